@@ -1,0 +1,84 @@
+// Time base, threads, console type and the debug report over the host's C library and POSIX clocks.
+#include "platform/os/OS.h"
+
+#include <pthread.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+OSTimeSource s_source = OSTimeSource::Real;
+u64 s_virtualTime = 0;
+u64 (*s_override)() = nullptr;
+bool s_devkit = false;
+
+u64 RealTime()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    // Split to keep the product in 64 bits for any uptime.
+    const u64 secondsPart = static_cast<u64>(ts.tv_sec) * OS_TIMER_CLOCK;
+    const u64 nanosPart = static_cast<u64>(ts.tv_nsec) * OS_TIMER_CLOCK / 1000000000u;
+    return secondsPart + nanosPart;
+}
+
+} // namespace
+
+u64 OSGetTime()
+{
+    if (s_override != nullptr)
+        return s_override();
+    if (s_source == OSTimeSource::Virtual)
+        return s_virtualTime;
+    return RealTime();
+}
+
+OSTick OSGetTick()
+{
+    return static_cast<OSTick>(OSGetTime());
+}
+
+OSThread* OSGetCurrentThread()
+{
+    return reinterpret_cast<OSThread*>(pthread_self());
+}
+
+u32 OSGetConsoleType()
+{
+    return s_devkit ? (OS_CONSOLE_DEVKIT | OS_CONSOLE_RETAIL) : OS_CONSOLE_RETAIL;
+}
+
+void OSSetDevKit(bool devkit)
+{
+    s_devkit = devkit;
+}
+
+void OSReport(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(stderr, fmt, args);
+    va_end(args);
+}
+
+void OSSetTimeSource(OSTimeSource source)
+{
+    s_source = source;
+}
+
+OSTimeSource OSGetTimeSource()
+{
+    return s_source;
+}
+
+void OSAdvanceTime(u64 ticks)
+{
+    s_virtualTime += ticks;
+}
+
+void OSSetTickOverride(u64 (*fn)())
+{
+    s_override = fn;
+}

@@ -1,0 +1,45 @@
+// Our stand-in for the console operating system: the time base, threads, console type and debug report.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+// The console's bus clock in Hz; the time base runs at a quarter of it.
+constexpr u32 OS_BUS_CLOCK = 162000000u;
+constexpr u32 OS_TIMER_CLOCK = OS_BUS_CLOCK / 4;
+
+// Console type bits: a development kit has OS_CONSOLE_DEVKIT set.
+constexpr u32 OS_CONSOLE_RETAIL = 0x00000003u;
+constexpr u32 OS_CONSOLE_DEVKIT = 0x20000000u;
+
+using OSTick = u32;
+struct OSThread;
+
+// The low 32 bits of the time base (OS_TIMER_CLOCK ticks a second). Wraps; use unsigned differences.
+OSTick OSGetTick();
+// The whole 64-bit time base.
+u64 OSGetTime();
+
+// The calling thread's handle (stable for the life of the thread).
+OSThread* OSGetCurrentThread();
+
+// OS_CONSOLE_RETAIL, or OS_CONSOLE_DEVKIT | OS_CONSOLE_RETAIL when OSSetDevKit(true) was called.
+u32 OSGetConsoleType();
+void OSSetDevKit(bool devkit);
+
+// Formatted report to the host's standard error.
+void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Where the time base comes from. Real: a monotonic clock. Virtual: a counter that only moves when
+// OSAdvanceTime is called (headless runs step it once per video field, so they are deterministic and fast).
+enum class OSTimeSource { Real, Virtual };
+void OSSetTimeSource(OSTimeSource source);
+OSTimeSource OSGetTimeSource();
+// Moves the virtual time base on by `ticks`; ignored for the real source.
+void OSAdvanceTime(u64 ticks);
+// Tests: replaces the time base with a function of their own (null restores the chosen source).
+void OSSetTickOverride(u64 (*fn)());
+
+constexpr u64 OSSecondsToTicks(f64 seconds)
+{
+    return static_cast<u64>(seconds * OS_TIMER_CLOCK);
+}

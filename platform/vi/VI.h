@@ -1,0 +1,17 @@
+// Our stand-in for the console's video interface: the retrace that paces every frame.
+// Headless runs use a virtual retrace that advances the OS time base by one field instead of waiting.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+// Fields per second of the current TV format (60 until a mode is configured).
+u32 VIGetFieldRate();
+void VISetFieldRate(u32 rate);
+
+// Headless: nothing is shown and the retrace is virtual.
+void VISetHeadless(bool headless);
+bool VIIsHeadless();
+
+// Waits for the next vertical retrace and counts it. Virtual: advances the time base by one field.
+void VIWaitForRetrace();
+u32 VIGetRetraceCount();
