@@ -19,11 +19,15 @@ endif()
 # Every include is written from the repository root: "engine/global/src/core/zkTypes.h".
 target_include_directories(zk_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# zk_library(NAME DIRS dir... [DEPS target...] [SYSTEM_DEPS target...])
-# One static library made of every .cpp in the listed folders (relative to the repository root).
+# zk_library(NAME DIRS dir... [FILES file...] [DEPS target...] [SYSTEM_DEPS target...])
+# One static library made of every .cpp in the listed folders and the listed single files (paths relative to the
+# repository root).
 function(zk_library NAME)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SYSTEM_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS;SYSTEM_DEPS" ${ARGN})
     set(sources)
+    foreach(file IN LISTS ARG_FILES)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
+    endforeach()
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
         list(APPEND sources ${found})
