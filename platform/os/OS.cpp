@@ -2,6 +2,7 @@
 #include "platform/os/OS.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +14,12 @@ OSTimeSource s_source = OSTimeSource::Real;
 u64 s_virtualTime = 0;
 u64 (*s_override)() = nullptr;
 bool s_devkit = false;
+volatile sig_atomic_t s_quit = 0;
+
+void OnQuitSignal(int)
+{
+    s_quit = 1;
+}
 
 u64 RealTime()
 {
@@ -81,4 +88,23 @@ void OSAdvanceTime(u64 ticks)
 void OSSetTickOverride(u64 (*fn)())
 {
     s_override = fn;
+}
+
+void OSRequestQuit()
+{
+    s_quit = 1;
+}
+
+bool OSQuitRequested()
+{
+    return s_quit != 0;
+}
+
+void OSInstallQuitSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }

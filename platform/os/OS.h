@@ -39,6 +39,12 @@ void OSAdvanceTime(u64 ticks);
 // Tests: replaces the time base with a function of their own (null restores the chosen source).
 void OSSetTickOverride(u64 (*fn)());
 
+// A request to end the program (window closed, Ctrl-C, SIGTERM); the main loop polls it.
+void OSRequestQuit();
+bool OSQuitRequested();
+// Routes SIGINT and SIGTERM to OSRequestQuit.
+void OSInstallQuitSignals();
+
 constexpr u64 OSSecondsToTicks(f64 seconds)
 {
     return static_cast<u64>(seconds * OS_TIMER_CLOCK);

@@ -1,0 +1,12 @@
+// Frame timing: two named sections and the frame-time gauge.
+#pragma once
+
+class FrameCounter {
+public:
+    FrameCounter(const char* name0, const char* name1);
+    void StartTimer(int section);
+    void FinishTiming();
+    void DisplayFrameSmiler();
+
+    const char* mpNames[2];
+};

@@ -1,0 +1,36 @@
+// Graphics start-up and frame hand-over to the video retrace.
+#include "engine/global/src/gl/glStartup.h"
+
+#include "platform/vi/VI.h"
+
+namespace {
+u64 s_resourceMark = 0;
+}
+
+bool glStartup()
+{
+    return true;
+}
+
+u64 glResourceMark()
+{
+    return s_resourceMark;
+}
+
+void glResourceRelease(u64 mark)
+{
+    s_resourceMark = mark;
+}
+
+void glBeginFrame()
+{
+}
+
+void glEndFrame()
+{
+}
+
+void glSendFrame()
+{
+    VIWaitForRetrace();
+}

@@ -1,0 +1,14 @@
+// Texture handles.
+#include "engine/global/src/gl/glTexture.h"
+
+#include "engine/global/src/core/zkString.h"
+
+u32 glGetTexture(const char* name)
+{
+    return zkStringHash(name);
+}
+
+bool glTextureLoad(u32)
+{
+    return false;
+}

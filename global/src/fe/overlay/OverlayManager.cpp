@@ -1,0 +1,6 @@
+// Overlay event handler.
+#include "global/src/fe/overlay/OverlayManager.h"
+
+void OverlayManager::FEEventHandler(Event*, void*)
+{
+}

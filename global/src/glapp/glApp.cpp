@@ -1,0 +1,6 @@
+// Game graphics hooks.
+#include "global/src/glapp/glApp.h"
+
+void glAppStartup()
+{
+}

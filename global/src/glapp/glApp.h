@@ -1,0 +1,4 @@
+// The game's hooks into the graphics library.
+#pragma once
+
+void glAppStartup();

@@ -1,0 +1,13 @@
+// Audio and clock update tasks.
+#include "global/src/main/MainTasks.h"
+
+#include "global/src/audio/Audio.h"
+
+void AudioUpdateTask::Run(float dt)
+{
+    Audio::Update(dt);
+}
+
+void ClockUpdateTask::Run(float)
+{
+}

@@ -1,0 +1,279 @@
+// Start-up: the static tasks and their table, the configuration keys read at start-up, the views, and the
+// main loop's pass.
+#include "global/src/main/main.h"
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/debug/FrameCounter.h"
+#include "engine/global/src/debug/ShapeRender.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/fe/FEInput.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glTexture.h"
+#include "engine/global/src/gl/glView.h"
+#include "engine/global/src/transitions/ModeledScreenTransition.h"
+#include "global/src/ai/AIPadManager.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/db/MemCard.h"
+#include "global/src/db/StatsTracker.h"
+#include "global/src/glapp/glApp.h"
+#include "global/src/main/FrameTasks.h"
+#include "global/src/main/MainTasks.h"
+#include "global/src/pad/PadStartup.h"
+#include "global/src/render/Wiper.h"
+#include "global/src/world/ScreenEffects.h"
+#include "platform/card/CARD.h"
+#include "platform/os/OS.h"
+#include "platform/pad/PAD.h"
+
+#include <cstring>
+
+OSThread* g_MainThread = nullptr;
+bool g_kiosk_Build = false;
+bool g_bFrameSmiler = false;
+zkLocalization::zkLanguage g_Language = zkLocalization::LangEnglish;
+LoadingManager* g_pTheLoadingManagerTask = nullptr;
+bool g_DoStackWatermarkTests = false;
+const u8 g_StackWatermarkFiller = 'x';
+
+FrameCounter g_FrameCounter("frame", "send");
+
+namespace {
+
+ResetTask resetTask;
+TransitionTask transitionTask;
+BeginFrameTask beginFrameTask;
+PlatPadUpdateTask platPadUpdateTask;
+ClockUpdateTask clockUpdateTask;
+FixedUpdateTask fixedUpdateTask;
+WorldUpdateTask worldUpdateTask;
+GameRenderTask gameRenderTask;
+ParticleUpdateTask particleUpdateTask;
+FrontEndTask frontEndTask;
+TweakerTask tweakerTask;
+AudioUpdateTask audioUpdateTask;
+EndFrameTask endFrameTask;
+ComUpdateTask comUpdateTask;
+TestTask testTask;
+DispatchEventsTask dispatchEventsTask;
+
+StartupOverrides s_overrides;
+bool s_profileStarted = false;
+u32 s_profileFrameFrequency = 0;
+
+constexpr u32 kAllStates = GAMESTATE_ALL;
+// Play, in-game menu, replay presentation and debug replay.
+constexpr u32 kWorldStates = 0x20013;
+// The world's states and the cut-scene.
+constexpr u32 kRenderStates = 0x20113;
+// In-game menu, play, front end, replay presentation and cut-scene.
+constexpr u32 kFrontEndStates = 0x117;
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char ca = *a, cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+eModelSkinMethod SkinFromWord(const char* word)
+{
+    if (std::strcmp(word, "both") == 0)
+        return eModelSkin_Both;
+    if (std::strcmp(word, "rigid") == 0)
+        return eModelSkin_Rigid;
+    return eModelSkin_Blend;
+}
+
+void LoadConfiguration()
+{
+    Config& config = Config::Global();
+    for (const auto& [key, value] : s_overrides)
+        config.Set(key.c_str(), value.c_str());
+}
+
+void RegisterTasks()
+{
+    Config& config = Config::Global();
+    zkTaskManager::AddTask(&resetTask, 0, kAllStates);
+    zkTaskManager::AddTask(&beginFrameTask, 2, kAllStates);
+    zkTaskManager::AddTask(&dispatchEventsTask, 20, kAllStates);
+    zkTaskManager::AddTask(&platPadUpdateTask, 3, kAllStates);
+    zkTaskManager::AddTask(&clockUpdateTask, 5, kAllStates);
+    zkTaskManager::AddTask(&fixedUpdateTask, 7, kAllStates);
+    zkTaskManager::AddTask(&worldUpdateTask, 8, kWorldStates);
+    zkTaskManager::AddTask(&gameRenderTask, 10, kRenderStates);
+    zkTaskManager::AddTask(&frontEndTask, 12, kFrontEndStates);
+    zkTaskManager::AddTask(&particleUpdateTask, 11, kRenderStates);
+    zkTaskManager::AddTask(&tweakerTask, 13, kAllStates);
+    zkTaskManager::AddTask(&audioUpdateTask, 14, kAllStates);
+    zkTaskManager::AddTask(&endFrameTask, 15, kAllStates);
+    zkTaskManager::AddTask(&transitionTask, 1, kAllStates);
+    if (!config.Get<bool>("DisableComListener", false))
+        zkTaskManager::AddTask(&comUpdateTask, 16, kAllStates);
+    if (config.Get<bool>("test/enable", false))
+        zkTaskManager::AddTask(&testTask, 18, kAllStates);
+}
+
+} // namespace
+
+void SetStartupOverrides(const StartupOverrides& overrides)
+{
+    s_overrides = overrides;
+}
+
+zkLocalization::zkLanguage LanguageFromCode(const char* code)
+{
+    static const struct {
+        const char* code;
+        zkLocalization::zkLanguage language;
+    } codes[] = {
+        {"eng", zkLocalization::LangEnglish},   {"jpn", zkLocalization::LangJapanese},
+        {"deu", zkLocalization::LangGerman},    {"fre", zkLocalization::LangFrench},
+        {"ita", zkLocalization::LangItalian},   {"spa", zkLocalization::LangSpanish},
+        {"uke", zkLocalization::LangUKEnglish}, {"longest", zkLocalization::LangLongestStrings},
+    };
+    for (const auto& c : codes)
+        if (EqualNoCase(code, c.code))
+            return c.language;
+    return zkLocalization::LangEnglish;
+}
+
+void Initialize()
+{
+    Config& config = Config::Global();
+
+    zkInit();
+    LoadConfiguration();
+
+    config.Get<bool>("DiskAccess", false);
+    if (config.Get<bool>("kiosk_build", false))
+        g_kiosk_Build = true;
+    g_bFrameSmiler = config.Get<bool>("Frame_Smiler", false);
+
+    zkTaskManager::Startup(GAMESTATE_STARTUP);
+    if (!glStartup())
+        zkBreak();
+
+    AudioLoader::gbDisableAudio = config.Get<bool>("no_audio", false);
+    AudioLoader::gbStream = !config.Get<bool>("no_stream", false);
+    AudioLoader::g_BGM_Off = config.Get<bool>("no_bgm", false);
+    AudioLoader::gbDisableCrowd = config.Get<bool>("no_crowd", false);
+    AudioLoader::gbDisableReverb = config.Get<bool>("no_reverb", true);
+    CrowdMood::ReadConfig();
+    if (!AudioLoader::gbDisableAudio) {
+        AudioLoader::Initialize();
+        AudioLoader::SetupSoundBuffers();
+        AudioLoader::LoadPermanentSoundGroups();
+        AudioLoader::InitializeReverb();
+        Audio::InitStreaming();
+        AudioLoader::LoadFEAudioData();
+    }
+
+    glResourceMark();
+    GLInventory::Create();
+
+    InitPads();
+    SISetSamplingRate(0);
+    PADSetSamplingCallback(VBlankPadUpdate);
+    AIPadManager::Startup();
+    g_pFEInput->Initialize();
+    FlickDetection::Initialize();
+
+    CARDInit();
+    MemCard::s_InitDone = true;
+
+    if (!config.Get<bool>("DisableComListener", false))
+        comUpdateTask.Initialize();
+    testTask.Initialize();
+    zkLocalization::Initialize();
+
+    g_Language = LanguageFromCode(config.Get<const char*>("Language", "english"));
+
+    if (!GameInfoManager::Exists())
+        GameInfoManager::CreateInstance();
+    if (!StatsTracker::Exists())
+        StatsTracker::CreateInstance();
+
+    RegisterTasks();
+
+    SetupViews();
+    g_ShapeRenderer.Initialize();
+    Wiper::Instance()->Initialize();
+    DepthOfFieldManager::Instance()->Initialize();
+    FlareHandler::Instance()->Initialize();
+    glAppStartup();
+
+    BeginFrameTask::s_GameplaySkin = SkinFromWord(config.Get<const char*>("Skinning", "both"));
+    BeginFrameTask::s_ReplaySkin = SkinFromWord(config.Get<const char*>("UserReplaySkinning", "blend"));
+}
+
+void SetupViews()
+{
+    for (int v = 0; v < GLV_Num; ++v)
+        glViewSetTarget(static_cast<eGLView>(v), GLTG_Main);
+
+    glViewSetSortMode(GLV_FrontEnd, GLVSort_TransformedDepth);
+    glViewSetSortMode(GLV_Anark, GLVSort_Reverse);
+
+    const eGLView unsorted[] = {GLV_Shadow0,     GLV_Shadow1,       GLV_UnsortedPerspective, GLV_InvisiblePlane,
+                                GLV_ElectricFence, GLV_UnsortedOrtho, GLV_ShadowBlend0,      GLV_ShadowBlend1,
+                                GLV_Debug,       GLV_Transitions};
+    for (eGLView v : unsorted)
+        glViewSetSortMode(v, GLVSort_None);
+
+    const eGLView disabled[] = {GLV_ShadowBlend0, GLV_ShadowBlend1, GLV_ScreenBlur, GLV_ScreenBlur2};
+    for (eGLView v : disabled)
+        glViewSetEnable(v, false);
+
+    if (!glTextureLoad(glGetTexture("target/warble"))) {
+        glViewSetEnable(GLV_Warble, false);
+        glViewSetEnable(GLV_WarbleBlend, false);
+    }
+
+    const eGLView depthCleared[] = {GLV_CameraSpace, GLV_Transitions, GLV_Transitions3D, GLV_Anark3D_BG,
+                                    GLV_Anark3D_FG};
+    for (eGLView v : depthCleared)
+        glViewSetDepthClear(v, true);
+
+    ParticleSystem::ClearViews();
+    ParticleSystem::AddView(GLV_Particles);
+    ModeledScreenTransition::s_3DView = GLV_Transitions3D;
+}
+
+void MainStart()
+{
+    g_MainThread = OSGetCurrentThread();
+    Initialize();
+    Config& config = Config::Global();
+    zkTaskManager::SetNextState(config.Get<bool>("skipfe", false) ? GAMESTATE_PLAY : GAMESTATE_FRONT_END);
+    config.Get<bool>("enableFloatingPointExceptions", true);
+}
+
+void MainPass()
+{
+    zkTaskManager::RunAllTasks();
+    UpdateProfile();
+}
+
+void UpdateProfile()
+{
+    if (!s_profileStarted) {
+        s_profileStarted = true;
+        s_profileFrameFrequency = 0;
+    }
+}

@@ -1,0 +1,50 @@
+// The program's entry and start-up: the globals set at start-up, the start-up sequence and the main loop's pass.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/fe/zkLocalization.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct OSThread;
+class LoadingManager;
+
+// Game-state bits held by the task manager.
+enum eGameState : u32 {
+    GAMESTATE_INGAME_MENU = 0x1,
+    GAMESTATE_PLAY = 0x2,
+    GAMESTATE_FRONT_END = 0x4,
+    GAMESTATE_REPLAY_PRESENTATION = 0x10,
+    GAMESTATE_CUTSCENE = 0x100,
+    GAMESTATE_STARTUP = 0x10000,
+    GAMESTATE_DEBUG_REPLAY = 0x20000,
+    GAMESTATE_ALL = 0xFFFFFFFF
+};
+
+extern OSThread* g_MainThread;
+extern bool g_kiosk_Build;
+extern bool g_bFrameSmiler;
+extern zkLocalization::zkLanguage g_Language;
+extern LoadingManager* g_pTheLoadingManagerTask;
+extern bool g_DoStackWatermarkTests;
+extern const u8 g_StackWatermarkFiller;
+
+// KEY=VALUE settings from the command line; start-up applies them after the configuration files, like a
+// fifth file.
+using StartupOverrides = std::vector<std::pair<std::string, std::string>>;
+void SetStartupOverrides(const StartupOverrides& overrides);
+
+// The start-up sequence (engine, configuration, events, tasks, audio, pads, views).
+void Initialize();
+// Fixes the render views' targets, sort modes, enables and depth clears.
+void SetupViews();
+// The entry's steps before the loop: Initialize, the first game state, the floating-point handler.
+void MainStart();
+// One pass of the main loop: every task once, then the profiling hook.
+void MainPass();
+void UpdateProfile();
+
+// The language for a "Language" value: the codes "eng", "jpn", … in any case; anything else is English.
+zkLocalization::zkLanguage LanguageFromCode(const char* code);

@@ -1,0 +1,179 @@
+// Start-up: the task table, the start-up keys and their defaults, languages, skinning and the first state.
+#include "global/src/main/main.h"
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/gl/glView.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/main/FrameTasks.h"
+#include "platform/vi/VI.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TaskInfo {
+    u32 priority;
+    std::string name;
+    u32 states;
+    bool operator==(const TaskInfo&) const = default;
+};
+
+std::vector<TaskInfo> RegisteredTasks()
+{
+    std::vector<TaskInfo> out;
+    zkTask* ring = zkTaskManager::m_pInstance->m_lTaskList;
+    for (zkTask* t = ring ? ring->next : nullptr; t != nullptr; t = t == ring ? nullptr : t->next)
+        out.push_back({t->nPriority, t->GetName(), t->statesActive});
+    return out;
+}
+
+std::vector<u32> Priorities()
+{
+    std::vector<u32> out;
+    for (const TaskInfo& t : RegisteredTasks())
+        out.push_back(t.priority);
+    return out;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        Config::Global().Clear();
+        g_Language = zkLocalization::LangEnglish;
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+    }
+    void TearDown() override
+    {
+        zkTaskManager::Shutdown();
+        Config::Global().Clear();
+    }
+    // Start-up as the entry does it, then the loop's first pass.
+    void Start(const StartupOverrides& overrides)
+    {
+        SetStartupOverrides(overrides);
+        MainStart();
+        MainPass();
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
+{
+    Start({});
+    EXPECT_EQ(0x4u, zkTaskManager::m_pInstance->m_CurrState);
+    EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_PrevState);
+    EXPECT_FALSE(AudioLoader::gbDisableAudio);
+    EXPECT_TRUE(AudioLoader::s_bStarted);
+    EXPECT_TRUE(AudioLoader::gbStream);
+    EXPECT_TRUE(AudioLoader::gbDisableReverb);
+    EXPECT_EQ(zkLocalization::LangEnglish, g_Language);
+    EXPECT_EQ(eModelSkin_Both, BeginFrameTask::s_GameplaySkin);
+    EXPECT_EQ(eModelSkin_Blend, BeginFrameTask::s_ReplaySkin);
+
+    const char* keys[] = {"DiskAccess", "kiosk_build", "Frame_Smiler", "no_audio", "no_stream", "no_bgm",
+                          "no_crowd",   "no_reverb",   "DisableComListener", "test/enable", "Language",
+                          "Skinning",   "UserReplaySkinning", "skipfe", "enableFloatingPointExceptions"};
+    for (const char* key : keys)
+        EXPECT_TRUE(Config::Global().Exists(key)) << key;
+    EXPECT_STREQ("english", Config::Global().Get<const char*>("language", ""));
+    EXPECT_TRUE(Config::Global().Get<bool>("NO_REVERB", false));
+
+    const std::vector<TaskInfo> want = {
+        {0, "Reset", 0xFFFFFFFF},           {1, "Transition Manager", 0xFFFFFFFF},
+        {2, "Begin Frame", 0xFFFFFFFF},     {3, "Plat Pad", 0xFFFFFFFF},
+        {5, "Clock", 0xFFFFFFFF},           {7, "Game Fixed Update", 0xFFFFFFFF},
+        {8, "World", 0x20013},              {10, "Game Render", 0x20113},
+        {11, "Particle Update", 0x20113},   {12, "Front End", 0x117},
+        {13, "Tweaker", 0xFFFFFFFF},        {14, "Audio", 0xFFFFFFFF},
+        {15, "End Frame", 0xFFFFFFFF},      {16, "Com Update", 0xFFFFFFFF},
+        {20, "Dispatch Events", 0xFFFFFFFF},
+    };
+    EXPECT_EQ(want, RegisteredTasks());
+}
+
+TEST_F(StartupTest, SkipFrontEndStartsInPlay)
+{
+    Start({{"skipfe", "true"}});
+    EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
+    EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_PrevState);
+}
+
+TEST_F(StartupTest, TestTaskWithoutComListener)
+{
+    Start({{"test/enable", "true"}, {"DisableComListener", "true"}});
+    const std::vector<u32> want = {0, 1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 15, 18, 20};
+    EXPECT_EQ(want, Priorities());
+}
+
+TEST_F(StartupTest, AudioSwitches)
+{
+    Start({{"no_audio", "true"}, {"no_stream", "true"}, {"no_reverb", "false"}});
+    EXPECT_TRUE(AudioLoader::gbDisableAudio);
+    EXPECT_FALSE(AudioLoader::s_bStarted);
+    EXPECT_TRUE(CrowdMood::s_bConfigRead);
+    EXPECT_FALSE(AudioLoader::gbStream);
+    EXPECT_FALSE(AudioLoader::gbDisableReverb);
+}
+
+TEST_F(StartupTest, SkinningWordsAreCaseSensitive)
+{
+    const struct {
+        const char* word;
+        eModelSkinMethod want;
+    } cases[] = {{"both", eModelSkin_Both}, {"Both", eModelSkin_Blend}, {"rigid", eModelSkin_Rigid},
+                 {"blend", eModelSkin_Blend}, {"", eModelSkin_Blend}};
+    for (const auto& c : cases) {
+        Config::Global().Clear();
+        Start({{"Skinning", c.word}, {"UserReplaySkinning", c.word}});
+        EXPECT_EQ(c.want, BeginFrameTask::s_GameplaySkin) << c.word;
+        EXPECT_EQ(c.want, BeginFrameTask::s_ReplaySkin) << c.word;
+        zkTaskManager::Shutdown();
+    }
+}
+
+TEST(LanguageFromCode, CodesIgnoreCaseAndAnythingElseIsEnglish)
+{
+    const struct {
+        const char* code;
+        zkLocalization::zkLanguage want;
+    } cases[] = {
+        {"eng", zkLocalization::LangEnglish},   {"JPN", zkLocalization::LangJapanese},
+        {"japanese", zkLocalization::LangEnglish}, {"Deu", zkLocalization::LangGerman},
+        {"fre", zkLocalization::LangFrench},    {"ita", zkLocalization::LangItalian},
+        {"spa", zkLocalization::LangSpanish},   {"uke", zkLocalization::LangUKEnglish},
+        {"LONGEST", zkLocalization::LangLongestStrings}, {"english", zkLocalization::LangEnglish},
+        {"", zkLocalization::LangEnglish},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.want, LanguageFromCode(c.code)) << c.code;
+}
+
+TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
+{
+    SetupViews();
+    for (int v = 0; v < GLV_Num; ++v)
+        EXPECT_EQ(GLTG_Main, glViewGetTarget(static_cast<eGLView>(v))) << v;
+    EXPECT_EQ(GLVSort_TransformedDepth, glViewGetSortMode(GLV_FrontEnd));
+    EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Anark));
+    EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Transitions));
+    EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Shadow0));
+    EXPECT_FALSE(glViewIsEnabled(GLV_ScreenBlur2));
+    // No texture bundle holds "target/warble" yet, so the warble views are off.
+    EXPECT_FALSE(glViewIsEnabled(GLV_Warble));
+    EXPECT_FALSE(glViewIsEnabled(GLV_WarbleBlend));
+    EXPECT_TRUE(glViewIsEnabled(GLV_Characters));
+    EXPECT_TRUE(glViewGetDepthClear(GLV_Anark3D_FG));
+    EXPECT_FALSE(glViewGetDepthClear(GLV_Characters));
+    ASSERT_EQ(1u, ParticleSystem::GetViewCount());
+    EXPECT_EQ(GLV_Particles, ParticleSystem::GetView(0));
+}
