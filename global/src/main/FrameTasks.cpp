@@ -1,6 +1,7 @@
 // Frame tasks.
 #include "global/src/main/FrameTasks.h"
 
+#include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/gl/glStartup.h"
 
 eModelSkinMethod BeginFrameTask::s_GameplaySkin = eModelSkin_Both;
@@ -15,4 +16,9 @@ void EndFrameTask::Run(float)
 {
     glEndFrame();
     glSendFrame();
+}
+
+void DispatchEventsTask::Run(float)
+{
+    g_pEventManager->DispatchEvents();
 }

@@ -91,6 +91,6 @@ public:
 
 class DispatchEventsTask : public zkTask {
 public:
-    void Run(float) override {}
+    void Run(float) override;
     const char* GetName() override { return "Dispatch Events"; }
 };

@@ -1,6 +1,7 @@
 // Audio and clock update tasks.
 #include "global/src/main/MainTasks.h"
 
+#include "engine/global/src/clock/zkClock.h"
 #include "global/src/audio/Audio.h"
 
 void AudioUpdateTask::Run(float dt)
@@ -8,6 +9,7 @@ void AudioUpdateTask::Run(float dt)
     Audio::Update(dt);
 }
 
-void ClockUpdateTask::Run(float)
+void ClockUpdateTask::Run(float dt)
 {
+    ClockManager::Update(dt);
 }

@@ -5,7 +5,11 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/clock/zkClock.h"
+#include "engine/global/src/loader/zkLoadingManager.h"
 #include "engine/global/src/debug/FrameCounter.h"
 #include "engine/global/src/debug/ShapeRender.h"
 #include "engine/global/src/effects/ParticleSystem.h"
@@ -22,17 +26,23 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/MemCard.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/overlay/OverlayManager.h"
+#include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/glapp/glApp.h"
 #include "global/src/main/FrameTasks.h"
 #include "global/src/main/MainTasks.h"
 #include "global/src/pad/PadStartup.h"
+#include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/Wiper.h"
+#include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
 #include "platform/card/CARD.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
 
 #include <cstring>
+#include <new>
 
 OSThread* g_MainThread = nullptr;
 bool g_kiosk_Build = false;
@@ -123,13 +133,30 @@ void RegisterTasks()
     zkTaskManager::AddTask(&audioUpdateTask, 14, kAllStates);
     zkTaskManager::AddTask(&endFrameTask, 15, kAllStates);
     zkTaskManager::AddTask(&transitionTask, 1, kAllStates);
+    zkTaskManager::AddTask(g_pTheLoadingManagerTask, 6, kAllStates);
     if (!config.Get<bool>("DisableComListener", false))
         zkTaskManager::AddTask(&comUpdateTask, 16, kAllStates);
     if (config.Get<bool>("test/enable", false))
         zkTaskManager::AddTask(&testTask, 18, kAllStates);
 }
 
+void DestroyLoadingManager()
+{
+    if (g_pTheLoadingManagerTask == nullptr)
+        return;
+    g_pTheLoadingManagerTask->~LoadingManager();
+    zkFree(g_pTheLoadingManagerTask);
+    g_pTheLoadingManagerTask = nullptr;
+}
+
 } // namespace
+
+void ShutdownForTests()
+{
+    DestroyLoadingManager();
+    EventManager::Destroy();
+    zkTaskManager::Shutdown();
+}
 
 void SetStartupOverrides(const StartupOverrides& overrides)
 {
@@ -165,7 +192,15 @@ void Initialize()
         g_kiosk_Build = true;
     g_bFrameSmiler = config.Get<bool>("Frame_Smiler", false);
 
+    EventManager::SetSetupDestArray(SetupGameEventDestinations);
+    EventManager::Create(128, 64);
+    g_pEventManager->AddEventHandler(FrontEnd::FEEventHandler, nullptr, 0x2);
+    g_pEventManager->AddEventHandler(OverlayManager::FEEventHandler, nullptr, kAllStates);
+    g_pEventManager->AddEventHandler(FEAudioEventHandler, nullptr, 0x2);
+    g_pEventManager->AddEventHandler(Audio::AudioEventHandler, nullptr, 0x16);
+
     zkTaskManager::Startup(GAMESTATE_STARTUP);
+    ClockManager::Initialize();
     if (!glStartup())
         zkBreak();
 
@@ -184,6 +219,12 @@ void Initialize()
         AudioLoader::LoadFEAudioData();
     }
 
+    g_pEventManager->AddEventHandler(ReplayManager::EventHandler, ReplayManager::Instance(), kAllStates);
+    g_pEventManager->AddEventHandler(ReplayChoreo::EventHandler, ReplayChoreo::Instance(), kAllStates);
+    g_pEventManager->AddEventHandler(NisPlayer::EventHandler, NisPlayer::Instance(), kAllStates);
+    g_pEventManager->AddEventHandler(Presentation::EventHandler, Presentation::Instance(), kAllStates);
+    g_pEventManager->AddEventHandler(CrowdManager::EventHandler, CrowdManager::Instance(), kAllStates);
+
     glResourceMark();
     GLInventory::Create();
 
@@ -196,6 +237,9 @@ void Initialize()
 
     CARDInit();
     MemCard::s_InitDone = true;
+
+    DestroyLoadingManager();
+    g_pTheLoadingManagerTask = new (zkMalloc(sizeof(LoadingManager), 8, false)) LoadingManager(20);
 
     if (!config.Get<bool>("DisableComListener", false))
         comUpdateTask.Initialize();

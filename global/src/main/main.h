@@ -42,6 +42,8 @@ void Initialize();
 void SetupViews();
 // The entry's steps before the loop: Initialize, the first game state, the floating-point handler.
 void MainStart();
+// Frees what start-up created (the program never calls it; tests do between start-ups).
+void ShutdownForTests();
 // One pass of the main loop: every task once, then the profiling hook.
 void MainPass();
 void UpdateProfile();

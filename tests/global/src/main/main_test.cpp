@@ -2,7 +2,9 @@
 #include "global/src/main/main.h"
 
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/glView.h"
 #include "global/src/audio/AudioLoader.h"
@@ -53,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        zkTaskManager::Shutdown();
+        ShutdownForTests();
         Config::Global().Clear();
     }
     // Start-up as the entry does it, then the loop's first pass.
@@ -91,7 +93,8 @@ TEST_F(StartupTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
     const std::vector<TaskInfo> want = {
         {0, "Reset", 0xFFFFFFFF},           {1, "Transition Manager", 0xFFFFFFFF},
         {2, "Begin Frame", 0xFFFFFFFF},     {3, "Plat Pad", 0xFFFFFFFF},
-        {5, "Clock", 0xFFFFFFFF},           {7, "Game Fixed Update", 0xFFFFFFFF},
+        {5, "Clock", 0xFFFFFFFF},           {6, "Loading Manager", 0xFFFFFFFF},
+        {7, "Game Fixed Update", 0xFFFFFFFF},
         {8, "World", 0x20013},              {10, "Game Render", 0x20113},
         {11, "Particle Update", 0x20113},   {12, "Front End", 0x117},
         {13, "Tweaker", 0xFFFFFFFF},        {14, "Audio", 0xFFFFFFFF},
@@ -111,7 +114,7 @@ TEST_F(StartupTest, SkipFrontEndStartsInPlay)
 TEST_F(StartupTest, TestTaskWithoutComListener)
 {
     Start({{"test/enable", "true"}, {"DisableComListener", "true"}});
-    const std::vector<u32> want = {0, 1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 15, 18, 20};
+    const std::vector<u32> want = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 18, 20};
     EXPECT_EQ(want, Priorities());
 }
 
@@ -123,6 +126,8 @@ TEST_F(StartupTest, AudioSwitches)
     EXPECT_TRUE(CrowdMood::s_bConfigRead);
     EXPECT_FALSE(AudioLoader::gbStream);
     EXPECT_FALSE(AudioLoader::gbDisableReverb);
+    // Four front-end and audio handlers, four presentation handlers and the crowd, with or without audio.
+    EXPECT_EQ(9u, zkDLRingCountElements(g_pEventManager->m_handlerList));
 }
 
 TEST_F(StartupTest, SkinningWordsAreCaseSensitive)
@@ -137,7 +142,7 @@ TEST_F(StartupTest, SkinningWordsAreCaseSensitive)
         Start({{"Skinning", c.word}, {"UserReplaySkinning", c.word}});
         EXPECT_EQ(c.want, BeginFrameTask::s_GameplaySkin) << c.word;
         EXPECT_EQ(c.want, BeginFrameTask::s_ReplaySkin) << c.word;
-        zkTaskManager::Shutdown();
+        ShutdownForTests();
     }
 }
 
