@@ -22,6 +22,15 @@ bool SimpleParser::Step()
 
 bool SimpleParser::FindLine()
 {
+    if (!FindLineFrom()) {
+        m_CurrPos = m_EndOfLine;  // no line: nothing is left to read on the current one either
+        return false;
+    }
+    return true;
+}
+
+bool SimpleParser::FindLineFrom()
+{
     if (m_AmountLeft <= 1)
         return false;
     for (;;) {

@@ -33,6 +33,7 @@ private:
     bool IsWhite(char c) const { return (c >= 0x09 && c <= 0x0D) || (c == ' ' && m_bSpacesAreWhitespace); }
     bool Step();
     bool FindLine();
+    bool FindLineFrom();
     const char* TokenOnLine(bool lowerCase);
 
     char m_TokenBuffer[kTokenBuffers][kTokenSize] = {};
