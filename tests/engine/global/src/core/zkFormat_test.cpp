@@ -47,6 +47,7 @@ TEST(Format, ReplacesPlaceholders)
         {Format(String("{0}"), "a{0}"), "a{0}"},        // contains its own placeholder: inserted once, then done
         {Format(String("{0}|{0}"), "{0}{0}"), "{0}{0}|{0}{0}"},
         {Format(String(), 1), ""},
+        {Format<String>("x{0}", 2), "x2"},  // a text pattern converts to the named string type
         {Format(String("{"), 1), "{"},
         {Format(String("}{0"), 1), "}{0"},
     };
