@@ -1,8 +1,35 @@
-// Front-end event handlers and disc-error screens.
+// Front-end stand-ins.
 #include "global/src/fe/FrontEnd.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+eFEState FrontEnd::m_feStateCurrent = eFE_START_SCREEN;
+FELoader TheFELoader;
 
 void FrontEnd::FEEventHandler(Event*, void*)
 {
+}
+
+void FrontEnd::Update(float dt)
+{
+    zkCallTrace::Record("FrontEnd::Update", dt);
+}
+
+void FrontEnd::Destroy()
+{
+    zkCallTrace::Record("FrontEnd::Destroy");
+}
+
+void FrontEnd::EnterStartScreen(bool)
+{
+    zkCallTrace::Record("FrontEnd::EnterStartScreen");
+    m_feStateCurrent = eFE_START_SCREEN;
+}
+
+bool FELoader::StartLoad(LoadingManager*)
+{
+    zkCallTrace::Record("TheFELoader");
+    return true;
 }
 
 void FEAudioEventHandler(Event*, void*)
@@ -15,4 +42,29 @@ void DisplayDVDMessageOrvane(int)
 
 void DVDAllClearOrvane(int)
 {
+}
+
+void EnableAutoPressed()
+{
+    zkCallTrace::Record("EnableAutoPressed");
+}
+
+void FEAnimModelManager::Initialize()
+{
+    zkCallTrace::Record("FEAnimModelManager::Initialize");
+}
+
+void FEAnimModelManager::Update(float dt)
+{
+    zkCallTrace::Record("FEAnimModelManager::Update", dt);
+}
+
+void TakeGameMemSnapshot::Update(float dt)
+{
+    zkCallTrace::Record("TakeGameMemSnapshot::Update", dt);
+}
+
+void TakeGameMemSnapshot::ResetTimers()
+{
+    zkCallTrace::Record("TakeGameMemSnapshot::ResetTimers");
 }

@@ -30,8 +30,20 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/glapp/glApp.h"
-#include "global/src/main/FrameTasks.h"
+#include "global/src/main/BeginFrameTask.h"
+#include "global/src/main/ComAndTestTaskStandIns.h"
+#include "global/src/main/DispatchEventsTask.h"
+#include "global/src/main/EndFrameTask.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/FrontEndTask.h"
+#include "global/src/main/GameRenderTask.h"
 #include "global/src/main/MainTasks.h"
+#include "global/src/main/ParticleUpdateTask.h"
+#include "global/src/main/PlatPadUpdateTask.h"
+#include "global/src/main/ResetTask.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/TweakerTask.h"
+#include "global/src/main/WorldUpdateTask.h"
 #include "global/src/pad/PadStartup.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/Wiper.h"
@@ -74,6 +86,7 @@ TestTask testTask;
 DispatchEventsTask dispatchEventsTask;
 
 StartupOverrides s_overrides;
+bool s_restartRequested = false;
 bool s_profileStarted = false;
 u32 s_profileFrameFrequency = 0;
 
@@ -243,6 +256,7 @@ void Initialize()
 
     if (!config.Get<bool>("DisableComListener", false))
         comUpdateTask.Initialize();
+    transitionTask.Initialize(*g_pTheLoadingManagerTask);
     testTask.Initialize();
     zkLocalization::Initialize();
 
@@ -312,6 +326,34 @@ void MainPass()
 {
     zkTaskManager::RunAllTasks();
     UpdateProfile();
+    if (s_restartRequested)
+        Restart();
+}
+
+void RequestRestart()
+{
+    s_restartRequested = true;
+}
+
+void Restart()
+{
+    s_restartRequested = false;
+    ShutdownForTests();
+    // The task objects and the shell's statics start as they did at load.
+    zkTask* tasks[] = {&resetTask,      &transitionTask,     &beginFrameTask, &platPadUpdateTask,
+                       &clockUpdateTask, &fixedUpdateTask,   &worldUpdateTask, &gameRenderTask,
+                       &particleUpdateTask, &frontEndTask,   &tweakerTask,    &audioUpdateTask,
+                       &endFrameTask,   &comUpdateTask,      &testTask,       &dispatchEventsTask};
+    for (zkTask* task : tasks)
+        task->next = task->prev = nullptr;
+    fixedUpdateTask = FixedUpdateTask();
+    FixedUpdateTask::mTimeScale = 1.0f;
+    ParticleUpdateTask::sfTimeScale = 1.0f;
+    ResetTask::ResetStatics();
+    g_fIdleGameTime = 0.0f;
+    g_kiosk_Build = false;
+    Config::Global().Clear();
+    MainStart();
 }
 
 void UpdateProfile()

@@ -47,6 +47,10 @@ void ShutdownForTests();
 // One pass of the main loop: every task once, then the profiling hook.
 void MainPass();
 void UpdateProfile();
+// Asks for a restart of the program at the end of the current pass (the console reset's effect here).
+void RequestRestart();
+// The restart: frees what start-up created, restores the shell's load-time state and runs the start-up again.
+void Restart();
 
 // The language for a "Language" value: the codes "eng", "jpn", … in any case; anything else is English.
 zkLocalization::zkLanguage LanguageFromCode(const char* code);

@@ -1,6 +1,8 @@
 // Controller start-up.
 #include "global/src/pad/PadStartup.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
+
 void InitPads()
 {
 }
@@ -11,4 +13,9 @@ void VBlankPadUpdate()
 
 void FlickDetection::Initialize()
 {
+}
+
+void FlickDetection::Update()
+{
+    zkCallTrace::Record("FlickDetection::Update");
 }

@@ -9,4 +9,6 @@ void VBlankPadUpdate();
 class FlickDetection {
 public:
     static void Initialize();
+    // Records the sticks' directions of the active pad category.
+    static void Update();
 };

@@ -1,6 +1,8 @@
 // Front-end input.
 #include "engine/global/src/fe/FEInput.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
+
 namespace {
 FEInput s_input;
 }
@@ -12,10 +14,12 @@ void FEInput::Initialize()
     mbInitialized = true;
 }
 
-void FEInput::Update(float)
+void FEInput::Update(float dt)
 {
+    zkCallTrace::Record("FEInput::Update", dt);
 }
 
 void FEInput::Reset()
 {
+    zkCallTrace::Record("FEInput::Reset");
 }

@@ -1,6 +1,7 @@
 // Graphics start-up and frame hand-over to the video retrace.
 #include "engine/global/src/gl/glStartup.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
 #include "platform/vi/VI.h"
 
 namespace {
@@ -24,13 +25,26 @@ void glResourceRelease(u64 mark)
 
 void glBeginFrame()
 {
+    zkCallTrace::Record("glBeginFrame");
 }
 
 void glEndFrame()
 {
+    zkCallTrace::Record("glEndFrame");
 }
 
 void glSendFrame()
 {
+    zkCallTrace::Record("glSendFrame");
     VIWaitForRetrace();
+}
+
+void glDiscardFrame(int discard)
+{
+    zkCallTrace::Record("glDiscardFrame", static_cast<f32>(discard));
+}
+
+void glViewCompact()
+{
+    zkCallTrace::Record("glViewCompact");
 }

@@ -13,3 +13,7 @@ void glBeginFrame();
 void glEndFrame();
 // Sends the frame to the back end, which shows it on the next retrace.
 void glSendFrame();
+// The frame being built is not shown (`discard` non-zero).
+void glDiscardFrame(int discard);
+// Compacts the views' memory after a teardown.
+void glViewCompact();

@@ -9,7 +9,9 @@
 #include "engine/global/src/gl/glView.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
-#include "global/src/main/FrameTasks.h"
+#include "global/src/main/BeginFrameTask.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/ResetTask.h"
 #include "platform/vi/VI.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,23 @@ TEST_F(StartupTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
         {20, "Dispatch Events", 0xFFFFFFFF},
     };
     EXPECT_EQ(want, RegisteredTasks());
+}
+
+TEST_F(StartupTest, AResetRestartsTheProgramAfterThePass)
+{
+    Start({{"skipfe", "true"}});
+    FixedUpdateTask::mTimeScale = 0.5f;
+    ResetTask::s_ResetState = 1;
+    MainPass();
+    // Start-up ran again: the first state is pending and the shell's statics are back at their load values.
+    EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_CurrState);
+    EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_PendingState);
+    EXPECT_EQ(0u, ResetTask::s_ResetState);
+    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(g_fFixedUpdateTick, FixedUpdateTask::mAccumulatedDeltaT);
+    MainPass();
+    EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
+    EXPECT_EQ(16u, Priorities().size());
 }
 
 TEST_F(StartupTest, SkipFrontEndStartsInPlay)

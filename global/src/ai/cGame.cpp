@@ -1,0 +1,47 @@
+// Match stand-in.
+#include "global/src/ai/cGame.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+namespace {
+cGame s_game;
+}
+
+cGame* g_pGame = nullptr;
+
+void cGame::PreUpdate(float dt)
+{
+    zkCallTrace::Record("cGame::PreUpdate", dt);
+}
+
+void cGame::Update(float dt)
+{
+    zkCallTrace::Record("cGame::Update", dt);
+}
+
+void cGame::ResetPowerups(bool)
+{
+    zkCallTrace::Record("cGame::ResetPowerups");
+}
+
+void CreateGame()
+{
+    zkCallTrace::Record("CreateGame");
+    s_game = cGame();
+    g_pGame = &s_game;
+}
+
+void DestroyGame()
+{
+    zkCallTrace::Record("DestroyGame");
+    g_pGame = nullptr;
+}
+
+void DestroyPowerups()
+{
+    zkCallTrace::Record("DestroyPowerups");
+}
+
+void AIEventHandler(Event*, void*)
+{
+}

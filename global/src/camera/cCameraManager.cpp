@@ -1,0 +1,39 @@
+// Camera stand-in.
+#include "global/src/camera/cCameraManager.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+float cCameraManager::m_fFOV = 45.0f;
+CameraLoader TheCameraLoader;
+
+void cCameraManager::Startup()
+{
+    zkCallTrace::Record("cCameraManager::Startup");
+}
+
+void cCameraManager::Update(float dt)
+{
+    zkCallTrace::Record("cCameraManager::Update", dt);
+}
+
+void cCameraManager::Shutdown()
+{
+    zkCallTrace::Record("cCameraManager::Shutdown");
+}
+
+void cCameraManager::PushUpVector()
+{
+    zkCallTrace::Record("cCameraManager::PushUpVector");
+}
+
+void cCameraManager::PopUpVector()
+{
+    zkCallTrace::Record("cCameraManager::PopUpVector");
+}
+
+bool CameraLoader::StartLoad(LoadingManager*)
+{
+    zkCallTrace::Record("TheCameraLoader");
+    cCameraManager::Startup();
+    return true;
+}

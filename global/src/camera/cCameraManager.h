@@ -1,0 +1,22 @@
+// The camera stack and its loader. (Stand-in: records its calls on the call trace until the cameras land.)
+#pragma once
+
+#include "engine/global/src/loader/zkLoadingManager.h"
+
+class cCameraManager {
+public:
+    static void Startup();
+    static void Update(float dt);
+    static void Shutdown();
+    static void PushUpVector();
+    static void PopUpVector();
+    static float m_fFOV; // field of view of the active camera, degrees
+};
+
+class CameraLoader : public Loader {
+public:
+    bool StartLoad(LoadingManager* manager) override;
+    const char* GetName() override { return "Camera"; }
+};
+
+extern CameraLoader TheCameraLoader;

@@ -1,0 +1,65 @@
+// The front end's scene stacks: the screens' handlers and the stack of the menus (the overlay stack derives the
+// same base). (Stand-in: a fixed stack of plain handlers until the front-end screens land.)
+#pragma once
+
+#include "engine/global/src/core/zkSingleton.h"
+#include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/fe/FESceneManager.h"
+
+enum SceneList {
+    SCENE_LEGAL,
+    SCENE_TITLE,
+    SCENE_MAIN_MENU,
+    SCENE_CHOOSE_CAPTAINS,
+    SCENE_TOURNAMENT_STANDINGS_ANIM,
+    SCENE_SUPER_LOADING,
+    OVERLAY_HUD,
+    OVERLAY_TEXT,
+    OVERLAY_GOAL,
+    OVERLAY_DEMO,
+    OVERLAY_LESSON_TICKER,
+    SCENE_NUM
+};
+
+enum ScreenMovement { SCREEN_NOTHING = 0 };
+
+class BaseSceneHandler {
+public:
+    void SetVisible(bool visible) { mbVisible = visible; }
+
+    SceneList mScene = SCENE_NUM;
+    bool mbVisible = true;
+    FEScene* m_pFEScene = nullptr;
+    FEScene mOwnScene; // the stand-in's own scene
+};
+
+class SuperLoadingScene : public BaseSceneHandler {
+public:
+    int mType = 0;
+};
+
+class CupHubScene {
+public:
+    // The next cup hub or standings screen saves on its own.
+    static bool mDoAutoSave;
+};
+
+class BaseGameSceneManager {
+public:
+    virtual ~BaseGameSceneManager();
+    // Pushes a screen; returns its handler (a SuperLoadingScene for SCENE_SUPER_LOADING), null when full.
+    BaseSceneHandler* Push(SceneList scene, ScreenMovement movement, bool replace);
+    void PopEntireStack();
+    bool IsOnStack(SceneList scene) const;
+
+    u32 GetStackSize() const { return mSize; }
+    SceneList GetScene(u32 index) const { return index < mSize ? mStack[index].mScene : SCENE_NUM; }
+    BaseSceneHandler* GetHandler(u32 index) { return index < mSize ? &mStack[index] : nullptr; }
+
+private:
+    static constexpr u32 kMaxDepth = 16;
+    SuperLoadingScene mStack[kMaxDepth];
+    u32 mSize = 0;
+};
+
+class GameSceneManager : public BaseGameSceneManager, public zkSingleton<GameSceneManager> {};

@@ -1,0 +1,91 @@
+// The fixed simulation step and the per-frame pad update.
+#include "global/src/main/FixedUpdateTask.h"
+
+#include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/main/PadSeam.h"
+#include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/BasicStadium.h"
+#include "global/src/world/SidelineExplodableManager.h"
+
+float g_fFixedUpdateTick = 0.02f;
+float g_fSimulationTick = g_fFixedUpdateTick;
+bool s_RunSimAndRenderInLockStep = false;
+
+float FixedUpdateTask::mTimeScale = 1.0f;
+float FixedUpdateTask::mAccumulatedDeltaT = 0.02f;
+float FixedUpdateTask::mSimulationTime = 0.0f;
+float FixedUpdateTask::mfFrameLockTime = 0.0f;
+
+FixedUpdateTask::FixedUpdateTask()
+{
+    // A full accumulator makes the first frame in play simulate one step at once.
+    mAccumulatedDeltaT = g_fFixedUpdateTick;
+    mSimulationTime = 0.0f;
+    mfFrameLockTime = 0.0f;
+}
+
+void FixedUpdateTask::DecrementFrameLock(float dt)
+{
+    mfFrameLockTime -= dt;
+    if (mfFrameLockTime < 0.0f) {
+        zkTaskManager::SetNextState(GAMESTATE_PLAY);
+        mfFrameLockTime = 0.0f;
+    }
+}
+
+void FixedUpdateTask::Run(float dt)
+{
+    if (zkTaskManager::m_pInstance->m_CurrState == GAMESTATE_PLAY) {
+        mAccumulatedDeltaT += dt * mTimeScale;
+        // The task's step is clamped to 0.1 s, so at normal speed at most six steps run in one frame.
+        while (s_RunSimAndRenderInLockStep || mAccumulatedDeltaT >= g_fFixedUpdateTick) {
+            RunOneStep();
+            if (s_RunSimAndRenderInLockStep)
+                break;
+        }
+    }
+
+    // The per-frame category, so per-frame readers see their own button edges.
+    UseDefaultPad();
+    UpdatePlatPad(dt);
+    cPadManager::Update(dt);
+    FlickDetection::Update();
+}
+
+void FixedUpdateTask::RunOneStep()
+{
+    UseFixedUpdatePad();
+    UpdatePlatPad(g_fFixedUpdateTick);
+    cPadManager::Update(g_fFixedUpdateTick);
+    FlickDetection::Update();
+
+    if (s_RunSimAndRenderInLockStep)
+        mAccumulatedDeltaT = 0.0f;
+    else
+        mAccumulatedDeltaT -= g_fFixedUpdateTick;
+    mSimulationTime += g_fSimulationTick;
+    const float step = g_fSimulationTick;
+
+    // Play without a built match (a failed build) simulates nothing rather than touching missing objects.
+    if (g_pGame != nullptr) {
+        g_pGame->PreUpdate(step);
+        g_pGame->Update(step);
+    }
+    if (BasicStadium* stadium = BasicStadium::GetCurrentStadium(); stadium != nullptr && stadium->mpNPCManager)
+        stadium->mpNPCManager->UpdateAINPCs(step);
+    for (cCharacter* character : g_pCharacters)
+        if (character != nullptr)
+            character->PrePhysicsUpdate(step);
+    PhysicsUpdate(g_PhysicsWorld, step);
+    for (cCharacter* character : g_pCharacters)
+        if (character != nullptr)
+            character->PostPhysicsUpdate();
+    if (g_pBall != nullptr)
+        g_pBall->PostPhysicsUpdate(step);
+    SidelineExplodableManager::Update(step);
+    ReplayManager::Instance()->GrabSnapshot();
+}

@@ -1,0 +1,34 @@
+// The fixed 50 Hz simulation step: each frame in play turns the frame's step, slowed by the time scale, into zero
+// or more whole steps of the match, the stadium characters, physics, nets, explodables and the render snapshot.
+// The per-frame pad category is updated in every state after the steps.
+#pragma once
+
+#include "engine/global/src/core/zkTaskManager.h"
+
+// Length of one fixed step in seconds.
+extern float g_fFixedUpdateTick;
+// The step handed to the simulation (a copy of g_fFixedUpdateTick taken at load).
+extern float g_fSimulationTick;
+// Exactly one step per frame with the accumulator cleared; nothing sets it.
+extern bool s_RunSimAndRenderInLockStep;
+
+class FixedUpdateTask : public zkTask {
+public:
+    // Restores the accumulator to one whole step and clears the simulated time and the frame lock.
+    FixedUpdateTask();
+
+    void Run(float dt) override;
+    const char* GetName() override { return "Game Fixed Update"; }
+
+    static float GetPhysicsUpdateTick() { return g_fSimulationTick; }
+    // Counts the frame lock down by `dt`; once it passes 0, asks for play and clears it.
+    static void DecrementFrameLock(float dt);
+
+    static float mTimeScale;         // slow-motion factor on the frame step (1 normal)
+    static float mAccumulatedDeltaT; // scaled time not yet simulated, seconds
+    static float mSimulationTime;    // total simulated time, seconds; grows across matches
+    static float mfFrameLockTime;    // frame-lock countdown, seconds
+
+private:
+    static void RunOneStep();
+};

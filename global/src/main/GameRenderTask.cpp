@@ -1,0 +1,6 @@
+// Game render task.
+#include "global/src/main/GameRenderTask.h"
+
+void GameRenderTask::Run(float)
+{
+}

@@ -1,0 +1,17 @@
+// Debug tweaker.
+#include "global/src/main/TweakerTask.h"
+
+#include "global/src/main/PadSeam.h"
+
+bool g_bTweaking = false;
+
+void TweakerTask::Run(float)
+{
+    // Controller 0, or 1 when 0 is not plugged in; its buttons are read only while tweaking.
+    cGlobalPad* pad = cPadManager::GetPad(0);
+    if (!pad->IsConnected())
+        pad = cPadManager::GetPad(1);
+    if (!g_bTweaking || g_bEnableQorraPadMonkey)
+        return;
+    (void)pad;
+}

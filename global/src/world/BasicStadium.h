@@ -1,0 +1,15 @@
+// The current stadium and its non-player characters. (Stand-in until the world lands.)
+#pragma once
+
+class NPCManager {
+public:
+    // One fixed step of the stadium characters.
+    void UpdateAINPCs(float dt);
+};
+
+class BasicStadium {
+public:
+    // The current stadium, or null when no world is loaded.
+    static BasicStadium* GetCurrentStadium();
+    NPCManager* mpNPCManager = nullptr;
+};

@@ -1,0 +1,19 @@
+// Sideline explodables stand-in.
+#include "global/src/world/SidelineExplodableManager.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+void SidelineExplodableManager::Update(float dt)
+{
+    zkCallTrace::Record("SidelineExplodableManager::Update", dt);
+}
+
+void SidelineExplodableManager::DestroyAllActiveFragments(bool)
+{
+    zkCallTrace::Record("SidelineExplodableManager::DestroyAllActiveFragments");
+}
+
+void SidelineExplodableManager::CleanUp()
+{
+    zkCallTrace::Record("SidelineExplodableManager::CleanUp");
+}

@@ -1,0 +1,201 @@
+// The fixed simulation step: steps per frame for frame rates, slow motion and clamped frames, the per-step call
+// order, and the per-frame pad update in every state.
+#include "global/src/main/FixedUpdateTask.h"
+
+#include "CallTraceHelpers.h"
+#include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/main/main.h"
+#include "global/src/physics/PhysicsLoader.h"
+#include "global/src/world/WorldLoaders.h"
+#include "global/src/world/WorldManager.h"
+#include "platform/os/OS.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+u64 s_fakeTime = 0;
+u64 FakeTime()
+{
+    return s_fakeTime;
+}
+
+class FixedUpdateTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zkTaskManager::Startup(GAMESTATE_PLAY);
+        FixedUpdateTask fresh; // the load state: one whole step accumulated
+        FixedUpdateTask::mTimeScale = 1.0f;
+        s_RunSimAndRenderInLockStep = false;
+        CreateGame();
+        TheAILoader_StartLoad();
+        ThePhysicsLoader.StartLoad(nullptr);
+        TheWorldLoader.StartLoad(nullptr);
+        zkCallTrace::Clear();
+    }
+    void TearDown() override
+    {
+        DestroyGame();
+        DestroyCharacters();
+        DestroyBall();
+        ThePhysicsLoader.DestroyPhysics();
+        WorldManager::DestroyWorld();
+        zkTaskManager::Shutdown();
+        OSSetTickOverride(nullptr);
+        FixedUpdateTask::mTimeScale = 1.0f;
+        s_RunSimAndRenderInLockStep = false;
+    }
+    static void TheAILoader_StartLoad()
+    {
+        CreateBall();
+        CreateCharacters();
+    }
+    // Steps simulated by one frame of `dt` seconds.
+    int Frame(float dt)
+    {
+        const u32 before = zkCallTrace::CountOf("ReplayManager::GrabSnapshot");
+        mTask.Run(dt);
+        return static_cast<int>(zkCallTrace::CountOf("ReplayManager::GrabSnapshot") - before);
+    }
+
+    FixedUpdateTask mTask;
+    ScopedCallTrace mTrace;
+};
+
+} // namespace
+
+TEST_F(FixedUpdateTaskTest, FirstPlayFrameRunsOneStepAtOnce)
+{
+    EXPECT_EQ(1, Frame(0.001f));
+    EXPECT_FLOAT_EQ(0.02f, FixedUpdateTask::mSimulationTime);
+    EXPECT_NEAR(0.001f, FixedUpdateTask::mAccumulatedDeltaT, 1e-6f);
+}
+
+TEST_F(FixedUpdateTaskTest, StepPatternsForFrameRatesAndSlowMotion)
+{
+    const struct {
+        const char* mpWhat;
+        float mfDt;
+        float mfScale;
+        std::vector<int> mWant;
+    } cases[] = {
+        // After the first frame (which also holds the load state's step): 1,1,1,1,1,0 over and over.
+        {"60 fps", 1.0f / 60.0f, 1.0f, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0}},
+        {"25 fps", 0.04f, 1.0f, {3, 2, 2, 2, 2, 2}},
+        {"50 fps at a quarter speed", 0.02f, 0.25f, {1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"time scale 0", 0.02f, 0.0f, {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        // Each pattern starts from the load state's whole step, as the first frames in play after power-on do.
+        FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
+        FixedUpdateTask::mTimeScale = c.mfScale;
+        std::vector<int> got;
+        for (size_t i = 0; i < c.mWant.size(); ++i)
+            got.push_back(Frame(c.mfDt));
+        EXPECT_EQ(c.mWant, got) << c.mpWhat;
+    }
+}
+
+TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
+{
+    // Through the task manager, whose clamp of 0.1 s bounds the steps of a long frame.
+    OSSetTickOverride(FakeTime);
+    s_fakeTime = 1000;
+    zkTaskManager::AddTask(&mTask, 7, GAMESTATE_ALL);
+
+    // The first frame in play adds to the load state's whole step: six steps.
+    s_fakeTime += OSSecondsToTicks(0.5);
+    zkTaskManager::RunAllTasks();
+    EXPECT_EQ(6u, zkCallTrace::CountOf("ReplayManager::GrabSnapshot"));
+
+    // Later ones: five, and what is left stays under a step.
+    for (int frame = 0; frame < 3; ++frame) {
+        zkCallTrace::Clear();
+        s_fakeTime += OSSecondsToTicks(0.5);
+        zkTaskManager::RunAllTasks();
+        EXPECT_EQ(5u, zkCallTrace::CountOf("ReplayManager::GrabSnapshot")) << frame;
+        EXPECT_LT(FixedUpdateTask::mAccumulatedDeltaT, g_fFixedUpdateTick);
+    }
+}
+
+TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
+{
+    ASSERT_EQ(1, Frame(0.0f));
+    std::vector<std::string> want = {"UseFixedUpdatePad", "UpdatePlatPad", "cPadManager::Update",
+                                     "FlickDetection::Update", "cGame::PreUpdate", "cGame::Update",
+                                     "NPCManager::UpdateAINPCs"};
+    for (int i = 0; i < kNumCharacters; ++i)
+        want.push_back("cCharacter::PrePhysicsUpdate");
+    want.push_back("PhysicsUpdate");
+    for (int i = 0; i < kNumCharacters; ++i)
+        want.push_back("cCharacter::PostPhysicsUpdate");
+    for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
+                             "ReplayManager::GrabSnapshot", "UseDefaultPad", "UpdatePlatPad",
+                             "cPadManager::Update", "FlickDetection::Update"})
+        want.push_back(name);
+    EXPECT_EQ(want, TraceNames());
+
+    // Characters in array order; the fixed category and the simulation get the fixed step, the per-frame
+    // category the frame's own.
+    const s32 pre = zkCallTrace::Find("cCharacter::PrePhysicsUpdate");
+    for (int i = 0; i < kNumCharacters; ++i)
+        EXPECT_EQ(static_cast<f32>(i), zkCallTrace::Get(static_cast<u32>(pre + i)).mfValue);
+    EXPECT_EQ(0.02f, zkCallTrace::Get(1).mfValue);
+    EXPECT_EQ(0.02f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("cGame::Update"))).mfValue);
+    EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("UpdatePlatPad", 2))).mfValue);
+}
+
+TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
+{
+    const u32 states[] = {GAMESTATE_FRONT_END, GAMESTATE_INGAME_MENU, GAMESTATE_REPLAY_PRESENTATION,
+                          GAMESTATE_CUTSCENE};
+    for (u32 state : states) {
+        zkCallTrace::Clear();
+        zkTaskManager::m_pInstance->m_CurrState = state;
+        const float before = FixedUpdateTask::mAccumulatedDeltaT;
+        EXPECT_EQ(0, Frame(0.05f)) << state;
+        EXPECT_EQ(before, FixedUpdateTask::mAccumulatedDeltaT) << state;
+        const std::vector<std::string> want = {"UseDefaultPad", "UpdatePlatPad", "cPadManager::Update",
+                                               "FlickDetection::Update"};
+        EXPECT_EQ(want, TraceNames()) << state;
+        EXPECT_EQ(0.05f, zkCallTrace::Get(1).mfValue);
+    }
+}
+
+TEST_F(FixedUpdateTaskTest, LockStepRunsExactlyOneStepAndClearsTheAccumulator)
+{
+    s_RunSimAndRenderInLockStep = true;
+    const float dts[] = {0.0f, 0.001f, 0.1f};
+    for (float dt : dts) {
+        EXPECT_EQ(1, Frame(dt)) << dt;
+        EXPECT_EQ(0.0f, FixedUpdateTask::mAccumulatedDeltaT);
+    }
+}
+
+TEST_F(FixedUpdateTaskTest, PlayWithoutAMatchSimulatesNothingButTheSnapshotChain)
+{
+    DestroyGame();
+    DestroyCharacters();
+    DestroyBall();
+    EXPECT_EQ(1, Frame(0.0f));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cGame::Update"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::PrePhysicsUpdate"));
+}
+
+TEST(FixedUpdateTask, FrameLockCountsDownThenAsksForPlay)
+{
+    zkTaskManager::Startup(GAMESTATE_REPLAY_PRESENTATION);
+    FixedUpdateTask::mfFrameLockTime = 0.05f;
+    FixedUpdateTask::DecrementFrameLock(0.02f);
+    EXPECT_NEAR(0.03f, FixedUpdateTask::mfFrameLockTime, 1e-6f);
+    EXPECT_EQ(GAMESTATE_REPLAY_PRESENTATION, zkTaskManager::m_pInstance->m_PendingState);
+    FixedUpdateTask::DecrementFrameLock(0.04f);
+    EXPECT_EQ(0.0f, FixedUpdateTask::mfFrameLockTime);
+    EXPECT_EQ(GAMESTATE_PLAY, zkTaskManager::m_pInstance->m_PendingState);
+    EXPECT_EQ(g_fSimulationTick, FixedUpdateTask::GetPhysicsUpdateTick());
+    zkTaskManager::Shutdown();
+}
