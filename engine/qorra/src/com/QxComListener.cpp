@@ -45,12 +45,13 @@ void MakeNonBlocking(s32 socket)
     SOFcntl(socket, SO_F_SETFL, (flags < 0 ? 0 : flags) | SO_O_NONBLOCK);
 }
 
-void* SocketAlloc(u32, s32 size)
+// The socket library's memory hooks (the name is not used).
+void* QxSO_Alloc(u32, s32 size)
 {
-    return zkMalloc(static_cast<size_t>(size), 8);
+    return size > 0 ? zkMalloc(static_cast<size_t>(size), 8) : nullptr;
 }
 
-void SocketFree(u32, void* p, s32)
+void QxSO_Free(u32, void* p, s32)
 {
     zkFree(p);
 }
@@ -64,8 +65,8 @@ QxComListener::QxComListener(u16 port)
     SOConfig config;
     config.vendor = 0;
     config.version = 0x0100;
-    config.alloc = SocketAlloc;
-    config.free = SocketFree;
+    config.alloc = QxSO_Alloc;
+    config.free = QxSO_Free;
     config.flag = 1;
     config.timeWaitBuffer = 4096;
     config.reassemblyBuffer = 4096;
