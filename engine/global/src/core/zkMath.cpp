@@ -29,6 +29,11 @@ F RecipSqrtStep(F g, F x) {
     return F(0.5) * g * (F(3) - (x * g) * g);
 }
 
+// Bits of `ifSet` where mask bits are set, of `ifClear` elsewhere.
+constexpr u32 Select(u32 mask, u32 ifSet, u32 ifClear) {
+    return (ifSet & mask) | (ifClear & ~mask);
+}
+
 u32 AdvanceSeed(u32 s) {
     const u32 t = s ^ 0x1D872B41u;
     const u32 u = t ^ (t >> 5);
@@ -70,25 +75,36 @@ f32 zkSin(u16 angle) {
 
 void zkSinCos(f32* presult_sin, f32* presult_cos, u16 angle) {
     const f32 x = static_cast<f32>(angle) * ZK_ANGLE_TO_RADIANS;
-    const s32 k = zkFloatToInt(x * 1.2732395f);
-    // y is the distance into the octant, 0 to pi/4.
-    const f32 y = std::fma(-0.7853982f, static_cast<f32>(k), x);
+    // x is below 2pi, so the octant index is 0 to 7 and the plain conversion is defined.
+    const s32 k = static_cast<s32>(x * 1.2732395f);
+    // y = x - (pi/4) k in one fused step: the distance into the octant, 0 to pi/4. Done in double, where it
+    // is exact (for k > 0 both terms are multiples of 2^-24 below 8), so the one rounding to float gives the
+    // fused result without calling the library's software fmaf on processors lacking the instruction.
+    const f32 y = static_cast<f32>(static_cast<f64>(x) - 0.7853982f * static_cast<f64>(k));
     const f32 s = y * y;
     const f32 sy = y * (1.0f + s * (-0.16666657f + s * (0.008332208f + s * -0.00019516895f)));
     const f32 cy = 0.9999998f + s * (-0.49999395f + s * (0.04163633f + s * -0.0013400711f));
+
+    // The octant table without branches. Odd octants start from the pair rotated by an eighth turn,
+    // (h sy + h cy, h cy - h sy); each quarter turn then maps (a, b) to (b, -a). Negation only flips the sign
+    // bit, so every entry is exactly the table's sum or difference, signed zeros included:
+    //   octant:  0   1        2    3        4    5          6    7
+    //   sine:    sy  hs+hc    cy   hc-hs    -sy  -hs-hc     -cy  hs-hc
+    //   cosine:  cy  hc-hs    -sy  -hc-hs   -cy  hs-hc      sy   hc+hs
     const f32 h = 0.70710677f;
-    f32 sine = 0.0f;
-    f32 cosine = 0.0f;
-    switch (k & 7) {
-    case 0: sine = sy; cosine = cy; break;
-    case 1: sine = h * sy + h * cy; cosine = h * cy - h * sy; break;
-    case 2: sine = cy; cosine = -sy; break;
-    case 3: sine = h * cy - h * sy; cosine = -h * cy - h * sy; break;
-    case 4: sine = -sy; cosine = -cy; break;
-    case 5: sine = -h * sy - h * cy; cosine = h * sy - h * cy; break;
-    case 6: sine = -cy; cosine = sy; break;
-    default: sine = h * sy - h * cy; cosine = h * cy + h * sy; break;
-    }
+    const u32 octant = static_cast<u32>(k) & 7;
+    const f32 hs = h * sy;
+    const f32 hc = h * cy;
+    // Selections by bit mask: data-dependent branches here cost more than the polynomials.
+    const u32 oddMask = 0u - (octant & 1);
+    const u32 a = Select(oddMask, std::bit_cast<u32>(hs + hc), std::bit_cast<u32>(sy));
+    const u32 b = Select(oddMask, std::bit_cast<u32>(hc - hs), std::bit_cast<u32>(cy));
+    const u32 quarter = octant >> 1;
+    const u32 swapMask = 0u - (quarter & 1);
+    const u32 sineSign = (quarter & 2) << 30;         // quarters 2 and 3
+    const u32 cosineSign = ((quarter + 1) & 2) << 30; // quarters 1 and 2
+    const f32 sine = std::bit_cast<f32>(Select(swapMask, b, a) ^ sineSign);
+    const f32 cosine = std::bit_cast<f32>(Select(swapMask, a, b) ^ cosineSign);
     *presult_sin = sine;
     *presult_cos = cosine;
 }

@@ -16,6 +16,41 @@ TEST(zkSin, PolynomialValues) {
         EXPECT_NEAR(std::sin(a * 9.587379924285257e-05), zkSin(static_cast<u16>(a)), 5e-6) << a;
 }
 
+namespace {
+
+// The octant table written out case by case, with the fused reduction step, for comparing bit patterns.
+void ReferenceSinCos(f32& sine, f32& cosine, u16 angle) {
+    const f32 x = static_cast<f32>(angle) * 9.58738e-05f;
+    const s32 k = static_cast<s32>(x * 1.2732395f);
+    const f32 y = std::fma(-0.7853982f, static_cast<f32>(k), x);
+    const f32 s = y * y;
+    const f32 sy = y * (1.0f + s * (-0.16666657f + s * (0.008332208f + s * -0.00019516895f)));
+    const f32 cy = 0.9999998f + s * (-0.49999395f + s * (0.04163633f + s * -0.0013400711f));
+    const f32 h = 0.70710677f;
+    switch (k & 7) {
+    case 0: sine = sy; cosine = cy; break;
+    case 1: sine = h * sy + h * cy; cosine = h * cy - h * sy; break;
+    case 2: sine = cy; cosine = -sy; break;
+    case 3: sine = h * cy - h * sy; cosine = -h * cy - h * sy; break;
+    case 4: sine = -sy; cosine = -cy; break;
+    case 5: sine = -h * sy - h * cy; cosine = h * sy - h * cy; break;
+    case 6: sine = -cy; cosine = sy; break;
+    default: sine = h * sy - h * cy; cosine = h * cy + h * sy; break;
+    }
+}
+
+} // namespace
+
+TEST(zkSinCos, MatchesTheOctantTableBitForBit) {
+    for (u32 a = 0; a < 65536; ++a) {
+        f32 s, c, wantS, wantC;
+        zkSinCos(&s, &c, static_cast<u16>(a));
+        ReferenceSinCos(wantS, wantC, static_cast<u16>(a));
+        ASSERT_EQ(std::bit_cast<u32>(wantS), std::bit_cast<u32>(s)) << a;
+        ASSERT_EQ(std::bit_cast<u32>(wantC), std::bit_cast<u32>(c)) << a;
+    }
+}
+
 TEST(zkSinCos, OctantValues) {
     f32 s = 1.0f, c = 1.0f;
     zkSinCos(&s, &c, 0);
