@@ -52,6 +52,13 @@ struct zkMatrix4 {
         };
         f32 e[16];
         f32 e2[4][4];
+        // The fourth row's first three elements as a vector, for GetTranslation's view. Being a member lets
+        // the compiler see that the view and the elements alias.
+        __extension__ struct {
+            f32 mUpperRows_[12];
+            zkVector3 mTranslation_;
+            f32 mCorner_;
+        };
     };
 
     void SetIdentity();
@@ -60,7 +67,7 @@ struct zkMatrix4 {
     // The fourth row: (v, 1).
     void SetTranslation(const zkVector3& v);
     // The first three elements of the fourth row, seen in place (not a copy).
-    const zkVector3& GetTranslation() const { return *reinterpret_cast<const zkVector3*>(&m41); }
+    const zkVector3& GetTranslation() const { return mTranslation_; }
 };
 
 // A point of the ground plane: `a` the 16-bit angle from +X towards +Y, `r` the distance.
