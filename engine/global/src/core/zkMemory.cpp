@@ -30,7 +30,7 @@ void* zkSystemMalloc(size_t size, u32 alignment)
         alignment = sizeof(void*);
     void* p = nullptr;
     if (posix_memalign(&p, alignment, size == 0 ? 1 : size) != 0 || p == nullptr) {
-        OSReport("Error: out of memory: %zu bytes, alignment %u\n", size, alignment);
+        OSReport("Error: the C heap cannot give %zu bytes with alignment %u\n", size, alignment);
         zkBreak();
     }
     return p;

@@ -20,7 +20,8 @@ void zkInitMemory();
 void* zkMalloc(size_t size, u32 alignment = 8, bool atEnd = false);
 
 // Returns a block of either heap to the heap whose arena holds it; null is ignored. Debug builds stop through
-// zkBreak on a pointer from neither heap; release builds ignore it.
+// zkBreak on a pointer from neither heap, or on a block freed twice; release builds ignore it. (With
+// ZK_SYSTEM_MALLOC the C heap takes every block back and AddressSanitizer does those checks.)
 void zkFree(void* p);
 
 // The C heap with the heaps' alignment guarantee (at least pointer alignment); the ZK_SYSTEM_MALLOC route.
