@@ -6,6 +6,8 @@
 #include "engine/qorra/src/com/ComListener.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/core/zkTicker.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
@@ -191,6 +193,7 @@ void Initialize()
     Config& config = Config::Global();
 
     zkInit();
+    zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
 
     config.Get<bool>("DiskAccess", false);
