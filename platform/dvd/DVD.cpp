@@ -35,9 +35,11 @@ u32 s_readLatency = 1;
 bool s_recordTransfers = false;
 std::vector<DVDTransfer> s_transfers;
 
+constexpr u64 DISC_UNIT = 32;
+
 constexpr u64 RoundUp32(u64 n)
 {
-    return (n + 31u) & ~u64{31};
+    return (n + DISC_UNIT - 1) & ~(DISC_UNIT - 1);
 }
 
 // Size of a regular file; false when it is missing, not a regular file or too large for 32 bits.
@@ -73,9 +75,10 @@ s32 Transfer(DVDCommandBlock* pBlock)
         close(fd);
         return DVD_STATE_FATAL_ERROR;
     }
+    // A read may run into, but not past, the 32-byte unit that holds the file's last byte.
     const u64 fileSize = static_cast<u64>(st.st_size);
     const u64 end = u64{pBlock->offset} + pBlock->length;
-    if (end > RoundUp32(fileSize) || (pBlock->length > 0 && pBlock->offset >= RoundUp32(fileSize))) {
+    if (end > fileSize + (DISC_UNIT - 1)) {
         close(fd);
         return DVD_STATE_FATAL_ERROR;
     }
@@ -92,7 +95,7 @@ s32 Transfer(DVDCommandBlock* pBlock)
         done += static_cast<u32>(got);
     }
     close(fd);
-    // The part of the last 32-byte unit beyond the end of the file.
+    // Bytes beyond the end of the file.
     std::memset(pDst + done, 0, pBlock->length - done);
     if (s_recordTransfers)
         s_transfers.push_back({pBlock->entrynum, pBlock->offset, pBlock->length});

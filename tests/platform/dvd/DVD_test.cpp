@@ -124,7 +124,7 @@ TEST_F(DVDTest, ReadCompletesWhenPolledAfterTheLatency)
     DVDClose(&info);
 }
 
-TEST_F(DVDTest, ReadsMayRunOnlyToTheEndOfTheLastUnit)
+TEST_F(DVDTest, ReadsMayRunLessThanAUnitPastTheEnd)
 {
     const std::vector<u8> bytes = Pattern(100);
     Write(mTop / "disc" / "f.bin", bytes);
@@ -137,6 +137,8 @@ TEST_F(DVDTest, ReadsMayRunOnlyToTheEndOfTheLastUnit)
         s32 mState;
     } cases[] = {
         {96, 32, DVD_STATE_END},  // 4 bytes of data, 28 of zeros
+        {99, 32, DVD_STATE_END},  // the last byte and 31 past it
+        {100, 32, DVD_STATE_FATAL_ERROR},
         {96, 64, DVD_STATE_FATAL_ERROR},
         {128, 32, DVD_STATE_FATAL_ERROR},
         {0xFFFFFFE0u, 32, DVD_STATE_FATAL_ERROR},

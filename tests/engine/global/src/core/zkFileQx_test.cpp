@@ -278,6 +278,8 @@ TEST_F(zkFileSystem, ReadsPastTheEndOfADiscFileFail)
     EXPECT_EQ(0, zkRead(pFile, buffer, 200));
     zkSeek(pFile, 96, 0);
     EXPECT_EQ(1, zkRead(pFile, buffer, 20)) << "a tail may run into the file's last 32-byte unit";
+    zkSeek(pFile, 5, 2);
+    EXPECT_EQ(1, zkRead(pFile, buffer, 5)) << "a tail at an odd position may run up to 31 bytes past the end";
     zkClose(pFile);
 }
 
