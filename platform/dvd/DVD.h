@@ -58,7 +58,7 @@ bool DVDClose(DVDFileInfo* pInfo);
 
 // Issues a read of `length` bytes at `offset` of the file into `pAddr`. The transfer itself happens while the
 // command block is polled. A read may run up to 31 bytes past the end of the file (the disc moves whole 32-byte
-// units, so a short last piece is read as a whole unit); those bytes read as zero. A read that goes further ends
+// units, so a short last chunk is read as a whole unit); those bytes read as zero. A read that goes further ends
 // with DVD_STATE_FATAL_ERROR. `prio` is accepted for the engine's sake: only one read is in flight at a time here.
 // Returns false (and issues nothing) when a read is already in flight on this file.
 bool DVDReadAsyncPrio(DVDFileInfo* pInfo, void* pAddr, u32 length, u32 offset, s32 prio);

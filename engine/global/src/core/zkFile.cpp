@@ -54,12 +54,12 @@ struct AsyncToVirMemBufferLoad {
     u32 numChunksLeft;  // 0: the slot is free
     uintptr_t param;
     zkFileReadCallback callback;
-    u8* target;  // where the next piece goes
+    u8* target;  // where the next chunk goes
     s32 size;
 };
 
 AsyncToVirMemBufferLoad asyncToVirMemBufferLoad[VIR_MEM_SLOTS];
-// Shared by every queued load: requests are serviced one at a time and each completion copies its piece out
+// Shared by every queued load: requests are serviced one at a time and each completion copies its chunk out
 // before the next request starts.
 alignas(32) u8 asyncToVirMemBuffer[VIR_MEM_CHUNK];
 
@@ -137,7 +137,7 @@ void* zkLoadEntireFileToVirtualMemory(const char* pFileName, s32* pSize, u32 tra
                                       eAllocType allocType)
 {
     if (transferSize == 0)
-        zkBreak();  // a caller bug: no piece would ever move
+        zkBreak();  // a caller bug: no chunk would ever move
     zkFile* pFile = zkOpen(pFileName);
     if (pFile == nullptr)
         return nullptr;
@@ -158,11 +158,11 @@ void* zkLoadEntireFileToVirtualMemory(const char* pFileName, s32* pSize, u32 tra
                                     : static_cast<u8*>(s_hooks.mpAlloc(n, allocType == AllocateEnd));
         u8* pTransfer = static_cast<u8*>(zkMalloc(transferSize, 32, false));
         for (u32 done = 0; done < n && bRead;) {
-            const u32 piece = n - done < transferSize ? n - done : transferSize;
-            bRead = zkRead(pFile, pTransfer, piece) != 0;
+            const u32 chunk = n - done < transferSize ? n - done : transferSize;
+            bRead = zkRead(pFile, pTransfer, chunk) != 0;
             if (bRead)
-                std::memcpy(pBuffer + done, pTransfer, piece);
-            done += piece;
+                std::memcpy(pBuffer + done, pTransfer, chunk);
+            done += chunk;
         }
         zkFree(pTransfer);
     }
@@ -196,7 +196,7 @@ bool zkAsyncLoadFileToVirtualMemory(zkFile* pFile, s32 size, void* target, zkFil
     }
     const u32 chunks = static_cast<u32>(size) / VIR_MEM_CHUNK;
     const u32 rest = static_cast<u32>(size) - chunks * VIR_MEM_CHUNK;
-    // Every piece must be queued, or the load would never finish and its slot never come free.
+    // Every chunk must be queued, or the load would never finish and its slot never come free.
     if (chunks + 1 > zkFileFreeRequestCount()) {
         zkPrintf("Error: load into virtual memory of %d bytes needs more requests than are free\n", size);
         return false;

@@ -101,9 +101,9 @@ void* zkLoadEntireFileToVirtualMemory(const char* pFileName, s32* pSize, u32 tra
                                       eAllocType allocType);
 
 // Queues the load of `size` bytes at the file position into `target` (any memory) through a shared 16 KB
-// transfer buffer, in 16 KB requests. `callback` runs once, after the last piece, with the END of the loaded data
+// transfer buffer, in 16 KB requests. `callback` runs once, after the last chunk, with the END of the loaded data
 // (target + size). At most 4 such loads at once. Returns false, queuing nothing, when all 4 are busy, the size is
-// negative or the request queue cannot take every piece (reported).
+// negative or the request queue cannot take every chunk (reported).
 bool zkAsyncLoadFileToVirtualMemory(zkFile* pFile, s32 size, void* target, zkFileReadCallback callback,
                                     uintptr_t param);
 

@@ -163,7 +163,7 @@ TEST_F(zkLoadEntireFileTest, VirtualLoadFallsBackWhenTheMarginIsNotMet)
     EXPECT_EQ(32u, FreeFileCount("f.bin"));
 }
 
-TEST_F(zkLoadEntireFileTest, AsyncVirtualLoadGoesThroughSixteenKilobytePieces)
+TEST_F(zkLoadEntireFileTest, AsyncVirtualLoadGoesThroughSixteenKilobyteChunks)
 {
     const struct {
         u32 mSize;
@@ -172,7 +172,7 @@ TEST_F(zkLoadEntireFileTest, AsyncVirtualLoadGoesThroughSixteenKilobytePieces)
         // 16384 + 16384 + 7232.
         {40000, {{0, 16384}, {16384, 16384}, {32768, 7232}}},
         {40010, {{0, 16384}, {16384, 16384}, {32768, 7232}, {40000, 32}}},
-        // Two full pieces and an empty one, which still counts.
+        // Two full chunks and an empty one, which still counts.
         {32768, {{0, 16384}, {16384, 16384}}},
         {100, {{0, 96}, {96, 32}}},
     };
@@ -216,7 +216,7 @@ TEST_F(zkLoadEntireFileTest, AsyncVirtualLoadRefusesWhatItCannotFinish)
         EXPECT_EQ(i, s_virLoaded[i].mParam);
         EXPECT_EQ(0, std::memcmp(targets[i], bytes.data() + 100 * i, 100)) << i;
     }
-    // The slots are free again; a load needing more pieces than the queue has requests is refused whole.
+    // The slots are free again; a load needing more chunks than the queue has requests is refused whole.
     std::vector<u8> big(65 * 0x4000);
     EXPECT_FALSE(zkAsyncLoadFileToVirtualMemory(pFile, static_cast<s32>(big.size()), big.data(), OnVirLoaded, 5));
     EXPECT_EQ(64u, zkFileFreeRequestCount());
