@@ -112,6 +112,11 @@ bool zkLoadEntireFileAsync(const char* pFileName, zkLoadEntireFileCallback callb
     void* pCallbackParam = param;
     const bool bOwnBuffer = allocType == AllocateStart || allocType == AllocateEnd;
     if (!bOwnBuffer) {
+        if (param == nullptr && n != 0) {
+            zkPrintf("Error: no buffer given for the load of %s\n", pFileName);
+            zkClose(pFile);
+            return false;
+        }
         pDest = param;
         pCallbackParam = nullptr;
     } else if (n != 0) {

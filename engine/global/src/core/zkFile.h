@@ -89,7 +89,7 @@ using zkLoadEntireFileCallback = void (*)(void* pBuffer, u32 size, void* param);
 // Queues a whole-file read. AllocateStart / AllocateEnd: into a new block the caller then owns; any other
 // allocType: into the buffer `param` points to. The callback runs inside a later service step; an empty file
 // calls back with size 0 (and no block). Returns false when the file cannot be opened or the read cannot be
-// queued (reported).
+// queued, or when no buffer is given for a caller-buffer load (reported).
 bool zkLoadEntireFileAsync(const char* pFileName, zkLoadEntireFileCallback callback, void* param, u32 align,
                            eAllocType allocType);
 

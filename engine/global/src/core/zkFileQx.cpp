@@ -420,6 +420,7 @@ void zkInitFileSystem()
         DravelFile::s_pAllocator = MakePool(sizeof(DravelFile), alignof(DravelFile));
     }
     DVDInit();
+    s_bFatalReported = false;
     if (s_pAsyncManager == nullptr) {
         AsyncManager* m = new (zkMalloc(sizeof(AsyncManager), 8, false)) AsyncManager{};
         for (AsyncEntry& e : m->m_asyncEntries)

@@ -126,6 +126,8 @@ TEST_F(zkLoadEntireFileTest, AsyncLoadIntoTheCallersBuffer)
     EXPECT_EQ(destination, s_loaded[0].mpBuffer);
     EXPECT_EQ(nullptr, s_loaded[0].mpParam);
     EXPECT_EQ(0, std::memcmp(destination, bytes.data(), 1000));
+    EXPECT_FALSE(zkLoadEntireFileAsync("f.bin", OnLoaded, nullptr, 32, static_cast<eAllocType>(23)));
+    EXPECT_EQ(32u, FreeFileCount("f.bin"));
 }
 
 TEST_F(zkLoadEntireFileTest, VirtualLoadFallsBackWhenTheMarginIsNotMet)
