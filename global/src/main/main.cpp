@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/qorra/src/com/ComListener.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkTicker.h"
@@ -193,6 +194,8 @@ void Initialize()
     Config& config = Config::Global();
 
     zkInit();
+    zkRegHandleDVDMessageCB(zkDVDHandler(DisplayDVDMessageOrvane));
+    zkRegHandleDVDAllClearCB(zkDVDHandler(DVDAllClearOrvane));
     zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
 

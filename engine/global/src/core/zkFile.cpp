@@ -1,6 +1,7 @@
 // Whole-file loads over the file system: into main memory (blocking or queued) and into virtual memory through a
 // main-memory transfer buffer.
 #include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/core/zkMemoryQx.h"
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile_local.h"
@@ -14,17 +15,8 @@ namespace {
 
 // ---- The virtual-memory heap as seen from here ----
 
-void* DefaultVirtualAlloc(u32 size, bool atEnd)
-{
-    return zkMalloc(size, 32, atEnd);
-}
-
-u32 DefaultUnlimited()
-{
-    return 0xFFFFFFFFu;
-}
-
-const zkVirtualMemoryHooks s_defaultHooks = {DefaultVirtualAlloc, zkFree, DefaultUnlimited, DefaultUnlimited};
+const zkVirtualMemoryHooks s_defaultHooks = {zkVirtualAlloc, zkVirtualFree, zkVirtualLargestBlock,
+                                             zkVirtualTotalFree};
 zkVirtualMemoryHooks s_hooks = s_defaultHooks;
 
 // ---- zkLoadEntireFileAsync ----

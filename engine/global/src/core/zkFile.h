@@ -2,6 +2,8 @@
 // service step drives, the disc-problem handlers, and whole-file loads (into main or virtual memory).
 #pragma once
 
+#include "engine/global/src/core/zkFunction.h"
+
 #include "engine/global/src/core/zkTypes.h"
 
 #include <cstdint>
@@ -28,7 +30,7 @@ using zkFileCancelCallback = void (*)(zkFile* pFile, void* pBuffer, u32 size, ui
 // Disc-problem handlers: the message handler gets the drive status (-1 fatal, 4 or 6 no usable disc, 5 cover
 // open, 11 retry), the all-clear handler gets 0. They are called from inside the file system while it watches the
 // drive, and must return at once. Null is "no handler".
-using zkDVDHandler = void (*)(int);
+using zkDVDHandler = Function<void(int)>;
 
 // Starts the file system: host files on a development kit (OSGetConsoleType() & OS_CONSOLE_DEVKIT), disc files
 // otherwise. Called once by zkInit after the heaps exist; calling it again rebuilds the file pools, so every
@@ -65,8 +67,8 @@ void zkCancelPendingAsyncReads(zkFile* pFile, zkFileCancelCallback pCancel);
 // True when pFile is not null and has queued requests that have not completed.
 bool zkAsyncReadsPending(zkFile* pFile);
 
-void zkRegHandleDVDMessageCB(zkDVDHandler handler);
-void zkRegHandleDVDAllClearCB(zkDVDHandler handler);
+void zkRegHandleDVDMessageCB(const zkDVDHandler& handler);
+void zkRegHandleDVDAllClearCB(const zkDVDHandler& handler);
 // Kept for callers that flush around loads; there is no file cache to flush.
 void zkFlushFileCash();
 
@@ -107,8 +109,8 @@ void* zkLoadEntireFileToVirtualMemory(const char* pFileName, s32* pSize, u32 tra
 bool zkAsyncLoadFileToVirtualMemory(zkFile* pFile, s32 size, void* target, zkFileReadCallback callback,
                                     uintptr_t param);
 
-// The virtual-memory heap as the whole-file loads see it. Until the heap proper exists these default to the main
-// heap (32-byte aligned blocks, no size limit); tests install their own to reach the fallback.
+// The virtual-memory heap as the whole-file loads see it: the engine's virtual heap by default; tests install
+// their own to reach the fallback.
 struct zkVirtualMemoryHooks {
     void* (*mpAlloc)(u32 size, bool atEnd);
     void (*mpFree)(void* p);

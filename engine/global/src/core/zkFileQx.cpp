@@ -204,8 +204,8 @@ struct AsyncManager {
 QxFileSystem fileSystem = eQx_UNKNOWN;
 AsyncManager* s_pAsyncManager = nullptr;
 alignas(32) u8 readBuffer32ByteLength[DISC_UNIT];
-zkDVDHandler g_HandleDVDMessageCallback = nullptr;
-zkDVDHandler g_HandleDVDAllClearCallback = nullptr;
+zkDVDHandler g_HandleDVDMessageCallback;
+zkDVDHandler g_HandleDVDAllClearCallback;
 // A fatal drive status is reported to the message handler once, not on every step that sees it.
 bool s_bFatalReported = false;
 
@@ -228,7 +228,7 @@ bool DriveCheck()
         if (status == DVD_STATE_FATAL_ERROR) {
             if (!s_bFatalReported) {
                 zkPrintf("Error: the disc drive reported a fatal error\n");
-                if (g_HandleDVDMessageCallback != nullptr)
+                if (g_HandleDVDMessageCallback)
                     g_HandleDVDMessageCallback(status);
                 s_bFatalReported = true;
             }
@@ -236,7 +236,7 @@ bool DriveCheck()
         }
         s_bFatalReported = false;
         if (IsDriveProblem(status)) {
-            if (g_HandleDVDMessageCallback != nullptr)
+            if (g_HandleDVDMessageCallback)
                 g_HandleDVDMessageCallback(status);
             bMessageShown = true;
             const s32 shown = status;
@@ -249,7 +249,7 @@ bool DriveCheck()
             break;
         status = DVDGetDriveStatus();  // busy, waiting and the like: ask again
     }
-    if (bMessageShown && g_HandleDVDAllClearCallback != nullptr)
+    if (bMessageShown && g_HandleDVDAllClearCallback)
         g_HandleDVDAllClearCallback(0);
     return true;
 }
@@ -546,12 +546,12 @@ bool zkAsyncReadsPending(zkFile* pFile)
     return pFile != nullptr && static_cast<QxFile*>(pFile)->PendingAsync != 0;
 }
 
-void zkRegHandleDVDMessageCB(zkDVDHandler handler)
+void zkRegHandleDVDMessageCB(const zkDVDHandler& handler)
 {
     g_HandleDVDMessageCallback = handler;
 }
 
-void zkRegHandleDVDAllClearCB(zkDVDHandler handler)
+void zkRegHandleDVDAllClearCB(const zkDVDHandler& handler)
 {
     g_HandleDVDAllClearCallback = handler;
 }

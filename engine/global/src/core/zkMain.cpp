@@ -1,6 +1,7 @@
 // Engine start-up and the table-driven CRC-32.
 #include "engine/global/src/core/zkMain.h"
 
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTicker.h"
@@ -43,7 +44,7 @@ u32 CrcBytes(u32 reg, const u8* p, u32 n)
     return reg;
 }
 
-const zkInitSteps s_initSteps = {&zkInitMemory, &glplatPreStartup, &zkInitTicker, &zkInitRandom};
+const zkInitSteps s_initSteps = {&zkInitMemory, &glplatPreStartup, &zkInitTicker, &zkInitRandom, &zkInitFileSystem};
 
 } // namespace
 
@@ -62,6 +63,7 @@ void zkRunInitSteps(const zkInitSteps& steps)
     (void)steps.pPreStartup();
     steps.pInitTicker();
     steps.pInitRandom();
+    steps.pInitFileSystem();
 }
 
 void zkInit()

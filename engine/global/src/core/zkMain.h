@@ -14,6 +14,7 @@ struct zkInitSteps {
     bool (*pPreStartup)();   // the graphics platform's pre-start-up; its result is ignored
     void (*pInitTicker)();
     void (*pInitRandom)();   // seeds the Mersenne generator with its fixed value
+    void (*pInitFileSystem)(); // host or disc files, the file pools and the request queue
 };
 const zkInitSteps& zkGetInitSteps();
 void zkRunInitSteps(const zkInitSteps& steps);

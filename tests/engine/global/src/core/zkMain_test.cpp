@@ -1,5 +1,6 @@
 // Engine start-up order and the CRC-32.
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMath.h"
 
 #include "engine/global/src/core/zkMemory.h"
@@ -25,6 +26,7 @@ TEST(zkInit, RunsItsStepsInOrder)
     EXPECT_EQ(&glplatPreStartup, real.pPreStartup);
     EXPECT_EQ(&zkInitTicker, real.pInitTicker);
     EXPECT_EQ(&zkInitRandom, real.pInitRandom);
+    EXPECT_EQ(&zkInitFileSystem, real.pInitFileSystem);
     EXPECT_TRUE(glplatPreStartup());
 
     s_steps.clear();
@@ -36,9 +38,10 @@ TEST(zkInit, RunsItsStepsInOrder)
         },
         [] { s_steps.push_back("ticker"); },
         [] { s_steps.push_back("random"); },
+        [] { s_steps.push_back("files"); },
     };
     zkRunInitSteps(fake);
-    EXPECT_EQ((std::vector<std::string>{"memory", "glplat", "ticker", "random"}), s_steps);
+    EXPECT_EQ((std::vector<std::string>{"memory", "glplat", "ticker", "random", "files"}), s_steps);
 
     // The real sequence can run (the heaps are built once; a second call changes nothing).
     zkInit();
