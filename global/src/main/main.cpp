@@ -3,8 +3,12 @@
 #include "global/src/main/main.h"
 
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/qorra/src/com/ComListener.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/core/zkTicker.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
@@ -30,11 +34,13 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/glapp/glApp.h"
+#include "global/src/debug/TestTask.h"
 #include "global/src/main/BeginFrameTask.h"
-#include "global/src/main/ComAndTestTaskStandIns.h"
+#include "global/src/main/ComUpdateTask.h"
 #include "global/src/main/DispatchEventsTask.h"
 #include "global/src/main/EndFrameTask.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/FloatingPointExceptions.h"
 #include "global/src/main/FrontEndTask.h"
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/MainTasks.h"
@@ -166,6 +172,8 @@ void DestroyLoadingManager()
 
 void ShutdownForTests()
 {
+    if (g_pComListener != nullptr)
+        g_pComListener->Destroy();
     DestroyLoadingManager();
     EventManager::Destroy();
     zkTaskManager::Shutdown();
@@ -198,6 +206,9 @@ void Initialize()
     Config& config = Config::Global();
 
     zkInit();
+    zkRegHandleDVDMessageCB(zkDVDHandler(DisplayDVDMessageOrvane));
+    zkRegHandleDVDAllClearCB(zkDVDHandler(DVDAllClearOrvane));
+    zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
 
     config.Get<bool>("DiskAccess", false);
@@ -319,7 +330,8 @@ void MainStart()
     Initialize();
     Config& config = Config::Global();
     zkTaskManager::SetNextState(config.Get<bool>("skipfe", false) ? GAMESTATE_PLAY : GAMESTATE_FRONT_END);
-    config.Get<bool>("enableFloatingPointExceptions", true);
+    if (config.Get<bool>("enableFloatingPointExceptions", true))
+        InstallFloatingPointExceptionHandler();
 }
 
 void MainPass()
