@@ -1,6 +1,8 @@
 // The gameplay ball. (Stand-in: records its calls on the call trace until the match lands.)
 #pragma once
 
+#include "engine/global/src/math/math.h"
+
 class PhysicsSphere;
 
 class cBall {
@@ -9,6 +11,8 @@ public:
     // Ends the ball's motion-blur effect.
     void KillBlurHandler();
 
+    zkVector3 m_v3Position = {};     // metres
+    zkVector3 m_v3PrevPosition = {}; // at the previous step
     PhysicsSphere* m_pPhysicsBall = nullptr;
 };
 

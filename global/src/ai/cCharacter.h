@@ -2,7 +2,7 @@
 // calls on the call trace, with the character's index as value, until the match lands.)
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/math/math.h"
 
 class Event;
 
@@ -18,7 +18,7 @@ public:
 
     eCharacterClass m_eClassType = CHARACTER;
     s32 mIndex = 0; // slot in g_pCharacters
-    f32 mfPositionX = 0.0f; // x of the character on the field (metres)
+    zkVector3 m_v3Position = {}; // on the field, metres
 
     // Skinning of the character drawables this frame: 0 rigid, 1 blended skinning.
     static s32 m_ModelType;

@@ -1,10 +1,14 @@
 // The fixed simulation step and the per-frame pad update.
 #include "global/src/main/FixedUpdateTask.h"
 
+#include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+
+#include <cmath>
 #include "global/src/main/PadSeam.h"
 #include "global/src/main/main.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -56,6 +60,26 @@ void FixedUpdateTask::Run(float dt)
     FlickDetection::Update();
 }
 
+namespace {
+
+void UpdateNets(float step)
+{
+    // The field is symmetric, so goal 1's line distance serves both ends.
+    const float goalLine = cField::GetGoalLineX(1);
+    bool keeperBeyondLine = false;
+    for (cTeam& team : g_pTeams) {
+        const cPlayer* keeper = team.GetGoalie();
+        if (keeper != nullptr && std::fabs(keeper->m_v3Position.x) > goalLine)
+            keeperBeyondLine = true;
+    }
+    NetMesh::spPositiveXNetMesh->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
+                                        g_pBall->m_pPhysicsBall);
+    NetMesh::spNegativeXNetMesh->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
+                                        g_pBall->m_pPhysicsBall);
+}
+
+} // namespace
+
 void FixedUpdateTask::RunOneStep()
 {
     UseFixedUpdatePad();
@@ -84,8 +108,11 @@ void FixedUpdateTask::RunOneStep()
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
             character->PostPhysicsUpdate();
-    if (g_pBall != nullptr)
+    if (g_pBall != nullptr) {
         g_pBall->PostPhysicsUpdate(step);
+        if (NetMesh::s_bAnimatedNetMeshEnabled)
+            UpdateNets(step);
+    }
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();
 }

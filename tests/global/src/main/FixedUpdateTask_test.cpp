@@ -3,6 +3,7 @@
 #include "global/src/main/FixedUpdateTask.h"
 
 #include "CallTraceHelpers.h"
+#include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
@@ -133,7 +134,8 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     want.push_back("PhysicsUpdate");
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PostPhysicsUpdate");
-    for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
+    for (const char* name : {"cBall::PostPhysicsUpdate", "NetMesh::Update", "NetMesh::Update",
+                             "SidelineExplodableManager::Update",
                              "ReplayManager::GrabSnapshot", "UseDefaultPad", "UpdatePlatPad",
                              "cPadManager::Update", "FlickDetection::Update"})
         want.push_back(name);
@@ -147,6 +149,35 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     EXPECT_EQ(0.02f, zkCallTrace::Get(1).mfValue);
     EXPECT_EQ(0.02f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("cGame::Update"))).mfValue);
     EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("UpdatePlatPad", 2))).mfValue);
+}
+
+TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
+{
+    const struct {
+        float mfKeeper0X;
+        float mfKeeper1X;
+        bool mbEnabled;
+        std::vector<float> mWant; // positive net, then negative; negated when a keeper is beyond a line
+    } cases[] = {
+        {-19.0f, 19.0f, true, {1.0f, -1.0f}},
+        {-20.5f, 19.0f, true, {-1.0f, 1.0f}},
+        {-19.0f, 20.5f, true, {-1.0f, 1.0f}},
+        {-20.0f, 20.0f, true, {1.0f, -1.0f}}, // on the line is not beyond it
+        {-25.0f, 19.0f, false, {}},
+    };
+    for (const auto& c : cases) {
+        zkCallTrace::Clear();
+        g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
+        g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
+        NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
+        FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
+        Frame(0.0f);
+        std::vector<float> got;
+        for (s32 i = zkCallTrace::Find("NetMesh::Update"); i >= 0; i = zkCallTrace::Find("NetMesh::Update", i + 1))
+            got.push_back(zkCallTrace::Get(static_cast<u32>(i)).mfValue);
+        EXPECT_EQ(c.mWant, got) << c.mfKeeper0X << " " << c.mfKeeper1X;
+    }
+    NetMesh::s_bAnimatedNetMeshEnabled = true;
 }
 
 TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
