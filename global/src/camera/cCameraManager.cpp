@@ -4,6 +4,11 @@
 #include "engine/global/src/core/zkCallTrace.h"
 
 float cCameraManager::m_fFOV = 45.0f;
+zkMatrix4 cCameraManager::m_matView = [] {
+    zkMatrix4 m;
+    m.SetIdentity();
+    return m;
+}();
 CameraLoader TheCameraLoader;
 
 void cCameraManager::Startup()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/global/src/loader/zkLoadingManager.h"
+#include "engine/global/src/math/math.h"
 
 class cCameraManager {
 public:
@@ -10,7 +11,8 @@ public:
     static void Shutdown();
     static void PushUpVector();
     static void PopUpVector();
-    static float m_fFOV; // field of view of the active camera, degrees
+    static float m_fFOV;         // field of view of the active camera, degrees
+    static zkMatrix4 m_matView; // the active camera's view matrix
 };
 
 class CameraLoader : public Loader {

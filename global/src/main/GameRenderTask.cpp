@@ -1,6 +1,151 @@
 // Game render task.
 #include "global/src/main/GameRenderTask.h"
 
-void GameRenderTask::Run(float)
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTicker.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glModify.h"
+#include "engine/global/src/gl/glTexture.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/RenderHooks.h"
+#include "global/src/world/CrowdManager.h"
+#include "global/src/world/ScreenEffects.h"
+#include "global/src/world/WorldManager.h"
+
+#include <cmath>
+
+bool g_bRenderWorld = true;
+s32 g_LightMult = 2;
+f32 g_WarbleDivisor = 32.0f;
+bool g_TexDetail = true, g_TexShadow = true, g_TexSelfIllum = true, g_TexGloss = true;
+bool g_bWhiteDiffuse = false, g_bTexelDensity = false, g_bWarblePreview = false, g_bWarbleShow = false;
+
+namespace {
+
+const zkVector4 world_ambient = {{{0.0f, 0.0f, 0.0f, 0.0f}}};
+
+// The cut-scene's real-time clock and the replay time of the previous frame (they survive matches).
+bool s_cutsceneTickValid = false;
+u32 s_cutsceneTick = 0;
+float s_prevReplayTime = 0.0f;
+
+zkVector4 V4(f32 x, f32 y, f32 z, f32 w)
 {
+    return zkVector4{{{x, y, z, w}}};
+}
+
+void SetFrameConstants()
+{
+    Config& config = Config::Global();
+    const f32 r = config.Get<float>("shadow_volumes/colour_r", 255.0f);
+    const f32 g = config.Get<float>("shadow_volumes/colour_g", 255.0f);
+    const f32 b = config.Get<float>("shadow_volumes/colour_b", 255.0f);
+    const f32 a = config.Get<float>("shadow_volumes/colour_a", 64.0f);
+    const zkVector4 shadow = V4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    glConstantSet("shadow/pass0_colour", shadow);
+    glConstantSet("shadow/pass1_colour", shadow);
+    glConstantSet("lighting/ambient_colour", world_ambient);
+    glConstantSet("lighting/range", V4(static_cast<f32>(g_LightMult), 0.0f, 0.0f, 0.0f));
+    glConstantSet("warble/divisor", V4(g_WarbleDivisor, 0.0f, 0.0f, 0.0f));
+    glConstantSet("texture/density", V4(g_bTexelDensity ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void SetDebugTextureMappings()
+{
+    if (g_bWhiteDiffuse)
+        gl_ModifyAddMapping(GLMod_DiffuseTex, glGetTexture("global/white"));
+    u32 masked = 0;
+    if (!g_TexDetail)
+        masked |= GLTM_Detail;
+    if (!g_TexShadow)
+        masked |= GLTM_Shadow;
+    if (!g_TexSelfIllum)
+        masked |= GLTM_SelfIllum;
+    if (!g_TexGloss)
+        masked |= GLTM_Gloss;
+    if (masked != 0)
+        gl_ModifyAddMapping(GLMod_TextureMask, GLTM_All & ~masked);
+}
+
+// Texture and vertex animations follow the game in play, real time in cut-scenes and the replay's time in
+// replays, forwards or backwards.
+void AdvanceInventory(u32 state, u32 prevState, float dt)
+{
+    if (state == GAMESTATE_PLAY || (state == GAMESTATE_INGAME_MENU && prevState == GAMESTATE_PLAY)) {
+        glInventory->Update(dt);
+        if (g_pGame == nullptr || !g_pGame->mbCaptainShotToScoreOn)
+            UpdateAndRenderIndicators(dt);
+        WorldDarkening::UpdateAndRender(dt);
+        ShootToScoreMeter::UpdateAndRender(dt);
+    } else if (state == GAMESTATE_CUTSCENE) {
+        const u32 now = zkGetTicker();
+        if (!s_cutsceneTickValid) {
+            s_cutsceneTick = now;
+            s_cutsceneTickValid = true;
+        }
+        glInventory->Update(zkGetTickerDifference(s_cutsceneTick, now) / 1000.0f);
+        s_cutsceneTick = now;
+    } else {
+        const float replayTime = ReplayManager::Instance()->mTime;
+        glInventory->Update(std::fabs(replayTime - s_prevReplayTime));
+        s_prevReplayTime = replayTime;
+    }
+}
+
+} // namespace
+
+void GameRenderTask::ResetStatics()
+{
+    s_cutsceneTickValid = false;
+    s_cutsceneTick = 0;
+    s_prevReplayTime = 0.0f;
+    g_bRenderWorld = true;
+}
+
+void GameRenderTask::Run(float dt)
+{
+    const zkTaskManager* tasks = zkTaskManager::m_pInstance;
+    const u32 state = tasks->m_CurrState;
+    World* world = WorldManager::s_World;
+    if (world != nullptr) {
+        zkVector3 origin;
+        origin.Set(0.0f, 0.0f, 0.0f);
+        world->GetShadowLight(origin, 1.0e10f);
+    }
+    if (!g_bRenderWorld)
+        return;
+
+    for (int i = 0; i < MaxProjectedShadows; ++i)
+        SetCharacterShadowUpdated(i, false);
+    if (FixedUpdateTask::mfFrameLockTime > 0.0f)
+        FixedUpdateTask::DecrementFrameLock(dt);
+    Presentation::Instance()->Update(dt);
+    SetFrameConstants();
+
+    // The stadium's extras stand still in the in-game menu.
+    const float extrasDt = state == GAMESTATE_INGAME_MENU ? 0.0f : dt;
+    Jumbotron::Update(extrasDt);
+    CrowdManager::Update(extrasDt);
+    FlareHandler::Instance()->Render();
+    for (cCharacter* character : g_pCharacters)
+        if (character != nullptr)
+            character->UpdateBlinking(extrasDt);
+
+    SetDebugTextureMappings();
+    WorldManager::RenderWorld();
+    if (state != GAMESTATE_FRONT_END)
+        ReplayManager::Instance()->RenderSnapshotAt(dt);
+    gl_ModifyClearMappings();
+
+    AdvanceInventory(state, tasks->m_PrevState, dt);
+
+    DepthOfFieldManager::Instance()->Update();
+    if (state != GAMESTATE_REPLAY_PRESENTATION && state != GAMESTATE_DEBUG_REPLAY)
+        BlurManager::Update(dt);
+    PhotoFlash::Render(dt);
 }

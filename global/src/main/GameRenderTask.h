@@ -1,11 +1,24 @@
 // The match's rendering: presentation, shader constants, the stadium's extras, the world and the moving actors
-// from the interpolated render snapshot, indicators and screen passes.
+// from the interpolated render snapshot, the inventory's animation time, indicators and screen passes.
 #pragma once
 
 #include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/core/zkTypes.h"
+
+// Cleared while the in-game side-choice screen is shown: the game render task then draws nothing.
+extern bool g_bRenderWorld;
+
+// Render switches and values kept at their load values.
+extern s32 g_LightMult;
+extern f32 g_WarbleDivisor;
+extern bool g_TexDetail, g_TexShadow, g_TexSelfIllum, g_TexGloss;
+extern bool g_bWhiteDiffuse, g_bTexelDensity, g_bWarblePreview, g_bWarbleShow;
 
 class GameRenderTask : public zkTask {
 public:
     void Run(float dt) override;
     const char* GetName() override { return "Game Render"; }
+
+    // Clears the times the inventory's animation follows (start of a restarted program).
+    static void ResetStatics();
 };

@@ -362,6 +362,7 @@ void Restart()
     FixedUpdateTask::mTimeScale = 1.0f;
     ParticleUpdateTask::sfTimeScale = 1.0f;
     ResetTask::ResetStatics();
+    GameRenderTask::ResetStatics();
     g_fIdleGameTime = 0.0f;
     g_kiosk_Build = false;
     Config::Global().Clear();

@@ -1,5 +1,7 @@
-// Depth of field and lens flares.
+// Screen effects stand-in.
 #include "global/src/world/ScreenEffects.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
 
 DepthOfFieldManager* DepthOfFieldManager::Instance()
 {
@@ -12,6 +14,21 @@ void DepthOfFieldManager::Initialize()
     mbInitialized = true;
 }
 
+void DepthOfFieldManager::TurnOn()
+{
+    mbOn = true;
+}
+
+void DepthOfFieldManager::TurnOff()
+{
+    mbOn = false;
+}
+
+void DepthOfFieldManager::Update()
+{
+    zkCallTrace::Record("DepthOfFieldManager::Update");
+}
+
 FlareHandler* FlareHandler::Instance()
 {
     static FlareHandler instance;
@@ -21,4 +38,44 @@ FlareHandler* FlareHandler::Instance()
 void FlareHandler::Initialize()
 {
     mbInitialized = true;
+}
+
+void FlareHandler::Render()
+{
+    zkCallTrace::Record("FlareHandler::Render");
+}
+
+void FlareHandler::Cleanup()
+{
+    zkCallTrace::Record("FlareHandler::Cleanup");
+}
+
+void BlurManager::Update(float dt)
+{
+    zkCallTrace::Record("BlurManager::Update", dt);
+}
+
+void BlurManager::Shutdown()
+{
+    zkCallTrace::Record("BlurManager::Shutdown");
+}
+
+void WorldDarkening::UpdateAndRender(float dt)
+{
+    zkCallTrace::Record("WorldDarkening::UpdateAndRender", dt);
+}
+
+void ShootToScoreMeter::UpdateAndRender(float dt)
+{
+    zkCallTrace::Record("ShootToScoreMeter::UpdateAndRender", dt);
+}
+
+void PhotoFlash::Render(float dt)
+{
+    zkCallTrace::Record("PhotoFlash::Render", dt);
+}
+
+void UpdateAndRenderIndicators(float dt)
+{
+    zkCallTrace::Record("UpdateAndRenderIndicators", dt);
 }

@@ -1,16 +1,47 @@
-// Depth of field and lens flares.
+// Screen effects of the stadium: depth of field, lens flares, blur, darkening, the special-shot meter, the player
+// indicators and photo flashes. (Stand-in: records its calls on the call trace until the world lands.)
 #pragma once
 
 class DepthOfFieldManager {
 public:
     static DepthOfFieldManager* Instance();
     void Initialize();
+    void TurnOn();
+    void TurnOff();
+    void Update();
     bool mbInitialized = false;
+    bool mbOn = false;
 };
 
 class FlareHandler {
 public:
     static FlareHandler* Instance();
     void Initialize();
+    void Render();
+    void Cleanup();
     bool mbInitialized = false;
 };
+
+class BlurManager {
+public:
+    static void Update(float dt);
+    static void Shutdown();
+};
+
+class WorldDarkening {
+public:
+    static void UpdateAndRender(float dt);
+};
+
+class ShootToScoreMeter {
+public:
+    static void UpdateAndRender(float dt);
+};
+
+class PhotoFlash {
+public:
+    static void Render(float dt);
+};
+
+// The player indicators.
+void UpdateAndRenderIndicators(float dt);

@@ -20,3 +20,9 @@ void WorldManager::DestroyWorld()
     zkCallTrace::Record("WorldManager::DestroyWorld");
     s_World = nullptr;
 }
+
+void World::GetShadowLight(const zkVector3&, float)
+{
+    zkCallTrace::Record("World::GetShadowLight");
+    mbHasShadowLight = true;
+}

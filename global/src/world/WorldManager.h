@@ -2,10 +2,14 @@
 // until the world lands.)
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/math/math.h"
 
 class World {
 public:
+    // Finds the light that casts the characters' shadows near `point` within `range` metres and keeps it.
+    void GetShadowLight(const zkVector3& point, float range);
+
+    bool mbHasShadowLight = false;
     u32 m_PlayerLightRamp = 0;          // texture handle of the characters' light ramp
     void* m_pIntensityData = nullptr;   // per-packet light intensities handed to the packet hook
 };

@@ -10,3 +10,6 @@ public:
 
     const char* mpNames[2];
 };
+
+// The frame's counter ("frame" and "send"), constructed by the game's main module.
+extern FrameCounter g_FrameCounter;

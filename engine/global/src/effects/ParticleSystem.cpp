@@ -1,6 +1,9 @@
 // Particle views.
 #include "engine/global/src/effects/ParticleSystem.h"
 
+bool ParticleSystem::m_AllowInFront = true;
+glModel* (*ParticleSystem::m_LightingCallback)(glModel*) = nullptr;
+
 namespace {
 eGLView s_views[GLV_Num];
 u32 s_viewCount = 0;

@@ -1,5 +1,7 @@
-// The render-asset inventory.
+// The render-asset inventory (stand-in: records the animation time on the call trace).
 #include "engine/global/src/gl/GLInventory.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
 
 namespace {
 GLInventory s_inventory;
@@ -12,6 +14,7 @@ void GLInventory::Create()
     glInventory = &s_inventory;
 }
 
-void GLInventory::Update(float)
+void GLInventory::Update(float dt)
 {
+    zkCallTrace::Record("GLInventory::Update", dt);
 }

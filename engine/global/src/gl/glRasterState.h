@@ -19,6 +19,9 @@ enum eGLState {
     GLS_Num = 10
 };
 
+// Values of the GLS_Culling field: which faces are culled.
+enum eGLCullMode { GLC_None = 0, GLC_Back = 1, GLC_Front = 2, GLC_All = 3 };
+
 // The default raster word: standard depth function, back-face culling, colour and alpha written.
 constexpr u32 GL_DEFAULT_RASTER_STATE = 0x000D0004u;
 

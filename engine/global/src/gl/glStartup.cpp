@@ -2,6 +2,7 @@
 #include "engine/global/src/gl/glStartup.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/gl/glMatrix.h"
 #include "platform/vi/VI.h"
 
 namespace {
@@ -26,6 +27,7 @@ void glResourceRelease(u64 mark)
 void glBeginFrame()
 {
     zkCallTrace::Record("glBeginFrame");
+    glMatrixBeginFrame();
 }
 
 void glEndFrame()

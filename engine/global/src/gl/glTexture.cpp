@@ -12,3 +12,17 @@ bool glTextureLoad(u32)
 {
     return false;
 }
+
+u32 glTextureGetWidth()
+{
+    return 0;
+}
+
+u32 glTextureGetHeight()
+{
+    return 0;
+}
+
+void glSetCurrentTexture(u32, eGLTextureType)
+{
+}

@@ -1,0 +1,27 @@
+// Render helpers stand-in.
+#include "global/src/render/RenderHooks.h"
+
+namespace {
+bool s_shadowUpdated[MaxProjectedShadows] = {};
+}
+
+float GetCoPlanarZ()
+{
+    return 0.01f;
+}
+
+float GetCoPlanar0Z()
+{
+    return 0.005f;
+}
+
+void SetCharacterShadowUpdated(int index, bool updated)
+{
+    if (index >= 0 && index < MaxProjectedShadows)
+        s_shadowUpdated[index] = updated;
+}
+
+bool GetCharacterShadowUpdated(int index)
+{
+    return index >= 0 && index < MaxProjectedShadows && s_shadowUpdated[index];
+}

@@ -1,0 +1,281 @@
+// The render frame tasks: matrices and aspect per state, views without a matrix, skinning per setting, shader
+// constants from their keys, the stadium's extras in the pause menu, the inventory's time in replays, and the
+// order of the begin and end of a frame.
+#include "CallTraceHelpers.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glMatrix.h"
+#include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/camera/cCameraManager.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/main/BeginFrameTask.h"
+#include "global/src/main/EndFrameTask.h"
+#include "global/src/main/GameRenderTask.h"
+#include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/ScreenEffects.h"
+#include "global/src/world/WorldLoaders.h"
+#include "global/src/world/WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class RenderTasksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zkTaskManager::Startup(GAMESTATE_PLAY);
+        GameInfoManager::CreateInstance();
+        GLInventory::Create();
+        Config::Global().Clear();
+        GameRenderTask::ResetStatics();
+    }
+    void TearDown() override
+    {
+        glMatrixSetFrameCapacity(256);
+        WorldManager::DestroyWorld();
+        DestroyGame();
+        DestroyCharacters();
+        GameInfoManager::DestroyInstance();
+        zkTaskManager::Shutdown();
+        Config::Global().Clear();
+        BeginFrameTask::s_GameplaySkin = eModelSkin_Both;
+        BeginFrameTask::s_ReplaySkin = eModelSkin_Blend;
+        GameRenderTask::ResetStatics();
+        ReplayManager::Instance()->mTime = 0.0f;
+    }
+    void SetState(u32 state, u32 prev = GAMESTATE_PLAY)
+    {
+        zkTaskManager::m_pInstance->m_CurrState = state;
+        zkTaskManager::m_pInstance->m_PrevState = prev;
+    }
+    static float Aspect(eGLView view)
+    {
+        const zkMatrix4& m = glGetMatrix(glViewGetProjectionMatrix(view));
+        return m.m22 / m.m11;
+    }
+};
+
+} // namespace
+
+TEST_F(RenderTasksTest, AspectPerStateAndWidescreen)
+{
+    const struct {
+        bool mbWide;
+        u32 mState;
+        u32 mPrev;
+        float mfWant;
+    } cases[] = {
+        {false, GAMESTATE_PLAY, GAMESTATE_FRONT_END, 1.25f},
+        {false, GAMESTATE_CUTSCENE, GAMESTATE_PLAY, 1.3323944f},
+        {false, GAMESTATE_INGAME_MENU, GAMESTATE_CUTSCENE, 1.3323944f}, // paused during a cut-scene
+        {false, GAMESTATE_INGAME_MENU, GAMESTATE_PLAY, 1.25f},
+        {false, GAMESTATE_FRONT_END, GAMESTATE_STARTUP, 1.25f},
+        {true, GAMESTATE_PLAY, GAMESTATE_FRONT_END, 1.666f},
+        {true, GAMESTATE_CUTSCENE, GAMESTATE_PLAY, 1.666f},
+        {true, GAMESTATE_FRONT_END, GAMESTATE_PLAY, 1.666f},
+    };
+    cCameraManager::m_fFOV = 60.0f;
+    for (const auto& c : cases) {
+        GameInfoManager::Instance()->mVisualSettings.mIsWidescreen = c.mbWide;
+        SetState(c.mState, c.mPrev);
+        glBeginFrame();
+        SetupMatrices();
+        EXPECT_NEAR(c.mfWant, Aspect(GLV_Characters), 1e-5f) << c.mState << " wide " << c.mbWide;
+        EXPECT_NEAR(c.mfWant, Aspect(GLV_Transitions3D), 1e-5f) << c.mState << " wide " << c.mbWide;
+    }
+    // The game projection's field of view comes from the camera in degrees; the front end's is 27 degrees.
+    EXPECT_NEAR(1.0f / std::tan(30.0f * 3.14159265f / 180.0f),
+                glGetMatrix(glViewGetProjectionMatrix(GLV_Characters)).m22, 1e-4f);
+    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), glGetMatrix(glViewGetProjectionMatrix(GLV_Anark3D_FG)).m22,
+                1e-4f);
+    EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
+    EXPECT_EQ(reinterpret_cast<void*>(cb_ParticleLighting), reinterpret_cast<void*>(ParticleSystem::m_LightingCallback));
+}
+
+TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
+{
+    glBeginFrame();
+    SetupMatrices();
+    const eGLView drawn[] = {GLV_Anark, GLV_FrontEnd, GLV_Characters, GLV_CoPlanar, GLV_Transitions3D};
+    for (eGLView v : drawn)
+        EXPECT_TRUE(glViewWillDraw(v)) << v;
+
+    // Only the first few matrices of the frame can be had: the views after them are skipped, not drawn with a
+    // handle that names no matrix.
+    glMatrixSetFrameCapacity(3);
+    glBeginFrame();
+    SetupMatrices();
+    EXPECT_TRUE(glViewWillDraw(GLV_Anark));
+    EXPECT_TRUE(glViewWillDraw(GLV_ShadowBlend1) || !glViewIsEnabled(GLV_ShadowBlend1));
+    EXPECT_FALSE(glViewWillDraw(GLV_FrontEnd));
+    EXPECT_FALSE(glViewWillDraw(GLV_Characters));
+    EXPECT_EQ(GL_INVALID_MATRIX, glViewGetProjectionMatrix(GLV_Characters));
+    // The identity stays available for the camera-space view.
+    EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
+}
+
+TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
+{
+    const struct {
+        eModelSkinMethod mGameplay;
+        eModelSkinMethod mReplay;
+        bool mbWorld;
+        u32 mState;
+        bool mbSpecialShot;
+        s32 mWant;
+    } cases[] = {
+        {eModelSkin_Both, eModelSkin_Blend, true, GAMESTATE_PLAY, false, 0},
+        {eModelSkin_Both, eModelSkin_Blend, true, GAMESTATE_REPLAY_PRESENTATION, false, 1},
+        {eModelSkin_Both, eModelSkin_Blend, true, GAMESTATE_CUTSCENE, false, 1},
+        {eModelSkin_Both, eModelSkin_Blend, true, GAMESTATE_DEBUG_REPLAY, false, 1},
+        {eModelSkin_Both, eModelSkin_Rigid, true, GAMESTATE_DEBUG_REPLAY, false, 0},
+        {eModelSkin_Both, eModelSkin_Blend, false, GAMESTATE_CUTSCENE, false, 0},
+        {eModelSkin_Both, eModelSkin_Blend, true, GAMESTATE_PLAY, true, 1},
+        {eModelSkin_Blend, eModelSkin_Rigid, true, GAMESTATE_PLAY, false, 1},
+        {eModelSkin_Rigid, eModelSkin_Blend, true, GAMESTATE_CUTSCENE, false, 0},
+        {eModelSkin_Rigid, eModelSkin_Blend, true, GAMESTATE_PLAY, true, 1},
+    };
+    CreateGame();
+    for (const auto& c : cases) {
+        BeginFrameTask::s_GameplaySkin = c.mGameplay;
+        BeginFrameTask::s_ReplaySkin = c.mReplay;
+        if (c.mbWorld)
+            TheWorldLoader.StartLoad(nullptr);
+        else
+            WorldManager::DestroyWorld();
+        g_pGame->mbCaptainShotToScoreOn = c.mbSpecialShot;
+        SetState(c.mState);
+        cCharacter::m_ModelType = -1;
+        SetupRenderInfo();
+        EXPECT_EQ(c.mWant, cCharacter::m_ModelType)
+            << c.mGameplay << " " << c.mReplay << " " << c.mbWorld << " " << c.mState << " " << c.mbSpecialShot;
+    }
+    zkVector4 vwait;
+    ASSERT_TRUE(glConstantGet("glxswap/vwait", vwait));
+    EXPECT_EQ(1.0f, vwait.x);
+    EXPECT_EQ(1.0f, vwait.w);
+}
+
+TEST_F(RenderTasksTest, ShadowColourConstantsFromTheirKeys)
+{
+    GameRenderTask task;
+    task.Run(0.02f);
+    zkVector4 c;
+    ASSERT_TRUE(glConstantGet("shadow/pass0_colour", c));
+    EXPECT_FLOAT_EQ(64.0f / 255.0f, c.w);
+    EXPECT_FLOAT_EQ(1.0f, c.x);
+    EXPECT_TRUE(Config::Global().Exists("shadow_volumes/colour_b"));
+
+    Config::Global().Set("shadow_volumes/colour_a", 128);
+    Config::Global().Set("shadow_volumes/colour_g", 51.0f);
+    task.Run(0.02f);
+    for (const char* name : {"shadow/pass0_colour", "shadow/pass1_colour"}) {
+        ASSERT_TRUE(glConstantGet(name, c));
+        EXPECT_FLOAT_EQ(1.0f, c.x) << name;
+        EXPECT_FLOAT_EQ(0.2f, c.y) << name;
+        EXPECT_NEAR(0.502f, c.w, 1e-3f) << name;
+    }
+    ASSERT_TRUE(glConstantGet("lighting/range", c));
+    EXPECT_EQ(2.0f, c.x);
+    ASSERT_TRUE(glConstantGet("warble/divisor", c));
+    EXPECT_EQ(32.0f, c.x);
+    ASSERT_TRUE(glConstantGet("texture/density", c));
+    EXPECT_EQ(0.0f, c.x);
+}
+
+TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
+{
+    CreateCharacters();
+    GameRenderTask task;
+    ScopedCallTrace trace;
+    SetState(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    task.Run(0.03f);
+    for (const char* name : {"Jumbotron::Update", "CrowdManager::Update", "cCharacter::UpdateBlinking"})
+        EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find(name))).mfValue) << name;
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::UpdateBlinking"));
+    EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("Presentation::Update"))).mfValue);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("WorldManager::RenderWorld"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::RenderSnapshotAt"));
+    // Entered from play, the pause menu keeps the inventory and indicators going.
+    EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("GLInventory::Update"))).mfValue);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("UpdateAndRenderIndicators"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("BlurManager::Update"));
+}
+
+TEST_F(RenderTasksTest, ReplayBackwardsAdvancesTheInventoryByThePositiveAmount)
+{
+    GameRenderTask task;
+    SetState(GAMESTATE_REPLAY_PRESENTATION);
+    ReplayManager::Instance()->mTime = 5.0f;
+    task.Run(0.02f);
+    ScopedCallTrace trace;
+    ReplayManager::Instance()->mTime = 4.5f;
+    task.Run(0.02f);
+    EXPECT_FLOAT_EQ(0.5f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("GLInventory::Update"))).mfValue);
+    // No blur and no indicators in replays.
+    EXPECT_EQ(0u, zkCallTrace::CountOf("BlurManager::Update"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("UpdateAndRenderIndicators"));
+}
+
+TEST_F(RenderTasksTest, WithoutTheWorldShownOnlyTheShadowLightIsUpdated)
+{
+    TheWorldLoader.StartLoad(nullptr);
+    GameRenderTask task;
+    g_bRenderWorld = false;
+    ScopedCallTrace trace;
+    task.Run(0.02f);
+    const std::vector<std::string> want = {"World::GetShadowLight"};
+    EXPECT_EQ(want, TraceNames());
+}
+
+TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
+{
+    BeginFrameTask begin;
+    EndFrameTask end;
+    ScopedCallTrace trace;
+    SetState(GAMESTATE_CUTSCENE);
+    begin.Run(0.02f);
+    end.Run(0.02f);
+    const std::vector<std::string> want = {"FrameCounter::StartTimer", "NisPlayer::Update", "cCameraManager::Update",
+                                           "glBeginFrame",             "glEndFrame",        "FrameCounter::StartTimer",
+                                           "glSendFrame",              "FrameCounter::FinishTiming"};
+    EXPECT_EQ(want, TraceNames());
+    EXPECT_TRUE(DepthOfFieldManager::Instance()->mbOn);
+    EXPECT_FALSE(ParticleSystem::m_AllowInFront);
+
+    SetState(GAMESTATE_PLAY);
+    begin.Run(0.02f);
+    EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
+    EXPECT_TRUE(ParticleSystem::m_AllowInFront);
+}
+
+TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)
+{
+    World world;
+    world.m_PlayerLightRamp = 77;
+    int intensity = 0;
+    world.m_pIntensityData = &intensity;
+    World* saved = WorldManager::s_World;
+    WorldManager::s_World = &world;
+    glModelPacket packets[2];
+    glModel model;
+    model.mpPackets = packets;
+    model.mNumPackets = 2;
+    EXPECT_EQ(&model, cb_ParticleLighting(&model));
+    for (const glModelPacket& p : packets) {
+        EXPECT_EQ(glGetProgram("3d pointlit"), p.mProgram);
+        EXPECT_EQ(77u, p.mTextures[5]);
+        EXPECT_NE(0u, p.mTextureConfig & GLTT_BumpLocal_bit);
+        EXPECT_EQ(&intensity, p.mpUserData);
+    }
+    WorldManager::s_World = saved;
+}
