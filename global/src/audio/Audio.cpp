@@ -1,5 +1,7 @@
-// Audio entry points.
+// Audio entry points stand-in.
 #include "global/src/audio/Audio.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
 
 void Audio::InitStreaming()
 {
@@ -10,5 +12,19 @@ void Audio::AudioEventHandler(Event*, void*)
 }
 
 void Audio::Update(float)
+{
+}
+
+void Audio::CreatePriorityStreams()
+{
+    zkCallTrace::Record("Audio::CreatePriorityStreams");
+}
+
+void Audio::DestroyPriorityStreams()
+{
+    zkCallTrace::Record("Audio::DestroyPriorityStreams");
+}
+
+void PrintAvailableARAMMemory()
 {
 }

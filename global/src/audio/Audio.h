@@ -1,4 +1,4 @@
-// The game's audio entry points.
+// The game's audio entry points. (Stand-in: records its calls on the call trace until the audio lands.)
 #pragma once
 
 class Event;
@@ -10,4 +10,10 @@ public:
     static void AudioEventHandler(Event* event, void* param);
     // Once a frame.
     static void Update(float dt);
+    // The announcer's and crowd's priority streams of a match.
+    static void CreatePriorityStreams();
+    static void DestroyPriorityStreams();
 };
+
+// Reports the free auxiliary audio memory on the memory debug channel.
+void PrintAvailableARAMMemory();

@@ -1,5 +1,7 @@
-// Audio start-up.
+// Audio loader stand-in.
 #include "global/src/audio/AudioLoader.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
 
 bool AudioLoader::gbDisableAudio = false;
 bool AudioLoader::gbStream = true;
@@ -7,6 +9,9 @@ bool AudioLoader::g_BGM_Off = false;
 bool AudioLoader::gbDisableCrowd = false;
 bool AudioLoader::gbDisableReverb = true;
 bool AudioLoader::s_bStarted = false;
+const char* AudioLoader::s_pLastFEStream = nullptr;
+
+AudioLoader TheAudioLoader;
 
 void AudioLoader::Initialize()
 {
@@ -27,4 +32,59 @@ void AudioLoader::InitializeReverb()
 
 void AudioLoader::LoadFEAudioData()
 {
+}
+
+void AudioLoader::LoadInGame()
+{
+    zkCallTrace::Record("AudioLoader::LoadInGame");
+}
+
+void AudioLoader::SetupPostPhysicsCameraLoad()
+{
+    zkCallTrace::Record("AudioLoader::SetupPostPhysicsCameraLoad");
+}
+
+void AudioLoader::InitCrowdFromStateTransition()
+{
+    zkCallTrace::Record("AudioLoader::InitCrowdFromStateTransition");
+}
+
+void AudioLoader::StopStreaming()
+{
+    zkCallTrace::Record("AudioLoader::StopStreaming");
+}
+
+void AudioLoader::UnloadInGame()
+{
+    zkCallTrace::Record("AudioLoader::UnloadInGame");
+}
+
+void AudioLoader::LoadFE()
+{
+    zkCallTrace::Record("AudioLoader::LoadFE");
+}
+
+void AudioLoader::UnloadFE()
+{
+    zkCallTrace::Record("AudioLoader::UnloadFE");
+}
+
+void AudioLoader::StartFEStream(const char* name, bool, const char*)
+{
+    zkCallTrace::Record("AudioLoader::StartFEStream");
+    s_pLastFEStream = name;
+}
+
+void AudioLoader::PlayFEMenuMusic()
+{
+    zkCallTrace::Record("AudioLoader::PlayFEMenuMusic");
+}
+
+bool AudioLoader::StartLoad(LoadingManager*)
+{
+    zkCallTrace::Record("TheAudioLoader");
+    if (gbDisableAudio || s_bStarted)
+        return true;
+    Initialize();
+    return true;
 }

@@ -1,7 +1,11 @@
-// Start-up, loading and teardown of the game's audio, and the switches that turn parts of it off.
+// Start-up, loading and teardown of the game's audio, and the switches that turn parts of it off. The loader
+// object TheAudioLoader starts the audio when a match is built. (Stand-in: records its calls on the call trace
+// until the audio lands.)
 #pragma once
 
-class AudioLoader {
+#include "engine/global/src/loader/zkLoadingManager.h"
+
+class AudioLoader : public Loader {
 public:
     // Switches set from the configuration before any audio call.
     static bool gbDisableAudio;
@@ -16,5 +20,24 @@ public:
     static void InitializeReverb();
     static void LoadFEAudioData();
 
+    // Match build and teardown.
+    static void LoadInGame();
+    static void SetupPostPhysicsCameraLoad();
+    static void InitCrowdFromStateTransition();
+    static void StopStreaming();
+    static void UnloadInGame();
+    // The front end.
+    static void LoadFE();
+    static void UnloadFE();
+    static void StartFEStream(const char* name, bool loop, const char* group);
+    static void PlayFEMenuMusic();
+
+    // True when audio is disabled or already started, otherwise whether starting it succeeded.
+    bool StartLoad(LoadingManager* manager) override;
+    const char* GetName() override { return "Audio"; }
+
     static bool s_bStarted; // Initialize ran
+    static const char* s_pLastFEStream; // the last front-end stream started (stand-in)
 };
+
+extern AudioLoader TheAudioLoader;

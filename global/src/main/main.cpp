@@ -172,6 +172,8 @@ void DestroyLoadingManager()
 
 void ShutdownForTests()
 {
+    if (g_pEventManager != nullptr)
+        transitionTask.DestroyAll();
     if (g_pComListener != nullptr)
         g_pComListener->Destroy();
     DestroyLoadingManager();
@@ -363,6 +365,7 @@ void Restart()
     ParticleUpdateTask::sfTimeScale = 1.0f;
     ResetTask::ResetStatics();
     GameRenderTask::ResetStatics();
+    TransitionTask::ResetStatics();
     g_fIdleGameTime = 0.0f;
     g_kiosk_Build = false;
     Config::Global().Clear();

@@ -12,6 +12,10 @@
 #include "global/src/main/BeginFrameTask.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/ResetTask.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/fe/GameSceneManager.h"
+#include "CallTraceHelpers.h"
 #include "platform/vi/VI.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +58,7 @@ protected:
         g_Language = zkLocalization::LangEnglish;
         CrowdMood::s_bConfigRead = false;
         AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
     }
     void TearDown() override
     {
@@ -125,9 +130,32 @@ TEST_F(StartupTest, AResetRestartsTheProgramAfterThePass)
 
 TEST_F(StartupTest, SkipFrontEndStartsInPlay)
 {
+    ScopedCallTrace trace;
+    FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick; // as at load
     Start({{"skipfe", "true"}});
     EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
     EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_PrevState);
+    // The match was built in the first pass, its loaders in order, and the first frame simulated a step.
+    ASSERT_NE(nullptr, g_pGame);
+    const std::vector<std::string> loaders = {"TheGraphicsLoader", "TheFELoader",  "TheWorldLoader",
+                                              "TheAudioLoader",    "ThePhysicsLoader", "TheNPCLoader",
+                                              "TheAILoader",       "TheCameraLoader"};
+    EXPECT_EQ(loaders, TraceNamesOf(loaders));
+    EXPECT_LT(zkCallTrace::Find("TheCameraLoader"), zkCallTrace::Find("cGame::Update"));
+    EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
+}
+
+TEST_F(StartupTest, FrontEndStartsWithTheLegalScreen)
+{
+    Start({});
+    EXPECT_EQ(nullptr, g_pGame);
+    ASSERT_NE(nullptr, GameSceneManager::s_pInstance);
+    ASSERT_EQ(1u, GameSceneManager::s_pInstance->GetStackSize());
+    EXPECT_EQ(SCENE_LEGAL, GameSceneManager::s_pInstance->GetScene(0));
+    // The first pass rendered: the begin and end of frame ran in the front end.
+    for (int pass = 0; pass < 5; ++pass)
+        MainPass();
+    EXPECT_EQ(0x4u, zkTaskManager::m_pInstance->m_CurrState);
 }
 
 TEST_F(StartupTest, TestTaskWithoutComListener)

@@ -1,0 +1,300 @@
+// Game-state transitions: the first and later front-end builds, the match build with its loaders in order, the
+// changes between the match's states, the screens after a tournament or a friendly, the fonts per language and
+// the bounded scene waits.
+#include "global/src/main/TransitionTask.h"
+
+#include "CallTraceHelpers.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDLRing.h"
+#include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/font/FontManager.h"
+#include "engine/global/src/loader/zkLoadingManager.h"
+#include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/db/StatsTracker.h"
+#include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/overlay/OverlayManager.h"
+#include "global/src/main/PadSeam.h"
+#include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TransitionTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Config::Global().Clear();
+        EventManager::Create(128, 64);
+        zkTaskManager::Startup(GAMESTATE_STARTUP);
+        GameInfoManager::CreateInstance();
+        StatsTracker::CreateInstance();
+        zkLocalization::Initialize();
+        TransitionTask::ResetStatics();
+        mTask.Initialize(mLoading);
+        mHandlersAtStart = zkDLRingCountElements(g_pEventManager->m_handlerList);
+    }
+    void TearDown() override
+    {
+        mTask.DestroyAll();
+        FESceneManager::s_bPackagesMissing = false;
+        GameInfoManager::DestroyInstance();
+        StatsTracker::DestroyInstance();
+        zkTaskManager::Shutdown();
+        EventManager::Destroy();
+        Config::Global().Clear();
+        TransitionTask::ResetStatics();
+        Presentation::Instance()->mLetterBoxEnabled = false;
+        g_kiosk_Build = false;
+    }
+    // A state change as the task manager makes it.
+    void Change(u32 from, u32 to)
+    {
+        zkTaskManager::m_pInstance->m_CurrState = from;
+        mTask.StateTransition(from, to);
+        zkTaskManager::m_pInstance->m_CurrState = to;
+    }
+    static std::vector<SceneList> Stack(BaseGameSceneManager* manager)
+    {
+        std::vector<SceneList> out;
+        for (u32 i = 0; manager != nullptr && i < manager->GetStackSize(); ++i)
+            out.push_back(manager->GetScene(i));
+        return out;
+    }
+
+    LoadingManager mLoading{20};
+    TransitionTask mTask;
+    u32 mHandlersAtStart = 0;
+};
+
+} // namespace
+
+TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END);
+    EXPECT_EQ(std::vector<SceneList>{SCENE_LEGAL}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_EQ(nullptr, g_pGame);
+    EXPECT_FALSE(zkTaskManager::m_pInstance->m_Locked);
+    ASSERT_NE(nullptr, FontManager::s_pInstance);
+    EXPECT_STREQ("art/fe/fonts/engfonttext18.res", FontManager::s_pInstance->mFiles[0]);
+
+    Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
+    EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
+    ASSERT_NE(nullptr, g_pGame);
+
+    ScopedCallTrace trace;
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_EQ(nullptr, g_pGame);
+    EXPECT_EQ(nullptr, g_pBall);
+    EXPECT_EQ(nullptr, WorldManager::s_World);
+    EXPECT_EQ(nullptr, g_PhysicsWorld);
+    EXPECT_EQ(nullptr, OverlayManager::s_pInstance);
+    EXPECT_EQ(mHandlersAtStart, zkDLRingCountElements(g_pEventManager->m_handlerList));
+    EXPECT_EQ(std::vector<SceneList>{SCENE_MAIN_MENU}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
+    // The front end is built after the match is gone.
+    EXPECT_LT(zkCallTrace::Find("DestroyGame"), zkCallTrace::Find("AudioLoader::LoadFE"));
+}
+
+TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
+{
+    ScopedCallTrace trace;
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    const std::vector<std::string> want = {
+        "CreateGame",         "TheGraphicsLoader",      "TheFELoader",
+        "TheWorldLoader",     "TheAudioLoader",         "AudioLoader::LoadInGame",
+        "CrowdMood::Init",    "AudioScriptEventMgr::Init", "ThePhysicsLoader",
+        "TheNPCLoader",       "TheAILoader",            "TheCameraLoader",
+        "AudioLoader::SetupPostPhysicsCameraLoad",      "FrontEnd::EnterStartScreen",
+        "ReplayManager::InitializeSnapshots",           "AudioLoader::InitCrowdFromStateTransition",
+        "ReplayManager::ResetSnapshots",                "ReplayManager::PrepareForRecording"};
+    EXPECT_EQ(want, TraceNamesOf(want));
+    // No front end existed, so none was torn down.
+    EXPECT_EQ(0u, zkCallTrace::CountOf("FEInput::Reset"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("AudioLoader::UnloadFE"));
+
+    ASSERT_NE(nullptr, g_pGame);
+    ASSERT_NE(nullptr, g_pBall);
+    EXPECT_NE(nullptr, g_pCharacters[9]);
+    EXPECT_NE(nullptr, WorldManager::s_World);
+    EXPECT_EQ(0u, mLoading.m_NumEntries);
+    // Two handlers for the match's AI and its goalkeepers.
+    EXPECT_EQ(mHandlersAtStart + 2, zkDLRingCountElements(g_pEventManager->m_handlerList));
+
+    // The overlays, then the loading screen.
+    OverlayManager* overlays = OverlayManager::s_pInstance;
+    const std::vector<SceneList> stack = {OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_GOAL, SCENE_SUPER_LOADING};
+    EXPECT_EQ(stack, Stack(overlays));
+    EXPECT_FALSE(overlays->GetHandler(1)->mbVisible);
+    EXPECT_FALSE(overlays->GetHandler(2)->mbVisible);
+    EXPECT_EQ(1, static_cast<SuperLoadingScene*>(overlays->GetHandler(3))->mType);
+    EXPECT_TRUE(Config::Global().Exists("no_pad_rumble"));
+}
+
+TEST_F(TransitionTaskTest, DemoAndLessonModesAddTheirOverlays)
+{
+    GameInfoManager::Instance()->mIsInVantors101Mode = true;
+    GameInfoManager::Instance()->SetMode(GameInfoManager::GM_DEMO);
+    Presentation::Instance()->mLetterBoxEnabled = true;
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    const std::vector<SceneList> stack = {OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_LESSON_TICKER, OVERLAY_GOAL,
+                                          OVERLAY_DEMO, SCENE_SUPER_LOADING};
+    EXPECT_EQ(stack, Stack(OverlayManager::s_pInstance));
+    EXPECT_FALSE(Presentation::Instance()->mLetterBoxEnabled);
+}
+
+TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    ScopedCallTrace trace;
+    Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "cBall::KillBlurHandler",
+                             "TheGraphicsLoader", "DestroyGame"})
+        EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
+    EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
+}
+
+TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    EmissionController marked;
+    marked.m_uUserData = 0xDEADBEEFu;
+    marked.m_bDisabled = true;
+    EmissionController other;
+    other.m_uUserData = 7;
+    other.m_bDisabled = true;
+    EmissionManager::AddController(&marked);
+    EmissionManager::AddController(&other);
+    static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
+
+    ScopedCallTrace trace;
+    Change(GAMESTATE_PLAY, GAMESTATE_REPLAY_PRESENTATION);
+    EXPECT_FALSE(marked.m_bDisabled);
+    EXPECT_TRUE(other.m_bDisabled);
+    EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    EXPECT_EQ(8u, zkCallTrace::CountOf("cFielder::ClearTimers"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitUnFreeze"));
+    EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cBall::KillBlurHandler"));
+
+    zkCallTrace::Clear();
+    Presentation::Instance()->mDisplayLetterBox = 1.0f;
+    Change(GAMESTATE_REPLAY_PRESENTATION, GAMESTATE_PLAY);
+    EXPECT_TRUE(marked.m_bDisabled);
+    EXPECT_FALSE(Presentation::Instance()->mLetterBoxEnabled);
+    EXPECT_EQ(0.0f, Presentation::Instance()->mDisplayLetterBox);
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PopUpVector"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::PrepareForRecording"));
+    EmissionManager::Shutdown();
+}
+
+TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    Change(GAMESTATE_PLAY, GAMESTATE_CUTSCENE);
+    ScopedCallTrace trace;
+    Change(GAMESTATE_CUTSCENE, GAMESTATE_INGAME_MENU);
+    EXPECT_EQ(0u, zkCallTrace::CountOf("NisPlayer::Reset"));
+    // Leaving for the pause menu keeps the letterbox; coming back from it does not reset the characters.
+    EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
+    Change(GAMESTATE_INGAME_MENU, GAMESTATE_CUTSCENE);
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    Change(GAMESTATE_CUTSCENE, GAMESTATE_PLAY);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("NisPlayer::Reset"));
+    EXPECT_FALSE(Presentation::Instance()->mLetterBoxEnabled);
+}
+
+TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
+{
+    GameInfoManager* info = GameInfoManager::Instance();
+    Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END); // the legal screen, once
+    Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
+
+    info->mbTournamentMode = true;
+    info->mRoundNumber = 2;
+    info->mFirstRoundWithMatches = 4;
+    ScopedCallTrace trace;
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_EQ(std::vector<SceneList>{SCENE_TOURNAMENT_STANDINGS_ANIM}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_TRUE(CupHubScene::mDoAutoSave);
+    EXPECT_STREQ("FE_Custom", AudioLoader::s_pLastFEStream);
+    EXPECT_EQ(4, info->GetCurrentRoundNumber());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::IncreaseGameNumber"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
+
+    info->mbTournamentMode = false;
+    info->mbCupMode = true;
+    info->mbSuperCup = true;
+    Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_STREQ("FE_Cup_Super", AudioLoader::s_pLastFEStream);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::OnPostCupGameState"));
+
+    info->mbCupMode = false;
+    info->mGoToChooseCaptains = true;
+    info->SetMode(GameInfoManager::GM_DEMO);
+    info->SetPlayingSide(1, 0);
+    Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
+    info->SetMode(static_cast<GameInfoManager::eGameModes>(3));
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_EQ(std::vector<SceneList>{SCENE_CHOOSE_CAPTAINS}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_EQ(GameInfoManager::GM_FRIENDLY, info->mCurrentMode);
+    EXPECT_FALSE(info->mGoToChooseCaptains);
+    EXPECT_EQ(-1, info->GetPlayingSide(1));
+}
+
+TEST_F(TransitionTaskTest, ScenesThatNeverLoadDoNotHangTheChange)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END);
+    FESceneManager::s_bPackagesMissing = true;
+    GameSceneManager::s_pInstance->Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false);
+    ASSERT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid());
+    Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
+    // The match is built even though its overlays and loading screen never load; frames stay discarded.
+    ASSERT_NE(nullptr, g_pGame);
+    EXPECT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid());
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_EQ(nullptr, g_pGame);
+}
+
+TEST(LoadFonts, PrefixPerLanguage)
+{
+    const struct {
+        int mLanguage;
+        const char* mpWant;
+    } cases[] = {{0, "eng"}, {1, "fre"}, {2, "deu"}, {3, "spa"}, {4, "ita"}, {5, "jpn"},
+                 {6, "uke"}, {7, "lng"}, {8, "qib"}, {9, "eng"}, {-1, "eng"}, {1000, "eng"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.mpWant, FontPrefixForLanguage(c.mLanguage)) << c.mLanguage;
+
+    zkLocalization::Initialize();
+    g_pLocalization->m_CurrentLanguage = zkLocalization::LangGerman;
+    LoadFonts();
+    FontManager* fonts = FontManager::s_pInstance;
+    ASSERT_EQ(2, fonts->mNumFonts);
+    EXPECT_STREQ("art/fe/fonts/deufonttext18.res", fonts->mFiles[0]);
+    EXPECT_STREQ("fot-rodinprob18", fonts->mFaces[0]);
+    EXPECT_STREQ("art/fe/fonts/deufontheading24.res", fonts->mFiles[1]);
+    EXPECT_STREQ("cepoitalic24", fonts->mFaces[1]);
+    FontManager::DestroyInstance();
+    g_pLocalization->m_CurrentLanguage = zkLocalization::LangEnglish;
+}
