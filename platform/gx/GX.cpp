@@ -54,9 +54,10 @@ bool IsPosMtx(u32 id)
     return id <= GX_PNMTX9 && id % 3 == 0;
 }
 
-void Touch()
+// Drawing state is about to change: the back end draws what it has batched under the old state first.
+void BeforeChange()
 {
-    ++g_gx.m_drawSerial;
+    g_pGxBackend->Flush();
 }
 
 } // namespace
@@ -152,6 +153,7 @@ void GXFlush()
 {
     if (gxLogging())
         gxLog("GXFlush()");
+    g_pGxBackend->Flush();
 }
 
 void GXSetDrawDone()
@@ -352,23 +354,23 @@ void GXPokeAlphaUpdate(bool update)
 
 void GXSetBlendMode(u32 type, u32 srcFactor, u32 dstFactor, u32 logicOp)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetBlendMode(%u, %u, %u, %u)", type, srcFactor, dstFactor, logicOp);
     g_gx.m_blendType = type;
     g_gx.m_blendSrc = srcFactor;
     g_gx.m_blendDst = dstFactor;
     g_gx.m_logicOp = logicOp;
-    Touch();
 }
 
 void GXSetZMode(bool compare, u32 func, bool update)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetZMode(%d, %u, %d)", compare, func, update);
     g_gx.mbZCompare = compare;
     g_gx.m_zFunc = func;
     g_gx.mbZUpdate = update;
-    Touch();
 }
 
 void GXSetZCompLoc(bool beforeTex)
@@ -381,18 +383,18 @@ void GXSetZCompLoc(bool beforeTex)
 
 void GXSetColorUpdate(bool update)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetColorUpdate(%d)", update);
     g_gx.mbColourUpdate = update;
-    Touch();
 }
 
 void GXSetAlphaUpdate(bool update)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetAlphaUpdate(%d)", update);
     g_gx.mbAlphaUpdate = update;
-    Touch();
 }
 
 void GXSetDither(bool dither)
@@ -404,14 +406,15 @@ void GXSetDither(bool dither)
 
 void GXSetCullMode(u32 mode)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetCullMode(%u)", mode);
     g_gx.m_cullMode = mode;
-    Touch();
 }
 
 void GXSetAlphaCompare(u32 comp0, u8 ref0, u32 op, u32 comp1, u8 ref1)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetAlphaCompare(%u, %u, %u, %u, %u)", comp0, ref0, op, comp1, ref1);
     g_gx.m_alphaComp[0] = comp0;
@@ -419,21 +422,21 @@ void GXSetAlphaCompare(u32 comp0, u8 ref0, u32 op, u32 comp1, u8 ref1)
     g_gx.m_alphaOp = op;
     g_gx.m_alphaComp[1] = comp1;
     g_gx.m_alphaRef[1] = ref1;
-    Touch();
 }
 
 void GXSetCoPlanar(bool enable)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetCoPlanar(%d)", enable);
     g_gx.mbCoPlanar = enable;
-    Touch();
 }
 
 // [Transforms]
 
 void GXSetProjection(const f32 mtx[4][4], u32 type)
 {
+    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 4, 4);
@@ -448,7 +451,6 @@ void GXSetProjection(const f32 mtx[4][4], u32 type)
     g_gx.m_proj[5] = mtx[2][2];
     g_gx.m_proj[6] = mtx[2][3];
     ++g_gx.m_matrixSerial;
-    Touch();
 }
 
 void GXGetProjectionv(f32 p[7])
@@ -458,12 +460,12 @@ void GXGetProjectionv(f32 p[7])
 
 void GXSetViewport(f32 left, f32 top, f32 wd, f32 ht, f32 nearZ, f32 farZ)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetViewport(%g, %g, %g, %g, %g, %g)", static_cast<f64>(left), static_cast<f64>(top),
               static_cast<f64>(wd), static_cast<f64>(ht), static_cast<f64>(nearZ), static_cast<f64>(farZ));
     const f32 vp[6] = {left, top, wd, ht, nearZ, farZ};
     memcpy(g_gx.m_viewport, vp, sizeof(vp));
-    Touch();
 }
 
 void GXGetViewportv(f32 vp[6])
@@ -473,15 +475,16 @@ void GXGetViewportv(f32 vp[6])
 
 void GXSetScissor(u32 left, u32 top, u32 wd, u32 ht)
 {
+    BeforeChange();
     if (gxLogging())
         gxLog("GXSetScissor(%u, %u, %u, %u)", left, top, wd, ht);
     const u32 sc[4] = {left, top, wd, ht};
     memcpy(g_gx.m_scissor, sc, sizeof(sc));
-    Touch();
 }
 
 void GXLoadPosMtxImm(const f32 mtx[3][4], u32 id)
 {
+    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 3, 4);
@@ -493,11 +496,11 @@ void GXLoadPosMtxImm(const f32 mtx[3][4], u32 id)
     }
     memcpy(g_gx.m_posMtx[id / 3], mtx, sizeof(g_gx.m_posMtx[0]));
     ++g_gx.m_matrixSerial;
-    Touch();
 }
 
 void GXLoadNrmMtxImm(const f32 mtx[3][4], u32 id)
 {
+    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 3, 4);
@@ -511,7 +514,6 @@ void GXLoadNrmMtxImm(const f32 mtx[3][4], u32 id)
         for (int c = 0; c < 3; ++c)
             g_gx.m_nrmMtx[id / 3][r][c] = mtx[r][c];
     ++g_gx.m_matrixSerial;
-    Touch();
 }
 
 void GXSetCurrentMtx(u32 id)

@@ -17,6 +17,7 @@ public:
     void PokeARGB(u32, u32, u32) override {}
     u32 PeekZ(u32, u32) override { return 0; }
     void PokeZ(u32, u32, u32) override {}
+    void Flush() override {}
     void Finish() override {}
 
     std::vector<std::string> m_log;

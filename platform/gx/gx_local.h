@@ -19,8 +19,8 @@ struct gxVertex {
     u32 m_mtx;
 };
 
-// Everything the GX calls set. Pixel-engine and transform state bumps m_drawSerial so the executor knows when
-// its batched vertices must be drawn before the state changes.
+// Everything the GX calls set. Calls that change drawing state call gxBackend::Flush first, so vertices a back
+// end has batched are drawn under the state they were issued with.
 struct gxState {
     u32 m_efbWidth = 640;
     u32 m_efbHeight = 448;
@@ -78,8 +78,6 @@ struct gxState {
     // Sync.
     u16 m_drawSync = 0;
     GXFifoObj m_fifo = {nullptr, 0, 0};
-
-    u32 m_drawSerial = 0;
 };
 
 extern gxState g_gx;
@@ -101,6 +99,8 @@ public:
     virtual void PokeARGB(u32 x, u32 y, u32 colour) = 0;
     virtual u32 PeekZ(u32 x, u32 y) = 0;
     virtual void PokeZ(u32 x, u32 y, u32 z) = 0;
+    // Draws whatever has been batched; called before drawing state changes.
+    virtual void Flush() = 0;
     // Finishes all drawing issued so far.
     virtual void Finish() = 0;
 };
