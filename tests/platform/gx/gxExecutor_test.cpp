@@ -369,4 +369,86 @@ TEST_F(gxExecutorTest, DisplayCopyScalesRectangleAndClears)
     EXPECT_EQ(0xFF004000u, quarter[20 * w + 20]);
 }
 
+TEST_F(gxExecutorTest, MatrixSlotsPerVertexAndTheCurrentMatrix)
+{
+    const f32 right[3][4] = {{1, 0, 0, 100}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    const f32 down[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 50}, {0, 0, 1, 0}};
+    GXLoadPosMtxImm(right, GX_PNMTX1);
+    GXLoadPosMtxImm(down, GX_PNMTX9);
+    // Per-vertex matrix index.
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_PNMTXIDX, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    const f32 xs[4] = {0, 10, 10, 0}, ys[4] = {0, 0, 10, 10};
+    GXBegin(GX_QUADS, GX_VTXFMT0, 8);
+    for (u8 mtx : {u8(GX_PNMTX1), u8(GX_PNMTX9)}) {
+        for (int i = 0; i < 4; ++i) {
+            GXMatrixIndex1u8(mtx);
+            GXPosition3f32(xs[i], ys[i], 0);
+            GXColor4u8(255, 0, 0, 255);
+        }
+    }
+    GXEnd();
+    EXPECT_EQ(0xFFFF0000u, Peek(105, 5));
+    EXPECT_EQ(0xFFFF0000u, Peek(5, 55));
+    EXPECT_EQ(0u, Peek(5, 5));
+    // Without a matrix index the current matrix applies.
+    GXSetVtxDesc(GX_VA_PNMTXIDX, GX_NONE);
+    GXSetCurrentMtx(GX_PNMTX9);
+    Rect(200, 0, 210, 10, 0, kGreen);
+    EXPECT_EQ(0xFF00FF00u, Peek(205, 55));
+}
+
+TEST_F(gxExecutorTest, PerspectiveDepthMatchesProject)
+{
+    // 90 degrees, aspect 640/448, near 1, far 101, as GX keeps a perspective.
+    const f32 n = 1, f = 101;
+    const f32 m[4][4] = {{448.0f / 640.0f, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -n / (f - n), -f * n / (f - n)}, {0, 0, -1, 0}};
+    GXSetProjection(m, GX_PERSPECTIVE);
+    GXSetCullMode(GX_CULL_NONE);
+    const f32 z = -3.0f;
+    GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, 4);
+    const f32 corner[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (const auto& c : corner) {
+        GXPosition3f32(c[0], c[1], z);
+        GXColor4u8(0, 0, 255, 255);
+    }
+    GXEnd();
+    const f32 identity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    f32 p[7], vp[6], sx, sy, sz;
+    GXGetProjectionv(p);
+    GXGetViewportv(vp);
+    GXProject(1, 1, z, identity, p, vp, &sx, &sy, &sz);
+    // The square spans a third of the height around the centre; its depth is what GXProject says.
+    EXPECT_NEAR(224.0f - 224.0f / 3.0f, sy, 0.01f);
+    EXPECT_EQ(0xFF0000FFu, Peek(320, 224));
+    EXPECT_EQ(0xFF0000FFu, Peek(320, static_cast<u16>(sy) + 1));
+    EXPECT_EQ(0u, Peek(320, static_cast<u16>(sy) - 2));
+    EXPECT_NEAR(sz * 16777215.0f, static_cast<f32>(PeekZ(320, 224)), 64.0f);
+}
+
+TEST_F(gxExecutorTest, StripsAndFansKeepTheirWinding)
+{
+    // With back faces culled, a strip and a fan given clockwise draw every triangle.
+    GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, 4);
+    const f32 strip[4][2] = {{0, 0}, {20, 0}, {0, 20}, {20, 20}};
+    for (const auto& v : strip) {
+        GXPosition3f32(v[0], v[1], 0);
+        GXColor4u8(255, 0, 0, 255);
+    }
+    GXEnd();
+    GXBegin(GX_TRIANGLEFAN, GX_VTXFMT0, 4);
+    const f32 fan[4][2] = {{100, 0}, {120, 0}, {120, 20}, {100, 20}};
+    for (const auto& v : fan) {
+        GXPosition3f32(v[0], v[1], 0);
+        GXColor4u8(0, 255, 0, 255);
+    }
+    GXEnd();
+    for (u16 at : {u16(3), u16(16)}) {
+        EXPECT_EQ(0xFFFF0000u, Peek(at, at)) << at;
+        EXPECT_EQ(0xFF00FF00u, Peek(static_cast<u16>(100 + at), at)) << at;
+    }
+}
+
 } // namespace
