@@ -166,6 +166,9 @@ void GXCopyDisp(void* dest, bool clear);
 // Texture copy: EFB rectangle into texels in GX's tiled layout of `fmt`, `wd` × `ht` texels; with `mipmap` the
 // 2:1 box filter halves the source (wd and ht are then half the source size). A copy with `clear` clears the
 // source rectangle to the copy-clear colour and depth, as far as the colour, alpha and depth updates allow.
+// The destination receives whole tiles: 4 × 4 texels (8 × 4 for one-byte formats) of 32 bytes (64 for RGBA8),
+// texels past the copy's edge written as zero. Copy formats: RGBA8, RGB565, RGB5A3, IA8, I8 (intensity is the
+// colour's video luma) and the one-channel A8, R8, G8, B8.
 void GXSetTexCopySrc(u16 left, u16 top, u16 wd, u16 ht);
 void GXSetTexCopyDst(u16 wd, u16 ht, u32 fmt, bool mipmap);
 void GXCopyTex(void* dest, bool clear);
