@@ -268,6 +268,11 @@ TEST_F(gxExecutorTest, TextureCopyFormatsAndClear)
         for (size_t i = 0; i < c.m_first.size(); ++i)
             EXPECT_EQ(c.m_first[i], dest[i]) << "format 0x" << std::hex << c.m_fmt << " byte " << i;
     }
+    // A format the copy cannot write leaves the destination alone.
+    alignas(32) u8 untouched[64] = {};
+    GXSetTexCopyDst(8, 4, GX_TF_CMPR, false);
+    GXCopyTex(untouched, false);
+    EXPECT_EQ(std::vector<u8>(64, 0), std::vector<u8>(untouched, untouched + 64));
     // RGBA8 keeps green and blue in the tile's second half.
     alignas(32) u8 rgba[64] = {};
     GXSetTexCopyDst(4, 4, GX_TF_RGBA8, false);
