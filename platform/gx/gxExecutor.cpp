@@ -343,6 +343,7 @@ bool gxExecutor::CreateObjects()
 
 void gxExecutor::Reset()
 {
+    UploadPokes();
     m_batch.clear();
     m_gl.mbValid = false;
     mbShadowValid = false;
@@ -490,6 +491,7 @@ void gxExecutor::Draw(u32 primitive, const gxVertex* pVerts, u32 count)
 
 void gxExecutor::Flush()
 {
+    UploadPokes();
     if (m_batch.empty())
         return;
     ApplyState();

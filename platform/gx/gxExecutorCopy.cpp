@@ -115,7 +115,8 @@ void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height
 
 void gxExecutor::LoadShadow()
 {
-    Flush();
+    if (!m_batch.empty())
+        Flush();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
     if (mbShadowValid)
         return;
     std::vector<u8> rgba(static_cast<size_t>(m_width) * m_height * 4);
@@ -290,24 +291,49 @@ void gxExecutor::PokeARGB(u32 x, u32 y, u32 colour)
     u32& cell = m_shadowColour[static_cast<size_t>(y) * m_width + x];
     const u32 keep = (s.mbPokeColour ? 0u : 0x00FFFFFFu) | (s.mbPokeAlpha ? 0u : 0xFF000000u);
     cell = (cell & keep) | (colour & ~keep);
-    const u8 rgba[4] = {static_cast<u8>(cell >> 16), static_cast<u8>(cell >> 8), static_cast<u8>(cell),
-                        static_cast<u8>(cell >> 24)};
-    glBindTexture(GL_TEXTURE_2D, m_efbColour);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(m_height - 1 - y), 1, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    mbColourPoked = true;
 }
 
 void gxExecutor::PokeZ(u32 x, u32 y, u32 z)
 {
     LoadShadow();
     m_shadowDepth[static_cast<size_t>(y) * m_width + x] = z;
-    const u32 value = z << 8 | z >> 16;  // 24 bits widened to the full 32-bit range
-    glBindTexture(GL_TEXTURE_2D, m_efbDepth);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(m_height - 1 - y), 1, 1,
-                    GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &value);
+    mbDepthPoked = true;
+}
+
+void gxExecutor::UploadPokes()
+{
+    if (!mbColourPoked && !mbDepthPoked)
+        return;
+    // GL rows run up from the bottom.
+    std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (mbColourPoked) {
+        for (u32 y = 0; y < m_height; ++y) {
+            for (u32 x = 0; x < m_width; ++x) {
+                const u32 p = m_shadowColour[static_cast<size_t>(y) * m_width + x];
+                const u8 rgba[4] = {static_cast<u8>(p >> 16), static_cast<u8>(p >> 8), static_cast<u8>(p),
+                                    static_cast<u8>(p >> 24)};
+                memcpy(&rows[static_cast<size_t>(m_height - 1 - y) * m_width + x], rgba, 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, m_efbColour);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height),
+                        GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
+    if (mbDepthPoked) {
+        for (u32 y = 0; y < m_height; ++y) {
+            for (u32 x = 0; x < m_width; ++x) {
+                const u32 z = m_shadowDepth[static_cast<size_t>(y) * m_width + x];
+                rows[static_cast<size_t>(m_height - 1 - y) * m_width + x] = z << 8 | z >> 16;  // 24 to 32 bits
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, m_efbDepth);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height),
+                        GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, rows.data());
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
+    mbColourPoked = mbDepthPoked = false;
 }
 
 std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight)

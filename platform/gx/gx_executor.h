@@ -72,6 +72,8 @@ private:
     // The EFB rectangle as rows from the top, 0xAARRGGBB.
     std::vector<u32> ReadRect(u32 left, u32 top, u32 width, u32 height);
     void LoadShadow();
+    // Sends poked pixels to GL before anything else touches the EFB.
+    void UploadPokes();
     Xfb& GetXfb(const void* pXfb, u32 width, u32 height);
 
     // Context: EGL when headless, SDL2 when windowed.
@@ -107,10 +109,13 @@ private:
 
     GLState m_gl;
 
-    // CPU copy of the EFB for peeks, loaded on demand and dropped when the EFB changes.
+    // CPU copy of the EFB for peeks, loaded on demand and dropped when the EFB changes. Pokes write it and
+    // mark it dirty; it goes back to GL in one upload.
     std::vector<u32> m_shadowColour;
     std::vector<u32> m_shadowDepth;
     bool mbShadowValid = false;
+    bool mbColourPoked = false;
+    bool mbDepthPoked = false;
 
     std::unordered_map<const void*, Xfb> m_xfbs;
 };

@@ -333,6 +333,13 @@ TEST_F(gxExecutorTest, PeekAndPokeHonourTheMasks)
     GXPokeARGB(5, 6, 0x00445566);
     EXPECT_EQ(0xFF445566u, Peek(5, 6));
     GXPokeAlphaUpdate(true);
+    // Poked pixels reach copies too.
+    static u8 xfb[4];
+    GXCopyDisp(xfb, false);
+    u32 w = 0, h = 0;
+    const std::vector<u32> shown = gxHostReadXfb(xfb, &w, &h);
+    ASSERT_EQ(kWidth, w);
+    EXPECT_EQ(0xFF445566u, shown[6 * w + 5]);
 
     // A poked depth is what the depth test sees.
     GXPokeZ(20, 20, 0x100000);
