@@ -224,6 +224,8 @@ bool gxExecutor::CreateContext(const gxHostDesc& desc)
 
     // Headless: no window system at all, so Mesa's software renderer works anywhere.
     mpDisplay = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (mpDisplay == EGL_NO_DISPLAY || !eglInitialize(mpDisplay, nullptr, nullptr))
+        mpDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);  // an EGL without the surfaceless platform
     if (mpDisplay == EGL_NO_DISPLAY || !eglInitialize(mpDisplay, nullptr, nullptr)) {
         OSReport("Error: no EGL display for headless rendering (0x%X)\n", eglGetError());
         mpDisplay = EGL_NO_DISPLAY;
@@ -519,4 +521,6 @@ void gxExecutor::Finish()
 {
     Flush();
     glFinish();
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        OSReport("Error: OpenGL reported 0x%X while drawing\n", e);
 }
