@@ -11,6 +11,7 @@ u32 s_fieldRate = 60;
 bool s_headless = false;
 u32 s_retraceCount = 0;
 u64 s_nextRetrace = 0;
+VIRetraceCallback s_postRetrace = nullptr;
 
 void SleepTicks(u64 ticks)
 {
@@ -48,16 +49,25 @@ void VIWaitForRetrace()
     ++s_retraceCount;
     if (OSGetTimeSource() == OSTimeSource::Virtual) {
         OSAdvanceTime(field);
-        return;
+    } else {
+        const u64 now = OSGetTime();
+        if (s_nextRetrace <= now || s_nextRetrace > now + 4 * field) {
+            // Late (or first call): re-align to now rather than rushing to catch up.
+            s_nextRetrace = now + field;
+        }
+        if (s_nextRetrace > now)
+            SleepTicks(s_nextRetrace - now);
+        s_nextRetrace += field;
     }
-    const u64 now = OSGetTime();
-    if (s_nextRetrace <= now || s_nextRetrace > now + 4 * field) {
-        // Late (or first call): re-align to now rather than rushing to catch up.
-        s_nextRetrace = now + field;
-    }
-    if (s_nextRetrace > now)
-        SleepTicks(s_nextRetrace - now);
-    s_nextRetrace += field;
+    if (s_postRetrace)
+        s_postRetrace(s_retraceCount);
+}
+
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback)
+{
+    VIRetraceCallback previous = s_postRetrace;
+    s_postRetrace = callback;
+    return previous;
 }
 
 u32 VIGetRetraceCount()

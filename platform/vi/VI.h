@@ -12,6 +12,11 @@ void VISetFieldRate(u32 rate);
 void VISetHeadless(bool headless);
 bool VIIsHeadless();
 
-// Waits for the next vertical retrace and counts it. Virtual: advances the time base by one field.
+// Waits for the next vertical retrace and counts it, then runs the post-retrace callback. Virtual: advances the
+// time base by one field.
 void VIWaitForRetrace();
+// The function run on the main thread right after each retrace, given the new retrace count (the pad library
+// samples the controllers there). Null removes it; returns the previous one.
+using VIRetraceCallback = void (*)(u32 retraceCount);
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback callback);
 u32 VIGetRetraceCount();
