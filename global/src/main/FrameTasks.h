@@ -75,20 +75,6 @@ public:
     const char* GetName() override { return "End Frame"; }
 };
 
-class ComUpdateTask : public zkTask {
-public:
-    void Initialize() {}
-    void Run(float) override {}
-    const char* GetName() override { return "Com Update"; }
-};
-
-class TestTask : public zkTask {
-public:
-    void Initialize() {}
-    void Run(float) override {}
-    const char* GetName() override { return "Test"; }
-};
-
 class DispatchEventsTask : public zkTask {
 public:
     void Run(float) override;

@@ -3,6 +3,7 @@
 #include "global/src/main/main.h"
 
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/qorra/src/com/ComListener.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMemory.h"
@@ -30,6 +31,9 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/glapp/glApp.h"
+#include "global/src/debug/TestTask.h"
+#include "global/src/main/ComUpdateTask.h"
+#include "global/src/main/FloatingPointExceptions.h"
 #include "global/src/main/FrameTasks.h"
 #include "global/src/main/MainTasks.h"
 #include "global/src/pad/PadStartup.h"
@@ -153,6 +157,8 @@ void DestroyLoadingManager()
 
 void ShutdownForTests()
 {
+    if (g_pComListener != nullptr)
+        g_pComListener->Destroy();
     DestroyLoadingManager();
     EventManager::Destroy();
     zkTaskManager::Shutdown();
@@ -305,7 +311,8 @@ void MainStart()
     Initialize();
     Config& config = Config::Global();
     zkTaskManager::SetNextState(config.Get<bool>("skipfe", false) ? GAMESTATE_PLAY : GAMESTATE_FRONT_END);
-    config.Get<bool>("enableFloatingPointExceptions", true);
+    if (config.Get<bool>("enableFloatingPointExceptions", true))
+        InstallFloatingPointExceptionHandler();
 }
 
 void MainPass()
