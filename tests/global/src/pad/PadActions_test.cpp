@@ -12,7 +12,7 @@
 
 namespace {
 
-class PadActionsTest : public ::testing::Test {
+class PadActionsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,9 +37,13 @@ protected:
     padBackend* mPrevious = nullptr;
 };
 
+using InitPadsTest = PadActionsFixture;
+using ePadActionsTest = PadActionsFixture;
+using BeginRumbleActionTest = PadActionsFixture;
+
 } // namespace
 
-TEST_F(PadActionsTest, InitPadsCreatesConsolePadsWithTheRemapTable)
+TEST_F(InitPadsTest, InitPadsCreatesConsolePadsWithTheRemapTable)
 {
     EXPECT_FALSE(g_bEnableQorraPadMonkey);
     EXPECT_TRUE(Config::Global().Exists("enable_pad_monkey"));
@@ -52,7 +56,7 @@ TEST_F(PadActionsTest, InitPadsCreatesConsolePadsWithTheRemapTable)
     }
 }
 
-TEST_F(PadActionsTest, PassAndSwitchBothAnswerA)
+TEST_F(ePadActionsTest, PassAndSwitchBothAnswerA)
 {
     mScript.SetButtons(1, PAD_BUTTON_A);
     VBlankPadUpdate();
@@ -63,7 +67,7 @@ TEST_F(PadActionsTest, PassAndSwitchBothAnswerA)
     EXPECT_EQ(PAD_BUTTON_START, g_pPadRemapArray[PAD_NONE]);
 }
 
-TEST_F(PadActionsTest, SmallContactStartsOnTheNextUpdateAndHardStopsWhenItsWaitExpires)
+TEST_F(BeginRumbleActionTest, SmallContactStartsOnTheNextUpdateAndHardStopsWhenItsWaitExpires)
 {
     cGlobalPad* pad = cPadManager::GetPad(2);
     BeginRumbleAction(eRP_SMALL_CONTACT, pad);
@@ -87,7 +91,7 @@ TEST_F(PadActionsTest, SmallContactStartsOnTheNextUpdateAndHardStopsWhenItsWaitE
     EXPECT_EQ(commands, mScript.mMotorCount[2]);
 }
 
-TEST_F(PadActionsTest, ReplacingARunningProgramRestartsIt)
+TEST_F(BeginRumbleActionTest, ReplacingARunningProgramRestartsIt)
 {
     cGlobalPad* pad = cPadManager::GetPad(0);
     BeginRumbleAction(eRP_SHOT_CONTACT, pad);
@@ -102,7 +106,7 @@ TEST_F(PadActionsTest, ReplacingARunningProgramRestartsIt)
     EXPECT_EQ(static_cast<s32>(PAD_MOTOR_RUMBLE), mScript.mMotor[0]);
 }
 
-TEST_F(PadActionsTest, NullPadOrUnknownPresetIsIgnored)
+TEST_F(BeginRumbleActionTest, NullPadOrUnknownPresetIsIgnored)
 {
     BeginRumbleAction(eRP_SMALL_CONTACT, nullptr);
     BeginRumbleAction(static_cast<eRumbleActionPreset>(5), cPadManager::GetPad(1));
@@ -114,7 +118,7 @@ TEST_F(PadActionsTest, NullPadOrUnknownPresetIsIgnored)
         EXPECT_EQ(0, count);
 }
 
-TEST_F(PadActionsTest, DisabledRumbleStillSendsTheStop)
+TEST_F(BeginRumbleActionTest, DisabledRumbleStillSendsTheStop)
 {
     cPlatPad::m_bDisableRumble = true;
     BeginRumbleAction(eRP_MEDIUM_CONTACT, cPadManager::GetPad(3));
@@ -124,7 +128,7 @@ TEST_F(PadActionsTest, DisabledRumbleStillSendsTheStop)
     EXPECT_EQ(static_cast<s32>(PAD_MOTOR_STOP_HARD), mScript.mMotor[3]);
 }
 
-TEST_F(PadActionsTest, MonkeyKeyMakesRandomPadsWithoutRumble)
+TEST_F(InitPadsTest, MonkeyKeyMakesRandomPadsWithoutRumble)
 {
     Config::Global().Set("enable_pad_monkey", true);
     InitPads();

@@ -42,6 +42,8 @@ protected:
     u32 mSavedSeed = 0;
 };
 
+using UpdateMonkeyStateTest = PadMonkeyTest;
+
 } // namespace
 
 TEST_F(PadMonkeyTest, DrawsPerUpdateFollowTheState)
@@ -131,7 +133,7 @@ TEST_F(PadMonkeyTest, MasksOutsideTheButtonsReadReleased)
         EXPECT_EQ(100.0f, chance);
 }
 
-TEST_F(PadMonkeyTest, UpdateMonkeyStateReadsPerModeKeysWithDefaults)
+TEST_F(UpdateMonkeyStateTest, UpdateMonkeyStateReadsPerModeKeysWithDefaults)
 {
     Config& config = Config::Global();
     config.Clear();

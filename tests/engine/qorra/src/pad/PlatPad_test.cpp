@@ -11,7 +11,7 @@ namespace {
 
 constexpr f32 kStep = 0.02f;
 
-class PlatPadTest : public ::testing::Test {
+class cPlatPadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlatPadTest, EdgeIsSeenOncePerCategory)
+TEST_F(cPlatPadTest, EdgeIsSeenOncePerCategory)
 {
     mScript.SetButtons(0, PAD_BUTTON_A);
     VBlankPadUpdate();
@@ -69,7 +69,7 @@ TEST_F(PlatPadTest, EdgeIsSeenOncePerCategory)
     EXPECT_FALSE(mPads[0].JustPressed(PAD_BUTTON_A, false));
 }
 
-TEST_F(PlatPadTest, FrameWithoutFixedStepKeepsFixedEdges)
+TEST_F(cPlatPadTest, FrameWithoutFixedStepKeepsFixedEdges)
 {
     mScript.SetButtons(0, PAD_BUTTON_B);
     VBlankPadUpdate();
@@ -89,7 +89,7 @@ TEST_F(PlatPadTest, FrameWithoutFixedStepKeepsFixedEdges)
     EXPECT_FALSE(mPads[0].JustPressed(PAD_BUTTON_B, false));
 }
 
-TEST_F(PlatPadTest, PressAndReleaseBetweenUpdatesIsNotAnEdge)
+TEST_F(cPlatPadTest, PressAndReleaseBetweenUpdatesIsNotAnEdge)
 {
     mScript.SetButtons(1, PAD_BUTTON_X);
     VBlankPadUpdate();
@@ -100,7 +100,7 @@ TEST_F(PlatPadTest, PressAndReleaseBetweenUpdatesIsNotAnEdge)
     EXPECT_FALSE(mPads[1].JustReleased(PAD_BUTTON_X, false));
 }
 
-TEST_F(PlatPadTest, TransferErrorDropsTheWholeSample)
+TEST_F(cPlatPadTest, TransferErrorDropsTheWholeSample)
 {
     mScript.SetButtons(0, PAD_BUTTON_A);
     VBlankPadUpdate();
@@ -119,7 +119,7 @@ TEST_F(PlatPadTest, TransferErrorDropsTheWholeSample)
     EXPECT_TRUE(mPads[2].IsPressed(PAD_BUTTON_START, false));
 }
 
-TEST_F(PlatPadTest, ConnectionByErrorCode)
+TEST_F(cPlatPadTest, ConnectionByErrorCode)
 {
     const struct {
         s8 mErr;
@@ -134,7 +134,7 @@ TEST_F(PlatPadTest, ConnectionByErrorCode)
     }
 }
 
-TEST_F(PlatPadTest, NoControllerZeroesThePortAndResetsIt)
+TEST_F(cPlatPadTest, NoControllerZeroesThePortAndResetsIt)
 {
     PADStatus s{};
     s.button = PAD_BUTTON_A;
@@ -159,7 +159,7 @@ TEST_F(PlatPadTest, NoControllerZeroesThePortAndResetsIt)
     EXPECT_TRUE(mPads[1].JustPressed(PAD_BUTTON_A, false));
 }
 
-TEST_F(PlatPadTest, NotReadyKeepsTheLastGoodValues)
+TEST_F(cPlatPadTest, NotReadyKeepsTheLastGoodValues)
 {
     PADStatus s{};
     s.stickY = -PAD_STICK_RAW_MAX;
@@ -195,7 +195,7 @@ TEST(AnalogToDPadBits, SectorsStartAtTheAxesAndDiagonals)
         EXPECT_EQ(c.mWant, AnalogToDPadBits(c.mX, c.mY)) << c.mpWhat;
 }
 
-TEST_F(PlatPadTest, SamplingAddsDPadBitsOnlyForMappedPads)
+TEST_F(cPlatPadTest, SamplingAddsDPadBitsOnlyForMappedPads)
 {
     PADStatus s{};
     s.button = PAD_BUTTON_A;
@@ -213,7 +213,7 @@ TEST_F(PlatPadTest, SamplingAddsDPadBitsOnlyForMappedPads)
     EXPECT_EQ(PAD_BUTTON_A, PadStatus::s_Current[1].button);
 }
 
-TEST_F(PlatPadTest, SticksTriggersAndPressure)
+TEST_F(cPlatPadTest, SticksTriggersAndPressure)
 {
     PADStatus s{};
     s.button = PAD_BUTTON_A | PAD_TRIGGER_R;
@@ -239,7 +239,7 @@ TEST_F(PlatPadTest, SticksTriggersAndPressure)
     EXPECT_EQ(1.0f, pad.GetPressure(PAD_BUTTON_A, false)); // digital buttons read the newest sample
 }
 
-TEST_F(PlatPadTest, HoldTimesGrowWhileHeldAndStartHasNone)
+TEST_F(cPlatPadTest, HoldTimesGrowWhileHeldAndStartHasNone)
 {
     mScript.SetButtons(0, PAD_BUTTON_Y | PAD_BUTTON_START);
     VBlankPadUpdate();
@@ -254,7 +254,7 @@ TEST_F(PlatPadTest, HoldTimesGrowWhileHeldAndStartHasNone)
     EXPECT_EQ(0.0f, mPads[0].GetButtonStateTime(PAD_BUTTON_Y, false));
 }
 
-TEST_F(PlatPadTest, RumbleRunsOutOnTheCategoryTimer)
+TEST_F(cPlatPadTest, RumbleRunsOutOnTheCategoryTimer)
 {
     mScript.SetButtons(0, 0);
     VBlankPadUpdate();
@@ -273,7 +273,7 @@ TEST_F(PlatPadTest, RumbleRunsOutOnTheCategoryTimer)
     EXPECT_EQ(static_cast<s32>(PAD_MOTOR_STOP_HARD), mScript.mMotor[0]);
 }
 
-TEST_F(PlatPadTest, DisabledRumbleNeitherStartsTheMotorNorSetsTheFlag)
+TEST_F(cPlatPadTest, DisabledRumbleNeitherStartsTheMotorNorSetsTheFlag)
 {
     cPlatPad::m_bDisableRumble = true;
     mPads[3].StartRumble(1.0f, 0.0f, 0.0f);
