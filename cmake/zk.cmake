@@ -27,9 +27,15 @@ function(zk_library NAME)
     set(sources)
     foreach(file IN LISTS ARG_FILES)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
+        # A file named by one library is left out of every later library's folder glob.
+        set_property(GLOBAL APPEND PROPERTY ZK_CLAIMED_FILES ${PROJECT_SOURCE_DIR}/${file})
     endforeach()
+    get_property(claimed GLOBAL PROPERTY ZK_CLAIMED_FILES)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+        if(claimed AND found)
+            list(REMOVE_ITEM found ${claimed})
+        endif()
         list(APPEND sources ${found})
     endforeach()
     if(sources)
@@ -58,4 +64,63 @@ function(zk_test NAME)
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# zk_fuzz(NAME SOURCES file... DEPS target... [CLANG_SOURCES file...] [CORPUS dir [CORPUS_TOOL target]] [RUNS n])
+# A fuzz target whose SOURCES define LLVMFuzzerTestOneInput (paths relative to the repository root). It becomes the
+# test fuzz_NAME, which
+#   - always feeds the seed inputs and RUNS deterministic mutations of them to the entry point, built with the
+#     project's compiler and sanitizers and linked with DEPS (tests/fuzz/zkFuzzReplay.cpp);
+#   - when clang++ with libFuzzer is installed, also compiles SOURCES and CLANG_SOURCES (the library files the
+#     target needs when built on its own) with -fsanitize=fuzzer,address,undefined and runs libFuzzer for RUNS
+#     inputs with a fixed seed, starting from the seeds.
+# CORPUS is a folder of seed inputs; with CORPUS_TOOL each file is first converted by `tool <in> <out>` (readable
+# sources into the binary format under test).
+find_program(ZK_CLANGXX NAMES clang++)
+function(zk_fuzz NAME)
+    cmake_parse_arguments(ARG "" "CORPUS;CORPUS_TOOL;RUNS" "SOURCES;DEPS;CLANG_SOURCES" ${ARGN})
+    if(NOT ARG_RUNS)
+        set(ARG_RUNS 2000)
+    endif()
+    set(sources)
+    foreach(file IN LISTS ARG_SOURCES)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
+    endforeach()
+    set(clang_sources ${sources})
+    foreach(file IN LISTS ARG_CLANG_SOURCES)
+        list(APPEND clang_sources ${PROJECT_SOURCE_DIR}/${file})
+    endforeach()
+    set(work ${PROJECT_BINARY_DIR}/fuzz/${NAME})
+
+    set(seeds ${work}/seeds)
+    file(MAKE_DIRECTORY ${seeds})
+    set(seed_files)
+    if(ARG_CORPUS)
+        file(GLOB inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_CORPUS}/*)
+        foreach(input IN LISTS inputs)
+            get_filename_component(stem ${input} NAME_WLE)
+            if(ARG_CORPUS_TOOL)
+                add_custom_command(OUTPUT ${seeds}/${stem} COMMAND ${ARG_CORPUS_TOOL} ${input} ${seeds}/${stem}
+                    DEPENDS ${input} ${ARG_CORPUS_TOOL} VERBATIM)
+            else()
+                add_custom_command(OUTPUT ${seeds}/${stem} COMMAND ${CMAKE_COMMAND} -E copy ${input} ${seeds}/${stem}
+                    DEPENDS ${input} VERBATIM)
+            endif()
+            list(APPEND seed_files ${seeds}/${stem})
+        endforeach()
+    endif()
+    add_custom_target(${NAME}_seeds ALL DEPENDS ${seed_files})
+
+    add_executable(${NAME}_replay ${sources} ${PROJECT_SOURCE_DIR}/tests/fuzz/zkFuzzReplay.cpp)
+    target_link_libraries(${NAME}_replay PRIVATE ${ARG_DEPS})
+    add_dependencies(${NAME}_replay ${NAME}_seeds)
+
+    set(clang "")
+    if(ZK_CLANGXX)
+        set(clang ${ZK_CLANGXX})
+    endif()
+    add_test(NAME fuzz_${NAME}
+        COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz ${NAME} $<TARGET_FILE:${NAME}_replay> ${seeds} ${ARG_RUNS}
+                "${clang}" ${work} ${PROJECT_SOURCE_DIR} ${clang_sources})
+    set_tests_properties(fuzz_${NAME} PROPERTIES TIMEOUT 240)
 endfunction()

@@ -6,7 +6,10 @@
 #include "engine/qorra/src/com/ComListener.h"
 #include "engine/qorra/src/pad/PlatPad.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/core/zkTicker.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
@@ -193,6 +196,9 @@ void Initialize()
     Config& config = Config::Global();
 
     zkInit();
+    zkRegHandleDVDMessageCB(zkDVDHandler(DisplayDVDMessageOrvane));
+    zkRegHandleDVDAllClearCB(zkDVDHandler(DVDAllClearOrvane));
+    zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
 
     config.Get<bool>("DiskAccess", false);

@@ -5,6 +5,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/core/zkSlotPool.h"
 #include "engine/global/src/core/zkTypes.h"
 
 #include <new>
@@ -63,6 +64,20 @@ class NewAdapter {
 public:
     Entry* New() { return static_cast<Entry*>(zkMalloc(sizeof(Entry), 8, false)); }
     void Delete(Entry* ptr) { zkFree(ptr); }
+};
+
+// Entries from a slot pool whose first block of `initial` slots is made at once; `growth` slots per later block,
+// none when 0 (a full pool then refuses new entries).
+template <typename Entry>
+class SlotPoolAdapter {
+public:
+    SlotPoolAdapter(u32 initial, u32 growth) : m_Pool(initial, growth)
+    {
+        SlotPoolBase::BaseAddNewBlock(&m_Pool, BasicSlotPool<Entry>::kEntrySize);
+    }
+    Entry* New() { return m_Pool.Allocate(); }
+    void Delete(Entry* ptr) { m_Pool.Free(ptr); }
+    BasicSlotPool<Entry> m_Pool;
 };
 
 template <typename K, typename V, typename Allocator, typename Compare>
@@ -212,6 +227,15 @@ private:
 
 template <typename K, typename V, typename Compare = DefaultKeyCompare<K>>
 class zkAVLTree : public AVLTreeBase<K, V, NewAdapter<AVLTreeEntry<K, V>>, Compare> {
+};
+
+template <typename K, typename V, typename Compare = DefaultKeyCompare<K>>
+class zkAVLTreeSlotPool : public AVLTreeBase<K, V, SlotPoolAdapter<AVLTreeEntry<K, V>>, Compare> {
+public:
+    zkAVLTreeSlotPool(u32 initial, u32 growth)
+        : AVLTreeBase<K, V, SlotPoolAdapter<AVLTreeEntry<K, V>>, Compare>(initial, growth)
+    {
+    }
 };
 
 // In-order iteration with an explicit stack; the tree must not change while the iterator lives.

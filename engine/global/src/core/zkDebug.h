@@ -1,10 +1,74 @@
-// Debug output: the plain debug print and the debug break.
+// Debug output: the plain and the channelled debug print (both discard their text), the bounded formatted print,
+// the debug break and the debug text files.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
 
-// The engine's debug print. The running game keeps no log: output is discarded.
+#include <cstdarg>
+
+// The engine's debug print: diagnostics are handed to it everywhere ("Error: ...\n", "Warning: ...\n"), and it
+// discards them, so it costs only the call. A developer can echo them to stderr (zkSetDebugEcho).
 void zkPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// An impossible state: reports and stops the program.
+// The developer switch, off by default: when on, zkPrintf and the enabled channels of tDebugPrintManager::Print
+// write to stderr. The environment variable ZK_DEBUG_PRINT=1 turns it on at start-up. Nothing else changes.
+void zkSetDebugEcho(bool echo);
+bool zkGetDebugEcho();
+
+enum eDEBUG_CHANNEL {
+    DC_STARTUP = 0,
+    DC_GL,
+    DC_GLPLAT,
+    DC_RENDER,
+    DC_AI,
+    DC_CAMERA,
+    DC_EVENT,
+    DC_FE,
+    DC_PHYSICS,
+    DC_MEMORY,
+    DC_SOUND,
+    DC_TASKMAN,
+    DC_LOADER,
+    DC_MISC,
+    DC_REPLAY,
+    DC_NIS,
+    DC_NETWORK,
+    DC_MULTISTREAM,
+    DC_WORLD,
+    DC_CONFIG_SYSTEM,
+    DC_NUM_CHANNELS
+};
+
+// The channelled debug print. The channel flags come from the channel file "PrintCfg.txt": when it exists only
+// the channels it names are enabled, otherwise all of them. Print discards its text whatever the flag.
+class tDebugPrintManager {
+public:
+    static void Print(eDEBUG_CHANNEL channel, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+    // Sets the flags from the text of a channel file (`length` bytes, no terminator needed): every flag off,
+    // then each channel named is enabled. Names are separated by white space and match ignoring case; a line
+    // whose first character is '#' is a comment, a word beginning with '#' is skipped, other words are ignored.
+    // Reading "PrintCfg.txt" (all flags on when it cannot be read) sits with the file system's whole-file load.
+    static void ParseDebugChannelText(const char* text, u32 length);
+    static void SetAllChannels(bool enabled);
+
+    static bool abChannels[DC_NUM_CHANNELS];
+    static const char* const szChannelNames[DC_NUM_CHANNELS];
+};
+
+// printf-style formatting into `buf`, keeping at most size - 1 characters and always terminating (the byte at
+// size - 1 is zero in every case). A size of 0 leaves the buffer untouched.
+void zkSNPrintf(char* buf, u32 size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void zkVSNPrintf(char* buf, u32 size, const char* fmt, va_list args) __attribute__((format(printf, 3, 0)));
+
+// An impossible state: reports and stops the program (a debugger stops on it).
 [[noreturn]] void zkBreak();
+
+// Debug text files, written on the host computer of a development kit (OSGetConsoleType has OS_CONSOLE_DEVKIT).
+// Opens `path` for writing: with `binary` as a new binary file (an existing one is emptied), otherwise appended
+// to when `append`, otherwise as a new text file. Returns null when it cannot be opened or on a retail console.
+void* zkOpenFileDebug(const char* path, bool binary, bool append);
+// Writes `text` unchanged (the caller includes any line break), then flushes when `flush`. A null file is ignored.
+void zkWriteLineDebug(void* file, const char* text, bool flush);
+void zkFlushFileDebug(void* file);
+void zkCloseFileDebug(void* file);

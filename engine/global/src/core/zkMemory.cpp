@@ -1,24 +1,94 @@
-// Allocation through the C heap.
+// The two heaps, their one-time start-up and the main heap's entry points. With ZK_SYSTEM_MALLOC every block comes
+// from the C heap instead, with the same alignment, so AddressSanitizer sees each one.
 #include "engine/global/src/core/zkMemory.h"
 
+#include "engine/global/src/core/zkDebug.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSArena.h"
 
 #include <cstdlib>
+#include <cstring>
 
-void* zkMalloc(size_t size, u32 alignment, bool)
+// Constant-initialised, so allocations from static constructors find them in a defined state.
+constinit MemoryAllocator StandardAllocator;
+constinit MemoryAllocator VirtualAllocator;
+bool s_MemoryInitialized = false;
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kStopOnForeignFree = false;
+#else
+constexpr bool kStopOnForeignFree = true;
+#endif
+
+} // namespace
+
+void* zkSystemMalloc(size_t size, u32 alignment)
 {
-    if (alignment < alignof(std::max_align_t))
-        alignment = alignof(std::max_align_t);
-    const size_t rounded = (size + alignment - 1) / alignment * alignment;
-    void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
-    if (p == nullptr) {
-        OSReport("Out of memory allocating %zu bytes\n", size);
-        std::abort();
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
+    void* p = nullptr;
+    if (posix_memalign(&p, alignment, size == 0 ? 1 : size) != 0 || p == nullptr) {
+        OSReport("Error: the C heap cannot give %zu bytes with alignment %u\n", size, alignment);
+        zkBreak();
     }
     return p;
 }
 
+void zkInitMemory()
+{
+    if (s_MemoryInitialized)
+        return;
+    s_MemoryInitialized = true;
+#if !ZK_SYSTEM_MALLOC
+    const OSArena main = OSGetMainArena();
+    const OSArena virt = OSGetVirtualArena();
+    // Fresh heap memory reads 0xCD, so use of memory never written stands out.
+    std::memset(main.lo, 0xCD, main.size);
+    StandardAllocator.Initialize(main.lo, main.size);
+    VirtualAllocator.Initialize(virt.lo, virt.size);
+    OSReport("After zkInitMemory\n");
+    OSReport("Free Memory: %u\n", StandardAllocator.TotalFreeMemory());
+    OSReport("Largest Free Block: %u\n", StandardAllocator.LargestFreeBlock());
+#endif
+}
+
+void* zkMalloc(size_t size, u32 alignment, bool atEnd)
+{
+#if ZK_SYSTEM_MALLOC
+    (void)atEnd;
+    return zkSystemMalloc(size, alignment);
+#else
+    if (!s_MemoryInitialized)
+        zkInitMemory();
+    // A request past 32 bits can never fit: it takes the exhaustion report.
+    const u32 request = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(size);
+    return StandardAllocator.Allocate(request, alignment, atEnd);
+#endif
+}
+
+void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualHeap)
+{
+    if (p == nullptr)
+        return;
+    if (standard.Contains(p)) {
+        standard.Free(p);
+    } else if (virtualHeap.Contains(p)) {
+        virtualHeap.Free(p);
+    } else if (kStopOnForeignFree) {
+        OSReport("Error: zkFree of %p, which belongs to neither heap\n", p);
+        zkBreak();
+    } else {
+        zkPrintf("Error: zkFree of %p ignored: it belongs to neither heap\n", p);
+    }
+}
+
 void zkFree(void* p)
 {
+#if ZK_SYSTEM_MALLOC
     std::free(p);
+#else
+    zkFreeToHeaps(p, StandardAllocator, VirtualAllocator);
+#endif
 }

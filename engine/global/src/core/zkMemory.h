@@ -1,10 +1,32 @@
-// The engine's allocator entry points.
+// The engine's allocator entry points over the main heap. Global new/delete are not replaced: engine classes
+// allocate through zkMalloc explicitly (placement new) and return memory with zkFree.
 #pragma once
 
+#include "engine/global/src/core/MemAlloc.h"
 #include "engine/global/src/core/zkTypes.h"
 
-// Allocates `size` bytes aligned to `alignment` (a power of two), from the top of the heap when `atEnd`.
-// Never returns null: running out of memory reports and stops the program.
+// The two heaps: the main heap and the virtual-memory heap (zkMemoryQx.h), each over an arena of platform/os.
+// Built by zkInitMemory; empty before. Unused when the build routes allocations to the C heap (ZK_SYSTEM_MALLOC).
+extern constinit MemoryAllocator StandardAllocator;
+extern constinit MemoryAllocator VirtualAllocator;
+extern bool s_MemoryInitialized;
+
+// Builds both heaps once (later calls return at once) and reports the main heap's free memory through OSReport.
+// Called by zkInit and by the first allocation, which may come from a static constructor before main.
+void zkInitMemory();
+
+// `size` bytes aligned to `alignment` (a power of two), from the top of the main heap when `atEnd` (short-lived
+// data) or else from the bottom. Never returns null: running out of memory reports and stops the program.
 void* zkMalloc(size_t size, u32 alignment = 8, bool atEnd = false);
-// Frees a block from zkMalloc; null is ignored.
+
+// Returns a block of either heap to the heap whose arena holds it; null is ignored. Debug builds stop through
+// zkBreak on a pointer from neither heap, or on a block freed twice; release builds ignore it. (With
+// ZK_SYSTEM_MALLOC the C heap takes every block back and AddressSanitizer does those checks.)
 void zkFree(void* p);
+
+// The C heap with the heaps' alignment guarantee (at least pointer alignment); the ZK_SYSTEM_MALLOC route.
+// Never returns null: exhaustion reports and stops the program.
+void* zkSystemMalloc(size_t size, u32 alignment);
+
+// zkFree's routing over two given heaps (the build's heaps or a test's private ones).
+void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualHeap);

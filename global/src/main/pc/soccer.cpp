@@ -2,6 +2,7 @@
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
             frames = std::strtol(value.c_str(), nullptr, 10);
     }
 
+    DVDSetRoot(discRoot.c_str());
     OSInstallQuitSignals();
     SetStartupOverrides(overrides);
     MainStart();

@@ -193,3 +193,34 @@ TEST(zkAVLTree, DeleteValuesDestroysEachOnceAndSkipsNull)
     zkAVLTreeIterator<zkAVLTree<u32, Owned*>::Entry> it(tree);
     EXPECT_TRUE(it.IsDone());
 }
+
+TEST(zkAVLTreeSlotPool, ClearReusesEntriesWithoutNewBlocks)
+{
+    zkAVLTreeSlotPool<u32, int> tree(8, 8);
+    SlotPoolBlock* firstBlock = tree.m_Allocator.m_Pool.m_BlockList;
+    ASSERT_NE(nullptr, firstBlock); // the first block is made with the tree
+    for (u32 k = 0; k < 8; ++k)
+        tree.Add(k, static_cast<int>(k));
+    tree.Clear();
+    for (u32 k = 100; k < 108; ++k)
+        tree.Add(k, 0);
+    EXPECT_EQ(firstBlock, tree.m_Allocator.m_Pool.m_BlockList);
+    EXPECT_EQ(nullptr, firstBlock->next);
+    EXPECT_EQ(8u, tree.CountElements());
+    tree.Add(200u, 0); // the ninth entry grows the pool by one block
+    EXPECT_NE(firstBlock, tree.m_Allocator.m_Pool.m_BlockList);
+}
+
+TEST(zkAVLTreeSlotPool, FullFixedPoolRefusesNewKeys)
+{
+    zkAVLTreeSlotPool<u32, int> tree(2, 0);
+    EXPECT_EQ(nullptr, tree.Add(1u, 10));
+    EXPECT_EQ(nullptr, tree.Add(2u, 20));
+    EXPECT_EQ(nullptr, tree.Add(3u, 30)); // reported, nothing added
+    EXPECT_FALSE(tree.Find(3u));
+    EXPECT_EQ(2u, tree.CountElements());
+    tree.Remove(1u);
+    EXPECT_EQ(nullptr, tree.Add(3u, 30)); // the freed entry is reused
+    EXPECT_TRUE(tree.Find(3u));
+    CheckedHeight(&tree.m_Root->node);
+}

@@ -1,0 +1,262 @@
+// The disc driver over a host directory: entry table, path rules, polled reads and the scripted drive.
+#include "platform/dvd/DVD.h"
+
+#include "platform/dvd/DVD_local.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// One file of the disc as first named. Entry numbers index this table.
+struct DiscEntry {
+    std::string mHostPath;
+    u32 mStartAddr;
+};
+
+struct DriveStep {
+    s32 mStatus;
+    u32 mReads;
+};
+
+std::string s_root = "data";
+std::vector<DiscEntry> s_entries;
+std::unordered_map<std::string, s32> s_entryByPath;
+u64 s_nextStartAddr = 0;
+
+std::deque<DriveStep> s_script;
+u32 s_readLatency = 1;
+bool s_recordTransfers = false;
+std::vector<DVDTransfer> s_transfers;
+
+constexpr u64 DISC_UNIT = 32;
+
+constexpr u64 RoundUp32(u64 n)
+{
+    return (n + DISC_UNIT - 1) & ~(DISC_UNIT - 1);
+}
+
+// Size of a regular file; false when it is missing, not a regular file or too large for 32 bits.
+bool StatRegular(const std::string& hostPath, u32* pSize)
+{
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFFFll)
+        return false;
+    *pSize = static_cast<u32>(st.st_size);
+    return true;
+}
+
+s32 PeekDriveStatus()
+{
+    return s_script.empty() ? DVD_STATE_END : s_script.front().mStatus;
+}
+
+bool IsDriveProblem(s32 status)
+{
+    return status != DVD_STATE_END && status != DVD_STATE_BUSY && status != DVD_STATE_WAITING;
+}
+
+// Makes the transfer of a busy block; returns the block's final state.
+s32 Transfer(DVDCommandBlock* pBlock)
+{
+    if (pBlock->entrynum < 0 || pBlock->entrynum >= static_cast<s32>(s_entries.size()))
+        return DVD_STATE_FATAL_ERROR;
+    const int fd = open(s_entries[pBlock->entrynum].mHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return DVD_STATE_FATAL_ERROR;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return DVD_STATE_FATAL_ERROR;
+    }
+    // A read may run into, but not past, the 32-byte unit that holds the file's last byte.
+    const u64 fileSize = static_cast<u64>(st.st_size);
+    const u64 end = u64{pBlock->offset} + pBlock->length;
+    if (end > fileSize + (DISC_UNIT - 1)) {
+        close(fd);
+        return DVD_STATE_FATAL_ERROR;
+    }
+    u8* pDst = static_cast<u8*>(pBlock->addr);
+    u32 done = 0;
+    while (done < pBlock->length) {
+        const ssize_t got = pread(fd, pDst + done, pBlock->length - done, static_cast<off_t>(pBlock->offset + done));
+        if (got < 0) {
+            close(fd);
+            return DVD_STATE_FATAL_ERROR;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<u32>(got);
+    }
+    close(fd);
+    // Bytes beyond the end of the file.
+    std::memset(pDst + done, 0, pBlock->length - done);
+    if (s_recordTransfers)
+        s_transfers.push_back({pBlock->entrynum, pBlock->offset, pBlock->length});
+    return DVD_STATE_END;
+}
+
+} // namespace
+
+std::string DVDResolvePath(const char* pPath)
+{
+    if (pPath == nullptr)
+        return {};
+    std::string relative;
+    const char* p = pPath;
+    while (*p != '\0') {
+        const char* pEnd = std::strchr(p, '/');
+        const size_t len = pEnd ? static_cast<size_t>(pEnd - p) : std::strlen(p);
+        const std::string segment(p, len);
+        if (segment == "..")
+            return {};
+        if (!segment.empty() && segment != ".") {
+            if (!relative.empty())
+                relative += '/';
+            relative += segment;
+        }
+        p += len;
+        if (*p == '/')
+            ++p;
+    }
+    if (relative.empty())
+        return {};
+    return s_root + '/' + relative;
+}
+
+void DVDSetRoot(const char* pDir)
+{
+    s_root = (pDir != nullptr && pDir[0] != '\0') ? pDir : ".";
+    while (s_root.size() > 1 && s_root.back() == '/')
+        s_root.pop_back();
+    s_entries.clear();
+    s_entryByPath.clear();
+    s_nextStartAddr = 0;
+}
+
+const char* DVDGetRoot()
+{
+    return s_root.c_str();
+}
+
+void DVDInit()
+{
+}
+
+s32 DVDConvertPathToEntrynum(const char* pPath)
+{
+    const std::string hostPath = DVDResolvePath(pPath);
+    u32 size = 0;
+    if (hostPath.empty() || !StatRegular(hostPath, &size))
+        return -1;
+    const auto found = s_entryByPath.find(hostPath);
+    if (found != s_entryByPath.end())
+        return found->second;
+    // Disc addresses are 32-bit: a directory larger than that cannot be laid out as one disc.
+    if (s_nextStartAddr > 0xFFFFFFFFu)
+        return -1;
+    const s32 entrynum = static_cast<s32>(s_entries.size());
+    s_entries.push_back({hostPath, static_cast<u32>(s_nextStartAddr)});
+    s_entryByPath.emplace(hostPath, entrynum);
+    s_nextStartAddr += RoundUp32(size);
+    return entrynum;
+}
+
+bool DVDFastOpen(s32 entrynum, DVDFileInfo* pInfo)
+{
+    if (pInfo == nullptr || entrynum < 0 || entrynum >= static_cast<s32>(s_entries.size()))
+        return false;
+    u32 size = 0;
+    if (!StatRegular(s_entries[entrynum].mHostPath, &size))
+        return false;
+    *pInfo = DVDFileInfo{};
+    pInfo->cb.entrynum = entrynum;
+    pInfo->startAddr = s_entries[entrynum].mStartAddr;
+    pInfo->length = size;
+    return true;
+}
+
+bool DVDClose(DVDFileInfo* pInfo)
+{
+    if (pInfo != nullptr)
+        pInfo->cb.state = DVD_STATE_END;
+    return true;
+}
+
+bool DVDReadAsyncPrio(DVDFileInfo* pInfo, void* pAddr, u32 length, u32 offset, s32)
+{
+    if (pInfo == nullptr || pInfo->cb.state == DVD_STATE_BUSY)
+        return false;
+    DVDCommandBlock& cb = pInfo->cb;
+    cb.state = DVD_STATE_BUSY;
+    cb.addr = pAddr;
+    cb.length = length;
+    cb.offset = offset;
+    cb.busyPolls = 0;
+    return true;
+}
+
+s32 DVDGetCommandBlockStatus(DVDCommandBlock* pBlock)
+{
+    if (pBlock == nullptr)
+        return DVD_STATE_FATAL_ERROR;
+    if (pBlock->state != DVD_STATE_BUSY)
+        return pBlock->state;
+    const s32 drive = PeekDriveStatus();
+    if (IsDriveProblem(drive))
+        return drive;
+    if (pBlock->busyPolls < s_readLatency) {
+        ++pBlock->busyPolls;
+        return DVD_STATE_BUSY;
+    }
+    pBlock->state = Transfer(pBlock);
+    return pBlock->state;
+}
+
+s32 DVDGetDriveStatus()
+{
+    if (s_script.empty())
+        return DVD_STATE_END;
+    DriveStep& step = s_script.front();
+    const s32 status = step.mStatus;
+    if (step.mReads != DVD_SCRIPT_FOREVER && --step.mReads == 0)
+        s_script.pop_front();
+    return status;
+}
+
+void DVDScriptDriveStatus(s32 status, u32 reads)
+{
+    if (reads > 0)
+        s_script.push_back({status, reads});
+}
+
+void DVDClearDriveScript()
+{
+    s_script.clear();
+}
+
+void DVDSetReadLatency(u32 polls)
+{
+    s_readLatency = polls;
+}
+
+void DVDRecordTransfers(bool record)
+{
+    s_recordTransfers = record;
+}
+
+const std::vector<DVDTransfer>& DVDGetTransferLog()
+{
+    return s_transfers;
+}
+
+void DVDClearTransferLog()
+{
+    s_transfers.clear();
+}

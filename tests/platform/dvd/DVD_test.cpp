@@ -1,0 +1,200 @@
+// The directory disc: path rules, polled reads, reads at the end of a file, the scripted drive and host files.
+#include "platform/dvd/DVD.h"
+#include "platform/dvd/HostFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<u8> Pattern(size_t n)
+{
+    std::vector<u8> bytes(n);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<u8>(i * 7 + 3);
+    return bytes;
+}
+
+class DVDTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "zkdvdXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mTop = pattern;
+        fs::create_directories(mTop / "disc" / "art");
+        DVDSetRoot((mTop / "disc").c_str());
+        DVDInit();
+        DVDClearDriveScript();
+        DVDSetReadLatency(1);
+        DVDClearTransferLog();
+        DVDRecordTransfers(true);
+    }
+    void TearDown() override
+    {
+        DVDRecordTransfers(false);
+        DVDClearDriveScript();
+        DVDSetRoot("data");
+        fs::remove_all(mTop);
+    }
+    void Write(const fs::path& path, const std::vector<u8>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::path mTop;
+};
+
+TEST_F(DVDTest, PathsStayInsideTheRoot)
+{
+    Write(mTop / "disc" / "art" / "a.bin", Pattern(10));
+    Write(mTop / "secret.bin", Pattern(10));
+    const std::string outside = (mTop / "secret.bin").string();
+    const struct {
+        const char* mpPath;
+        bool mbFound;
+    } cases[] = {
+        {"art/a.bin", true},
+        {"/art/a.bin", true},  // a leading '/' names the disc root
+        {"art//./a.bin", true},
+        {"art/../art/a.bin", false},
+        {"../secret.bin", false},
+        {"art/../../secret.bin", false},
+        {outside.c_str(), false},  // a host path is taken from the disc root, where it does not exist
+        {"art", false},            // a directory is not a file
+        {"", false},
+        {"/", false},
+        {"art/missing.bin", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.mbFound, DVDConvertPathToEntrynum(c.mpPath) >= 0) << c.mpPath;
+        HostFile* pHost = HostFileOpen(c.mpPath);
+        EXPECT_EQ(c.mbFound, pHost != nullptr) << c.mpPath;
+        HostFileClose(pHost);
+    }
+    EXPECT_EQ(-1, DVDConvertPathToEntrynum(nullptr));
+}
+
+TEST_F(DVDTest, EntriesAreLaidOutOnThirtyTwoByteBoundaries)
+{
+    Write(mTop / "disc" / "one.bin", Pattern(40));
+    Write(mTop / "disc" / "two.bin", Pattern(5));
+    const s32 one = DVDConvertPathToEntrynum("one.bin");
+    const s32 two = DVDConvertPathToEntrynum("two.bin");
+    EXPECT_EQ(one, DVDConvertPathToEntrynum("/one.bin"));
+    DVDFileInfo a, b;
+    ASSERT_TRUE(DVDFastOpen(one, &a));
+    ASSERT_TRUE(DVDFastOpen(two, &b));
+    EXPECT_EQ(0u, a.startAddr);
+    EXPECT_EQ(40u, a.length);
+    EXPECT_EQ(64u, b.startAddr);
+    EXPECT_EQ(5u, b.length);
+    EXPECT_FALSE(DVDFastOpen(99, &a));
+}
+
+TEST_F(DVDTest, ReadCompletesWhenPolledAfterTheLatency)
+{
+    const std::vector<u8> bytes = Pattern(100);
+    Write(mTop / "disc" / "f.bin", bytes);
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDFastOpen(DVDConvertPathToEntrynum("f.bin"), &info));
+    alignas(32) u8 buffer[128] = {};
+    for (u32 latency : {0u, 1u, 3u}) {
+        DVDSetReadLatency(latency);
+        DVDClearTransferLog();
+        ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer, 64, 32, 2));
+        EXPECT_FALSE(DVDReadAsyncPrio(&info, buffer, 32, 0, 2)) << "one read in flight per file";
+        for (u32 i = 0; i < latency; ++i)
+            EXPECT_EQ(DVD_STATE_BUSY, DVDGetCommandBlockStatus(&info.cb));
+        EXPECT_TRUE(DVDGetTransferLog().empty());
+        EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&info.cb));
+        EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 32, 64));
+        ASSERT_EQ(1u, DVDGetTransferLog().size());
+        EXPECT_EQ(32u, DVDGetTransferLog()[0].offset);
+        EXPECT_EQ(64u, DVDGetTransferLog()[0].length);
+    }
+    DVDClose(&info);
+}
+
+TEST_F(DVDTest, ReadsMayRunLessThanAUnitPastTheEnd)
+{
+    const std::vector<u8> bytes = Pattern(100);
+    Write(mTop / "disc" / "f.bin", bytes);
+    DVDSetReadLatency(0);
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDFastOpen(DVDConvertPathToEntrynum("f.bin"), &info));
+    alignas(32) u8 buffer[64];
+    const struct {
+        u32 mOffset, mLength;
+        s32 mState;
+    } cases[] = {
+        {96, 32, DVD_STATE_END},  // 4 bytes of data, 28 of zeros
+        {99, 32, DVD_STATE_END},  // the last byte and 31 past it
+        {100, 32, DVD_STATE_FATAL_ERROR},
+        {96, 64, DVD_STATE_FATAL_ERROR},
+        {128, 32, DVD_STATE_FATAL_ERROR},
+        {0xFFFFFFE0u, 32, DVD_STATE_FATAL_ERROR},
+    };
+    for (const auto& c : cases) {
+        std::memset(buffer, 0xAA, sizeof(buffer));
+        ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer, c.mLength, c.mOffset, 2));
+        EXPECT_EQ(c.mState, DVDGetCommandBlockStatus(&info.cb)) << c.mOffset << "+" << c.mLength;
+    }
+    ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer, 32, 96, 2));
+    ASSERT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&info.cb));
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 96, 4));
+    for (u32 i = 4; i < 32; ++i)
+        EXPECT_EQ(0, buffer[i]) << i;
+}
+
+TEST_F(DVDTest, ScriptedDriveHoldsBusyCommands)
+{
+    Write(mTop / "disc" / "f.bin", Pattern(64));
+    DVDSetReadLatency(0);
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDFastOpen(DVDConvertPathToEntrynum("f.bin"), &info));
+    alignas(32) u8 buffer[64];
+    DVDScriptDriveStatus(DVD_STATE_COVER_OPEN, 2);
+    DVDScriptDriveStatus(DVD_STATE_BUSY, 1);
+    ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer, 64, 0, 2));
+    // Polling the command does not move the drive's script on; reading the drive status does.
+    EXPECT_EQ(DVD_STATE_COVER_OPEN, DVDGetCommandBlockStatus(&info.cb));
+    EXPECT_EQ(DVD_STATE_COVER_OPEN, DVDGetCommandBlockStatus(&info.cb));
+    const s32 expected[] = {DVD_STATE_COVER_OPEN, DVD_STATE_COVER_OPEN, DVD_STATE_BUSY, DVD_STATE_END,
+                            DVD_STATE_END};
+    for (s32 want : expected)
+        EXPECT_EQ(want, DVDGetDriveStatus());
+    EXPECT_EQ(DVD_STATE_END, DVDGetCommandBlockStatus(&info.cb));
+
+    DVDScriptDriveStatus(DVD_STATE_FATAL_ERROR, DVD_SCRIPT_FOREVER);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DVD_STATE_FATAL_ERROR, DVDGetDriveStatus());
+    DVDClearDriveScript();
+    EXPECT_EQ(DVD_STATE_END, DVDGetDriveStatus());
+}
+
+TEST_F(DVDTest, HostFilesReadAtAnyPosition)
+{
+    const std::vector<u8> bytes = Pattern(50);
+    Write(mTop / "disc" / "art" / "h.bin", bytes);
+    HostFile* pFile = HostFileOpen("art/h.bin");
+    ASSERT_NE(nullptr, pFile);
+    EXPECT_EQ(50, HostFileSize(pFile));
+    u8 buffer[64];
+    EXPECT_EQ(20, HostFileRead(pFile, buffer, 20, 10));
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 10, 20));
+    EXPECT_EQ(10, HostFileRead(pFile, buffer, 64, 40));
+    EXPECT_EQ(0, HostFileRead(pFile, buffer, 64, 50));
+    HostFileClose(pFile);
+    HostFileClose(nullptr);
+}
+
+} // namespace
