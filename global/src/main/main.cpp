@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/qorra/src/com/ComListener.h"
+#include "engine/qorra/src/pad/PlatPad.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
@@ -39,7 +40,8 @@
 #include "global/src/main/FloatingPointExceptions.h"
 #include "global/src/main/FrameTasks.h"
 #include "global/src/main/MainTasks.h"
-#include "global/src/pad/PadStartup.h"
+#include "global/src/pad/FlickDetection.h"
+#include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/Wiper.h"
 #include "global/src/world/CrowdManager.h"
