@@ -5,6 +5,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/core/zkNewAdapter.h"
 #include "engine/global/src/core/zkTypes.h"
 
 #include <new>
@@ -55,14 +56,6 @@ struct DefaultKeyCompare {
             return 0;
         return a < b ? -1 : 1;
     }
-};
-
-// Entries from the main heap.
-template <typename Entry>
-class NewAdapter {
-public:
-    Entry* New() { return static_cast<Entry*>(zkMalloc(sizeof(Entry), 8, false)); }
-    void Delete(Entry* ptr) { zkFree(ptr); }
 };
 
 template <typename K, typename V, typename Allocator, typename Compare>
