@@ -58,7 +58,7 @@ std::string ListBundle(const u8* pData, size_t size)
     const u64 dirOffset = u64{ReadBE32(pData + 8)} * sectorSize;
     AppendF(out, "sector size %u, %u entries, directory @%llu, data sector %u\n", sectorSize, numFiles,
             static_cast<unsigned long long>(dirOffset), ReadBE32(pData + 12));
-    if (dirOffset + u64{numFiles} * kBundleEntryDiscSize > size) {
+    if (dirOffset > size || u64{numFiles} * kBundleEntryDiscSize > size - dirOffset) {
         out += "Error: the directory lies outside the file\n";
         return out;
     }
