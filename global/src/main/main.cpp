@@ -118,9 +118,13 @@ eModelSkinMethod SkinFromWord(const char* word)
     return eModelSkin_Blend;
 }
 
+// The disc's configuration files, each overriding the keys of those before it; the command line's KEY=VALUE
+// pairs come last, like a fifth file.
 void LoadConfiguration()
 {
     Config& config = Config::Global();
+    for (const char* file : {"common.ini", "platform.ini", "locale.ini", "user.ini"})
+        config.LoadFromFile(file);
     for (const auto& [key, value] : s_overrides)
         config.Set(key.c_str(), value.c_str());
 }
@@ -214,6 +218,7 @@ void Initialize()
     g_pEventManager->AddEventHandler(Audio::AudioEventHandler, nullptr, 0x16);
 
     zkTaskManager::Startup(GAMESTATE_STARTUP);
+    tDebugPrintManager::Initialize();
     ClockManager::Initialize();
     if (!glStartup())
         zkBreak();

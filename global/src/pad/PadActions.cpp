@@ -6,6 +6,7 @@
 #include "engine/qorra/src/pad/PlatPad.h"
 #include "global/src/pad/PadMonkey.h"
 
+#include <iterator>
 #include <new>
 
 s32 g_pPadRemapArray[PAD_NUM_ACTIONS] = {
