@@ -1,4 +1,5 @@
-// The retrace: real time paced to the field rate, or a virtual step of the OS time base.
+// The video interface: TV format, frame-buffer selection and blanking latched at VIFlush, and the retrace,
+// either real time paced to the field rate or a virtual step of the OS time base.
 #include "platform/vi/VI.h"
 
 #include "platform/os/OS.h"
@@ -12,6 +13,22 @@ bool s_headless = false;
 u32 s_retraceCount = 0;
 u64 s_nextRetrace = 0;
 
+u32 s_tvFormat = VI_NTSC;
+bool s_dtv = false;
+const GXRenderModeObj* s_mode = nullptr;
+
+// What the caller set, what VIFlush latched, and what the last retrace scanned out.
+void* s_pendingXfb = nullptr;
+bool s_pendingBlack = false;
+void* s_flushedXfb = nullptr;
+bool s_flushedBlack = false;
+void* s_currentXfb = nullptr;
+bool s_currentBlack = false;
+
+VIRetraceCallback s_preCb = nullptr;
+VIRetraceCallback s_postCb = nullptr;
+VIPresentHook s_present = nullptr;
+
 void SleepTicks(u64 ticks)
 {
     const u64 nanos = ticks * 1000000000u / OS_TIMER_CLOCK;
@@ -20,6 +37,99 @@ void SleepTicks(u64 ticks)
 }
 
 } // namespace
+
+void VIInit()
+{
+    s_pendingXfb = s_flushedXfb = s_currentXfb = nullptr;
+    s_pendingBlack = s_flushedBlack = s_currentBlack = false;
+    s_preCb = s_postCb = nullptr;
+    s_mode = nullptr;
+}
+
+void VIConfigure(const GXRenderModeObj* rm)
+{
+    if (rm == nullptr)
+        return;
+    s_mode = rm;
+    VISetFieldRate(rm->viTVmode / 4 == VI_PAL ? 50 : 60);
+}
+
+const GXRenderModeObj* VIGetConfiguredMode()
+{
+    return s_mode;
+}
+
+u32 VIGetTvFormat()
+{
+    return s_tvFormat;
+}
+
+void VISetTvFormat(u32 format)
+{
+    s_tvFormat = format <= VI_EURGB60 ? format : VI_NTSC;
+}
+
+u32 VIGetDTVStatus()
+{
+    return s_dtv ? 1u : 0u;
+}
+
+void VISetDTVStatus(bool progressive)
+{
+    s_dtv = progressive;
+}
+
+void VISetNextFrameBuffer(void* xfb)
+{
+    s_pendingXfb = xfb;
+}
+
+void VISetBlack(bool black)
+{
+    s_pendingBlack = black;
+}
+
+void VIFlush()
+{
+    s_flushedXfb = s_pendingXfb;
+    s_flushedBlack = s_pendingBlack;
+}
+
+void* VIGetNextFrameBuffer()
+{
+    return s_flushedXfb;
+}
+
+void* VIGetCurrentFrameBuffer()
+{
+    return s_currentXfb;
+}
+
+bool VIGetBlack()
+{
+    return s_currentBlack;
+}
+
+VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback cb)
+{
+    const VIRetraceCallback old = s_preCb;
+    s_preCb = cb;
+    return old;
+}
+
+VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback cb)
+{
+    const VIRetraceCallback old = s_postCb;
+    s_postCb = cb;
+    return old;
+}
+
+VIPresentHook VISetPresentHook(VIPresentHook hook)
+{
+    const VIPresentHook old = s_present;
+    s_present = hook;
+    return old;
+}
 
 u32 VIGetFieldRate()
 {
@@ -45,19 +155,29 @@ bool VIIsHeadless()
 void VIWaitForRetrace()
 {
     const u64 field = OS_TIMER_CLOCK / s_fieldRate;
-    ++s_retraceCount;
     if (OSGetTimeSource() == OSTimeSource::Virtual) {
         OSAdvanceTime(field);
-        return;
+    } else {
+        const u64 now = OSGetTime();
+        if (s_nextRetrace <= now || s_nextRetrace > now + 4 * field) {
+            // Late (or first call): re-align to now rather than rushing to catch up.
+            s_nextRetrace = now + field;
+        }
+        if (s_nextRetrace > now)
+            SleepTicks(s_nextRetrace - now);
+        s_nextRetrace += field;
     }
-    const u64 now = OSGetTime();
-    if (s_nextRetrace <= now || s_nextRetrace > now + 4 * field) {
-        // Late (or first call): re-align to now rather than rushing to catch up.
-        s_nextRetrace = now + field;
-    }
-    if (s_nextRetrace > now)
-        SleepTicks(s_nextRetrace - now);
-    s_nextRetrace += field;
+
+    // The retrace itself: the callbacks bracket the scan-out of what VIFlush latched.
+    ++s_retraceCount;
+    if (s_preCb != nullptr)
+        s_preCb(s_retraceCount);
+    s_currentXfb = s_flushedXfb;
+    s_currentBlack = s_flushedBlack;
+    if (s_present != nullptr)
+        s_present(s_currentXfb, s_currentBlack);
+    if (s_postCb != nullptr)
+        s_postCb(s_retraceCount);
 }
 
 u32 VIGetRetraceCount()

@@ -1,19 +1,21 @@
 // The fixed simulation step and the per-frame pad update.
 #include "global/src/main/FixedUpdateTask.h"
 
+#include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "engine/qorra/src/pad/PlatPad.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-
-#include <cmath>
-#include "global/src/main/PadSeam.h"
 #include "global/src/main/main.h"
+#include "global/src/pad/FlickDetection.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
+
+#include <cmath>
 
 float g_fFixedUpdateTick = 0.02f;
 float g_fSimulationTick = g_fFixedUpdateTick;

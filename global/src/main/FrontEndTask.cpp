@@ -6,19 +6,28 @@
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/GameSceneManager.h"
-#include "global/src/main/PadSeam.h"
 #include "global/src/main/ResetTask.h"
 #include "global/src/main/main.h"
+#include "global/src/pad/PadActions.h"
+#include "platform/pad/PAD.h"
 
 #include <cmath>
 
 float g_fIdleGameTime = 0.0f;
 
 namespace {
+
+// The pad of a port when one is plugged in; null otherwise (also before the pads exist).
+cGlobalPad* ConnectedPad(int port)
+{
+    cGlobalPad* pad = cPadManager::GetPad(port);
+    return pad != nullptr && pad->IsConnected() ? pad : nullptr;
+}
 
 void RequestReset()
 {
@@ -58,8 +67,8 @@ void FrontEndTask::Run(float dt)
 
     if (!g_bEnableQorraPadMonkey) {
         for (int port = 0; port < 4; ++port) {
-            cGlobalPad* pad = cPadManager::GetPad(port);
-            if (pad->IsConnected() && pad->IsPressed(PAD_BUTTON_START, false) &&
+            cGlobalPad* pad = ConnectedPad(port);
+            if (pad != nullptr && pad->IsPressed(PAD_BUTTON_START, false) &&
                 pad->IsPressed(PAD_BUTTON_X, false) && pad->IsPressed(PAD_BUTTON_B, false)) {
                 RequestReset();
                 break;
@@ -74,8 +83,8 @@ void FrontEndTask::Run(float dt)
     if (state == GAMESTATE_PLAY && info != nullptr && stats != nullptr) {
         for (int port = 0; port < 4; ++port) {
             const s16 side = info->GetPlayingSide(static_cast<u16>(port));
-            cGlobalPad* pad = cPadManager::GetPad(port);
-            if (side == -1 || !pad->IsConnected())
+            cGlobalPad* pad = ConnectedPad(port);
+            if (side == -1 || pad == nullptr)
                 continue;
             const int count = CountJustPressed(pad);
             if (count != 0) {
@@ -120,8 +129,8 @@ void FrontEndTask::HandleKioskIdleReset(float dt)
     if (Config::Global().Get<bool>("notimeout", false))
         return;
     for (int port = 0; port < 4; ++port) {
-        cGlobalPad* pad = cPadManager::GetPad(port);
-        if (pad->IsConnected() && IsActive(pad)) {
+        cGlobalPad* pad = ConnectedPad(port);
+        if (pad != nullptr && IsActive(pad)) {
             g_fIdleGameTime = 0.0f;
             return;
         }

@@ -1,7 +1,7 @@
 // Rumble programs.
 #include "global/src/main/PlatPadUpdateTask.h"
 
-#include "global/src/main/PadSeam.h"
+#include "global/src/pad/PadActions.h"
 
 void PlatPadUpdateTask::Run(float dt)
 {

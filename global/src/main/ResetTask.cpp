@@ -3,9 +3,8 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/db/SaveLoad.h"
-#include "global/src/main/PadSeam.h"
-#include "global/src/main/VISeam.h"
 #include "global/src/main/main.h"
 #include "platform/vi/VI.h"
 
@@ -33,7 +32,7 @@ bool ResetTask::IsResetButtonHeld()
 {
     for (int port = 0; port < 4; ++port) {
         cGlobalPad* pad = cPadManager::GetPad(port);
-        if (!pad->IsConnected())
+        if (pad == nullptr || !pad->IsConnected())
             continue;
         // A mask query is true when any of its buttons is held, so each one is asked on its own.
         bool all = true;

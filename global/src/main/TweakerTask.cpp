@@ -1,7 +1,8 @@
 // Debug tweaker.
 #include "global/src/main/TweakerTask.h"
 
-#include "global/src/main/PadSeam.h"
+#include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/pad/PadActions.h"
 
 bool g_bTweaking = false;
 
@@ -9,9 +10,8 @@ void TweakerTask::Run(float)
 {
     // Controller 0, or 1 when 0 is not plugged in; its buttons are read only while tweaking.
     cGlobalPad* pad = cPadManager::GetPad(0);
-    if (!pad->IsConnected())
+    if (pad == nullptr || !pad->IsConnected())
         pad = cPadManager::GetPad(1);
-    if (!g_bTweaking || g_bEnableQorraPadMonkey)
+    if (!g_bTweaking || g_bEnableQorraPadMonkey || pad == nullptr)
         return;
-    (void)pad;
 }

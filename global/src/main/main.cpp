@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/qorra/src/com/ComListener.h"
+#include "engine/qorra/src/pad/PlatPad.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
@@ -50,7 +51,8 @@
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/TweakerTask.h"
 #include "global/src/main/WorldUpdateTask.h"
-#include "global/src/pad/PadStartup.h"
+#include "global/src/pad/FlickDetection.h"
+#include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/Wiper.h"
 #include "global/src/world/CrowdManager.h"
@@ -58,6 +60,7 @@
 #include "platform/card/CARD.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
+#include "platform/vi/VI.h"
 
 #include <cstring>
 #include <new>
@@ -128,9 +131,13 @@ eModelSkinMethod SkinFromWord(const char* word)
     return eModelSkin_Blend;
 }
 
+// The disc's configuration files, each overriding the keys of those before it; the command line's KEY=VALUE
+// pairs come last, like a fifth file.
 void LoadConfiguration()
 {
     Config& config = Config::Global();
+    for (const char* file : {"common.ini", "platform.ini", "locale.ini", "user.ini"})
+        config.LoadFromFile(file);
     for (const auto& [key, value] : s_overrides)
         config.Set(key.c_str(), value.c_str());
 }
@@ -226,6 +233,7 @@ void Initialize()
     g_pEventManager->AddEventHandler(Audio::AudioEventHandler, nullptr, 0x16);
 
     zkTaskManager::Startup(GAMESTATE_STARTUP);
+    tDebugPrintManager::Initialize();
     ClockManager::Initialize();
     if (!glStartup())
         zkBreak();
@@ -369,6 +377,9 @@ void Restart()
     g_fIdleGameTime = 0.0f;
     g_kiosk_Build = false;
     Config::Global().Clear();
+    // The console's video start-up shows the picture again after a reset.
+    VISetBlack(false);
+    VIFlush();
     MainStart();
 }
 

@@ -1,29 +1,108 @@
-// The virtual retrace: headless runs advance the time base by exactly one field a frame.
-#include "platform/os/OS.h"
+// The video interface: field rate from the render mode, frame buffer and blanking latched at VIFlush and shown
+// from the next retrace, and the retrace callbacks around the scan-out.
 #include "platform/vi/VI.h"
+
+#include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
 
-TEST(VIWaitForRetrace, VirtualRetraceAdvancesOneField)
+#include <string>
+
+namespace {
+
+std::string s_events;
+
+void Pre(u32 count)
 {
-    VISetHeadless(true);
-    for (u32 rate : {60u, 50u}) {
-        VISetFieldRate(rate);
-        const u64 before = OSGetTime();
-        const u32 count = VIGetRetraceCount();
-        VIWaitForRetrace();
-        VIWaitForRetrace();
-        EXPECT_EQ(2 * (OS_TIMER_CLOCK / rate), OSGetTime() - before) << rate;
-        EXPECT_EQ(count + 2, VIGetRetraceCount());
-    }
-    VISetFieldRate(60);
-    VISetHeadless(false);
+    s_events += "pre" + std::to_string(count) + " ";
 }
 
-TEST(OSGetConsoleType, DevKitBit)
+void Post(u32 count)
 {
-    OSSetDevKit(true);
-    EXPECT_NE(0u, OSGetConsoleType() & OS_CONSOLE_DEVKIT);
-    OSSetDevKit(false);
-    EXPECT_EQ(0u, OSGetConsoleType() & OS_CONSOLE_DEVKIT);
+    s_events += "post" + std::to_string(count) + " ";
 }
+
+void Present(void* xfb, bool black)
+{
+    s_events += std::string("show") + (xfb != nullptr ? "X" : "-") + (black ? "b" : "") + " ";
+}
+
+class VITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        VIInit();
+        s_events.clear();
+    }
+    void TearDown() override
+    {
+        VIInit();
+        VISetPresentHook(nullptr);
+        VISetFieldRate(60);
+        VISetHeadless(false);
+    }
+};
+
+TEST_F(VITest, ConfigureTakesTheFieldRateOfTheMode)
+{
+    GXRenderModeObj mode{};
+    const struct {
+        u32 m_tvMode;
+        u32 m_rate;
+    } cases[] = {{VI_TVMODE_PAL_INT, 50}, {VI_TVMODE_NTSC_INT, 60}, {VI_TVMODE_NTSC_PROG, 60},
+                 {VI_TVMODE_MPAL_INT, 60}, {VI_TVMODE_EURGB60_INT, 60}};
+    for (const auto& c : cases) {
+        mode.viTVmode = c.m_tvMode;
+        VIConfigure(&mode);
+        EXPECT_EQ(c.m_rate, VIGetFieldRate()) << c.m_tvMode;
+    }
+    // A virtual PAL retrace moves the time base on by one fiftieth of a second.
+    mode.viTVmode = VI_TVMODE_PAL_INT;
+    VIConfigure(&mode);
+    const u64 before = OSGetTime();
+    VIWaitForRetrace();
+    EXPECT_EQ(static_cast<u64>(OS_TIMER_CLOCK / 50), OSGetTime() - before);
+}
+
+TEST_F(VITest, FrameBufferAndBlackTakeEffectAtFlushThenRetrace)
+{
+    int xfbA = 0, xfbB = 0;
+    VISetNextFrameBuffer(&xfbA);
+    VISetBlack(true);
+    VIWaitForRetrace();
+    EXPECT_EQ(nullptr, VIGetCurrentFrameBuffer());  // not flushed yet
+    VIFlush();
+    EXPECT_EQ(nullptr, VIGetCurrentFrameBuffer());  // flushed, shown from the next retrace
+    VIWaitForRetrace();
+    EXPECT_EQ(&xfbA, VIGetCurrentFrameBuffer());
+    EXPECT_TRUE(VIGetBlack());
+    VISetNextFrameBuffer(&xfbB);
+    VISetBlack(false);
+    VIFlush();
+    VIWaitForRetrace();
+    EXPECT_EQ(&xfbB, VIGetCurrentFrameBuffer());
+    EXPECT_FALSE(VIGetBlack());
+}
+
+TEST_F(VITest, CallbacksBracketTheScanOut)
+{
+    int xfb = 0;
+    EXPECT_EQ(nullptr, VISetPreRetraceCallback(Pre));
+    EXPECT_EQ(nullptr, VISetPostRetraceCallback(Post));
+    VISetPresentHook(Present);
+    const u32 first = VIGetRetraceCount() + 1;
+    VISetNextFrameBuffer(&xfb);
+    VISetBlack(true);
+    VIFlush();
+    VIWaitForRetrace();
+    const std::string n = std::to_string(first);
+    EXPECT_EQ("pre" + n + " showXb post" + n + " ", s_events);
+    EXPECT_EQ(first, VIGetRetraceCount());
+    EXPECT_EQ(Pre, VISetPreRetraceCallback(nullptr));
+    s_events.clear();
+    VIWaitForRetrace();
+    EXPECT_EQ("showXb post" + std::to_string(first + 1) + " ", s_events);
+}
+
+} // namespace

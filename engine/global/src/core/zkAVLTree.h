@@ -5,6 +5,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/core/zkNewAdapter.h"
 #include "engine/global/src/core/zkSlotPool.h"
 #include "engine/global/src/core/zkTypes.h"
 
@@ -56,14 +57,6 @@ struct DefaultKeyCompare {
             return 0;
         return a < b ? -1 : 1;
     }
-};
-
-// Entries from the main heap.
-template <typename Entry>
-class NewAdapter {
-public:
-    Entry* New() { return static_cast<Entry*>(zkMalloc(sizeof(Entry), 8, false)); }
-    void Delete(Entry* ptr) { zkFree(ptr); }
 };
 
 // Entries from a slot pool whose first block of `initial` slots is made at once; `growth` slots per later block,

@@ -1,10 +1,81 @@
-// Map-backed configuration store.
+// The configuration store: the slot hash and its linear probe, the character memory, typed sets and gets with
+// type inference, and the ini reader.
 #include "engine/global/src/core/zkConfig.h"
 
-#include <cctype>
-#include <cstdlib>
+#include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/core/zkLexicalCast.h"
+#include "engine/global/src/core/zkMemory.h"
+
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+constexpr u32 kSlotMask = Config::kNumSlots - 1;
+static_assert((Config::kNumSlots & kSlotMask) == 0, "the slot count must be a power of two");
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// h = h * 33 + byte from 5381, each byte upper-cased and taken as signed; the home slot is the low 10 bits.
+u32 HomeSlot(const char* key)
+{
+    u32 h = 5381;
+    for (const char* p = key; *p != 0; ++p)
+        h = h * 33 + static_cast<u32>(static_cast<s32>(static_cast<s8>(Upper(*p))));
+    return h & kSlotMask;
+}
+
+bool AllOf(const char* text, const char* set)
+{
+    return std::strspn(text, set) == std::strlen(text);
+}
+
+bool InSet(char c, const char* set)
+{
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+void TrimRange(const char*& first, const char*& last, const char* set)
+{
+    while (first != last && InSet(*first, set))
+        ++first;
+    while (last != first && InSet(last[-1], set))
+        --last;
+}
+
+bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+void SetTagValuePair::TagValuePair(const Config::String& tag, const Config::String& value)
+{
+    if (mCurrentSection.length() == 0) {
+        mConfig->Set(tag.c_str(), value.c_str());
+        return;
+    }
+    const Config::String key = mCurrentSection.Append("/").Append(tag);
+    mConfig->Set(key.c_str(), value.c_str());
+}
+
+Config::Config()
+{
+    Clear();
+}
+
+void Config::Clear()
+{
+    std::memset(mTvpHash, 0, sizeof mTvpHash);
+    std::memset(mStringMemory, 0, sizeof mStringMemory);
+    std::memset(mNumberText, 0, sizeof mNumberText);
+    mStringEnd = mStringMemory;
+}
 
 Config& Config::Global()
 {
@@ -12,104 +83,144 @@ Config& Config::Global()
     return global;
 }
 
-std::string Config::Upper(const char* key)
+const Config::TagValuePair* Config::Find(const char* key) const
 {
-    std::string k(key);
-    for (char& c : k)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return k;
+    if (key == nullptr)
+        key = "";
+    const u32 home = HomeSlot(key);
+    for (u32 n = 0; n < kNumSlots; ++n) {
+        const TagValuePair* tvp = &mTvpHash[(home + n) & kSlotMask];
+        if (tvp->tag == nullptr || zkStrICmp(tvp->tag, key) == 0)
+            return tvp;
+    }
+    return nullptr;
 }
 
-const Config::Value* Config::Find(const char* key) const
+Config::TagValuePair* Config::FindTvp(const char* key)
 {
-    const auto it = mValues.find(Upper(key));
-    return it == mValues.end() ? nullptr : &it->second;
+    return const_cast<TagValuePair*>(Find(key));
 }
 
 bool Config::Exists(const char* key) const
 {
-    return Find(key) != nullptr;
+    const TagValuePair* tvp = Find(key);
+    return tvp != nullptr && tvp->tag != nullptr;
 }
 
-void Config::Clear()
+char* Config::StoreText(const char* text, bool upper)
 {
-    mValues.clear();
+    // The caller has checked that the text and its terminator fit before the last byte.
+    char* start = mStringEnd;
+    for (const char* p = text; *p != 0; ++p)
+        *mStringEnd++ = upper ? Upper(*p) : *p;
+    *mStringEnd++ = 0;
+    return start;
+}
+
+bool Config::Store(const char* key, Type type, TagValuePair::Value value, const char* text)
+{
+    if (key == nullptr)
+        key = "";
+    TagValuePair* tvp = FindTvp(key);
+    if (tvp == nullptr) {
+        zkPrintf("Error: configuration table is full; key %s is not stored\n", key);
+        return false;
+    }
+    const bool isNew = tvp->tag == nullptr;
+    const size_t need = (text != nullptr ? std::strlen(text) + 1 : 0) + (isNew ? std::strlen(key) + 1 : 0);
+    const size_t room = kStringMemorySize - 1 - StringMemoryUsed();
+    if (need > room) {
+        zkPrintf("Error: configuration text memory is full; key %s is not stored\n", key);
+        return false;
+    }
+    if (text != nullptr)
+        value.s = StoreText(text, false);
+    tvp->type = type;
+    tvp->value = value;
+    if (isNew)
+        tvp->tag = StoreText(key, true);
+    return true;
 }
 
 void Config::Set(const char* key, int value)
 {
-    Value& v = mValues[Upper(key)];
-    v = Value{};
-    v.type = INT;
+    TagValuePair::Value v{};
     v.i = value;
+    Store(key, INT, v, nullptr);
 }
 
 void Config::Set(const char* key, float value)
 {
-    Value& v = mValues[Upper(key)];
-    v = Value{};
-    v.type = FLOAT;
+    TagValuePair::Value v{};
     v.f = value;
+    Store(key, FLOAT, v, nullptr);
 }
 
 void Config::Set(const char* key, bool value)
 {
-    Value& v = mValues[Upper(key)];
-    v = Value{};
-    v.type = BOOL;
+    TagValuePair::Value v{};
     v.b = value;
-}
-
-bool Config::IsBool(const char* text, bool& value)
-{
-    std::string t(text);
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (t == "true" || t == "yes" || t == "on" || t == "enable") {
-        value = true;
-        return true;
-    }
-    if (t == "false" || t == "no" || t == "off" || t == "disable") {
-        value = false;
-        return true;
-    }
-    return false;
+    Store(key, BOOL, v, nullptr);
 }
 
 void Config::Set(const char* key, const char* text)
 {
-    const bool intChars = std::strspn(text, "0123456789-") == std::strlen(text);
-    const bool floatChars = std::strspn(text, "0123456789-.,") == std::strlen(text);
+    if (text == nullptr)
+        text = "";
     bool b = false;
-    if (intChars) {
-        Set(key, static_cast<int>(std::strtod(text, nullptr)));
-    } else if (floatChars) {
-        Set(key, static_cast<float>(std::strtod(text, nullptr)));
-    } else if (IsBool(text, b)) {
+    if (AllOf(text, "0123456789-"))
+        Set(key, LexicalCast<int>(text));
+    else if (AllOf(text, "0123456789-.,"))
+        Set(key, LexicalCast<float>(text));
+    else if (IsBool(text, b))
         Set(key, b);
-    } else {
-        Value& v = mValues[Upper(key)];
-        v = Value{};
-        v.type = STRING;
-        v.text = text;
+    else
+        Store(key, STRING, TagValuePair::Value{}, text);
+}
+
+bool Config::IsBool(const char* text, bool& value)
+{
+    static const struct {
+        const char* mpWord;
+        bool mbValue;
+    } words[] = {{"true", true},   {"yes", true}, {"on", true},   {"enable", true},
+                 {"false", false}, {"no", false}, {"off", false}, {"disable", false}};
+    if (text == nullptr)
+        return false;
+    for (const auto& w : words) {
+        if (zkStrICmp(text, w.mpWord) == 0) {
+            value = w.mbValue;
+            return true;
+        }
     }
+    return false;
+}
+
+template <>
+Config::String Config::TagValuePair::Get<Config::String>() const
+{
+    switch (type) {
+    case BOOL: return LexicalCast<String>(value.b);
+    case INT: return LexicalCast<String>(value.i);
+    case FLOAT: return LexicalCast<String>(value.f);
+    case STRING: return LexicalCast<String>(value.s);
+    }
+    return String();
 }
 
 template <>
 bool Config::Get<bool>(const char* key, bool def)
 {
-    const Value* v = Find(key);
-    if (v == nullptr) {
+    const TagValuePair* tvp = Find(key);
+    if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
     }
-    switch (v->type) {
-    case BOOL: return v->b;
-    case INT: return v->i != 0;
-    case FLOAT: return v->f != 0.0f;
-    case STRING: return v->text == "true";
+    switch (tvp->type) {
+    case BOOL: return tvp->value.b;
+    case INT: return LexicalCast<bool>(tvp->value.i);
+    case FLOAT: return LexicalCast<bool>(tvp->value.f);
+    case STRING: return LexicalCast<bool>(tvp->value.s);
     }
     return false;
 }
@@ -117,16 +228,16 @@ bool Config::Get<bool>(const char* key, bool def)
 template <>
 int Config::Get<int>(const char* key, int def)
 {
-    const Value* v = Find(key);
-    if (v == nullptr) {
+    const TagValuePair* tvp = Find(key);
+    if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
     }
-    switch (v->type) {
-    case BOOL: return v->b ? 1 : 0;
-    case INT: return v->i;
-    case FLOAT: return static_cast<int>(v->f);
-    case STRING: return std::atoi(v->text.c_str());
+    switch (tvp->type) {
+    case BOOL: return LexicalCast<int>(tvp->value.b);
+    case INT: return tvp->value.i;
+    case FLOAT: return LexicalCast<int>(tvp->value.f);
+    case STRING: return LexicalCast<int>(tvp->value.s);
     }
     return 0;
 }
@@ -134,36 +245,132 @@ int Config::Get<int>(const char* key, int def)
 template <>
 float Config::Get<float>(const char* key, float def)
 {
-    const Value* v = Find(key);
-    if (v == nullptr) {
+    const TagValuePair* tvp = Find(key);
+    if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
     }
-    switch (v->type) {
-    case BOOL: return v->b ? 1.0f : 0.0f;
-    case INT: return static_cast<float>(v->i);
-    case FLOAT: return v->f;
-    case STRING: return static_cast<float>(std::strtod(v->text.c_str(), nullptr));
+    switch (tvp->type) {
+    case BOOL: return LexicalCast<float>(tvp->value.b);
+    case INT: return LexicalCast<float>(tvp->value.i);
+    case FLOAT: return tvp->value.f;
+    case STRING: return LexicalCast<float>(tvp->value.s);
     }
     return 0.0f;
+}
+
+const char* Config::NumberText(const char* key, const TagValuePair& tvp)
+{
+    // Asking for the bare text of a number would have no text to point at; report the caller's mistake and give
+    // the number's text from a buffer of this store instead of stopping the game.
+    zkPrintf("Error: configuration key %s holds a number, not a text\n", key);
+    if (tvp.type == INT)
+        zkSNPrintf(mNumberText, sizeof mNumberText, "%i", tvp.value.i);
+    else
+        zkSNPrintf(mNumberText, sizeof mNumberText, "%f", static_cast<f64>(tvp.value.f));
+    return mNumberText;
 }
 
 template <>
 const char* Config::Get<const char*>(const char* key, const char* def)
 {
-    if (Find(key) == nullptr)
+    const TagValuePair* tvp = Find(key);
+    if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
-    Value& v = mValues[Upper(key)];
-    if (v.type != STRING) {
-        // Text of a typed value, kept in the slot so the pointer stays valid.
-        char buf[32];
-        if (v.type == BOOL)
-            std::snprintf(buf, sizeof buf, "%s", v.b ? "true" : "false");
-        else if (v.type == INT)
-            std::snprintf(buf, sizeof buf, "%i", v.i);
-        else
-            std::snprintf(buf, sizeof buf, "%f", v.f);
-        v.text = buf;
+        return def;
     }
-    return v.text.c_str();
+    switch (tvp->type) {
+    case BOOL: return LexicalCast<const char*>(tvp->value.b);
+    case INT:
+    case FLOAT: return NumberText(key, *tvp);
+    case STRING: return tvp->value.s;
+    }
+    return nullptr;
+}
+
+template <>
+Config::String Config::Get<Config::String>(const char* key, String def)
+{
+    const TagValuePair* tvp = Find(key);
+    if (tvp == nullptr || tvp->tag == nullptr) {
+        Set(key, def.c_str());
+        return def;
+    }
+    return tvp->Get<String>();
+}
+
+Config::String Config::LoadFileAsString(const char* path)
+{
+    tDebugPrintManager::Print(DC_CONFIG_SYSTEM, "reading config file: %s\n", path);
+    zkFlushFileCash();
+    u32 size = 0;
+    char* pData = static_cast<char*>(zkLoadEntireFile(path, &size, 32, AllocateEnd));
+    if (pData == nullptr)
+        return String();
+    String text(pData, pData + size);
+    zkFree(pData);
+    zkFlushFileCash();
+    return text;
+}
+
+void Config::LoadFromFile(const char* path)
+{
+    const String text = LoadFileAsString(path);
+    SetTagValuePair reader(*this);
+    // The text ends at its first zero byte.
+    Parse(text.c_str(), reader);
+}
+
+void Config::Parse(const char* text, Parser& parser)
+{
+    static const char kLineBlanks[] = " \t\n";
+    static const char kPartBlanks[] = " \t\"\r";
+    if (text == nullptr)
+        return;
+    const char* p = text;
+    for (;;) {
+        while (IsLineBreak(*p))
+            ++p;
+        if (*p == 0)
+            return;
+        const char* first = p;
+        while (*p != 0 && !IsLineBreak(*p))
+            ++p;
+        const char* last = p;
+        TrimRange(first, last, kLineBlanks);
+
+        if (first == last) {
+            parser.EmptyLine();
+        } else if (*first == '#') {
+            parser.Comment(String(first, last));
+        } else if (*first == '[' && last[-1] == ']') {
+            TrimRange(first, last, "[]");
+            parser.Section(String(first, last));
+        } else {
+            // The first two non-empty parts between runs of '='; further parts are dropped.
+            const char* q = first;
+            while (q != last && *q == '=')
+                ++q;
+            const char* tagFirst = q;
+            while (q != last && *q != '=')
+                ++q;
+            const char* tagLast = q;
+            while (q != last && *q == '=')
+                ++q;
+            const char* valueFirst = q;
+            while (q != last && *q != '=')
+                ++q;
+            const char* valueLast = q;
+            if (tagFirst == tagLast || valueFirst == valueLast)
+                continue;
+            TrimRange(tagFirst, tagLast, kPartBlanks);
+            TrimRange(valueFirst, valueLast, kPartBlanks);
+            const char* hash = valueFirst;
+            while (hash != valueLast && *hash != '#')
+                ++hash;
+            valueLast = hash;
+            TrimRange(valueFirst, valueLast, kPartBlanks);
+            parser.TagValuePair(String(tagFirst, tagLast), String(valueFirst, valueLast));
+        }
+    }
 }

@@ -1,50 +1,130 @@
-// The engine's store of typed key/value settings. Keys ignore ASCII case; a lookup with a default stores the
-// default when the key is missing. (A small map-backed store; the ini-file store replaces its insides.)
+// The engine's store of typed key/value settings read from ini-style text files: 1024 open-addressed slots and
+// 10,240 bytes of character memory, no heap. Keys ignore ASCII case; a lookup with a default stores the default
+// when the key is missing. One global store holds the game's configuration; tuning readers use local stores.
 #pragma once
 
+#include "engine/global/src/core/zkBasicString.h"
 #include "engine/global/src/core/zkTypes.h"
-
-#include <map>
-#include <string>
 
 class Config {
 public:
     enum Type { BOOL = 0, INT = 1, FLOAT = 2, STRING = 3 };
+    using String = BasicString<char, Detail::TempStringAllocator>;
 
-    // The one global store, created on first use.
+    static constexpr u32 kNumSlots = 1024;           // a power of two: the home slot is the hash's low bits
+    static constexpr u32 kStringMemorySize = 10240;  // bytes; the last one always stays zero
+
+    struct TagValuePair {
+        const char* tag;  // upper-cased key in the character memory; null marks an empty slot
+        Type type;
+        union Value {
+            const char* s;  // STRING: text in the character memory
+            s32 i;
+            bool b;
+            f32 f;
+        } value;
+
+        // The value as a new temporary string: "true"/"false", "%i", "%f", the text; a null string for an
+        // unknown type.
+        template <typename T>
+        T Get() const;
+    };
+
+    // The ini reader's callbacks; the base ignores everything.
+    class Parser {
+    public:
+        virtual ~Parser() {}
+        virtual void EmptyLine() {}
+        virtual void Comment(const String& line) { (void)line; }
+        virtual void Section(const String& name) { (void)name; }
+        virtual void TagValuePair(const String& tag, const String& value)
+        {
+            (void)tag;
+            (void)value;
+        }
+    };
+
+    Config();
+
+    // The one global store, created on first use and never destroyed.
     static Config& Global();
 
+    // The slot holding `key`, or the empty slot where it would go. Null only when the key is absent and every
+    // slot is taken (the probe gives up after one lap).
+    TagValuePair* FindTvp(const char* key);
     bool Exists(const char* key) const;
+
+    // A new key that does not fit (all slots taken, or its tag and text do not fit whole in the character
+    // memory) is refused with an "Error: " report and the store is unchanged; so is a text value that does not
+    // fit (the key keeps its earlier value).
     void Set(const char* key, int value);
     void Set(const char* key, float value);
     void Set(const char* key, bool value);
-    // Infers the type from the text: digits and '-' -> INT, with '.' or ',' -> FLOAT, bool words -> BOOL,
-    // anything else STRING.
+    // Infers the type from the text: only digits and '-' (the empty text too) -> INT; digits, '-', '.' and ','
+    // -> FLOAT; a bool word -> BOOL; anything else STRING (a copy is kept). Null is taken as the empty text.
     void Set(const char* key, const char* text);
+    void Set(const char* key, const String& text) { Set(key, text.c_str()); }
 
-    // Typed lookup; a missing key is stored with `def` and `def` is returned.
+    // "true", "yes", "on", "enable" / "false", "no", "off", "disable", ignoring ASCII case. False, `value`
+    // untouched, for anything else.
+    static bool IsBool(const char* text, bool& value);
+
+    // Typed lookup for bool, int, float, const char* and String. A missing key is stored with `def` (texts
+    // through type inference) and `def` is returned. A stored value is converted: a text reads as the bool true
+    // only when it is "true", as a number by its leading number. A text lookup of a number is a caller bug:
+    // it is reported with "Error: " and gives the number's text, valid until the next such lookup on this store.
     template <typename T>
     T Get(const char* key, T def);
 
-    // Bool words: "true", "yes", "on", "enable" / "false", "no", "off", "disable", any case.
-    static bool IsBool(const char* text, bool& value);
+    // Reads the file from the disc and stores every tag = value line; a file that cannot be read adds nothing.
+    void LoadFromFile(const char* path);
+    // The whole file as one temporary string; a null string when it cannot be read.
+    static String LoadFileAsString(const char* path);
+    // Splits `text` into ini lines and reports each to `parser`; touches no store.
+    static void Parse(const char* text, Parser& parser);
 
-    // Forgets every key (tests).
+    // Forgets every key and all stored text (tests and restarts).
     void Clear();
 
-private:
-    struct Value {
-        Type type = INT;
-        std::string text; // STRING
-        s32 i = 0;
-        f32 f = 0.0f;
-        bool b = false;
-    };
-    static std::string Upper(const char* key);
-    const Value* Find(const char* key) const;
+    // Bytes of character memory used so far (diagnostics and tests).
+    u32 StringMemoryUsed() const { return static_cast<u32>(mStringEnd - mStringMemory); }
 
-    std::map<std::string, Value> mValues;
+private:
+    // The slot of `key` (its home slot and the probe after it); null when absent and the table is full.
+    const TagValuePair* Find(const char* key) const;
+    // Writes a typed value into the key's slot, storing the tag when the key is new. `text` (may be null) is a
+    // STRING value to copy first. False, with a report, when the key or the text does not fit.
+    bool Store(const char* key, Type type, TagValuePair::Value value, const char* text);
+    char* StoreText(const char* text, bool upper);
+    const char* NumberText(const char* key, const TagValuePair& tvp);
+
+    TagValuePair mTvpHash[kNumSlots];
+    char mStringMemory[kStringMemorySize];
+    char* mStringEnd;
+    char mNumberText[64];  // the last number given out as text
 };
+
+// The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in
+// as "Section/tag", each value through type inference. Each load starts with no section.
+class SetTagValuePair : public Config::Parser {
+public:
+    explicit SetTagValuePair(Config& config) : mConfig(&config) {}
+
+    void Section(const Config::String& name) override { mCurrentSection = name; }
+    void TagValuePair(const Config::String& tag, const Config::String& value) override;
+
+private:
+    Config::String mCurrentSection;
+    Config* mConfig;
+    // Tweak ranges: declared for the tweaker, read by nothing here.
+    [[maybe_unused]] bool mTweaked = false;
+    [[maybe_unused]] f32 mTweakMinValue = 0.0f;
+    [[maybe_unused]] f32 mTweakMaxValue = 0.0f;
+    [[maybe_unused]] f32 mTweakIncrement = 0.0f;
+};
+
+template <>
+Config::String Config::TagValuePair::Get<Config::String>() const;
 
 template <>
 bool Config::Get<bool>(const char* key, bool def);
@@ -52,6 +132,8 @@ template <>
 int Config::Get<int>(const char* key, int def);
 template <>
 float Config::Get<float>(const char* key, float def);
-// The returned text lives as long as the key's value is not replaced.
+// The returned text lives as long as the store (texts are never reclaimed).
 template <>
 const char* Config::Get<const char*>(const char* key, const char* def);
+template <>
+Config::String Config::Get<Config::String>(const char* key, Config::String def);

@@ -48,8 +48,12 @@ public:
     // Sets the flags from the text of a channel file (`length` bytes, no terminator needed): every flag off,
     // then each channel named is enabled. Names are separated by white space and match ignoring case; a line
     // whose first character is '#' is a comment, a word beginning with '#' is skipped, other words are ignored.
-    // Reading "PrintCfg.txt" (all flags on when it cannot be read) sits with the file system's whole-file load.
     static void ParseDebugChannelText(const char* text, u32 length);
+    // Reads the channel file from the disc and sets the flags from it; false (flags untouched) when it cannot be
+    // read. An empty file leaves every channel disabled.
+    static bool ParseDebugChannelFile(const char* path);
+    // Start-up: the flags from "PrintCfg.txt", or every channel enabled when there is no such file.
+    static void Initialize();
     static void SetAllChannels(bool enabled);
 
     static bool abChannels[DC_NUM_CHANNELS];

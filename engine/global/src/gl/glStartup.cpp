@@ -1,16 +1,57 @@
-// Graphics start-up and frame hand-over to the video retrace.
+// Graphics start-up (the console back end and its frame buffer copy) and the frame hand-over to the video
+// retrace.
 #include "engine/global/src/gl/glStartup.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/gl/glMatrix.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 
 namespace {
+
+constexpr u16 kEfbWidth = 640;
+constexpr u16 kEfbHeight = 448;
+
 u64 s_resourceMark = 0;
+u8 s_xfb[32]; // the display copy's destination names the shown frame; the executor keeps the pixels
+
+bool StartBackEnd()
+{
+    Config& config = Config::Global();
+    gxHostDesc desc;
+    desc.m_kind = gxBackendKind::Executor;
+    desc.mbHeadless = VIIsHeadless();
+    desc.m_windowWidth = static_cast<u32>(config.Get<int>("window/width", kEfbWidth));
+    desc.m_windowHeight = static_cast<u32>(config.Get<int>("window/height", kEfbHeight));
+    desc.mbFullscreen = config.Get<bool>("fullscreen", false);
+    if (gxHostStartup(desc))
+        return true;
+    if (!desc.mbHeadless) {
+        zkPrintf("Error: no window could be opened; running headless\n");
+        VISetHeadless(true);
+        desc.mbHeadless = true;
+        if (gxHostStartup(desc))
+            return true;
+    }
+    // The recorder stays in place: every graphics call is accepted and nothing is drawn.
+    zkPrintf("Error: no OpenGL context; frames are not drawn\n");
+    return true;
 }
+
+} // namespace
 
 bool glStartup()
 {
+    if (!StartBackEnd())
+        return false;
+    VIInit();
+    GXInit(nullptr, 0);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kEfbWidth, kEfbHeight);
+    GXSetDispCopyDst(kEfbWidth, kEfbHeight);
     return true;
 }
 
@@ -38,6 +79,10 @@ void glEndFrame()
 void glSendFrame()
 {
     zkCallTrace::Record("glSendFrame");
+    GXCopyDisp(s_xfb, true);
+    GXDrawDone();
+    VISetNextFrameBuffer(s_xfb);
+    VIFlush();
     VIWaitForRetrace();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/main/main.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
@@ -61,7 +62,11 @@ int main(int argc, char** argv)
     OSInstallQuitSignals();
     SetStartupOverrides(overrides);
     MainStart();
-    for (long pass = 0; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass)
+    for (long pass = 0; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
+        if (gxHostPollQuit())
+            OSRequestQuit();
+    }
+    gxHostShutdown();
     return 0;
 }

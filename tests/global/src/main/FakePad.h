@@ -1,17 +1,35 @@
 // A scripted pad for the frame tasks' tests, installed in the pad manager's slots for the life of the object.
+// Its Update records the active category on the call trace (slot 0 only), so tests see which category the
+// pad manager updated and when.
 #pragma once
 
-#include "global/src/main/PadSeam.h"
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/pad/GlobalPad.h"
+#include "engine/qorra/src/pad/PlatPad.h"
+#include "platform/pad/PAD.h"
 
 class FakePad : public cGlobalPad {
 public:
     bool IsConnected() override { return mbConnected; }
     bool IsPressed(int button, bool) override { return (mHeld & static_cast<u32>(button)) != 0; }
+    f32 GetPressure(int button, bool remap) override { return IsPressed(button, remap) ? 1.0f : 0.0f; }
+    f32 GetPressureDerivative(int, bool) override { return 0.0f; }
     bool PlatJustPressed(int button, bool) override { return (mJustPressed & static_cast<u32>(button)) != 0; }
+    bool PlatJustReleased(int, bool) override { return false; }
+    f32 GetButtonStateTime(int, bool) override { return 0.0f; }
     f32 AnalogLeftX() override { return mAxes[0]; }
     f32 AnalogLeftY() override { return mAxes[1]; }
     f32 AnalogRightX() override { return mAxes[2]; }
     f32 AnalogRightY() override { return mAxes[3]; }
+    bool RumbleActive() override { return false; }
+    void StartRumble(float, float, float) override {}
+    void StopRumble() override {}
+    void Update(float dt) override
+    {
+        if (m_nPadNum == 0)
+            zkCallTrace::Record(padStatus == &padCategories[1] ? "pad update (fixed step)" : "pad update (frame)", dt);
+        cGlobalPad::Update(dt);
+    }
 
     bool mbConnected = true;
     u32 mHeld = 0;
@@ -40,4 +58,24 @@ public:
 private:
     FakePad mPads[4];
     cGlobalPad* mpSaved[4] = {};
+};
+
+#include "global/src/pad/FlickDetection.h"
+
+// Records each flick-detection update (its read of slot 0) on the call trace while installed.
+class ScopedFlickTrace : public FlickStickView {
+public:
+    ScopedFlickTrace()
+    {
+        FlickDetection::Initialize();
+        FlickDetection::SetStickView(this);
+    }
+    ~ScopedFlickTrace() override { FlickDetection::SetStickView(nullptr); }
+    f32 GetCStickMovementStickMagnitude(int slot) override
+    {
+        if (slot == 0)
+            zkCallTrace::Record("FlickDetection::Update");
+        return 0.0f;
+    }
+    u16 GetCStickMovementStickDirection(int) override { return 0; }
 };

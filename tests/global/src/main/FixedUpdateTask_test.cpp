@@ -3,6 +3,7 @@
 #include "global/src/main/FixedUpdateTask.h"
 
 #include "CallTraceHelpers.h"
+#include "FakePad.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
@@ -64,6 +65,8 @@ protected:
     }
 
     FixedUpdateTask mTask;
+    ScopedFakePads mPads;
+    ScopedFlickTrace mFlicks;
     ScopedCallTrace mTrace;
 };
 
@@ -126,9 +129,8 @@ TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
 TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
 {
     ASSERT_EQ(1, Frame(0.0f));
-    std::vector<std::string> want = {"UseFixedUpdatePad", "UpdatePlatPad", "cPadManager::Update",
-                                     "FlickDetection::Update", "cGame::PreUpdate", "cGame::Update",
-                                     "NPCManager::UpdateAINPCs"};
+    std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update", "cGame::PreUpdate",
+                                     "cGame::Update", "NPCManager::UpdateAINPCs"};
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PrePhysicsUpdate");
     want.push_back("PhysicsUpdate");
@@ -136,8 +138,7 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
         want.push_back("cCharacter::PostPhysicsUpdate");
     for (const char* name : {"cBall::PostPhysicsUpdate", "NetMesh::Update", "NetMesh::Update",
                              "SidelineExplodableManager::Update",
-                             "ReplayManager::GrabSnapshot", "UseDefaultPad", "UpdatePlatPad",
-                             "cPadManager::Update", "FlickDetection::Update"})
+                             "ReplayManager::GrabSnapshot", "pad update (frame)", "FlickDetection::Update"})
         want.push_back(name);
     EXPECT_EQ(want, TraceNames());
 
@@ -146,9 +147,11 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     const s32 pre = zkCallTrace::Find("cCharacter::PrePhysicsUpdate");
     for (int i = 0; i < kNumCharacters; ++i)
         EXPECT_EQ(static_cast<f32>(i), zkCallTrace::Get(static_cast<u32>(pre + i)).mfValue);
-    EXPECT_EQ(0.02f, zkCallTrace::Get(1).mfValue);
+    EXPECT_EQ(0.02f, zkCallTrace::Get(0).mfValue);
     EXPECT_EQ(0.02f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("cGame::Update"))).mfValue);
-    EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("UpdatePlatPad", 2))).mfValue);
+    EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("pad update (frame)"))).mfValue);
+    // The per-frame category is the active one again after the steps.
+    EXPECT_EQ(&padCategories[0], padStatus);
 }
 
 TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
@@ -190,10 +193,9 @@ TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
         const float before = FixedUpdateTask::mAccumulatedDeltaT;
         EXPECT_EQ(0, Frame(0.05f)) << state;
         EXPECT_EQ(before, FixedUpdateTask::mAccumulatedDeltaT) << state;
-        const std::vector<std::string> want = {"UseDefaultPad", "UpdatePlatPad", "cPadManager::Update",
-                                               "FlickDetection::Update"};
+        const std::vector<std::string> want = {"pad update (frame)", "FlickDetection::Update"};
         EXPECT_EQ(want, TraceNames()) << state;
-        EXPECT_EQ(0.05f, zkCallTrace::Get(1).mfValue);
+        EXPECT_EQ(0.05f, zkCallTrace::Get(0).mfValue);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "CallTraceHelpers.h"
 #include "FakePad.h"
+#include "global/src/pad/PadActions.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"

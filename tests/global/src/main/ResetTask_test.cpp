@@ -57,8 +57,10 @@ TEST_F(ResetTaskTest, RestartsOnReleaseNotWhileHeld)
     EXPECT_EQ(1, s_restarts);
     EXPECT_EQ(0u, s_lastMode);
     // The picture is blanked before the restart; the request does not outlive it.
-    const std::vector<std::string> want = {"VISetBlack", "VIFlush", "ResetTask::Restart"};
-    EXPECT_EQ(want, TraceNames());
+    EXPECT_TRUE(VIGetBlack());
+    VISetBlack(false);
+    VIFlush();
+    EXPECT_EQ(1u, zkCallTrace::CountOf("ResetTask::Restart"));
     EXPECT_EQ(0u, ResetTask::s_ResetState);
     mTask.Run(0.016f);
     EXPECT_EQ(1, s_restarts);
@@ -67,6 +69,7 @@ TEST_F(ResetTaskTest, RestartsOnReleaseNotWhileHeld)
 TEST_F(ResetTaskTest, PartOfTheCombinationOrADisconnectedPadDoesNothing)
 {
     const u32 partial[] = {kResetButtonCombo & ~0x1000u, 0x1000u, kResetButtonCombo & ~0x0010u};
+    static_assert(kResetButtonCombo == (PAD_TRIGGER_L | PAD_TRIGGER_R | PAD_TRIGGER_Z | PAD_BUTTON_START));
     for (u32 held : partial) {
         mPads[0].mHeld = held;
         mTask.Run(0.016f);
@@ -97,4 +100,6 @@ TEST_F(ResetTaskTest, WaitsForABusyCardButNotForEver)
     EXPECT_EQ(1, s_restarts);
     // The bounded wait, then the blanking retrace.
     EXPECT_EQ(ResetTask::kCardWaitFields + 1, VIGetRetraceCount() - before);
+    VISetBlack(false);
+    VIFlush();
 }

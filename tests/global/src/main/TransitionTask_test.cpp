@@ -21,7 +21,6 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/PadSeam.h"
 #include "global/src/main/main.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/WorldManager.h"

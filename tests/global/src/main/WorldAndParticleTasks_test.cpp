@@ -1,5 +1,7 @@
 // The world, particle, rumble and event-dispatch tasks.
 #include "CallTraceHelpers.h"
+#include "FakePad.h"
+#include "global/src/pad/PadActions.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/main/PlatPadUpdateTask.h"
@@ -51,10 +53,14 @@ TEST(ParticleUpdateTask, AdvancesByTheScaledStepThenDraws)
 
 TEST(PlatPadUpdateTask, StepsTheRumbleProgramsWithTheFrameStep)
 {
+    ScopedFakePads pads;
     PlatPadUpdateTask task;
-    ScopedCallTrace trace;
-    task.Run(0.03f);
-    ASSERT_EQ(1u, zkCallTrace::Count());
-    EXPECT_STREQ("UpdateRumbleActions", zkCallTrace::Get(0).mpName);
-    EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(0).mfValue);
+    BeginRumbleAction(eRP_SOLID_CONTACT, &pads[1]);
+    ASSERT_TRUE(rumbleActionState[1].bActive);
+    // The program starts its motor in the first run and ends within a second of frame steps.
+    task.Run(0.02f);
+    EXPECT_EQ(1, rumbleActionState[1].nCurrentOpIndex > 0 || rumbleActionState[1].bWaiting ? 1 : 0);
+    for (int frame = 0; frame < 60 && rumbleActionState[1].bActive; ++frame)
+        task.Run(0.02f);
+    EXPECT_FALSE(rumbleActionState[1].bActive);
 }

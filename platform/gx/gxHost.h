@@ -1,0 +1,46 @@
+// PC side of the GX layer: choosing and starting the back end, the window, and read-backs for tests and tools.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+#include <string>
+#include <vector>
+
+enum class gxBackendKind {
+    Recorder,  // every call is appended to a log; nothing is drawn
+    Executor,  // OpenGL 3.3 core into an off-screen EFB
+};
+
+struct gxHostDesc {
+    gxBackendKind m_kind = gxBackendKind::Recorder;
+    bool mbHeadless = true;  // executor: EGL without a window (Mesa's software renderer works)
+    u32 m_efbWidth = 640;
+    u32 m_efbHeight = 448;
+    u32 m_windowWidth = 640;   // windowed executor only
+    u32 m_windowHeight = 448;
+    bool mbFullscreen = false;
+    const char* mpTitle = "soccer";
+};
+
+// Starts the back end (replacing one already started). Returns false, after an "Error: " line, when the
+// executor's OpenGL context cannot be made; the recorder is then left in place so calls stay harmless.
+bool gxHostStartup(const gxHostDesc& desc);
+// Releases the window, context and every GL object. GX calls after it go to a recorder.
+void gxHostShutdown();
+gxBackendKind gxHostGetBackend();
+
+// Recorder: the calls made since start-up or the last clear, one line each, e.g. "GXSetZMode(1, 3, 1)".
+// Queries (getters, peeks, GXReadDrawSync, GXProject) are not logged.
+const std::vector<std::string>& gxHostGetLog();
+void gxHostClearLog();
+
+// Executor: the whole EFB, rows from the top, 0xAARRGGBB. Empty under the recorder.
+std::vector<u32> gxHostReadEfb();
+// Executor: the external frame buffer written by display copies to `xfb`, rows from the top, 0xAARRGGBB;
+// empty when none was made. `pWidth`/`pHeight` receive its size.
+std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight);
+// Writes rows of 0xAARRGGBB pixels as a PNG file. Returns false when the file cannot be written.
+bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width, u32 height);
+
+// Windowed executor: handles window events; returns true once the user has closed the window.
+bool gxHostPollQuit();

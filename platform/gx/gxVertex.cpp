@@ -1,0 +1,512 @@
+// Vertex descriptors and formats, immediate drawing and display lists. Both reach the back end the same way:
+// immediate writes build a big-endian command stream like a display list's, and one decoder turns a draw
+// command's vertices (direct values or indices into the arrays) into gxVertex records.
+#include "platform/gx/GX.h"
+
+#include "platform/gx/gx_local.h"
+#include "platform/os/OS.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The command stream of the GXBegin in progress.
+std::vector<u8> s_stream;
+bool s_inBegin = false;
+u32 s_beginVerts = 0;
+std::vector<gxVertex> s_verts;
+
+u16 ReadBE16(const u8* p)
+{
+    return static_cast<u16>(p[0] << 8 | p[1]);
+}
+
+u32 ReadBE32(const u8* p)
+{
+    return static_cast<u32>(p[0]) << 24 | static_cast<u32>(p[1]) << 16 | static_cast<u32>(p[2]) << 8 | p[3];
+}
+
+void Put8(u8 v)
+{
+    s_stream.push_back(v);
+}
+
+void Put16(u16 v)
+{
+    s_stream.push_back(static_cast<u8>(v >> 8));
+    s_stream.push_back(static_cast<u8>(v));
+}
+
+void PutF32(f32 f)
+{
+    u32 v;
+    memcpy(&v, &f, 4);
+    Put16(static_cast<u16>(v >> 16));
+    Put16(static_cast<u16>(v));
+}
+
+u32 ComponentSize(u32 type)
+{
+    switch (type) {
+    case GX_U8:
+    case GX_S8: return 1;
+    case GX_U16:
+    case GX_S16: return 2;
+    default: return 4;
+    }
+}
+
+u32 ColourSize(u32 type)
+{
+    switch (type) {
+    case GX_RGB565:
+    case GX_RGBA4: return 2;
+    case GX_RGB8:
+    case GX_RGBA6: return 3;
+    default: return 4;
+    }
+}
+
+u32 ComponentCount(u32 attr, u32 cnt)
+{
+    if (attr == GX_VA_POS)
+        return cnt == GX_POS_XY ? 2 : 3;
+    if (attr == GX_VA_NRM)
+        return cnt == GX_NRM_NBT ? 9 : 3;
+    return cnt == GX_TEX_S ? 1 : 2;
+}
+
+// Bytes one attribute's value takes, wherever it is stored.
+u32 ValueSize(u32 attr, const gxAttrFmt& fmt)
+{
+    if (attr < GX_VA_POS)
+        return 1;
+    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1)
+        return ColourSize(fmt.m_type);
+    return ComponentCount(attr, fmt.m_cnt) * ComponentSize(fmt.m_type);
+}
+
+// Bytes of one vertex in the command stream for vertex format `vtxfmt`.
+u32 StreamVertexSize(u32 vtxfmt)
+{
+    u32 size = 0;
+    for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
+        switch (g_gx.m_desc[a]) {
+        case GX_DIRECT: size += ValueSize(a, g_gx.m_fmt[vtxfmt][a]); break;
+        case GX_INDEX8: size += 1; break;
+        case GX_INDEX16: size += 2; break;
+        default: break;
+        }
+    }
+    return size;
+}
+
+// One component: big-endian in the stream, host order in arrays.
+f32 ReadComponent(const u8* p, u32 type, u32 frac, bool bigEndian)
+{
+    const f32 scale = 1.0f / static_cast<f32>(1u << (frac & 31u));
+    switch (type) {
+    case GX_U8: return p[0] * scale;
+    case GX_S8: return static_cast<s8>(p[0]) * scale;
+    case GX_U16:
+    case GX_S16: {
+        u16 v;
+        if (bigEndian)
+            v = ReadBE16(p);
+        else
+            memcpy(&v, p, 2);
+        return (type == GX_S16 ? static_cast<f32>(static_cast<s16>(v)) : static_cast<f32>(v)) * scale;
+    }
+    default: {
+        u32 v;
+        if (bigEndian)
+            v = ReadBE32(p);
+        else
+            memcpy(&v, p, 4);
+        f32 f;
+        memcpy(&f, &v, 4);
+        return f;
+    }
+    }
+}
+
+// A colour value as R, G, B, A bytes; in arrays the bytes are in memory order either way, as on the console.
+void ReadColour(const u8* p, u32 type, u8* out)
+{
+    switch (type) {
+    case GX_RGB565: {
+        const u32 v = ReadBE16(p);
+        out[0] = static_cast<u8>((v >> 11) * 255 / 31);
+        out[1] = static_cast<u8>(((v >> 5) & 63) * 255 / 63);
+        out[2] = static_cast<u8>((v & 31) * 255 / 31);
+        out[3] = 255;
+        break;
+    }
+    case GX_RGBA4: {
+        const u32 v = ReadBE16(p);
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<u8>(((v >> (12 - 4 * i)) & 15) * 17);
+        break;
+    }
+    case GX_RGBA6: {
+        const u32 v = static_cast<u32>(p[0]) << 16 | static_cast<u32>(p[1]) << 8 | p[2];
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<u8>(((v >> (18 - 6 * i)) & 63) * 255 / 63);
+        break;
+    }
+    case GX_RGB8:
+    case GX_RGBX8:
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = 255;
+        break;
+    default: memcpy(out, p, 4); break;
+    }
+}
+
+// Decodes one attribute value at `p` into the vertex.
+void StoreAttr(gxVertex& v, u32 attr, const gxAttrFmt& fmt, const u8* p, bool bigEndian)
+{
+    if (attr == GX_VA_PNMTXIDX) {
+        // Keep it a valid position-matrix row; the low bits of a row name nothing.
+        v.m_mtx = p[0] <= GX_PNMTX9 ? p[0] - p[0] % 3u : GX_PNMTX0;
+        return;
+    }
+    if (attr < GX_VA_POS)
+        return;  // texture-matrix indices: used with texture-coordinate generation
+    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1) {
+        ReadColour(p, fmt.m_type, v.m_clr[attr - GX_VA_CLR0]);
+        return;
+    }
+    const u32 size = ComponentSize(fmt.m_type);
+    u32 frac = fmt.m_frac;
+    f32* dst;
+    u32 count = ComponentCount(attr, fmt.m_cnt);
+    if (attr == GX_VA_POS) {
+        dst = v.m_pos;
+    } else if (attr == GX_VA_NRM) {
+        dst = v.m_nrm;
+        frac = size == 1 ? 6 : 14;
+        count = 3;  // of a normal, binormal and tangent only the normal is used
+    } else {
+        dst = v.m_tex[attr - GX_VA_TEX0];
+    }
+    for (u32 i = 0; i < count; ++i)
+        dst[i] = ReadComponent(p + i * size, fmt.m_type, frac, bigEndian);
+}
+
+// Decodes `count` vertices of format `vtxfmt` from `p` into s_verts.
+void DecodeVertices(const u8* p, u32 count, u32 vtxfmt)
+{
+    s_verts.resize(count);
+    const gxAttrFmt* fmts = g_gx.m_fmt[vtxfmt];
+    gxVertex proto{};
+    proto.m_pos[2] = 0.0f;
+    proto.m_nrm[2] = 1.0f;
+    memset(proto.m_clr, 255, sizeof(proto.m_clr));
+    proto.m_mtx = g_gx.m_currentMtx;
+    for (u32 i = 0; i < count; ++i) {
+        gxVertex& v = s_verts[i];
+        v = proto;
+        for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
+            switch (g_gx.m_desc[a]) {
+            case GX_DIRECT:
+                StoreAttr(v, a, fmts[a], p, true);
+                p += ValueSize(a, fmts[a]);
+                break;
+            case GX_INDEX8:
+            case GX_INDEX16: {
+                const u32 index = g_gx.m_desc[a] == GX_INDEX8 ? p[0] : ReadBE16(p);
+                p += g_gx.m_desc[a] == GX_INDEX8 ? 1 : 2;
+                if (g_gx.mpArray[a] != nullptr)
+                    StoreAttr(v, a, fmts[a], g_gx.mpArray[a] + static_cast<size_t>(index) * g_gx.m_stride[a], false);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+}
+
+bool IsPrimitive(u32 op)
+{
+    return op >= GX_QUADS && op <= GX_POINTS && op != 0x88;
+}
+
+// Runs the draw command at `p` (command byte already read as `op`); returns the bytes it used, or 0 when the
+// command does not fit in `avail` bytes.
+u32 RunDraw(u32 op, const u8* p, u32 avail)
+{
+    if (avail < 2)
+        return 0;
+    const u32 count = ReadBE16(p);
+    const u32 vtxfmt = op & 7u;
+    const u32 size = 2 + count * StreamVertexSize(vtxfmt);
+    if (size > avail)
+        return 0;
+    DecodeVertices(p + 2, count, vtxfmt);
+    if (count > 0)
+        g_pGxBackend->Draw(op & 0xF8u, s_verts.data(), count);
+    return size;
+}
+
+bool ValidAttr(u32 attr, const char* pWho)
+{
+    if (attr < GX_VA_MAX_ATTR)
+        return true;
+    OSReport("Error: %s: bad vertex attribute %u\n", pWho, attr);
+    return false;
+}
+
+bool InBegin(const char* pWho)
+{
+    if (s_inBegin)
+        return true;
+    OSReport("Error: %s outside GXBegin/GXEnd\n", pWho);
+    return false;
+}
+
+} // namespace
+
+void GXClearVtxDesc()
+{
+    if (gxLogging())
+        gxLog("GXClearVtxDesc()");
+    memset(g_gx.m_desc, 0, sizeof(g_gx.m_desc));
+}
+
+void GXSetVtxDesc(u32 attr, u32 type)
+{
+    if (gxLogging())
+        gxLog("GXSetVtxDesc(%u, %u)", attr, type);
+    if (!ValidAttr(attr, "GXSetVtxDesc"))
+        return;
+    // Matrix indices only come direct.
+    g_gx.m_desc[attr] = type > GX_INDEX16 || (attr < GX_VA_POS && type > GX_DIRECT) ? GX_NONE : type;
+}
+
+void GXSetVtxAttrFmt(u32 vtxfmt, u32 attr, u32 cnt, u32 type, u8 frac)
+{
+    if (gxLogging())
+        gxLog("GXSetVtxAttrFmt(%u, %u, %u, %u, %u)", vtxfmt, attr, cnt, type, frac);
+    if (!ValidAttr(attr, "GXSetVtxAttrFmt") || vtxfmt >= GX_MAX_VTXFMT)
+        return;
+    g_gx.m_fmt[vtxfmt][attr] = {cnt, type, frac};
+}
+
+void GXSetArray(u32 attr, const void* base, u8 stride)
+{
+    if (gxLogging())
+        gxLog("GXSetArray(%u, %p, %u)", attr, base, stride);
+    if (!ValidAttr(attr, "GXSetArray"))
+        return;
+    g_gx.mpArray[attr] = static_cast<const u8*>(base);
+    g_gx.m_stride[attr] = stride;
+}
+
+void GXBegin(u32 primitive, u32 vtxfmt, u16 numVerts)
+{
+    if (gxLogging())
+        gxLog("GXBegin(0x%02X, %u, %u)", primitive, vtxfmt, numVerts);
+    if (!IsPrimitive(primitive) || vtxfmt >= GX_MAX_VTXFMT) {
+        OSReport("Error: GXBegin: bad primitive 0x%X or vertex format %u\n", primitive, vtxfmt);
+        primitive = GX_POINTS;
+        numVerts = 0;  // whatever follows is dropped at GXEnd
+        vtxfmt = 0;
+    }
+    s_stream.clear();
+    s_inBegin = true;
+    s_beginVerts = numVerts;
+    Put8(static_cast<u8>(primitive | vtxfmt));
+    Put16(numVerts);
+}
+
+void GXEnd()
+{
+    if (gxLogging())
+        gxLog("GXEnd()");
+    if (!InBegin("GXEnd"))
+        return;
+    s_inBegin = false;
+    const u32 expected = 3 + s_beginVerts * StreamVertexSize(s_stream[0] & 7u);
+    if (s_stream.size() != expected) {
+        OSReport("Error: GXEnd: %zu bytes of vertex data written, %u expected\n", s_stream.size() - 3,
+                 expected - 3);
+        return;
+    }
+    GXFifoObj& fifo = g_gx.m_fifo;
+    if (fifo.m_size != 0)
+        fifo.m_write = static_cast<u32>((fifo.m_write + s_stream.size()) % fifo.m_size);
+    RunDraw(s_stream[0], s_stream.data() + 1, static_cast<u32>(s_stream.size() - 1));
+}
+
+void GXMatrixIndex1u8(u8 index)
+{
+    if (gxLogging())
+        gxLog("GXMatrixIndex1u8(%u)", index);
+    if (InBegin("GXMatrixIndex1u8"))
+        Put8(index);
+}
+
+void GXPosition3f32(f32 x, f32 y, f32 z)
+{
+    if (gxLogging())
+        gxLog("GXPosition3f32(%g, %g, %g)", static_cast<f64>(x), static_cast<f64>(y), static_cast<f64>(z));
+    if (InBegin("GXPosition3f32")) {
+        PutF32(x);
+        PutF32(y);
+        PutF32(z);
+    }
+}
+
+void GXPosition2f32(f32 x, f32 y)
+{
+    if (gxLogging())
+        gxLog("GXPosition2f32(%g, %g)", static_cast<f64>(x), static_cast<f64>(y));
+    if (InBegin("GXPosition2f32")) {
+        PutF32(x);
+        PutF32(y);
+    }
+}
+
+void GXPosition3s16(s16 x, s16 y, s16 z)
+{
+    if (gxLogging())
+        gxLog("GXPosition3s16(%d, %d, %d)", x, y, z);
+    if (InBegin("GXPosition3s16")) {
+        Put16(static_cast<u16>(x));
+        Put16(static_cast<u16>(y));
+        Put16(static_cast<u16>(z));
+    }
+}
+
+void GXPosition1x16(u16 index)
+{
+    if (gxLogging())
+        gxLog("GXPosition1x16(%u)", index);
+    if (InBegin("GXPosition1x16"))
+        Put16(index);
+}
+
+void GXPosition1x8(u8 index)
+{
+    if (gxLogging())
+        gxLog("GXPosition1x8(%u)", index);
+    if (InBegin("GXPosition1x8"))
+        Put8(index);
+}
+
+void GXNormal3f32(f32 x, f32 y, f32 z)
+{
+    if (gxLogging())
+        gxLog("GXNormal3f32(%g, %g, %g)", static_cast<f64>(x), static_cast<f64>(y), static_cast<f64>(z));
+    if (InBegin("GXNormal3f32")) {
+        PutF32(x);
+        PutF32(y);
+        PutF32(z);
+    }
+}
+
+void GXNormal3s8(s8 x, s8 y, s8 z)
+{
+    if (gxLogging())
+        gxLog("GXNormal3s8(%d, %d, %d)", x, y, z);
+    if (InBegin("GXNormal3s8")) {
+        Put8(static_cast<u8>(x));
+        Put8(static_cast<u8>(y));
+        Put8(static_cast<u8>(z));
+    }
+}
+
+void GXNormal1x16(u16 index)
+{
+    if (gxLogging())
+        gxLog("GXNormal1x16(%u)", index);
+    if (InBegin("GXNormal1x16"))
+        Put16(index);
+}
+
+void GXColor4u8(u8 r, u8 g, u8 b, u8 a)
+{
+    if (gxLogging())
+        gxLog("GXColor4u8(%u, %u, %u, %u)", r, g, b, a);
+    if (InBegin("GXColor4u8")) {
+        Put8(r);
+        Put8(g);
+        Put8(b);
+        Put8(a);
+    }
+}
+
+void GXColor1u32(u32 rgba)
+{
+    if (gxLogging())
+        gxLog("GXColor1u32(0x%08X)", rgba);
+    if (InBegin("GXColor1u32")) {
+        Put16(static_cast<u16>(rgba >> 16));
+        Put16(static_cast<u16>(rgba));
+    }
+}
+
+void GXColor1x16(u16 index)
+{
+    if (gxLogging())
+        gxLog("GXColor1x16(%u)", index);
+    if (InBegin("GXColor1x16"))
+        Put16(index);
+}
+
+void GXTexCoord2f32(f32 s, f32 t)
+{
+    if (gxLogging())
+        gxLog("GXTexCoord2f32(%g, %g)", static_cast<f64>(s), static_cast<f64>(t));
+    if (InBegin("GXTexCoord2f32")) {
+        PutF32(s);
+        PutF32(t);
+    }
+}
+
+void GXTexCoord2s16(s16 s, s16 t)
+{
+    if (gxLogging())
+        gxLog("GXTexCoord2s16(%d, %d)", s, t);
+    if (InBegin("GXTexCoord2s16")) {
+        Put16(static_cast<u16>(s));
+        Put16(static_cast<u16>(t));
+    }
+}
+
+void GXTexCoord1x16(u16 index)
+{
+    if (gxLogging())
+        gxLog("GXTexCoord1x16(%u)", index);
+    if (InBegin("GXTexCoord1x16"))
+        Put16(index);
+}
+
+void GXCallDisplayList(const void* list, u32 nbytes)
+{
+    if (gxLogging())
+        gxLog("GXCallDisplayList(%p, %u)", list, nbytes);
+    if (list == nullptr)
+        return;
+    const u8* p = static_cast<const u8*>(list);
+    u32 at = 0;
+    while (at < nbytes) {
+        const u32 op = p[at++];
+        if (op == GX_NOP || op == GX_CMD_INVL_VC)
+            continue;
+        if (!IsPrimitive(op & 0xF8u)) {
+            OSReport("Error: display list command 0x%02X at byte %u is not supported\n", op, at - 1);
+            return;
+        }
+        const u32 used = RunDraw(op, p + at, nbytes - at);
+        if (used == 0) {
+            OSReport("Error: display list draw at byte %u runs past the list's %u bytes\n", at - 1, nbytes);
+            return;
+        }
+        at += used;
+    }
+}

@@ -1,0 +1,119 @@
+// Private to the GX layer: the GX state shared by both back ends, the de-indexed vertex, and the back-end
+// interface that the recorder and the OpenGL executor implement.
+#pragma once
+
+#include "platform/gx/GX.h"
+
+struct gxAttrFmt {
+    u32 m_cnt = 0;
+    u32 m_type = GX_F32;
+    u8 m_frac = 0;
+};
+
+// One vertex after decoding: what the vertex shader reads. m_mtx is the position-matrix row (GX_PNMTX0..9).
+struct gxVertex {
+    f32 m_pos[3];
+    f32 m_nrm[3];
+    u8 m_clr[2][4];  // R, G, B, A
+    f32 m_tex[8][2];
+    u32 m_mtx;
+};
+
+// Everything the GX calls set. Calls that change drawing state call gxBackend::Flush first, so vertices a back
+// end has batched are drawn under the state they were issued with.
+struct gxState {
+    u32 m_efbWidth = 640;
+    u32 m_efbHeight = 448;
+
+    // Pixel engine.
+    u32 m_blendType = GX_BM_NONE;
+    u32 m_blendSrc = GX_BL_ONE;
+    u32 m_blendDst = GX_BL_ZERO;
+    u32 m_logicOp = GX_LO_CLEAR;
+    bool mbZCompare = true;
+    u32 m_zFunc = GX_LEQUAL;
+    bool mbZUpdate = true;
+    bool mbZCompLoc = true;
+    bool mbColourUpdate = true;
+    bool mbAlphaUpdate = true;
+    bool mbDither = true;
+    u32 m_cullMode = GX_CULL_BACK;
+    u32 m_alphaComp[2] = {GX_ALWAYS, GX_ALWAYS};
+    u8 m_alphaRef[2] = {0, 0};
+    u32 m_alphaOp = GX_AOP_AND;
+    bool mbCoPlanar = false;
+    u32 m_pixelFmt = GX_PF_RGB8_Z24;
+    u32 m_zFmt = GX_ZC_LINEAR;
+
+    // Transforms.
+    f32 m_proj[7] = {};            // kind, then the six kept elements
+    f32 m_viewport[6] = {};        // left, top, width, height, near, far
+    u32 m_scissor[4] = {};         // left, top, width, height
+    f32 m_posMtx[GX_NUM_PNMTX][3][4] = {};
+    f32 m_nrmMtx[GX_NUM_PNMTX][3][3] = {};
+    f32 m_texMtx[10][3][4] = {};
+    u32 m_currentMtx = GX_PNMTX0;
+    u32 m_matrixSerial = 0;        // bumped by every matrix load
+
+    // Copies.
+    GXColor m_clearColour = {0, 0, 0, 0};
+    u32 m_clearZ = 0xFFFFFF;
+    u16 m_dispSrc[4] = {};
+    u16 m_dispDst[2] = {};
+    f32 m_yScale = 1.0f;
+    u32 m_gamma = GX_GM_1_0;
+    u16 m_texSrc[4] = {};
+    u16 m_texDst[2] = {};
+    u32 m_texFmt = GX_TF_RGBA8;
+    bool mbTexMipmap = false;
+    bool mbPokeColour = true;
+    bool mbPokeAlpha = true;
+
+    // Vertices.
+    u32 m_desc[GX_VA_MAX_ATTR] = {};
+    gxAttrFmt m_fmt[GX_MAX_VTXFMT][GX_VA_MAX_ATTR];
+    const u8* mpArray[GX_VA_MAX_ATTR] = {};
+    u8 m_stride[GX_VA_MAX_ATTR] = {};
+
+    // Sync.
+    u16 m_drawSync = 0;
+    GXFifoObj m_fifo = {nullptr, 0, 0};
+};
+
+extern gxState g_gx;
+
+// The back end behind the GX calls. Drawing state is read from g_gx at the time of each call.
+class gxBackend {
+public:
+    virtual ~gxBackend() {}
+    // True when calls should be formatted and passed to Log.
+    virtual bool WantsLog() const = 0;
+    virtual void Log(const char* pLine) = 0;
+    // GX state was reset to its defaults (GXInit).
+    virtual void Reset() = 0;
+    // Draws decoded vertices. `primitive` is a GX primitive; quads are expanded by the back end.
+    virtual void Draw(u32 primitive, const gxVertex* pVerts, u32 count) = 0;
+    virtual void CopyDisp(void* pDest, bool clear) = 0;
+    virtual void CopyTex(void* pDest, bool clear) = 0;
+    virtual u32 PeekARGB(u32 x, u32 y) = 0;
+    virtual void PokeARGB(u32 x, u32 y, u32 colour) = 0;
+    virtual u32 PeekZ(u32 x, u32 y) = 0;
+    virtual void PokeZ(u32 x, u32 y, u32 z) = 0;
+    // Draws whatever has been batched; called before drawing state changes.
+    virtual void Flush() = 0;
+    // Finishes all drawing issued so far.
+    virtual void Finish() = 0;
+};
+
+extern gxBackend* g_pGxBackend;
+
+// Formats one log line when the back end keeps a log.
+void gxLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+inline bool gxLogging()
+{
+    return g_pGxBackend->WantsLog();
+}
+
+// Executor factory (gxExecutor.cpp) and the recorder (gxRecorder.cpp).
+gxBackend* gxCreateExecutor(const struct gxHostDesc& desc);
+gxBackend* gxGetRecorder();

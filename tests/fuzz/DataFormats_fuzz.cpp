@@ -1,0 +1,152 @@
+// Fuzz target for the data readers: the chunk walk (and an inventory over it), the ini reader with the
+// configuration store, and bundle archives opened from a temporary disc. The first byte of the input picks the
+// reader (0 chunks, 1 ini, 2 bundle, by its value modulo 3); the payload starts at byte 4 so big-endian words
+// stay aligned. Nothing may crash, read outside its data or leak.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkEndian.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/core/zkFile_local.h"
+#include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/loader/inventory.h"
+#include "engine/global/src/loader/zkBundleFile.h"
+#include "engine/global/src/loader/zkChunk.h"
+#include "platform/dvd/DVD.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+struct FuzzItem {
+    static constexpr u32 kChunkType = 0x80017000;
+    static FuzzItem* Initialize(const zkChunk& chunk)
+    {
+        return new (zkMalloc(sizeof(FuzzItem), 8, false)) FuzzItem{chunk.mpData, chunk.DataSize()};
+    }
+    void Destroy() { zkFree(this); }
+    const u8* mpData;
+    u32 mSize;
+};
+
+u32 s_sum = 0;  // keeps every data byte read
+
+void Walk(zkChunkWalk& walk, int depth)
+{
+    zkChunk chunk;
+    while (walk.Next(&chunk)) {
+        for (u32 i = 0; i < chunk.DataSize(); ++i)
+            s_sum += chunk.mpData[i];
+        if (chunk.IsContainer() && depth < 32) {
+            zkChunkWalk children(chunk);
+            Walk(children, depth + 1);
+        }
+    }
+}
+
+void* Block(const uint8_t* data, size_t size)
+{
+    void* p = zkMalloc(size != 0 ? size : 1, 32, false);
+    if (size != 0)
+        std::memcpy(p, data, size);
+    return p;
+}
+
+void FuzzChunks(const uint8_t* data, size_t size)
+{
+    void* block = Block(data, size);
+    zkChunkWalk walk(block, static_cast<u32>(size), "fuzz");
+    Walk(walk, 0);
+    zkFree(block);
+    cInventory<FuzzItem> inventory;
+    inventory.AddBlock(Block(data, size), static_cast<u32>(size));
+}
+
+void FuzzIni(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto store = std::make_unique<Config>();
+    SetTagValuePair reader(*store);
+    Config::Parse(text.c_str(), reader);
+    Config::Parser ignore;
+    Config::Parse(text.c_str(), ignore);
+    // Every line's text also as a key and a value of its own.
+    store->Set(text.c_str(), text.c_str());
+    s_sum += static_cast<u32>(store->Get<int>("a", 1));
+    s_sum += static_cast<u32>(store->Get<float>("b", 2.0f));
+    s_sum += store->Get<bool>(text.c_str(), false) ? 1 : 0;
+    const char* s = store->Get<const char*>(text.c_str(), "");
+    s_sum += s != nullptr ? static_cast<u32>(std::strlen(s)) : 0;
+    s_sum += static_cast<u32>(store->Get<Config::String>("c", "x").length());
+}
+
+std::filesystem::path s_disc;
+
+void RemoveDisc()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_disc, ec);
+}
+
+void OnRead(void*, u32 size, uintptr_t)
+{
+    s_sum += size;
+}
+
+void FuzzBundle(const uint8_t* data, size_t size)
+{
+    if (s_disc.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zkfuzzXXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        s_disc = pattern;
+        std::atexit(RemoveDisc);
+        DVDSetRoot(s_disc.c_str());
+        zkInitMemory();
+        zkInitFileSystem();
+    }
+    if (FILE* f = std::fopen((s_disc / "f.bundle").c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    BundleFile bundle;
+    if (!bundle.Open("f.bundle"))
+        return;
+    // Entry reads are checked against the file, so a buffer of the file's size rounded to the disc unit holds
+    // any entry that is read.
+    u8* buffer = static_cast<u8*>(zkMalloc((size + 63) & ~size_t{31}, 32, false));
+    const u32 count = bundle.GetNumFiles() < 16 ? bundle.GetNumFiles() : 16;
+    for (u32 i = 0; i <= count; ++i) {
+        BundleFileDirectoryEntry entry;
+        if (!bundle.GetFileInfoByIndex(i, &entry))
+            continue;
+        bundle.ReadFileByIndex(i, buffer);
+        bundle.ReadFile(entry.nHash, buffer);
+        bundle.ReadFileAsync(entry.nHash, buffer, entry.nSize, OnRead, i);
+        for (int n = 0; n < 1000 && zkFileFreeRequestCount() < 64; ++n)
+            zkServiceFileSystem();
+    }
+    bundle.ReadFile("missing", buffer);
+    bundle.Close();
+    zkFree(buffer);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4 || size > 0xFFFF)
+        return 0;
+    switch (data[0] % 3) {
+    case 0: FuzzChunks(data + 4, size - 4); break;
+    case 1: FuzzIni(data + 4, size - 4); break;
+    default: FuzzBundle(data + 4, size - 4); break;
+    }
+    return 0;
+}

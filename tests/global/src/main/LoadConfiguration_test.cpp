@@ -1,0 +1,62 @@
+// Start-up's configuration: the four ini files of the disc in order, then the command line's pairs.
+#include "global/src/main/main.h"
+
+#include "engine/global/src/core/zkConfig.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "platform/dvd/DVD.h"
+#include "platform/vi/VI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class LoadConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zkiniXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mDisc = pattern;
+        DVDSetRoot(mDisc.c_str());
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+    }
+    void TearDown() override
+    {
+        ShutdownForTests();
+        Config::Global().Clear();
+        DVDSetRoot("data");
+        std::filesystem::remove_all(mDisc);
+    }
+    void Write(const char* pName, const char* pText) { std::ofstream(mDisc / pName) << pText; }
+
+    std::filesystem::path mDisc;
+};
+
+} // namespace
+
+TEST_F(LoadConfigurationTest, LaterFilesAndTheCommandLineOverrideEarlierKeys)
+{
+    Write("common.ini", "order = common\nc = 1\np = 1\nl = 1\nu = 1\n[Window]\nwidth = 320\n");
+    Write("platform.ini", "order = platform\np = 2\n");
+    Write("locale.ini", "ORDER = locale\nl = 3\n");
+    Write("user.ini", "Order = user\nu = 4\nwindow/width = 800\n");
+    SetStartupOverrides({{"u", "5"}, {"no_audio", "yes"}});
+    MainStart();
+    Config& c = Config::Global();
+    EXPECT_STREQ("user", c.Get<const char*>("order", ""));
+    EXPECT_EQ(1, c.Get<int>("c", 0));
+    EXPECT_EQ(2, c.Get<int>("p", 0));
+    EXPECT_EQ(3, c.Get<int>("l", 0));
+    EXPECT_EQ(5, c.Get<int>("u", 0));
+    EXPECT_EQ(800, c.Get<int>("WINDOW/WIDTH", 0));
+    EXPECT_TRUE(AudioLoader::gbDisableAudio) << "the command line's pairs reach the start-up keys";
+}
