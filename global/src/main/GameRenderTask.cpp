@@ -6,6 +6,9 @@
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glModify.h"
+#include "engine/global/src/gl/glPoly2.h"
+#include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glView.h"
 #include "engine/global/src/gl/glTexture.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
@@ -55,10 +58,20 @@ void SetFrameConstants()
     glConstantSet("texture/density", V4(g_bTexelDensity ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f));
 }
 
+const zkColour kWhite = {{255, 255, 255, 255}};
+
 void SetDebugTextureMappings()
 {
+    const u32 white = glGetTexture("global/white");
     if (g_bWhiteDiffuse)
-        gl_ModifyAddMapping(GLMod_DiffuseTex, glGetTexture("global/white"));
+        gl_ModifyAddMapping(GLMod_DiffuseTex, white);
+    if (g_bTexelDensity && glTextureLoad(white)) {
+        glPoly2 rect;
+        rect.SetupRectangle(24.0f, 24.0f, static_cast<float>(glTextureGetWidth()),
+                            static_cast<float>(glTextureGetHeight()), 0.0f);
+        rect.SetColour(kWhite);
+        rect.Attach(GLV_FrontEnd, 0, nullptr, 0xFFFFFFFFu);
+    }
     u32 masked = 0;
     if (!g_TexDetail)
         masked |= GLTM_Detail;
@@ -95,6 +108,29 @@ void AdvanceInventory(u32 state, u32 prevState, float dt)
         glInventory->Update(std::fabs(replayTime - s_prevReplayTime));
         s_prevReplayTime = replayTime;
     }
+}
+
+// The warble pass (a debug preview and the full-screen distortion), when its render target exists.
+void RenderWarble()
+{
+    const u32 warble = glGetTexture("target/warble");
+    if (!glTextureLoad(warble))
+        return;
+    glSetDefaultState(false);
+    glSetCurrentTexture(warble, GLTT_Diffuse);
+    glPoly2 preview;
+    preview.SetupRectangle(512.0f, 32.0f, 80.0f, 80.0f, 0.0f);
+    preview.SetColour(kWhite);
+    if (g_bWarblePreview)
+        preview.Attach(GLV_FrontEnd, 0, nullptr, 0xFFFFFFFFu);
+
+    glSetDefaultState(false);
+    glSetCurrentTexture(glGetTexture(g_bWarbleShow ? "target/offset" : "target/colour"), GLTT_Diffuse);
+    glSetTextureState(GLTS_DiffuseWrap, 3);
+    glSetCurrentTextureState(glHandleizeTextureState());
+    glPoly2 pass;
+    pass.FullCoverage(kWhite, 0.0f);
+    pass.Attach(GLV_WarbleBlend, 0, nullptr, 0xFFFFFFFFu);
 }
 
 } // namespace
@@ -147,5 +183,6 @@ void GameRenderTask::Run(float dt)
     DepthOfFieldManager::Instance()->Update();
     if (state != GAMESTATE_REPLAY_PRESENTATION && state != GAMESTATE_DEBUG_REPLAY)
         BlurManager::Update(dt);
+    RenderWarble();
     PhotoFlash::Render(dt);
 }

@@ -374,6 +374,8 @@ void Restart()
     ResetTask::ResetStatics();
     GameRenderTask::ResetStatics();
     TransitionTask::ResetStatics();
+    GameInfoManager::DestroyInstance();
+    StatsTracker::DestroyInstance();
     g_fIdleGameTime = 0.0f;
     g_kiosk_Build = false;
     Config::Global().Clear();

@@ -24,6 +24,31 @@ void glPoly2::Attach(int view, int order, u32*, u32 flags) const
     ++s_count;
 }
 
+void glPoly2::SetupRectangle(float x, float y, float w, float h, float depth)
+{
+    const float xs[4] = {x, x + w, x + w, x};
+    const float ys[4] = {y, y, y + h, y + h};
+    const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        pos[i] = {xs[i], ys[i]};
+        uv[i] = {us[i], vs[i]};
+    }
+    z = depth;
+}
+
+void glPoly2::SetColour(const zkColour& colour)
+{
+    for (zkColour& corner : c)
+        corner = colour;
+}
+
+void glPoly2::FullCoverage(const zkColour& colour, float depth)
+{
+    SetupRectangle(0.0f, 0.0f, 640.0f, 480.0f, depth);
+    SetColour(colour);
+}
+
 u32 glPoly2AttachedCount()
 {
     return s_count;

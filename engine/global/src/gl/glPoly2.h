@@ -14,10 +14,16 @@ class glPoly2 {
 public:
     // Attaches the polygon to `view` for this frame with the current raster state.
     void Attach(int view, int order, u32* pKey, u32 flags) const;
+    // Corners of the rectangle at (x, y) of width w and height h, at depth `depth`; texture corners 0 to 1.
+    void SetupRectangle(float x, float y, float w, float h, float depth);
+    // Every corner's colour.
+    void SetColour(const zkColour& colour);
+    // Covers the whole 640 x 480 screen at depth `depth` in one colour.
+    void FullCoverage(const zkColour& colour, float depth);
 
     glPoly2Point pos[4]; // corners
     glPoly2Point uv[4];  // texture coordinates
-    zkColour c[4];       // one colour per corner
+    zkColour c[4] = {};  // one colour per corner
     f32 z = 0.0f;        // depth of every corner
 };
 

@@ -1,8 +1,4 @@
-// A packed colour: red, green, blue and alpha bytes. (Stand-in until the math library's colour type lands.)
+// The packed colour of the graphics library: the math library's zkColour (red, green, blue and alpha bytes).
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
-
-struct zkColour {
-    u8 c[4] = {0, 0, 0, 0}; // red, green, blue, alpha
-};
+#include "engine/qorra/src/platmath/platvmath.h"

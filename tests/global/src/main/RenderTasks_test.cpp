@@ -8,6 +8,8 @@
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/gl/glPoly2.h"
+#include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
@@ -256,6 +258,47 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
+}
+
+TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
+{
+    GameRenderTask task;
+    glPoly2ClearAttached();
+    g_bTexelDensity = true;
+    task.Run(0.02f);
+    EXPECT_EQ(0u, glPoly2AttachedCount()); // neither "target/warble" nor "global/white" is resident
+
+    glTextureSetResident(glGetTexture("target/warble"), 256, 256);
+    glTextureSetResident(glGetTexture("global/white"), 16, 8);
+    task.Run(0.02f);
+    ASSERT_EQ(2u, glPoly2AttachedCount());
+    const glPoly2Attachment* density = glPoly2GetAttached(0);
+    EXPECT_EQ(GLV_FrontEnd, density->view);
+    EXPECT_EQ(24.0f, density->poly.pos[0].x);
+    EXPECT_EQ(40.0f, density->poly.pos[2].x);
+    EXPECT_EQ(32.0f, density->poly.pos[2].y);
+    const glPoly2Attachment* warble = glPoly2GetAttached(1);
+    EXPECT_EQ(GLV_WarbleBlend, warble->view);
+    EXPECT_EQ(640.0f, warble->poly.pos[2].x);
+    EXPECT_EQ(480.0f, warble->poly.pos[2].y);
+    EXPECT_EQ(3u, glGetCurrentTextureState());
+    EXPECT_EQ(glGetTexture("target/colour"), glGetCurrentTexture(GLTT_Diffuse));
+    zkVector4 c;
+    ASSERT_TRUE(glConstantGet("texture/density", c));
+    EXPECT_EQ(1.0f, c.x);
+
+    // The preview joins the front-end view only when asked for.
+    g_bTexelDensity = false;
+    g_bWarblePreview = true;
+    glPoly2ClearAttached();
+    task.Run(0.02f);
+    ASSERT_EQ(2u, glPoly2AttachedCount());
+    EXPECT_EQ(GLV_FrontEnd, glPoly2GetAttached(0)->view);
+    EXPECT_EQ(512.0f, glPoly2GetAttached(0)->poly.pos[0].x);
+    g_bWarblePreview = false;
+    glTextureSetResident(glGetTexture("target/warble"), 0, 0);
+    glTextureSetResident(glGetTexture("global/white"), 0, 0);
+    glPoly2ClearAttached();
 }
 
 TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)
