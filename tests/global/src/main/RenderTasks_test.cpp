@@ -9,6 +9,8 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
 #include "engine/global/src/gl/glPoly2.h"
+#include "engine/global/src/gl/glQuad3.h"
+#include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "global/src/ai/cCharacter.h"
@@ -255,9 +257,18 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     EXPECT_FALSE(ParticleSystem::m_AllowInFront);
 
     SetState(GAMESTATE_PLAY);
+    glQuad3ClearAttached();
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
+    // The co-planar reference quad goes to both co-planar views, culled away entirely, without depth.
+    EXPECT_EQ(1u, glQuad3AttachedCount(GLV_CoPlanar));
+    EXPECT_EQ(1u, glQuad3AttachedCount(GLV_CoPlanar0));
+    const u32 raster = glGetCurrentRasterState();
+    EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
+    EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));
+    EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthWrite));
+    EXPECT_EQ(glGetTexture("global/black"), glGetCurrentTexture(GLTT_Diffuse));
 }
 
 TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
