@@ -49,7 +49,7 @@ std::vector<u32> Priorities()
     return out;
 }
 
-class StartupTest : public ::testing::Test {
+class MainStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,7 +76,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartupTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
+TEST_F(MainStartTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
 {
     Start({});
     EXPECT_EQ(0x4u, zkTaskManager::m_pInstance->m_CurrState);
@@ -111,7 +111,7 @@ TEST_F(StartupTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
     EXPECT_EQ(want, RegisteredTasks());
 }
 
-TEST_F(StartupTest, AResetRestartsTheProgramAfterThePass)
+TEST_F(MainStartTest, AResetRestartsTheProgramAfterThePass)
 {
     Start({{"skipfe", "true"}});
     FixedUpdateTask::mTimeScale = 0.5f;
@@ -128,7 +128,7 @@ TEST_F(StartupTest, AResetRestartsTheProgramAfterThePass)
     EXPECT_EQ(16u, Priorities().size());
 }
 
-TEST_F(StartupTest, SkipFrontEndStartsInPlay)
+TEST_F(MainStartTest, SkipFrontEndStartsInPlay)
 {
     ScopedCallTrace trace;
     FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick; // as at load
@@ -145,7 +145,7 @@ TEST_F(StartupTest, SkipFrontEndStartsInPlay)
     EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
 }
 
-TEST_F(StartupTest, FrontEndStartsWithTheLegalScreen)
+TEST_F(MainStartTest, FrontEndStartsWithTheLegalScreen)
 {
     Start({});
     EXPECT_EQ(nullptr, g_pGame);
@@ -158,14 +158,14 @@ TEST_F(StartupTest, FrontEndStartsWithTheLegalScreen)
     EXPECT_EQ(0x4u, zkTaskManager::m_pInstance->m_CurrState);
 }
 
-TEST_F(StartupTest, TestTaskWithoutComListener)
+TEST_F(MainStartTest, TestTaskWithoutComListener)
 {
     Start({{"test/enable", "true"}, {"DisableComListener", "true"}});
     const std::vector<u32> want = {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 18, 20};
     EXPECT_EQ(want, Priorities());
 }
 
-TEST_F(StartupTest, AudioSwitches)
+TEST_F(MainStartTest, AudioSwitches)
 {
     Start({{"no_audio", "true"}, {"no_stream", "true"}, {"no_reverb", "false"}});
     EXPECT_TRUE(AudioLoader::gbDisableAudio);
@@ -177,7 +177,7 @@ TEST_F(StartupTest, AudioSwitches)
     EXPECT_EQ(9u, zkDLRingCountElements(g_pEventManager->m_handlerList));
 }
 
-TEST_F(StartupTest, SkinningWordsAreCaseSensitive)
+TEST_F(MainStartTest, SkinningWordsAreCaseSensitive)
 {
     const struct {
         const char* word;
