@@ -13,17 +13,6 @@ u32 s_used = 0;
 u32 s_capacity = kMaxFrameMatrices;
 bool s_identityReady = false;
 
-struct ViewMatrices {
-    u32 projection = kIdentityHandle;
-    u32 view = kIdentityHandle;
-};
-ViewMatrices s_viewMatrices[GLV_Num];
-
-bool ValidView(eGLView view)
-{
-    return view >= 0 && view < GLV_Num;
-}
-
 const zkMatrix4& Identity()
 {
     if (!s_identityReady) {
@@ -147,8 +136,7 @@ u32 glGetIdentityMatrix()
 void glMatrixBeginFrame()
 {
     s_used = 0;
-    for (ViewMatrices& v : s_viewMatrices)
-        v = ViewMatrices();
+    glViewResetMatrices(glGetIdentityMatrix());
 }
 
 void glMatrixSetFrameCapacity(u32 count)
@@ -159,32 +147,4 @@ void glMatrixSetFrameCapacity(u32 count)
 u32 glMatrixGetFrameCapacity()
 {
     return s_capacity;
-}
-
-void glViewSetProjectionMatrix(eGLView view, u32 handle)
-{
-    if (ValidView(view))
-        s_viewMatrices[view].projection = handle;
-}
-
-void glViewSetViewMatrix(eGLView view, u32 handle)
-{
-    if (ValidView(view))
-        s_viewMatrices[view].view = handle;
-}
-
-u32 glViewGetProjectionMatrix(eGLView view)
-{
-    return ValidView(view) ? s_viewMatrices[view].projection : GL_INVALID_MATRIX;
-}
-
-u32 glViewGetViewMatrix(eGLView view)
-{
-    return ValidView(view) ? s_viewMatrices[view].view : GL_INVALID_MATRIX;
-}
-
-bool glViewWillDraw(eGLView view)
-{
-    return glViewIsEnabled(view) && glViewGetProjectionMatrix(view) != GL_INVALID_MATRIX &&
-           glViewGetViewMatrix(view) != GL_INVALID_MATRIX;
 }

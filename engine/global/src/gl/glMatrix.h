@@ -25,16 +25,8 @@ void glSetMatrix(u32 handle, const zkMatrix4& m);
 const zkMatrix4& glGetMatrix(u32 handle);
 // The permanent identity matrix's handle.
 u32 glGetIdentityMatrix();
-// Frees the frame's matrices (glBeginFrame calls it).
+// Frees the frame's matrices and points every view at the identity again (glBeginFrame calls it).
 void glMatrixBeginFrame();
 // Matrices a frame (stand-in; tests lower it to run out).
 void glMatrixSetFrameCapacity(u32 count);
 u32 glMatrixGetFrameCapacity();
-
-// The view's matrices for this frame. A view given GL_INVALID_MATRIX is not drawn.
-void glViewSetProjectionMatrix(eGLView view, u32 handle);
-void glViewSetViewMatrix(eGLView view, u32 handle);
-u32 glViewGetProjectionMatrix(eGLView view);
-u32 glViewGetViewMatrix(eGLView view);
-// True when the view will be drawn: enabled and with valid matrices.
-bool glViewWillDraw(eGLView view);

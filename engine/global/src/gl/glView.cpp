@@ -1,6 +1,8 @@
 // View settings (the render lists and matrices join them with the graphics library).
 #include "engine/global/src/gl/glView.h"
 
+#include "engine/global/src/gl/glMatrix.h"
+
 namespace {
 
 struct GLView {
@@ -8,6 +10,8 @@ struct GLView {
     eGLTarget target = GLTG_None;
     bool enabled = true;
     bool bClearDepth = false;
+    u32 viewMatrix = GL_INVALID_MATRIX; // until the first frame starts
+    u32 projMatrix = GL_INVALID_MATRIX;
 };
 
 GLView s_views[GLV_Num];
@@ -61,4 +65,40 @@ bool glViewIsEnabled(eGLView view)
 bool glViewGetDepthClear(eGLView view)
 {
     return Valid(view) && s_views[view].bClearDepth;
+}
+
+void glViewSetProjectionMatrix(eGLView view, u32 handle)
+{
+    if (Valid(view))
+        s_views[view].projMatrix = handle;
+}
+
+void glViewSetViewMatrix(eGLView view, u32 handle)
+{
+    if (Valid(view))
+        s_views[view].viewMatrix = handle;
+}
+
+u32 glViewGetProjectionMatrix(eGLView view)
+{
+    return Valid(view) ? s_views[view].projMatrix : GL_INVALID_MATRIX;
+}
+
+u32 glViewGetViewMatrix(eGLView view)
+{
+    return Valid(view) ? s_views[view].viewMatrix : GL_INVALID_MATRIX;
+}
+
+void glViewResetMatrices(u32 handle)
+{
+    for (GLView& v : s_views) {
+        v.viewMatrix = handle;
+        v.projMatrix = handle;
+    }
+}
+
+bool glViewWillDraw(eGLView view)
+{
+    return glViewIsEnabled(view) && glViewGetProjectionMatrix(view) != GL_INVALID_MATRIX &&
+           glViewGetViewMatrix(view) != GL_INVALID_MATRIX;
 }

@@ -35,3 +35,14 @@ eGLTarget glViewGetTarget(eGLView view);
 eGLViewSort glViewGetSortMode(eGLView view);
 bool glViewIsEnabled(eGLView view);
 bool glViewGetDepthClear(eGLView view);
+
+// The view's matrices for this frame (handles of the frame's matrix store). A view given GL_INVALID_MATRIX is
+// not drawn.
+void glViewSetProjectionMatrix(eGLView view, u32 handle);
+void glViewSetViewMatrix(eGLView view, u32 handle);
+u32 glViewGetProjectionMatrix(eGLView view);
+u32 glViewGetViewMatrix(eGLView view);
+// Points every view's matrices at `handle` (the identity, at the start of each frame).
+void glViewResetMatrices(u32 handle);
+// True when the view will be drawn: enabled and with valid matrices.
+bool glViewWillDraw(eGLView view);
