@@ -3,7 +3,7 @@
 #include "platform/pad/PAD.h"
 
 #include "platform/pad/PAD_local.h"
-#include "platform/vi/VI.h"
+#include "platform/vi/VIInternal.h"
 
 #include <cmath>
 #include <cstring>
@@ -83,7 +83,10 @@ PADSamplingCallback PADSetSamplingCallback(PADSamplingCallback callback)
 {
     PADSamplingCallback previous = s_callback;
     s_callback = callback;
-    VISetPostRetraceCallback(callback ? SampleAfterRetrace : nullptr);
+    if (callback != nullptr)
+        VIAddRetraceHook(SampleAfterRetrace);
+    else
+        VIRemoveRetraceHook(SampleAfterRetrace);
     return previous;
 }
 

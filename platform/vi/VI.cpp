@@ -1,6 +1,7 @@
 // The video interface: TV format, frame-buffer selection and blanking latched at VIFlush, and the retrace,
 // either real time paced to the field rate or a virtual step of the OS time base.
 #include "platform/vi/VI.h"
+#include "platform/vi/VIInternal.h"
 
 #include "platform/os/OS.h"
 
@@ -28,6 +29,8 @@ bool s_currentBlack = false;
 VIRetraceCallback s_preCb = nullptr;
 VIRetraceCallback s_postCb = nullptr;
 VIPresentHook s_present = nullptr;
+VIRetraceCallback s_hooks[VI_MAX_RETRACE_HOOKS] = {};
+int s_hookCount = 0;
 
 void SleepTicks(u64 ticks)
 {
@@ -178,6 +181,39 @@ void VIWaitForRetrace()
         s_present(s_currentXfb, s_currentBlack);
     if (s_postCb != nullptr)
         s_postCb(s_retraceCount);
+    // A hook may remove itself or another while it runs: walk a copy.
+    VIRetraceCallback hooks[VI_MAX_RETRACE_HOOKS];
+    const int count = s_hookCount;
+    for (int i = 0; i < count; ++i)
+        hooks[i] = s_hooks[i];
+    for (int i = 0; i < count; ++i)
+        hooks[i](s_retraceCount);
+}
+
+bool VIAddRetraceHook(VIRetraceCallback hook)
+{
+    if (hook == nullptr)
+        return false;
+    for (int i = 0; i < s_hookCount; ++i) {
+        if (s_hooks[i] == hook)
+            return true;
+    }
+    if (s_hookCount == VI_MAX_RETRACE_HOOKS)
+        return false;
+    s_hooks[s_hookCount++] = hook;
+    return true;
+}
+
+void VIRemoveRetraceHook(VIRetraceCallback hook)
+{
+    for (int i = 0; i < s_hookCount; ++i) {
+        if (s_hooks[i] == hook) {
+            for (int j = i + 1; j < s_hookCount; ++j)
+                s_hooks[j - 1] = s_hooks[j];
+            --s_hookCount;
+            return;
+        }
+    }
 }
 
 u32 VIGetRetraceCount()

@@ -97,9 +97,12 @@ TEST_F(PADTest, SamplingCallbackRunsOnceAfterEachRetrace)
     SISetSamplingRate(0);
     s_samples = 0;
     EXPECT_EQ(nullptr, PADSetSamplingCallback(CountSample));
+    // The game's post-retrace slot stays its own: installing a callback there keeps sampling running.
+    VISetPostRetraceCallback([](u32) {});
     VIWaitForRetrace();
     VIWaitForRetrace();
     EXPECT_EQ(2, s_samples);
+    VISetPostRetraceCallback(nullptr);
     EXPECT_EQ(CountSample, PADSetSamplingCallback(nullptr));
     VIWaitForRetrace();
     EXPECT_EQ(2, s_samples);

@@ -1,6 +1,7 @@
 // The video interface: field rate from the render mode, frame buffer and blanking latched at VIFlush and shown
 // from the next retrace, and the retrace callbacks around the scan-out.
 #include "platform/vi/VI.h"
+#include "platform/vi/VIInternal.h"
 
 #include "platform/os/OS.h"
 
@@ -103,6 +104,68 @@ TEST_F(VITest, CallbacksBracketTheScanOut)
     s_events.clear();
     VIWaitForRetrace();
     EXPECT_EQ("showXb post" + std::to_string(first + 1) + " ", s_events);
+}
+
+void HookA(u32)
+{
+    s_events += "hookA ";
+}
+
+void HookB(u32)
+{
+    s_events += "hookB ";
+}
+
+void HookRemovingItself(u32)
+{
+    s_events += "once ";
+    VIRemoveRetraceHook(HookRemovingItself);
+}
+
+TEST_F(VITest, RetraceHooksRunAfterThePostCallbackInOrderAndSurviveInit)
+{
+    VISetPostRetraceCallback(Post);
+    ASSERT_TRUE(VIAddRetraceHook(HookA));
+    ASSERT_TRUE(VIAddRetraceHook(HookB));
+    ASSERT_TRUE(VIAddRetraceHook(HookA));  // already there: not run twice
+    const std::string n = std::to_string(VIGetRetraceCount() + 1);
+    VIWaitForRetrace();
+    EXPECT_EQ("post" + n + " hookA hookB ", s_events);
+
+    VIInit();  // drops the game's callbacks, keeps the platform's hooks
+    s_events.clear();
+    VIWaitForRetrace();
+    EXPECT_EQ("hookA hookB ", s_events);
+
+    VIRemoveRetraceHook(HookA);
+    VIRemoveRetraceHook(HookB);
+    VIRemoveRetraceHook(HookB);
+    s_events.clear();
+    VIWaitForRetrace();
+    EXPECT_EQ("", s_events);
+}
+
+TEST_F(VITest, RetraceHookMayRemoveItselfAndTheTableIsBounded)
+{
+    ASSERT_TRUE(VIAddRetraceHook(HookRemovingItself));
+    ASSERT_TRUE(VIAddRetraceHook(HookA));
+    VIWaitForRetrace();
+    VIWaitForRetrace();
+    EXPECT_EQ("once hookA hookA ", s_events);
+    VIRemoveRetraceHook(HookA);
+
+    static s32 calls = 0;
+    VIRetraceCallback distinct[VI_MAX_RETRACE_HOOKS + 1] = {
+        [](u32) { ++calls; }, [](u32) { ++calls; }, [](u32) { ++calls; }, [](u32) { ++calls; }, [](u32) { ++calls; },
+        [](u32) { ++calls; }, [](u32) { ++calls; }, [](u32) { ++calls; }, [](u32) { ++calls; },
+    };
+    for (int i = 0; i < VI_MAX_RETRACE_HOOKS; ++i)
+        EXPECT_TRUE(VIAddRetraceHook(distinct[i]));
+    EXPECT_FALSE(VIAddRetraceHook(distinct[VI_MAX_RETRACE_HOOKS]));
+    VIWaitForRetrace();
+    EXPECT_EQ(VI_MAX_RETRACE_HOOKS, calls);
+    for (auto* hook : distinct)
+        VIRemoveRetraceHook(hook);
 }
 
 } // namespace
