@@ -124,3 +124,26 @@ function(zk_fuzz NAME)
                 "${clang}" ${work} ${PROJECT_SOURCE_DIR} ${clang_sources})
     set_tests_properties(fuzz_${NAME} PROPERTIES TIMEOUT 240)
 endfunction()
+
+# zk_data_file(PATH rel/path TOOL target [ARGS arg...] [DEPENDS file...])
+# One generated file of the default disc: runs `tool args... <data>/rel/path.tmp`, then renames the result to
+# data/rel/path, so an interrupted build never leaves half a file where the game looks. The files are git-ignored
+# and built by the zk_data target (in ALL), which data/CMakeLists.txt declares after its last zk_data_file.
+function(zk_data_file)
+    cmake_parse_arguments(ARG "" "PATH;TOOL" "ARGS;DEPENDS" ${ARGN})
+    set(out ${PROJECT_SOURCE_DIR}/data/${ARG_PATH})
+    get_filename_component(dir ${out} DIRECTORY)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${ARG_TOOL} ${ARG_ARGS} ${out}.tmp
+        COMMAND ${CMAKE_COMMAND} -E rename ${out}.tmp ${out}
+        DEPENDS ${ARG_TOOL} ${ARG_DEPENDS}
+        COMMENT "Data: ${ARG_PATH}" VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY ZK_DATA_FILES ${out})
+endfunction()
+
+# The target that builds every zk_data_file; CTest runs of the game depend on it through their fixtures.
+function(zk_data_target)
+    get_property(files GLOBAL PROPERTY ZK_DATA_FILES)
+    add_custom_target(zk_data ALL DEPENDS ${files})
+endfunction()
