@@ -5,6 +5,7 @@
 #include "DbTest.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/main/FakePad.h"
 
 #include <set>
 #include <string>
@@ -154,6 +155,59 @@ TEST_F(GameInfoManagerTest, SkipFrontEndStartsAFriendlyWithTheConnectedControlle
     Config::Global().Clear();
     Create();
     EXPECT_TRUE(Config::Global().Exists("skipfe")) << "the default is stored";
+}
+
+TEST_F(GameInfoManagerTest, ByDefaultTheConnectedControllersComeFromThePadManager)
+{
+    ResetDbServices();
+    Config::Global().Set("skipfe", true);
+    {
+        ScopedFakePads pads;
+        pads[1].mbConnected = false;
+        pads[2].mbConnected = false;
+        GameInfoManager& info = Create();
+        const s16 want[4] = {0, -1, -1, 1};
+        for (unsigned short pad = 0; pad < 4; ++pad)
+            EXPECT_EQ(want[pad], info.GetPlayingSide(pad)) << pad;
+        GameInfoManager::DestroyInstance();
+    }
+    cGlobalPad* saved[4];
+    for (int i = 0; i < 4; ++i) {
+        saved[i] = cPadManager::m_aPads[i];
+        cPadManager::m_aPads[i] = nullptr;
+    }
+    EXPECT_EQ(0, Create().GetNumPlayers()) << "no pads yet: nobody is connected";
+    EXPECT_FALSE(g_dbServices.IsConnected(4));
+    EXPECT_FALSE(g_dbServices.IsConnected(-1));
+    for (int i = 0; i < 4; ++i)
+        cPadManager::m_aPads[i] = saved[i];
+}
+
+TEST_F(GameInfoManagerTest, TheUserRecordTakesTheOptionFiles)
+{
+    Write("DefaultAudioOptions.ini", "Music Volume = 2\nMode = MONO\n");
+    Write("DefaultPowerupOptions.ini", "Fusebugs = false\n");
+    Config::Global().Set("widescreen", true);
+    GameInfoManager& info = Create();
+    EXPECT_EQ(2, info.GetAudioOptions()->MusicVolume);
+    EXPECT_EQ(AudioSettings::MONO, info.GetAudioOptions()->Mode);
+    EXPECT_FALSE(info.GetPowerupOptions()->Fusebugs);
+    EXPECT_TRUE(info.GetPowerupOptions()->Glowstar);
+    EXPECT_TRUE(info.mUserInfo.mVisualOptions.mIsWidescreen);
+    EXPECT_EQ(CP_OFF, info.GetCheatOptions()->mCustomPowerups);
+    EXPECT_EQ(8, info.mCurGameAudioSettings.MusicVolume) << "the current game's record keeps its own defaults";
+
+    // The post-game step pushes the user's audio settings that changed.
+    zkCallTrace::Enable(true);
+    zkCallTrace::Clear();
+    info.SetMode(GM_FRIENDLY);
+    info.OnPreGameState();
+    info.OnPostGameState();
+    zkCallTrace::Enable(false);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("AudioCore::SetMusicVolume"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("Audio::SetOutputMode"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("AudioCore::SetSFXVolume"));
+    zkCallTrace::Clear();
 }
 
 TEST_F(GameInfoManagerTest, SetModeChoosesTheCupAndClearsTheModeState)
