@@ -404,11 +404,6 @@ eStadiumID GameInfoManager::PickStadium(bool useCupStadium, eStadiumID exclude) 
     }
 }
 
-s16 GameInfoManager::GetCurrentRoundNumber() const
-{
-    return mCurrentCup != nullptr ? mCurrentCup->mRoundNumber : BaseCup::kRoundOver;
-}
-
 void GameInfoManager::IncreaseGameNumber(bool)
 {
     zkCallTrace::Record("GameInfoManager::IncreaseGameNumber");

@@ -103,9 +103,35 @@ public:
     // The unlocked-state mask: one bit per unlockable feature.
     u32 GetUnlockedState() const;
 
-    // ---- Cup steps the shell calls (recording until the cup walk and cup completion are built)
+    // ---- Cup queries, on the current cup (without one: no rounds, no teams, no games, round -5)
     // The current cup's round; -5 (over) when there is no cup.
     s16 GetCurrentRoundNumber() const;
+    int GetNumRounds() const;
+    // 8 in the Vorgath cups (their league), else the current cup's teams.
+    int GetNumPlayingTeams() const;
+    int GetNumGamesPerRound(int round) const;
+    // -3 or -4 in a four- or eight-team custom knockout, else 0.
+    s16 GetFirstRoundNumber() const;
+    // The round after and before `round`; -7 stands for the current round.
+    s16 GetNextRoundNumber(short round) const;
+    s16 GetPreviousRoundNumber(short round) const;
+    // A game by round number: knockout rounds map to their storage rounds, league rounds of a Vorgath cup read
+    // its league. Null, with an "Error: ", outside the schedule.
+    BasicGameInfo* GetMatchupInfo(short round, unsigned short game) const;
+    eTeamID GetUserSelectedCupTeam() const;
+    // The user's team; unless it is -1, it becomes the only human team.
+    void SetUserSelectedCupTeam(eTeamID team);
+    void SetUserSelectedCupSidekick(eSidekickID sidekick);
+    // Standings entries (the league's in the Vorgath cups) whose team is human.
+    int GetNumHumanTeams();
+    // Standings entry i of the Vorgath league in modes 4 and 8, else of the current cup; null outside.
+    TeamStats* pGetTeamStatsByIndex(unsigned short i);
+    // A copy of it; a fresh entry when there is none.
+    TeamStats GetTeamStatsByIndex(unsigned short i);
+    // In the cups and the tournament: the standings as they are now, for the standings animation.
+    void SetPreviousTeamStats();
+
+    // ---- Cup steps the shell calls (recording until the cup walk and cup completion are built)
     void IncreaseGameNumber(bool advanceRound);
     void IncreaseRoundNumber();
     bool DetermineNextMatchups(int flags);
@@ -158,6 +184,9 @@ private:
     // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).
     BaseCup* League(eGameModes mode);
     Knockout<4>* KnockoutOf(eGameModes mode);
+    bool IsVorgathMode() const { return mCurrentMode == GM_VORGATH_CUP || mCurrentMode == GM_SUPER_VORGATH_CUP; }
+    // The cup whose standings count: the league in the Vorgath cups, else the current cup.
+    BaseCup* StandingsCup();
     // The cup's own stadium of the current mode, -1 outside the cup modes.
     eStadiumID CupStadium() const;
     // "team1", "team2", "sidekick1", "sidekick2" and "stadium", each when the key exists.

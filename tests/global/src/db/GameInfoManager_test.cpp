@@ -585,3 +585,131 @@ TEST_F(GameInfoManagerTest, MilestoneLevels)
     for (int t : {-1, 0, 7, 13})
         EXPECT_EQ(INVALID_MILESTONE_COLOUR, info.GetMilestoneLevel(static_cast<eTrophyType>(t))) << t;
 }
+
+TEST_F(GameInfoManagerTest, RoundOrderInEachKindOfCup)
+{
+    GameInfoManager& info = Create();
+    struct Case {
+        eGameModes mMode;
+        bool mbKnockout; // the Vorgath league is over and its knockout runs
+        bool mbSuperTeam;
+        short mRound;
+        s16 mNext;
+        s16 mPrevious;
+    } cases[] = {
+        {GM_TONIC_CUP, false, false, -6, 0, -7},  {GM_TONIC_CUP, false, false, 0, 1, -1},
+        {GM_TONIC_CUP, false, false, 2, -5, 1},   {GM_TONIC_CUP, false, false, -5, -4, 2},
+        {GM_VORGATH_CUP, false, false, 6, -5, 5}, {GM_VORGATH_CUP, true, false, 6, -3, 5},
+        {GM_VORGATH_CUP, true, false, -3, -2, 6}, {GM_VORGATH_CUP, true, false, -2, -1, -3},
+        {GM_VORGATH_CUP, true, true, -2, -5, -3}, {GM_VORGATH_CUP, true, false, -1, -5, -2},
+        {GM_VORGATH_CUP, true, false, -5, -4, -2}, {GM_SUPER_VORGATH_CUP, true, false, -2, -5, -3},
+        {GM_SUPER_VORGATH_CUP, true, false, 13, -3, 12}, {GM_TOURNAMENT, true, false, -4, -3, -5},
+        {GM_TOURNAMENT, true, false, -3, -2, -4},
+    };
+    Knockout<8>* custom = new (zkMalloc(sizeof(Knockout<8>), 8, false)) Knockout<8>();
+    info.mCustomTournamentInfo.m_cup = custom;
+    info.mCustomTournamentInfo.m_tournMode = TM_KNOCKOUT;
+    for (const Case& c : cases) {
+        info.mVorgathCupSeries.mRoundNumber = c.mbKnockout ? -5 : 0;
+        info.mSuperVorgathCupSeries.mRoundNumber = c.mbKnockout ? -5 : 0;
+        info.mUserInfo.mTrophies[0] = c.mbSuperTeam ? 0x08 : 0;
+        info.SetMode(c.mMode);
+        EXPECT_EQ(c.mNext, info.GetNextRoundNumber(c.mRound)) << c.mMode << " after " << c.mRound;
+        EXPECT_EQ(c.mPrevious, info.GetPreviousRoundNumber(c.mRound)) << c.mMode << " before " << c.mRound;
+    }
+    info.SetMode(GM_TONIC_CUP);
+    info.mTonicCupSeries.mRoundNumber = 1;
+    EXPECT_EQ(2, info.GetNextRoundNumber(-7)) << "-7 is the current round";
+    EXPECT_EQ(0, info.GetPreviousRoundNumber(-7));
+    EXPECT_EQ(0, info.GetFirstRoundNumber());
+    info.SetMode(GM_TOURNAMENT);
+    EXPECT_EQ(-4, info.GetFirstRoundNumber());
+    EXPECT_EQ(8, info.GetNumPlayingTeams());
+    EXPECT_EQ(3, info.GetNumRounds());
+}
+
+TEST_F(GameInfoManagerTest, GamesPerRoundAndGamesByRoundNumber)
+{
+    GameInfoManager& info = Create();
+    info.SetMode(GM_FLOWER_CUP);
+    EXPECT_EQ(6, info.GetNumPlayingTeams());
+    EXPECT_EQ(5, info.GetNumRounds());
+    for (int round : {0, 4, -5, -6})
+        EXPECT_EQ(3, info.GetNumGamesPerRound(round)) << round;
+    const int knockoutRounds[][2] = {{-4, 4}, {-3, 2}, {-2, 1}, {-1, 1}};
+    for (const auto& r : knockoutRounds)
+        EXPECT_EQ(r[1], info.GetNumGamesPerRound(r[0])) << r[0];
+    EXPECT_EQ(info.mFlowerCupSeries.GetGameInfo(3, 2), info.GetMatchupInfo(3, 2));
+    EXPECT_EQ(info.mFlowerCupSeries.GetGameInfo(4, 0), info.GetMatchupInfo(-2, 0)) << "the final is the last round";
+    EXPECT_EQ(info.mFlowerCupSeries.GetGameInfo(2, 1), info.GetMatchupInfo(-4, 1));
+
+    info.SetMode(GM_VORGATH_CUP);
+    EXPECT_EQ(4, info.GetNumGamesPerRound(3));
+    EXPECT_EQ(info.mVorgathCupSeries.GetGameInfo(6, 3), info.GetMatchupInfo(6, 3));
+    info.mVorgathCupSeries.mRoundNumber = -5;
+    info.mVorgathCupKnockout.mRoundNumber = -3;
+    info.SetMode(GM_VORGATH_CUP);
+    EXPECT_EQ(1, info.GetNumGamesPerRound(-5));
+    EXPECT_EQ(4, info.GetNumGamesPerRound(0)) << "league rounds count the league's teams";
+    EXPECT_EQ(&info.mVorgathCupKnockout.mGameInfo[1], info.GetMatchupInfo(-3, 1));
+    for (short round : {-2, -1, -5})
+        EXPECT_EQ(&info.mVorgathCupKnockout.mGameInfo[2], info.GetMatchupInfo(round, 0)) << round;
+    EXPECT_EQ(info.mVorgathCupSeries.GetGameInfo(2, 0), info.GetMatchupInfo(2, 0)) << "the league while knocking out";
+    zkCapturePrints prints;
+    EXPECT_EQ(nullptr, info.GetMatchupInfo(-3, 2));
+    info.SetMode(GM_FRIENDLY);
+    EXPECT_EQ(nullptr, info.GetMatchupInfo(0, 0));
+    EXPECT_EQ(2, zkCapturePrints::Count(prints.Take(), "Error: "));
+    EXPECT_EQ(0, info.GetNumRounds());
+    EXPECT_EQ(0, info.GetNumPlayingTeams());
+    info.mDoingKnockout = false; // a friendly leaves the knockout flag as the last cup had it
+    EXPECT_EQ(0, info.GetNumGamesPerRound(0));
+}
+
+TEST_F(GameInfoManagerTest, UserTeamHumanTeamsAndStandings)
+{
+    GameInfoManager& info = Create();
+    info.SetMode(GM_TONIC_CUP);
+    const eTeamID lineUp[4] = {TEAM_VESSA, TEAM_QUELLA, TEAM_JORVEL, TEAM_MYSTERY};
+    for (int i = 0; i < 4; ++i)
+        info.mTonicCupSeries.mTeamStats[i] = TeamStats(lineUp[i]);
+    info.SetUserSelectedCupTeam(TEAM_JORVEL);
+    info.SetUserSelectedCupSidekick(SK_BOLTERS);
+    EXPECT_EQ(TEAM_JORVEL, info.GetUserSelectedCupTeam());
+    EXPECT_EQ(SK_BOLTERS, info.mTonicCupSeries.mUserSelectedSidekick);
+    EXPECT_EQ(1u << TEAM_JORVEL, info.mTonicCupSeries.mHumanTeams);
+    EXPECT_EQ(1, info.GetNumHumanTeams());
+    info.mTonicCupSeries.mHumanTeams |= 1u << TEAM_MYSTERY | 1u << TEAM_BRUMM; // Brumm is not in this cup
+    EXPECT_EQ(2, info.GetNumHumanTeams());
+    info.SetUserSelectedCupTeam(TEAM_INVALID);
+    EXPECT_EQ(TEAM_INVALID, info.GetUserSelectedCupTeam());
+    EXPECT_EQ(2, info.GetNumHumanTeams()) << "no team leaves the human teams as they are";
+    zkCapturePrints prints;
+    info.SetUserSelectedCupTeam(static_cast<eTeamID>(40));
+    EXPECT_EQ(1, zkCapturePrints::Count(prints.Take(), "Error: "));
+
+    info.mTonicCupSeries.mTeamStats[2].mNumPoints = 9;
+    EXPECT_EQ(9, info.GetTeamStatsByIndex(2).mNumPoints);
+    EXPECT_EQ(&info.mTonicCupSeries.mTeamStats[3], info.pGetTeamStatsByIndex(3));
+    info.SetPreviousTeamStats();
+    info.mTonicCupSeries.mTeamStats[2].mNumPoints = 12;
+    EXPECT_EQ(9, info.mPreviousTeamStats[2].mNumPoints);
+    EXPECT_EQ(TEAM_MYSTERY, info.mPreviousTeamStats[3].mTeamIndex);
+
+    // In the Vorgath cups the standings are the league's, knockout or not.
+    info.mSuperVorgathCupSeries.mTeamStats[7] = TeamStats(TEAM_SKELVIN);
+    info.mSuperVorgathCupSeries.mRoundNumber = -5;
+    info.mSuperVorgathCupKnockout.mRoundNumber = -2;
+    info.SetMode(GM_SUPER_VORGATH_CUP);
+    ASSERT_EQ(&info.mSuperVorgathCupKnockout, info.mCurrentCup);
+    EXPECT_EQ(TEAM_SKELVIN, info.GetTeamStatsByIndex(7).mTeamIndex);
+    info.SetPreviousTeamStats();
+    EXPECT_EQ(TEAM_SKELVIN, info.mPreviousTeamStats[7].mTeamIndex);
+
+    info.SetMode(GM_FRIENDLY);
+    EXPECT_EQ(nullptr, info.pGetTeamStatsByIndex(0));
+    EXPECT_EQ(TEAM_ZIBBO, info.GetTeamStatsByIndex(0).mTeamIndex);
+    EXPECT_EQ(0, info.GetNumHumanTeams());
+    info.SetUserSelectedCupTeam(TEAM_BRUMM); // nothing to set
+    EXPECT_EQ(TEAM_INVALID, info.GetUserSelectedCupTeam());
+}
