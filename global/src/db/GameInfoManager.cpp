@@ -34,6 +34,22 @@ bool ValidPad(unsigned short pad)
     return false;
 }
 
+// When the configuration key exists: the id its name converts to, or a warning and the id unchanged when the
+// name converts to `invalid`.
+template <typename Id>
+void OverrideFromKey(const char* key, Id (*convert)(const char*), Id invalid, const char* what, Id& id)
+{
+    Config& config = Config::Global();
+    if (!config.Exists(key))
+        return;
+    const char* name = config.Get<const char*>(key, "");
+    const Id converted = convert(name);
+    if (converted != invalid)
+        id = converted;
+    else
+        zkPrintf("Warning: %s \"%s\" names no %s; the %s stays\n", key, name, what, what);
+}
+
 } // namespace
 
 GameInfoManager::GameInfoManager()
@@ -281,30 +297,14 @@ void GameInfoManager::ApplyDifficultySettings()
 
 void GameInfoManager::ApplyDebugOverrides(BasicGameInfo& game)
 {
-    Config& config = Config::Global();
     const DbServices& services = g_dbServices;
     const char* const teamKeys[2] = {"team1", "team2"};
     const char* const sidekickKeys[2] = {"sidekick1", "sidekick2"};
-    for (int side = 0; side < 2; ++side) {
-        if (config.Exists(teamKeys[side])) {
-            const char* name = config.Get<const char*>(teamKeys[side], "");
-            const eTeamID team = services.ConvertToTeamID(name);
-            if (team != TEAM_INVALID)
-                game.mTeamIndex[side] = team;
-            else
-                zkPrintf("Warning: %s \"%s\" names no team; the team stays\n", teamKeys[side], name);
-        }
-    }
-    for (int side = 0; side < 2; ++side) {
-        if (config.Exists(sidekickKeys[side])) {
-            const char* name = config.Get<const char*>(sidekickKeys[side], "");
-            const eSidekickID sidekick = services.ConvertToSidekickID(name);
-            if (sidekick != SK_INVALID)
-                game.mSidekickIndex[side] = sidekick;
-            else
-                zkPrintf("Warning: %s \"%s\" names no sidekick; the sidekick stays\n", sidekickKeys[side], name);
-        }
-    }
+    for (int side = 0; side < 2; ++side)
+        OverrideFromKey(teamKeys[side], services.ConvertToTeamID, TEAM_INVALID, "team", game.mTeamIndex[side]);
+    for (int side = 0; side < 2; ++side)
+        OverrideFromKey(sidekickKeys[side], services.ConvertToSidekickID, SK_INVALID, "sidekick",
+                        game.mSidekickIndex[side]);
 }
 
 void GameInfoManager::OnPreGameState()

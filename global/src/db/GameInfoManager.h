@@ -10,6 +10,12 @@
 
 class GameInfoManager : public zkSingleton<GameInfoManager> {
 public:
+    using enum eGameModes; // the modes also as GameInfoManager::GM_...
+
+    // The instance (null when none) and whether there is one.
+    static GameInfoManager* Instance() { return s_pInstance; }
+    static bool Exists() { return s_pInstance != nullptr; }
+
     // Builds the cups, the user record (a random save ID, fresh trophies, the option files' defaults) and the
     // friendly and demo records; with "skipfe" it goes straight into a friendly game.
     GameInfoManager();
