@@ -1,5 +1,5 @@
 // Fuzz target for the data readers: the chunk walk (and an inventory over it), the ini reader with the
-// configuration store, and bundle archives opened from a temporary disc. The first byte of the input picks the
+// configuration store and the two option files read from a temporary disc, and bundle archives opened from it. The first byte of the input picks the
 // reader (0 chunks, 1 ini, 2 bundle, by its value modulo 3); the payload starts at byte 4 so big-endian words
 // stay aligned. Nothing may crash, read outside its data or leak.
 #include "engine/global/src/core/zkConfig.h"
@@ -10,6 +10,7 @@
 #include "engine/global/src/loader/inventory.h"
 #include "engine/global/src/loader/zkBundleFile.h"
 #include "engine/global/src/loader/zkChunk.h"
+#include "global/src/db/GameSettings.h"
 #include "platform/dvd/DVD.h"
 
 #include <cstddef>
@@ -68,6 +69,42 @@ void FuzzChunks(const uint8_t* data, size_t size)
     inventory.AddBlock(Block(data, size), static_cast<u32>(size));
 }
 
+std::filesystem::path s_disc;
+
+void RemoveDisc()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_disc, ec);
+}
+
+void OnRead(void*, u32 size, uintptr_t)
+{
+    s_sum += size;
+}
+
+// The temporary disc, made and started once.
+void EnsureDisc()
+{
+    if (!s_disc.empty())
+        return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zkfuzzXXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    s_disc = pattern;
+    std::atexit(RemoveDisc);
+    DVDSetRoot(s_disc.c_str());
+    zkInitMemory();
+    zkInitFileSystem();
+}
+
+void WriteDiscFile(const char* name, const uint8_t* data, size_t size)
+{
+    if (FILE* f = std::fopen((s_disc / name).c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+}
+
 void FuzzIni(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -84,37 +121,24 @@ void FuzzIni(const uint8_t* data, size_t size)
     const char* s = store->Get<const char*>(text.c_str(), "");
     s_sum += s != nullptr ? static_cast<u32>(std::strlen(s)) : 0;
     s_sum += static_cast<u32>(store->Get<Config::String>("c", "x").length());
-}
 
-std::filesystem::path s_disc;
-
-void RemoveDisc()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(s_disc, ec);
-}
-
-void OnRead(void*, u32 size, uintptr_t)
-{
-    s_sum += size;
+    // The same text as both option files of a fresh user.
+    EnsureDisc();
+    WriteDiscFile("DefaultAudioOptions.ini", data, size);
+    WriteDiscFile("DefaultPowerupOptions.ini", data, size);
+    AudioSettings audio;
+    audio.InitializeDefaults();
+    PowerupSettings powerups;
+    powerups.InitializeDefaults();
+    for (s32 value : {audio.MusicVolume, audio.SFXVolume, audio.VoiceVolume, static_cast<s32>(audio.Mode)})
+        s_sum += static_cast<u32>(value);
+    s_sum += powerups.Slicks ? 1 : 0;
 }
 
 void FuzzBundle(const uint8_t* data, size_t size)
 {
-    if (s_disc.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zkfuzzXXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        s_disc = pattern;
-        std::atexit(RemoveDisc);
-        DVDSetRoot(s_disc.c_str());
-        zkInitMemory();
-        zkInitFileSystem();
-    }
-    if (FILE* f = std::fopen((s_disc / "f.bundle").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    EnsureDisc();
+    WriteDiscFile("f.bundle", data, size);
     BundleFile bundle;
     if (!bundle.Open("f.bundle"))
         return;

@@ -1,72 +1,200 @@
-// The record of the game mode, the current game's settings, cups, user record and unlocks. (Stand-in: plain
-// fields behind the queries the shell makes, until the game database lands.)
+// The game's database of what is being played: the mode, per mode the record of the game to be played next,
+// the settings in force for the match, the AI difficulty of each side, the ten cups, the saved user record with
+// trophies and unlocks, and the custom tournament. One instance, created at start-up after the configuration
+// files are loaded; match, render, audio and front-end code ask it instead of keeping copies.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/core/zkSingleton.h"
+#include "global/src/db/CustomTournament.h"
+#include "global/src/db/UserInfo.h"
 
-struct GameplaySettings {
-    bool RumbleEnabled = true;
-};
-
-struct VisualSettings {
-    bool mIsWidescreen = false;
-};
-
-struct BasicGameInfo {
-    u32 mGamesPlayed = 0;
-};
-
-class GameInfoManager {
+class GameInfoManager : public zkSingleton<GameInfoManager> {
 public:
-    enum eGameModes { GM_FRIENDLY = 0, GM_DEMO = 10, GM_NUM = 11 };
+    using enum eGameModes; // the modes also as GameInfoManager::GM_...
 
-    static GameInfoManager* Instance();
-    static bool Exists();
-    static void CreateInstance();
-    static void DestroyInstance();
+    // The instance (null when none) and whether there is one.
+    static GameInfoManager* Instance() { return s_pInstance; }
+    static bool Exists() { return s_pInstance != nullptr; }
 
-    bool IsInCupMode() const { return mbCupMode; }
+    // Builds the cups, the user record (a random save ID, fresh trophies, the option files' defaults) and the
+    // friendly and demo records; with "skipfe" it goes straight into a friendly game.
+    GameInfoManager();
+    virtual ~GameInfoManager();
+    GameInfoManager(const GameInfoManager&) = delete;
+    GameInfoManager& operator=(const GameInfoManager&) = delete;
+
+    // ---- Mode
+    // Switches the mode and picks its cup (the knockout of a Vorgath cup whose league is over); clears lessons,
+    // the cup match requirement and the mode's last result. Modes outside 0-10 have no cup and no record.
+    void SetMode(eGameModes mode);
+    bool IsInFriendlyMode() const { return mCurrentMode == GM_FRIENDLY; }
     bool IsInDemoMode() const { return mCurrentMode == GM_DEMO; }
-    bool IsInTournamentMode() const { return mbTournamentMode; }
-    bool IsInCupOrTournamentMode() const { return mbCupMode || mbTournamentMode; }
-    bool IsInRegularCupMode() const { return mbCupMode && !mbSuperCup; }
-    bool IsInSuperCupMode() const { return mbCupMode && mbSuperCup; }
+    bool IsInTournamentMode() const { return mCurrentMode == GM_TOURNAMENT; }
+    bool IsInRegularCupMode() const { return mCurrentMode >= GM_TONIC_CUP && mCurrentMode <= GM_VORGATH_CUP; }
+    bool IsInSuperCupMode() const
+    {
+        return mCurrentMode >= GM_SUPER_TONIC_CUP && mCurrentMode <= GM_SUPER_VORGATH_CUP;
+    }
+    bool IsInCupMode() const { return mCurrentMode >= GM_TONIC_CUP && mCurrentMode <= GM_SUPER_VORGATH_CUP; }
+    bool IsInCupOrTournamentMode() const { return mCurrentMode >= GM_TONIC_CUP && mCurrentMode <= GM_TOURNAMENT; }
+    // The cup object of a mode: its league, the knockout of modes 4 and 8 once the league is over and the
+    // knockout is not, the tournament's cup in mode 9; null otherwise.
+    BaseCup* GetCup(eGameModes mode);
 
-    // Hooks around a match.
+    // ---- Current game: the mode's record. Without one (no mode, a cup before its walk) the getters answer -1
+    // (GetNumPlayers 0) and the setters do nothing. A side is 0 or 1, a pad 0-3; others are refused alike.
+    BasicGameInfo* GetCurrentGameInfo() const;
+    eTeamID GetTeam(short side) const;
+    void SetTeam(short side, eTeamID team);
+    // SK_MYSTERY for the super team's side, else the stored sidekick.
+    eSidekickID GetSidekick(short side) const;
+    void SetSidekick(short side, eSidekickID sidekick);
+    eStadiumID GetStadium() const;
+    void SetStadium(eStadiumID stadium);
+    s16 GetPlayingSide(unsigned short pad) const;
+    void SetPlayingSide(unsigned short pad, short side);
+    void ResetPlayingSides();
+    int GetNumPlayers() const;
+    // The user's last result in the current mode (-1 without a mode).
+    void SetResultsOfLastUserGame(eUserGameResult result);
+    eUserGameResult GetResultsOfLastUserGame() const;
+    bool IsPossibleCupMatch() const { return mCupMatchRequirement != RESULT_INVALID; }
+
+    // ---- Settings (pointers into the manager)
+    // The match copy between the pre- and post-game steps; else the user's in friendly and demo mode and
+    // whenever there is no cup; else the current cup's.
+    const GameplaySettings* GetGameplayOptions() const;
+    AudioSettings* GetAudioOptions() { return &mUserInfo.mAudioOptions; }
+    const PowerupSettings* GetPowerupOptions() const { return &mUserInfo.mPowerupOptions; }
+    const CheatSettings* GetCheatOptions() const { return &mUserInfo.mCheatOptions; }
+    // Human sides get DIFF_HUMAN, computer sides the difficulty of the skill in force (lessons: the lowest).
+    void ApplyDifficultySettings();
+
+    // ---- Match steps
+    // Before a match is built: fixes the match's settings, applies the debug keys, the cup step, the demo,
+    // lessons and trade-show adjustments and the difficulties.
     void OnPreGameState();
+    // When the front end takes over again: the user's settings are in force again and re-applied.
     void OnPostGameState();
+
+    // ---- Stadium
+    // The cup's own stadium (useCupStadium, outside the tournament), else a seeded draw among the unlocked
+    // stadiums that is neither the cup's own (in a cup) nor `exclude`. The trade-show build always plays the
+    // Gorrik stadium.
+    eStadiumID PickStadium(bool useCupStadium, eStadiumID exclude) const;
+
+    // ---- Trophies and unlocks ("givealltrophies" opens every trophy)
+    bool HasTrophy(eTrophyType trophy) const;
+    eTrophyType GetTrophyTypeByCurrentMode() const;
+    // The level of a lifetime counter against its trophy's thresholds; -1 for a trophy that is not a milestone.
+    eMilestoneColour GetMilestoneLevel(eTrophyType trophy) const;
+    // Entry to the flower (2), aegis (3) and Vorgath (4) cups and, with 11, the super cups; false otherwise.
+    bool IsUserQualified(eGameModes mode) const;
+    bool IsTamboUnlocked() const { return HasTrophy(TROPHY_TONIC_CUP); }
+    bool IsJorvelUnlocked() const { return HasTrophy(TROPHY_FLOWER_CUP); }
+    bool IsForbiddenUnlocked() const { return HasTrophy(TROPHY_AEGIS_CUP); }
+    bool IsSuperStadiumUnlocked() const { return HasTrophy(TROPHY_VORGATH_CUP); }
+    bool IsSuperTeamUnlocked() const { return HasTrophy(TROPHY_VORGATH_CUP); }
+    bool IsSuperCupModeUnlocked() const { return IsUserQualified(GM_NUM_MODES); }
+    bool IsAllSTSCheatUnlocked() const { return HasTrophy(TROPHY_SUPER_TONIC_CUP); }
+    bool IsTiltCheatUnlocked() const { return HasTrophy(TROPHY_SUPER_FLOWER_CUP); }
+    bool IsGlassJawGoalieUnlocked() const { return HasTrophy(TROPHY_SUPER_AEGIS_CUP); }
+    bool IsUnlimtedPowerupsUnlocked() const { return HasTrophy(TROPHY_SUPER_VORGATH_CUP); }
+    bool IsCustomPucksUnlocked() const { return HasTrophy(TROPHY_VETERAN_CUP); }
+    bool IsCustomEnhanceUnlocked() const { return HasTrophy(TROPHY_SNIPER_CUP); }
+    bool IsCustomExplosiveUnlocked() const { return HasTrophy(TROPHY_STRIKER_CUP); }
+    bool IsCustomFreezingUnlocked() const { return HasTrophy(TROPHY_TACTICIAN_CUP); }
+    bool IsCustomGiantUnlocked() const { return HasTrophy(TROPHY_PARAMEDIC_CUP); }
+    bool IsLegendSkillUnlocked() const { return false; }
+    // The unlocked-state mask: one bit per unlockable feature.
+    u32 GetUnlockedState() const;
+
+    // ---- Cup queries, on the current cup (without one: no rounds, no teams, no games, round -5)
+    // The current cup's round; -5 (over) when there is no cup.
+    s16 GetCurrentRoundNumber() const;
+    int GetNumRounds() const;
+    // 8 in the Vorgath cups (their league), else the current cup's teams.
+    int GetNumPlayingTeams() const;
+    int GetNumGamesPerRound(int round) const;
+    // -3 or -4 in a four- or eight-team custom knockout, else 0.
+    s16 GetFirstRoundNumber() const;
+    // The round after and before `round`; -7 stands for the current round.
+    s16 GetNextRoundNumber(short round) const;
+    s16 GetPreviousRoundNumber(short round) const;
+    // A game by round number: knockout rounds map to their storage rounds, league rounds of a Vorgath cup read
+    // its league. Null, with an "Error: ", outside the schedule.
+    BasicGameInfo* GetMatchupInfo(short round, unsigned short game) const;
+    eTeamID GetUserSelectedCupTeam() const;
+    // The user's team; unless it is -1, it becomes the only human team.
+    void SetUserSelectedCupTeam(eTeamID team);
+    void SetUserSelectedCupSidekick(eSidekickID sidekick);
+    // Standings entries (the league's in the Vorgath cups) whose team is human.
+    int GetNumHumanTeams();
+    // Standings entry i of the Vorgath league in modes 4 and 8, else of the current cup; null outside.
+    TeamStats* pGetTeamStatsByIndex(unsigned short i);
+    // A copy of it; a fresh entry when there is none.
+    TeamStats GetTeamStatsByIndex(unsigned short i);
+    // In the cups and the tournament: the standings as they are now, for the standings animation.
+    void SetPreviousTeamStats();
+
+    // ---- Cup steps the shell calls (recording until the cup walk and cup completion are built)
+    void IncreaseGameNumber(bool advanceRound);
+    void IncreaseRoundNumber();
+    bool DetermineNextMatchups(int flags);
+    void OnPreCupGameState();
     void OnPostCupGameState();
 
-    void SetMode(eGameModes mode) { mCurrentMode = mode; }
-    // The side a controller plays for, or -1.
-    s16 GetPlayingSide(u16 pad) const { return pad < 4 ? mPlayingSides[pad] : -1; }
-    void SetPlayingSide(u16 pad, s16 side);
-    void ResetPlayingSides();
-
-    void IncreaseGameNumber(bool custom);
-    void IncreaseRoundNumber();
-    // The current round; -5 once the tournament is over.
-    s32 GetCurrentRoundNumber() const { return mRoundNumber; }
-    // True when the round has matches to play.
-    bool DetermineNextMatchups(int teams);
-
-    GameplaySettings& GetGameplayOptions() { return mGameplaySettings; }
-
-    eGameModes mCurrentMode = GM_FRIENDLY;
-    bool mIsInVantors101Mode = false; // lesson mode
+    // ---- State, in declaration order
+    AudioSettings mCurGameAudioSettings;
+    GameplaySettings mCurGameGameplayOptions; // the match copy
+    BasicGameInfo* mGameInfo[GM_NUM_MODES] = {};
+    eUserGameResult mUserLastResults[GM_NUM_MODES];
+    eUserGameResult mCupMatchRequirement = RESULT_INVALID;
+    bool mDoingKnockout = false;
+    bool mDidRoundJustEnd = false;
+    eDifficultyID mCurrentDifficulty[2] = {DIFF_DEFAULT, DIFF_DEFAULT};
+    Cup<4, 3> mTonicCupSeries;
+    Cup<6, 5> mFlowerCupSeries;
+    Cup<8, 7> mAegisCupSeries;
+    Cup<8, 7> mVorgathCupSeries;
+    Knockout<4> mVorgathCupKnockout;
+    Cup<4, 6> mSuperTonicCupSeries;
+    Cup<6, 10> mSuperFlowerCupSeries;
+    Cup<8, 14> mSuperAegisCupSeries;
+    Cup<8, 14> mSuperVorgathCupSeries;
+    Knockout<4> mSuperVorgathCupKnockout;
+    s32 mCheckpointTeamPoints[9] = {};
+    UserInfo mUserInfo;
+    CustomTournament mCustomTournamentInfo;
+    eGameModes mCurrentMode = GM_INVALID;
+    bool mDemoEnabled = true;
+    bool mIsInVantors101Mode = false; // lessons: friendly mode with this flag
     bool mGoToChooseCaptains = false;
-    VisualSettings mVisualSettings;   // the user record's visual settings
-    GameplaySettings mGameplaySettings;
-    BasicGameInfo mGameInfo[GM_NUM];  // per-mode game records given to the statistics
+    s32 mMainUserPadNumber = 0; // controller of the main user
+    BaseCup* mCurrentCup = nullptr;
+    BaseCup* mPreviousCup = nullptr; // the league while a Vorgath cup is in its knockout
+    PlayerStats mUserStats[4];
+    TeamStats mPreviousTeamStats[8];
+    bool mUseCurGameSettings = false;
+    bool mDisplayTrophy[6] = {};
+    eMilestoneColour mTrophyColourState[5] = {MILESTONE_BLACK, MILESTONE_BLACK, MILESTONE_BLACK, MILESTONE_BLACK,
+                                              MILESTONE_BLACK};
+    u32 mPreGameUnlockedState = 0;
+    u32 mUnlockedTriggers = 0;
+    eStadiumID mLastHumanStadium = STAD_INVALID;
 
-    // Stand-in state behind the queries.
-    bool mbCupMode = false;
-    bool mbTournamentMode = false;
-    bool mbSuperCup = false;
-    s16 mPlayingSides[4] = {-1, -1, -1, -1};
-    s32 mRoundNumber = 0;
-    s32 mFirstRoundWithMatches = 0; // DetermineNextMatchups succeeds from this round on
+    // Stand-in state of the recording cup steps: DetermineNextMatchups finds games from this round on.
+    s16 mFirstRoundWithMatches = 0;
 
 private:
-    static GameInfoManager* s_pInstance;
+    // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).
+    BaseCup* League(eGameModes mode);
+    Knockout<4>* KnockoutOf(eGameModes mode);
+    bool IsVorgathMode() const { return mCurrentMode == GM_VORGATH_CUP || mCurrentMode == GM_SUPER_VORGATH_CUP; }
+    // The cup whose standings count: the league in the Vorgath cups, else the current cup.
+    BaseCup* StandingsCup();
+    // The cup's own stadium of the current mode, -1 outside the cup modes.
+    eStadiumID CupStadium() const;
+    // "team1", "team2", "sidekick1", "sidekick2" and "stadium", each when the key exists.
+    void ApplyDebugOverrides(BasicGameInfo& game);
 };

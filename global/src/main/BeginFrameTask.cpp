@@ -107,8 +107,8 @@ void BeginFrameTask::Run(float dt)
 
 float GetRenderAspect()
 {
-    const GameInfoManager* info = GameInfoManager::Instance();
-    if (info != nullptr && info->mVisualSettings.mIsWidescreen)
+    const GameInfoManager* info = GameInfoManager::s_pInstance;
+    if (info != nullptr && info->mUserInfo.mVisualOptions.mIsWidescreen)
         return 1.666f;
     const zkTaskManager* tasks = zkTaskManager::m_pInstance;
     if (tasks->m_CurrState == GAMESTATE_CUTSCENE ||

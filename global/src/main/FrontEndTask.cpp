@@ -78,7 +78,7 @@ void FrontEndTask::Run(float dt)
 
     HandleKioskIdleReset(dt);
 
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
     StatsTracker* stats = StatsTracker::Instance();
     if (state == GAMESTATE_PLAY && info != nullptr && stats != nullptr) {
         for (int port = 0; port < 4; ++port) {
@@ -121,7 +121,7 @@ void FrontEndTask::HandleKioskIdleReset(float dt)
     if (!g_kiosk_Build)
         return;
     const u32 state = zkTaskManager::m_pInstance->m_CurrState;
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
     if (info != nullptr && info->IsInDemoMode() && (state & GAMESTATE_PLAY) != 0) {
         g_fIdleGameTime = 0.0f;
         return;

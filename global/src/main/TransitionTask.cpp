@@ -297,7 +297,7 @@ void TransitionTask::InitializeGameState()
     PrintAvailableARAMMemory();
     tDebugPrintManager::Print(DC_MEMORY, "-----------------------------------------\n\n");
 
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
     StatsTracker* stats = StatsTracker::Instance();
     if (info != nullptr) {
         if (info->IsInCupMode() && stats != nullptr)
@@ -311,8 +311,8 @@ void TransitionTask::InitializeGameState()
     m_pGoalieHandler = g_pEventManager->AddEventHandler(Goalie::EventHandler, nullptr, 0x1);
 
     if (info != nullptr && stats != nullptr) {
-        const u32 mode = info->mCurrentMode < GameInfoManager::GM_NUM ? info->mCurrentMode : 0;
-        stats->SetBasicGameInfoPointer(&info->mGameInfo[mode], true);
+        // Null without a mode or before a cup's walk has chosen the game.
+        stats->SetBasicGameInfoPointer(info->GetCurrentGameInfo(), true);
         stats->CreateEventHandler();
     }
 
@@ -356,7 +356,7 @@ void TransitionTask::InitializeGameState()
     }
     if (BaseSceneHandler* goal = overlays->Push(OVERLAY_GOAL, SCREEN_NOTHING, false))
         goal->SetVisible(false);
-    if (info != nullptr && info->mCurrentMode == GameInfoManager::GM_DEMO)
+    if (info != nullptr && info->mCurrentMode == GM_DEMO)
         overlays->Push(OVERLAY_DEMO, SCREEN_NOTHING, false);
 
     SceneWait("building the match's overlays");
@@ -374,7 +374,7 @@ void TransitionTask::InitializeGameState()
             zkPrintf("Error: the loading screen did not load after %u passes; going on without it\n", pass);
     }
 
-    if (info != nullptr && !info->GetGameplayOptions().RumbleEnabled)
+    if (info != nullptr && !info->GetGameplayOptions()->RumbleEnabled)
         cPlatPad::m_bDisableRumble = true;
     else
         cPlatPad::m_bDisableRumble = Config::Global().Get<bool>("no_pad_rumble", false);
@@ -412,8 +412,8 @@ void TransitionTask::DestroyGameState()
     SceneWait("leaving the match");
 
     if (OverlayManager::s_pInstance != nullptr) {
-        GameInfoManager* info = GameInfoManager::Instance();
-        if (info == nullptr || info->mCurrentMode != GameInfoManager::GM_FRIENDLY)
+        GameInfoManager* info = GameInfoManager::s_pInstance;
+        if (info == nullptr || info->mCurrentMode != GM_FRIENDLY)
             OverlayManager::s_pInstance->DestroyMessengerManager();
         OverlayManager::s_pInstance->PopEntireStack();
         OverlayManager::DestroyInstance();
@@ -478,7 +478,7 @@ void TransitionTask::InitializeFEState()
     CreateFontsAndScenes("art/fe/MainUI.Dmn");
     FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Anark;
 
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
     if (info != nullptr)
         info->OnPostGameState();
 
@@ -494,7 +494,7 @@ void TransitionTask::InitializeFEState()
                 info->SetPlayingSide(pad, -1);
         if (info->IsInDemoMode()) {
             menus->Push(SCENE_TITLE, SCREEN_NOTHING, false);
-            info->SetMode(GameInfoManager::GM_DEMO);
+            info->SetMode(GM_DEMO);
         } else if (info->IsInCupOrTournamentMode()) {
             if (info->IsInTournamentMode()) {
                 info->IncreaseGameNumber(true);
@@ -518,7 +518,7 @@ void TransitionTask::InitializeFEState()
         } else {
             if (info->mGoToChooseCaptains) {
                 info->mGoToChooseCaptains = false;
-                info->SetMode(GameInfoManager::GM_FRIENDLY);
+                info->SetMode(GM_FRIENDLY);
                 info->ResetPlayingSides();
                 menus->Push(SCENE_CHOOSE_CAPTAINS, SCREEN_NOTHING, false);
             } else {

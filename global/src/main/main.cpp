@@ -66,7 +66,6 @@
 #include <new>
 
 OSThread* g_MainThread = nullptr;
-bool g_kiosk_Build = false;
 bool g_bFrameSmiler = false;
 zkLocalization::zkLanguage g_Language = zkLocalization::LangEnglish;
 LoadingManager* g_pTheLoadingManagerTask = nullptr;
@@ -283,8 +282,7 @@ void Initialize()
 
     g_Language = LanguageFromCode(config.Get<const char*>("Language", "english"));
 
-    if (!GameInfoManager::Exists())
-        GameInfoManager::CreateInstance();
+    GameInfoManager::CreateInstance();
     if (!StatsTracker::Exists())
         StatsTracker::CreateInstance();
 

@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "global/src/db/GameSettings.h" // g_kiosk_Build, the trade-show build
 
 #include <string>
 #include <utility>
@@ -24,7 +25,6 @@ enum eGameState : u32 {
 };
 
 extern OSThread* g_MainThread;
-extern bool g_kiosk_Build;
 extern bool g_bFrameSmiler;
 extern zkLocalization::zkLanguage g_Language;
 extern LoadingManager* g_pTheLoadingManagerTask;

@@ -122,7 +122,7 @@ TEST_F(FrontEndTaskTest, KioskIdleNeverCountsInADemoGameOrOutsideTheKioskBuild)
     EXPECT_EQ(0.0f, g_fIdleGameTime);
 
     g_kiosk_Build = true;
-    GameInfoManager::Instance()->SetMode(GameInfoManager::GM_DEMO);
+    GameInfoManager::s_pInstance->SetMode(GM_DEMO);
     g_fIdleGameTime = 30.0f;
     FrontEndTask::HandleKioskIdleReset(120.0f);
     EXPECT_EQ(0u, ResetTask::s_ResetState);
@@ -132,7 +132,8 @@ TEST_F(FrontEndTaskTest, KioskIdleNeverCountsInADemoGameOrOutsideTheKioskBuild)
 TEST_F(FrontEndTaskTest, ButtonPressesInPlayCountPerSideAndUser)
 {
     SetState(GAMESTATE_PLAY);
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
+    info->SetMode(GM_FRIENDLY);
     info->SetPlayingSide(0, 1);
     info->SetPlayingSide(2, 0);
     mPads[0].mJustPressed = PAD_BUTTON_A | PAD_BUTTON_B | PAD_BUTTON_START; // Start does not count

@@ -89,7 +89,7 @@ TEST_F(RenderTasksTest, AspectPerStateAndWidescreen)
     };
     cCameraManager::m_fFOV = 60.0f;
     for (const auto& c : cases) {
-        GameInfoManager::Instance()->mVisualSettings.mIsWidescreen = c.mbWide;
+        GameInfoManager::s_pInstance->mUserInfo.mVisualOptions.mIsWidescreen = c.mbWide;
         SetState(c.mState, c.mPrev);
         glBeginFrame();
         SetupMatrices();

@@ -145,8 +145,8 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
 
 TEST_F(TransitionTaskTest, DemoAndLessonModesAddTheirOverlays)
 {
-    GameInfoManager::Instance()->mIsInVantors101Mode = true;
-    GameInfoManager::Instance()->SetMode(GameInfoManager::GM_DEMO);
+    GameInfoManager::s_pInstance->SetMode(GM_DEMO);
+    GameInfoManager::s_pInstance->mIsInVantors101Mode = true;
     Presentation::Instance()->mLetterBoxEnabled = true;
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const std::vector<SceneList> stack = {OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_LESSON_TICKER, OVERLAY_GOAL,
@@ -224,12 +224,16 @@ TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)
 
 TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
 {
-    GameInfoManager* info = GameInfoManager::Instance();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
     Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END); // the legal screen, once
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
 
-    info->mbTournamentMode = true;
-    info->mRoundNumber = 2;
+    // A four-team tournament league in its third round; its next games are two rounds on.
+    CustomTournament& tournament = info->mCustomTournamentInfo;
+    tournament.m_cup = new (zkMalloc(sizeof(Cup<4, 3>), 8, false)) Cup<4, 3>();
+    tournament.m_cupConstructed = true;
+    tournament.m_cup->mRoundNumber = 2;
+    info->SetMode(GM_TOURNAMENT);
     info->mFirstRoundWithMatches = 4;
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
@@ -240,23 +244,22 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
     EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::IncreaseGameNumber"));
     EXPECT_EQ(0u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
 
-    info->mbTournamentMode = false;
-    info->mbCupMode = true;
-    info->mbSuperCup = true;
+    info->SetMode(GM_SUPER_TONIC_CUP);
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_STREQ("FE_Cup_Super", AudioLoader::s_pLastFEStream);
     EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::OnPostCupGameState"));
 
-    info->mbCupMode = false;
+    // After a lessons game with "change teams" chosen: a plain friendly, no sides, captain choice.
     info->mGoToChooseCaptains = true;
-    info->SetMode(GameInfoManager::GM_DEMO);
+    info->SetMode(GM_FRIENDLY);
+    info->mIsInVantors101Mode = true;
     info->SetPlayingSide(1, 0);
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
-    info->SetMode(static_cast<GameInfoManager::eGameModes>(3));
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_EQ(std::vector<SceneList>{SCENE_CHOOSE_CAPTAINS}, Stack(GameSceneManager::s_pInstance));
-    EXPECT_EQ(GameInfoManager::GM_FRIENDLY, info->mCurrentMode);
+    EXPECT_EQ(GM_FRIENDLY, info->mCurrentMode);
+    EXPECT_FALSE(info->mIsInVantors101Mode);
     EXPECT_FALSE(info->mGoToChooseCaptains);
     EXPECT_EQ(-1, info->GetPlayingSide(1));
 }

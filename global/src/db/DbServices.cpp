@@ -1,0 +1,84 @@
+// Default upward services of the game database.
+#include "global/src/db/DbServices.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/pad/GlobalPad.h"
+
+namespace {
+
+bool PadIsConnected(int pad)
+{
+    if (pad < 0 || pad > 3)
+        return false;
+    cGlobalPad* p = cPadManager::GetPad(pad);
+    return p != nullptr && p->IsConnected();
+}
+
+eTeamID ConvertToTeamID(const char*)
+{
+    zkCallTrace::Record("ConvertToTeamID");
+    return TEAM_INVALID;
+}
+
+eSidekickID ConvertToSidekickID(const char*)
+{
+    zkCallTrace::Record("ConvertToSidekickID");
+    return SK_INVALID;
+}
+
+const char* GetStadiumFilename(eStadiumID stadium)
+{
+    zkCallTrace::Record("WorldLoader::GetStadiumFilename", static_cast<f32>(stadium));
+    return nullptr;
+}
+
+void SetMusicVolume(f32 volume)
+{
+    zkCallTrace::Record("AudioCore::SetMusicVolume", volume);
+}
+
+void SetSFXVolume(f32 volume)
+{
+    zkCallTrace::Record("AudioCore::SetSFXVolume", volume);
+}
+
+void SetVoiceVolume(f32 volume)
+{
+    zkCallTrace::Record("AudioCore::SetVoiceVolume", volume);
+}
+
+void SetVolGroupVolume(u32 group, f32 volume, u32)
+{
+    const char* name = group == 1 ? "Audio::SetVolGroupVolume(1)"
+                       : group == 4 ? "Audio::SetVolGroupVolume(4)"
+                                    : "Audio::SetVolGroupVolume";
+    zkCallTrace::Record(name, volume);
+}
+
+void OnMasterVolumeChange(s32 volumeGroup)
+{
+    zkCallTrace::Record("TrackManager::OnMasterVolumeChange", static_cast<f32>(volumeGroup));
+}
+
+void ActivateDPL2(bool on)
+{
+    zkCallTrace::Record("AudioLoader::ActivateDPL2", on ? 1.0f : 0.0f);
+}
+
+void SetOutputMode(s32 mode)
+{
+    zkCallTrace::Record("Audio::SetOutputMode", static_cast<f32>(mode));
+}
+
+constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,
+                                  SetMusicVolume,  SetSFXVolume,    SetVoiceVolume,       SetVolGroupVolume,
+                                  OnMasterVolumeChange, ActivateDPL2, SetOutputMode};
+
+} // namespace
+
+DbServices g_dbServices = kDefaults;
+
+void ResetDbServices()
+{
+    g_dbServices = kDefaults;
+}

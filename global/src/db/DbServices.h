@@ -1,0 +1,35 @@
+// The calls the game database makes upward, into subsystems that read the database and so cannot be linked
+// from it: each owner installs its function at start-up. Until then each default records its call on
+// zkCallTrace (with a neutral answer), except IsConnected, which asks the pad manager.
+#pragma once
+
+#include "global/src/db/GameIDs.h"
+
+struct DbServices {
+    // The controller 0-3 is connected and enabled (the front-end input's answer).
+    bool (*IsConnected)(int pad);
+    // The team of a captain name and the sidekick kind of a sidekick name, ignoring case; -1 when unknown.
+    eTeamID (*ConvertToTeamID)(const char* name);
+    eSidekickID (*ConvertToSidekickID)(const char* name);
+    // The level name of a stadium; null when there is none.
+    const char* (*GetStadiumFilename)(eStadiumID stadium);
+
+    // Audio: the audio core's music, effect and voice volumes (0 to 1).
+    void (*SetMusicVolume)(f32 volume);
+    void (*SetSFXVolume)(f32 volume);
+    void (*SetVoiceVolume)(f32 volume);
+    // A volume group of the sound kit (1 effects, 4 voice) faded to `volume` over `fadeMs`.
+    void (*SetVolGroupVolume)(u32 group, f32 volume, u32 fadeMs);
+    // Tells the stream tracks that a master volume changed (VG_Music 1, VG_SFX 2, VG_Voice 3).
+    void (*OnMasterVolumeChange)(s32 volumeGroup);
+    // Matrix-encoded surround on or off.
+    void (*ActivateDPL2)(bool on);
+    // The sound kit's output: AudioSettings::STEREO or AudioSettings::MONO.
+    void (*SetOutputMode)(s32 mode);
+};
+
+// The installed services; owners replace single entries.
+extern DbServices g_dbServices;
+
+// Puts every entry back to its default (start-up of tests).
+void ResetDbServices();
