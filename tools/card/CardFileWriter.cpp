@@ -3,6 +3,7 @@
 
 #include "platform/card/CARDFile.h"
 
+#include <cstring>
 #include <fstream>
 
 std::vector<u8> CardFileBytes(const CARDStat& stat, const std::vector<u8>& image, CardFileForm form)
@@ -11,8 +12,8 @@ std::vector<u8> CardFileBytes(const CARDStat& stat, const std::vector<u8>& image
     const u32 length = static_cast<u32>(rounded == 0 ? CARD_SECTOR_SIZE : rounded);
     u8 header[CARD_FILE_HEADER_SIZE];
     CARDEncodeHeader(stat, length, header);
-    std::vector<u8> bytes(header, header + CARD_FILE_HEADER_SIZE);
-    bytes.resize(CARD_FILE_HEADER_SIZE + length, 0);
+    std::vector<u8> bytes(CARD_FILE_HEADER_SIZE + size_t(length), 0);
+    std::memcpy(bytes.data(), header, CARD_FILE_HEADER_SIZE);
     std::copy(image.begin(), image.end(), bytes.begin() + CARD_FILE_HEADER_SIZE);
     if (form == CardFileForm::Truncated)
         bytes.resize(bytes.size() - CARD_SECTOR_SIZE);
