@@ -55,13 +55,17 @@ TEST_F(CARDWrite, FailedWritesKeepTheOldFileByteForByte)
 
 TEST_F(CARDWrite, AStopAfterAnyStepLeavesTheOldOrTheNewFileWholeAndRemountDropsTheTemporary)
 {
+    // Open 1 reads the old file, open 2 makes the temporary one; writes 1 and 2 are its header and image.
     const struct {
         CARDHostCall kind;
         u32 nth;
+        bool tempLeft;
         bool newInPlace;
     } cases[] = {
-        {CARDHostCall::Open, 1, false}, {CARDHostCall::Write, 1, false}, {CARDHostCall::Write, 2, false},
-        {CARDHostCall::Sync, 1, false}, {CARDHostCall::Rename, 1, true}, {CARDHostCall::SyncDir, 1, true},
+        {CARDHostCall::Open, 1, false, false}, {CARDHostCall::Open, 2, true, false},
+        {CARDHostCall::Write, 1, true, false}, {CARDHostCall::Write, 2, true, false},
+        {CARDHostCall::Sync, 1, true, false}, {CARDHostCall::Rename, 1, false, true},
+        {CARDHostCall::SyncDir, 1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.kind)) + " #" + std::to_string(c.nth));
@@ -77,6 +81,7 @@ TEST_F(CARDWrite, AStopAfterAnyStepLeavesTheOldOrTheNewFileWholeAndRemountDropsT
         Await([&](CARDCallback cb) { return CARDWriteAsync(&info, next.data(), s32(next.size()), 0, cb); });
         testing::internal::GetCapturedStderr();
 
+        EXPECT_EQ(c.tempLeft, std::filesystem::exists(FilePath(0, "save.card.tmp")));
         // The program is "restarted": the library forgets everything, the folder is what the crash left.
         CARDTestReset();
         CARDInit();
