@@ -70,24 +70,37 @@ CardJob* Queue(JobKind kind, s32 chan, CARDCallback cb, s32* pResult)
     return &job;
 }
 
-// The open file a read or write names, with its start-time checks: CARD_READY or the code to return.
-s32 CheckTransfer(const CARDFileInfo* pInfo, s32 length, s32 offset, u32 unit, const void* pBuffer)
+// Checks a read (whole read units) or a write (whole sectors) against its open file and queues its job; null,
+// with the code in `*pResult`, when it cannot start.
+CardJob* QueueTransfer(JobKind kind, const CARDFileInfo* pInfo, const void* pBuffer, s32 length, s32 offset,
+    CARDCallback cb, s32* pResult)
 {
     CardSlot* slot = pInfo != nullptr ? CardGetSlot(pInfo->chan) : nullptr;
-    if (slot == nullptr || !slot->Mounted())
-        return CARD_NO_CARD;
+    if (slot == nullptr || !slot->Mounted()) {
+        *pResult = CARD_NO_CARD;
+        return nullptr;
+    }
     const CardOpenFile* f = CardFindOpen(*slot, pInfo->fileNo, pInfo->generation);
-    if (f == nullptr)
-        return CARD_IO_ERROR;
+    if (f == nullptr) {
+        *pResult = CARD_IO_ERROR;
+        return nullptr;
+    }
+    const u32 unit = kind == JobKind::Read ? CARD_READ_UNIT : CARD_SECTOR_SIZE;
     if (pBuffer == nullptr || length <= 0 || offset < 0 || u32(length) % unit != 0 || u32(offset) % unit != 0 ||
         u64(offset) + u32(length) > f->length) {
         OSReport("Error: memory card slot %d: %d bytes at %d of \"%s\" are not whole %u-byte units inside its %u "
                  "bytes\n",
             static_cast<int>(pInfo->chan), static_cast<int>(length), static_cast<int>(offset),
             CardPath(*slot, f->name + CARD_FILE_SUFFIX).c_str(), unit, f->length);
-        return CARD_IO_ERROR;
+        *pResult = CARD_IO_ERROR;
+        return nullptr;
     }
-    return CARD_READY;
+    CardJob* job = Queue(kind, pInfo->chan, cb, pResult);
+    job->fileNo = pInfo->fileNo;
+    job->generation = pInfo->generation;
+    job->offset = static_cast<u32>(offset);
+    job->length = static_cast<u32>(length);
+    return job;
 }
 
 s32 RunMount(CardSlot& slot, CardJob& job)
@@ -352,29 +365,19 @@ s32 CARDDeleteAsync(s32 chan, const char* pName, CARDCallback doneCb)
 
 s32 CARDReadAsync(CARDFileInfo* pInfo, void* pBuffer, s32 length, s32 offset, CARDCallback doneCb)
 {
-    s32 result = CheckTransfer(pInfo, length, offset, CARD_READ_UNIT, pBuffer);
-    if (result != CARD_READY)
-        return result;
-    CardJob* job = Queue(JobKind::Read, pInfo->chan, doneCb, &result);
-    job->fileNo = pInfo->fileNo;
-    job->generation = pInfo->generation;
-    job->offset = static_cast<u32>(offset);
-    job->length = static_cast<u32>(length);
-    job->pOut = pBuffer;
+    s32 result = CARD_READY;
+    if (CardJob* job = QueueTransfer(JobKind::Read, pInfo, pBuffer, length, offset, doneCb, &result))
+        job->pOut = pBuffer;
     return result;
 }
 
 s32 CARDWriteAsync(CARDFileInfo* pInfo, const void* pBuffer, s32 length, s32 offset, CARDCallback doneCb)
 {
-    s32 result = CheckTransfer(pInfo, length, offset, CARD_SECTOR_SIZE, pBuffer);
-    if (result != CARD_READY)
-        return result;
-    CardJob* job = Queue(JobKind::Write, pInfo->chan, doneCb, &result);
-    job->fileNo = pInfo->fileNo;
-    job->generation = pInfo->generation;
-    job->offset = static_cast<u32>(offset);
-    const u8* p = static_cast<const u8*>(pBuffer);
-    job->data.assign(p, p + length);
+    s32 result = CARD_READY;
+    if (CardJob* job = QueueTransfer(JobKind::Write, pInfo, pBuffer, length, offset, doneCb, &result)) {
+        const u8* p = static_cast<const u8*>(pBuffer);
+        job->data.assign(p, p + length);
+    }
     return result;
 }
 

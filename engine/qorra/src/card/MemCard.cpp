@@ -113,8 +113,9 @@ void MemCard::ReadFreeSpace()
     CARDFreeBlocks(static_cast<s32>(m_Slot), &m_CardInfo.FreeBytes, &m_CardInfo.FreeFiles);
 }
 
-void MemCard::Reprobe()
+void MemCard::ReturnToMounted()
 {
+    SetStates(IS_MOUNTED, CS_MOUNTED);
     if (CARDProbeEx(static_cast<s32>(m_Slot), &m_CardInfo.CardSize, &m_CardInfo.SectorSize) != CARD_READY)
         SetStates(IS_IDLE, CS_IDLE);
 }

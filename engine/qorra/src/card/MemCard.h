@@ -161,8 +161,8 @@ public:
 private:
     void SetStates(INTERNAL_STATE state, CARD_STATE cardState);
     void ReadFreeSpace();
-    // Probes again after an operation; a card that is gone leaves the object idle.
-    void Reprobe();
+    // Back to mounted after an operation, probing again: a card that is gone leaves the object idle.
+    void ReturnToMounted();
     // Takes a record, enters it under the name and points `rFile` at it; null when the pool is full.
     MC_FILE* EnterFile(const char* pName, MC_FILE*& rFile);
     bool IsMounted() const { return m_State == IS_MOUNTED; }

@@ -52,8 +52,7 @@ void MemCard::CreateFileDoneCB(s32 chan, s32 result)
     if (result != CARD_READY && card.m_pFileCB != nullptr)
         card.m_OpenFiles.Remove(card.m_pFileCB);
     card.m_pFileCB = nullptr;
-    card.SetStates(IS_MOUNTED, CS_MOUNTED);
-    card.Reprobe();
+    card.ReturnToMounted();
     card.ReadFreeSpace();
     card.m_CB[CS_CREATING](card.m_Slot, result);
 }
@@ -62,8 +61,7 @@ void MemCard::DeleteFileDoneCB(s32 chan, s32 result)
 {
     MemCard& card = g_MemCards[chan];
     card.ReadFreeSpace();
-    card.SetStates(IS_MOUNTED, CS_MOUNTED);
-    card.Reprobe();
+    card.ReturnToMounted();
     card.ReadFreeSpace();
     card.m_CB[CS_DELETING](card.m_Slot, result);
 }
@@ -71,8 +69,7 @@ void MemCard::DeleteFileDoneCB(s32 chan, s32 result)
 void MemCard::ReadFileDoneCB(s32 chan, s32 result)
 {
     MemCard& card = g_MemCards[chan];
-    card.SetStates(IS_MOUNTED, CS_MOUNTED);
-    card.Reprobe();
+    card.ReturnToMounted();
     card.m_CB[CS_READING](card.m_Slot, result);
 }
 
@@ -81,8 +78,7 @@ void MemCard::WriteFileDoneCB(s32 chan, s32 result)
     MemCard& card = g_MemCards[chan];
     card.m_pFileCB = nullptr;
     card.m_pDataCB = nullptr;
-    card.SetStates(IS_MOUNTED, CS_MOUNTED);
-    card.Reprobe();
+    card.ReturnToMounted();
     card.m_CB[CS_WRITING](card.m_Slot, result);
 }
 
@@ -101,8 +97,7 @@ void MemCard::SetStatusDoneCB(s32 chan, s32 result)
     // A failed status write must not leave the object writing: it returns to mounted like a failed header write.
     card.m_pFileCB = nullptr;
     card.m_pDataCB = nullptr;
-    card.SetStates(IS_MOUNTED, CS_MOUNTED);
-    card.Reprobe();
+    card.ReturnToMounted();
     card.m_CB[CS_WRITING](card.m_Slot, result);
 }
 
