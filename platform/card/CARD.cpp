@@ -194,7 +194,11 @@ s32 CardStore(CardSlot& slot, const std::string& name, const CARDStat& stat, u32
     u8 header[CARD_FILE_HEADER_SIZE];
     CARDEncodeHeader(stat, length, header);
 
-    const int fd = cardHost::OpenAt(slot.dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    // Always a new regular file: whatever stands under the temporary name (a left-over, a link, a FIFO) goes first.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK;
+    int fd = cardHost::OpenAt(slot.dirFd, temp.c_str(), kCreate, 0600);
+    if (fd < 0 && errno == EEXIST && cardHost::UnlinkAt(slot.dirFd, temp.c_str()) == 0)
+        fd = cardHost::OpenAt(slot.dirFd, temp.c_str(), kCreate, 0600);
     if (fd < 0)
         return CardHostError(slot, "cannot create", temp, errno);
     const char* pFailed = nullptr;

@@ -124,15 +124,18 @@ s32 RunMount(CardSlot& slot, CardJob& job)
         slot.dirFd = fd;
         ++slot.mountSerial;
         // An interrupted write leaves its temporary file; the card file beside it is the last whole one.
+        // One that cannot be removed (a folder of that name) is only reported: a write replaces it or fails.
         std::vector<std::string> names;
-        s32 result = cardHost::List(fd, names) == 0 ? CARD_READY : CardHostError(slot, "cannot list", "", errno);
-        for (size_t i = 0; i < names.size() && result == CARD_READY; ++i) {
-            if (HasSuffix(names[i], CARD_TEMP_SUFFIX) && cardHost::UnlinkAt(fd, names[i].c_str()) != 0)
-                result = CardHostError(slot, "cannot remove", names[i], errno);
-        }
-        if (result != CARD_READY) {
+        if (cardHost::List(fd, names) != 0) {
+            const s32 result = CardHostError(slot, "cannot list", "", errno);
             CardDropMount(slot);
             return result;
+        }
+        for (const std::string& entry : names) {
+            if (HasSuffix(entry, CARD_TEMP_SUFFIX) && cardHost::UnlinkAt(fd, entry.c_str()) != 0) {
+                OSReport("Warning: memory card slot %d: cannot remove \"%s\": %s\n", static_cast<int>(job.chan),
+                    CardPath(slot, entry).c_str(), std::strerror(errno));
+            }
         }
     }
     slot.removedCb = job.removedCb;

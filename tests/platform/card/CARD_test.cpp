@@ -324,6 +324,31 @@ TEST_F(CARDFolder, SpecialEntriesNeverHangAndFormatRemovesOnlyOurFiles)
     EXPECT_EQ(CARD_IO_ERROR, CARDClose(&info)) << "format makes every handle stale";
 }
 
+TEST_F(CARDFolder, WhateverStandsUnderATemporaryNameNeitherBlocksAMountNorAWrite)
+{
+    std::filesystem::create_directory(FilePath(0, "dir.card.tmp"));
+    ASSERT_EQ(0, mkfifo(FilePath(0, "gone.card.tmp").c_str(), 0600));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(CARD_READY, Mount());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Warning: memory card slot 0: cannot remove")) << err;
+    EXPECT_FALSE(std::filesystem::exists(FilePath(0, "gone.card.tmp")));
+
+    CARDFileInfo info;
+    ASSERT_EQ(CARD_READY, CreateAndWrite(0, "save", Pattern(CARD_SECTOR_SIZE, 1), info));
+    // Made while mounted: a FIFO and a link out under the temporary name of the next write.
+    ASSERT_EQ(0, mkfifo(FilePath(0, "save.card.tmp").c_str(), 0600));
+    const std::vector<u8> next = Pattern(CARD_SECTOR_SIZE, 2);
+    EXPECT_EQ(CARD_READY, Await([&](CARDCallback cb) { return CARDWriteAsync(&info, next.data(), s32(next.size()), 0, cb); }));
+    const std::string target = mRoot + "/target";
+    std::ofstream(target) << "keep";
+    ASSERT_EQ(0, symlink(target.c_str(), FilePath(0, "save.card.tmp").c_str()));
+    EXPECT_EQ(CARD_READY, Await([&](CARDCallback cb) { return CARDWriteAsync(&info, next.data(), s32(next.size()), 0, cb); }));
+    EXPECT_EQ(next, ReadAll(info));
+    EXPECT_EQ((std::vector<u8>{'k', 'e', 'e', 'p'}), Bytes(target));
+    EXPECT_FALSE(std::filesystem::exists(FilePath(0, "save.card.tmp")));
+}
+
 TEST_F(CARDFolder, DamagedFilesReadAsZerosAndOnlyAMutationChangesThem)
 {
     WriteCardFile(mSlot[0], "crc", CARDStat{}, Pattern(CARD_SECTOR_SIZE, 5), CardFileForm::BadCrc);
