@@ -253,6 +253,11 @@ bool CardFolderPresent(CardSlot& slot)
         return false;
     if (!slot.dirChosen && CardSlotNumber(slot) == 0 && slot.dir.empty()) {
         slot.dir = DefaultSlotDir();
+        if (slot.dir.empty()) {
+            OSReport("Error: memory card slot 0 has no folder: neither XDG_DATA_HOME nor HOME is an absolute "
+                     "path (use --card DIR)\n");
+            slot.dirChosen = true; // told once; the slot stays empty
+        }
         if (!slot.dir.empty() && !IsFolder(slot.dir) && !MakeFolders(slot, slot.dir))
             return false;
     }

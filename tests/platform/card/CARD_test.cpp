@@ -422,10 +422,33 @@ TEST_F(CARDFolder, EqualOperationsLeaveIdenticalFolders)
     EXPECT_EQ(Bytes(FilePath(0, "save.card")), Bytes(FilePath(1, "save.card")));
 }
 
+// Restores an environment variable when the test ends, however it ends.
+class EnvRestore {
+public:
+    explicit EnvRestore(const char* name) : mName(name)
+    {
+        const char* value = std::getenv(name);
+        mSet = value != nullptr;
+        mValue = mSet ? value : "";
+    }
+    ~EnvRestore()
+    {
+        if (mSet)
+            setenv(mName, mValue.c_str(), 1);
+        else
+            unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    bool mSet;
+    std::string mValue;
+};
+
 TEST_F(CARDFolder, TheDefaultSlotFolderIsMadePrivateOnTheFirstProbe)
 {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedValue = saved != nullptr ? saved : "";
+    const EnvRestore xdg("XDG_DATA_HOME");
+    const EnvRestore home("HOME");
     setenv("XDG_DATA_HOME", (mRoot + "/xdg").c_str(), 1);
     CARDTestReset();
     s32 memSize = 0, sectorSize = 0;
@@ -438,10 +461,23 @@ TEST_F(CARDFolder, TheDefaultSlotFolderIsMadePrivateOnTheFirstProbe)
     ASSERT_EQ(0, stat(dir.c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777u);
     EXPECT_FALSE(CARDProbe(1)) << "slot 1 is empty unless a test names a folder";
-    if (saved != nullptr)
-        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+
+    // Without an absolute XDG_DATA_HOME the folder is under HOME; with neither, the slot is empty and the user is
+    // told once.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", (mRoot + "/home").c_str(), 1);
+    CARDTestReset();
+    EXPECT_EQ(CARD_READY, CARDProbeEx(0, nullptr, nullptr));
+    EXPECT_EQ(mRoot + "/home/.local/share/soccer/card0", CARDGetSlotDir(0));
+    unsetenv("HOME");
+    CARDTestReset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CARD_NO_CARD, CARDProbeEx(0, nullptr, nullptr));
+    EXPECT_EQ(CARD_NO_CARD, CARDProbeEx(0, nullptr, nullptr));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const size_t first = err.find("Error: memory card slot 0 has no folder");
+    EXPECT_NE(std::string::npos, first) << err;
+    EXPECT_EQ(std::string::npos, err.find("Error: ", first == std::string::npos ? 0 : first + 1)) << err;
 }
 
 } // namespace
