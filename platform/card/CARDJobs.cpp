@@ -3,10 +3,10 @@
 // calling back once. A job started from a callback therefore runs at the next retrace.
 #include "platform/card/CARD.h"
 
+#include "engine/global/src/core/zkEndian.h"
 #include "platform/card/CARDFile.h"
 #include "platform/card/CARDHost.h"
 #include "platform/card/CARD_local.h"
-#include "engine/global/src/core/zkEndian.h"
 #include "platform/os/OS.h"
 
 #include <fcntl.h>

@@ -118,6 +118,13 @@ TEST_F(MemCardTest, SavesAndLoadsAFileWithItsHeader)
     EXPECT_EQ(8256u, pFile->IconCfg.HeaderSize);
     EXPECT_EQ((Calls{{"create", 0}, {"write", 0}}), mRec.calls);
     EXPECT_EQ(MemCard::IS_MOUNTED, mCard.m_State);
+    CARDStat stat;
+    ASSERT_EQ(CARD_READY, CARDGetStatus(0, pFile->FileInfo.fileNo, &stat));
+    EXPECT_EQ(0u, stat.commentAddr);
+    EXPECT_EQ(64u, stat.iconAddr);
+    EXPECT_EQ(2u, stat.bannerFormat);
+    EXPECT_EQ(2u, stat.iconFormat) << "icon 0 direct colour, the other seven none";
+    EXPECT_EQ(3u, stat.iconSpeed);
     EXPECT_EQ(s32(251 - 3) * s32(CARD_SECTOR_SIZE), mCard.m_CardInfo.FreeBytes);
 
     const std::vector<u8> data = Pattern(CARD_SECTOR_SIZE, 7);
@@ -278,6 +285,26 @@ TEST_F(MemCardTest, AFailedCreateVoidsTheHandle)
     EXPECT_EQ(0u, mCard.m_OpenFiles.Count());
     EXPECT_EQ(MEMCARD_WRONG_STATE, mCard.CloseFile(pFile));
     EXPECT_FALSE(std::filesystem::exists(FilePath(0, "big.card")));
+}
+
+TEST_F(MemCardTest, AFailedStatusWriteReportsOnceAndLeavesTheCardUsable)
+{
+    Access();
+    MemCard::MC_FILE* pFile = nullptr;
+    ASSERT_EQ(CARD_READY, mCard.CreateFile("save", 1, nullptr, pFile, Cb("create")));
+    Retrace();
+    std::vector<u8> header(pFile->TotalHeaderSize);
+    CARDTestFailCall(CARDHostCall::Write, 1, EIO);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(CARD_READY, mCard.WriteFileIconData(pFile, header.data(), Cb("write")));
+    EXPECT_EQ(MemCard::IS_WRITINGSTATUS, mCard.m_State);
+    Retrace();
+    Retrace();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ((Calls{{"create", 0}, {"write", CARD_IO_ERROR}}), mRec.calls);
+    EXPECT_EQ(MemCard::IS_MOUNTED, mCard.m_State);
+    EXPECT_EQ(nullptr, mCard.m_pFileCB);
+    EXPECT_EQ(CARD_READY, mCard.CloseFile(pFile));
 }
 
 TEST_F(MemCardTest, OpeningBeyondSixteenFilesFailsAndChangesNothing)
