@@ -3,23 +3,13 @@
 
 #include "platform/gx/gx_local.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSCrc32.h"
 
 #include <cstdio>
 
 namespace {
 
 gxBackendKind s_kind = gxBackendKind::Recorder;
-
-u32 Crc32(u32 crc, const u8* p, size_t n)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 void PutBE32(std::vector<u8>& out, u32 v)
 {
@@ -35,7 +25,7 @@ void PutChunk(std::vector<u8>& out, const char* pType, const std::vector<u8>& da
     const size_t start = out.size();
     out.insert(out.end(), pType, pType + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBE32(out, Crc32(0, out.data() + start, out.size() - start));
+    PutBE32(out, OSCrc32(0, out.data() + start, out.size() - start));
 }
 
 } // namespace

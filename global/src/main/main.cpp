@@ -29,7 +29,7 @@
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/db/MemCard.h"
+#include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"

@@ -2,6 +2,7 @@
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/main/main.h"
+#include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/os/OS.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     }
 
     DVDSetRoot(discRoot.c_str());
+    if (!cardRoot.empty())
+        CARDSetSlotDir(0, cardRoot.c_str());
     OSInstallQuitSignals();
     SetStartupOverrides(overrides);
     MainStart();
