@@ -12,7 +12,6 @@
 #include "engine/global/src/fe/zkLocalization.h"
 #include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
-#include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
@@ -22,6 +21,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
+#include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/WorldManager.h"
 
