@@ -8,6 +8,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
 
+#include <array>
 #include <cmath>
 
 PhysicsNet* PhysicsNet::spPhysNetPositiveX = nullptr;
@@ -107,22 +108,36 @@ int PhysicsNet::GetObjectType() const
     return PHYSICS_NET;
 }
 
+namespace {
+
+// Whether obj is one of three parts (named by the accessor) of either goal.
+template <typename Parts>
+bool IsPartOfAGoal(const PhysicsObject* obj, Parts parts)
+{
+    if (obj == nullptr)
+        return false;
+    for (const PhysicsNet* net : {PhysicsNet::spPhysNetPositiveX, PhysicsNet::spPhysNetNegativeX})
+        if (net != nullptr)
+            for (const PhysicsObject* part : parts(*net))
+                if (obj == part)
+                    return true;
+    return false;
+}
+
+} // namespace
+
 bool PhysicsNet::IsAGoalWall(const PhysicsObject* obj)
 {
-    for (const PhysicsNet* net : {spPhysNetPositiveX, spPhysNetNegativeX})
-        if (net != nullptr && obj != nullptr &&
-            (obj == net->mpBackWall || obj == net->mpSideWall1 || obj == net->mpSideWall2))
-            return true;
-    return false;
+    return IsPartOfAGoal(obj, [](const PhysicsNet& n) {
+        return std::array<const PhysicsObject*, 3>{n.mpBackWall, n.mpSideWall1, n.mpSideWall2};
+    });
 }
 
 bool PhysicsNet::IsAGoalPost(const PhysicsObject* obj)
 {
-    for (const PhysicsNet* net : {spPhysNetPositiveX, spPhysNetNegativeX})
-        if (net != nullptr && obj != nullptr &&
-            (obj == net->mpSideGoalPost1 || obj == net->mpSideGoalPost2 || obj == net->mpTopGoalPost))
-            return true;
-    return false;
+    return IsPartOfAGoal(obj, [](const PhysicsNet& n) {
+        return std::array<const PhysicsObject*, 3>{n.mpSideGoalPost1, n.mpSideGoalPost2, n.mpTopGoalPost};
+    });
 }
 
 bool PhysicsNet::SweepTestForBallContact(const zkVector3& Q, const zkVector3& P, const zkVector3&, float r,

@@ -38,7 +38,10 @@ void ConvertDMat3ToZKMat4(zkMatrix4& out, const dReal* R)
             out.e2[i][j] = static_cast<f32>(R[4 * j + i]);
 }
 
-void ConvertZKMat4ToDMat3(dMatrix3 out, const zkMatrix4& m)
+namespace {
+
+template <typename Matrix>
+void TransposeUpper3x3(dMatrix3 out, const Matrix& m)
 {
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
@@ -47,13 +50,16 @@ void ConvertZKMat4ToDMat3(dMatrix3 out, const zkMatrix4& m)
     }
 }
 
+} // namespace
+
+void ConvertZKMat4ToDMat3(dMatrix3 out, const zkMatrix4& m)
+{
+    TransposeUpper3x3(out, m);
+}
+
 void ConvertZKMat3ToDMat3(dMatrix3 out, const zkMatrix3& m)
 {
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            out[4 * i + j] = m.e2[j][i];
-        out[4 * i + 3] = 0;
-    }
+    TransposeUpper3x3(out, m);
 }
 
 PhysicsObject::PhysicsObject(PhysicsWorld* world) : m_Gravity(DefaultGravity)
@@ -280,16 +286,18 @@ void PhysicsObject::SetRotation(const zkMatrix4& m)
 {
     dMatrix3 R;
     ConvertZKMat4ToDMat3(R, m);
-    if (IsPlaceable(m_Geom))
-        dGeomSetRotation(m_Geom, R);
-    else if (m_Body != nullptr)
-        dBodySetRotation(m_Body, R);
+    SetLibraryRotation(R);
 }
 
 void PhysicsObject::SetRotation(const zkMatrix3& m)
 {
     dMatrix3 R;
     ConvertZKMat3ToDMat3(R, m);
+    SetLibraryRotation(R);
+}
+
+void PhysicsObject::SetLibraryRotation(const dMatrix3 R)
+{
     if (IsPlaceable(m_Geom))
         dGeomSetRotation(m_Geom, R);
     else if (m_Body != nullptr)

@@ -121,6 +121,9 @@ public:
 protected:
     // Hands the geometry to this object: user data, and the body when there is one.
     void AdoptGeom(dGeomID geom);
+
+private:
+    void SetLibraryRotation(const dMatrix3 R);
 };
 
 // Rotation conversions: a zkMatrix4 (row vectors) is the transpose of the library's 3x3 rotation.

@@ -93,6 +93,7 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
     ASSERT_NE(nullptr, g_pGame);
+    EXPECT_NE(nullptr, g_PhysicsWorld); // the match's physics is built with it, and freed below
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
