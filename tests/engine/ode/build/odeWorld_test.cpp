@@ -285,3 +285,26 @@ TEST_F(odeWorldTest, EachWorldStepsWithItsOwnRandomSeed)
     EXPECT_EQ(first, run(false));
     EXPECT_EQ(first, run(true));
 }
+
+TEST_F(odeWorldTest, CharacterJointsFollowTheWorldsCFM)
+{
+    // Motors copy the CFM when made; a world CFM set afterwards must reach them. A very soft motor lets a steady
+    // torque spin the body; the engine's stiff default holds it.
+    const struct {
+        dReal mCFM;
+        bool mbSpins;
+    } cases[] = {{1000, true}, {0.00001, false}};
+    for (const auto& c : cases) {
+        const dBodyID b = Body(0, 0, 0);
+        const dJointCharacterID joint = dJointCreateCharacter(mWorld, nullptr);
+        dJointAttachCharacter(joint, b);
+        odeWorldSetCFM(mWorld, c.mCFM);
+        for (int i = 0; i < 10; ++i) {
+            dBodyAddTorque(b, 0, 0, 5);
+            odeWorldQuickStep(mWorld, kStep);
+        }
+        EXPECT_EQ(c.mbSpins, std::fabs(dBodyGetAngularVel(b)[2]) > 0.1) << c.mCFM;
+        dJointDestroyCharacter(joint);
+        odeBodyDestroy(b);
+    }
+}

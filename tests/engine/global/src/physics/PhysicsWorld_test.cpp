@@ -5,9 +5,12 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/RayCollider.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,6 +62,56 @@ public:
     int mLastCount = 0;
 };
 
+int s_lastMaxAsked = 0;
+int s_manyClass = -1;
+// Which points the test class reports: good ones, or ones the solver could not use.
+enum PointKind { GOOD_POINTS, NAN_POINTS, NO_NORMAL_POINTS } s_pointKind = GOOD_POINTS;
+
+// A test geometry class that reports as many touching points as it is allowed, up to 25.
+int ManyPoints(dGeomID o1, dGeomID o2, int flags, dContactGeom* contacts, int skip)
+{
+    s_lastMaxAsked = flags & 0xffff;
+    const int n = std::min(25, s_lastMaxAsked);
+    for (int i = 0; i < n; ++i) {
+        dContactGeom& c = *reinterpret_cast<dContactGeom*>(reinterpret_cast<char*>(contacts) + i * skip);
+        c = {};
+        c.pos[0] = s_pointKind == NAN_POINTS && i == 3 ? std::nan("") : i * 0.01;
+        c.normal[2] = s_pointKind == NO_NORMAL_POINTS ? 0 : 1;
+        c.depth = 0.01;
+        c.g1 = o1;
+        c.g2 = o2;
+    }
+    return n;
+}
+dColliderFn* ManyPointsCollider(int num)
+{
+    return num == dSphereClass ? ManyPoints : nullptr;
+}
+void EverywhereAABB(dGeomID, dReal aabb[6])
+{
+    for (int i = 0; i < 6; ++i)
+        aabb[i] = i % 2 == 0 ? -dInfinity : dInfinity;
+}
+
+class ManyPointsObject : public PhysicsObject {
+public:
+    explicit ManyPointsObject(CollisionSpace* space) : PhysicsObject(nullptr)
+    {
+        if (s_manyClass < 0) {
+            dGeomClass c = {};
+            c.bytes = 1;
+            c.collider = ManyPointsCollider;
+            c.aabb = EverywhereAABB;
+            s_manyClass = dCreateGeomClass(&c);
+        }
+        AdoptGeom(dCreateGeom(s_manyClass));
+        dSpaceAdd(space->m_Space, m_Geom);
+        SetDefaultCollideBits();
+    }
+    int GetObjectType() const override { return 99; }
+};
+
+
 class PhysicsWorldTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -108,6 +161,17 @@ TEST_F(PhysicsWorldTest, BothAnswersDecideWhichBodiesTheContactsPush)
 
 TEST_F(PhysicsWorldTest, ARefusedPairIsNeverCollided)
 {
+    {
+        ManyPointsObject many(mpSpace);
+        ScriptedSphere s(mpSpace, mpWorld, "s");
+        s.mbAccept = false;
+        s_lastMaxAsked = 0;
+        mpWorld->Collide();
+        EXPECT_EQ(0, s_lastMaxAsked); // the collider never ran
+        EXPECT_EQ(0, s.mContactCalls);
+        EXPECT_EQ(0, JointsOn(s));
+        mpWorld->Update(0.02f, true);
+    }
     for (int refuser = 0; refuser < 2; ++refuser) {
         ScriptedSphere a(mpSpace, mpWorld, "a");
         ScriptedSphere b(mpSpace, mpWorld, "b");
@@ -117,6 +181,29 @@ TEST_F(PhysicsWorldTest, ARefusedPairIsNeverCollided)
         EXPECT_EQ(0, JointsOn(a));
         mpWorld->Update(0.02f, true);
     }
+}
+
+TEST_F(PhysicsWorldTest, UnusableContactsNeverReachTheSolver)
+{
+    const struct {
+        PointKind mKind;
+        int mJoints; // of the 20 points
+    } cases[] = {{NAN_POINTS, 19}, {NO_NORMAL_POINTS, 0}};
+    ManyPointsObject many(mpSpace);
+    ScriptedSphere s(mpSpace, mpWorld, "s");
+    for (const auto& c : cases) {
+        s_pointKind = c.mKind;
+        for (int step = 0; step < 2; ++step) {
+            zkCapturePrints prints;
+            mpWorld->Collide();
+            EXPECT_EQ(c.mJoints, JointsOn(s)) << c.mKind;
+            EXPECT_EQ(1, zkCapturePrints::Count(prints.Take(), "Error: ")) << c.mKind; // once per step
+            mpWorld->Update(0.02f, true);
+        }
+    }
+    s_pointKind = GOOD_POINTS;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::isfinite(dBodyGetPosition(s.m_Body)[i]));
 }
 
 TEST_F(PhysicsWorldTest, JointedBodiesNeverCollide)
@@ -137,56 +224,6 @@ TEST_F(PhysicsWorldTest, JointedBodiesNeverCollide)
     mpWorld->Update(0.02f, true);
 }
 
-namespace {
-
-int s_lastMaxAsked = 0;
-int s_manyClass = -1;
-
-// A test geometry class that reports as many touching points as it is allowed, up to 25.
-int ManyPoints(dGeomID o1, dGeomID o2, int flags, dContactGeom* contacts, int skip)
-{
-    s_lastMaxAsked = flags & 0xffff;
-    const int n = std::min(25, s_lastMaxAsked);
-    for (int i = 0; i < n; ++i) {
-        dContactGeom& c = *reinterpret_cast<dContactGeom*>(reinterpret_cast<char*>(contacts) + i * skip);
-        c = {};
-        c.pos[0] = i * 0.01;
-        c.normal[2] = 1;
-        c.depth = 0.01;
-        c.g1 = o1;
-        c.g2 = o2;
-    }
-    return n;
-}
-dColliderFn* ManyPointsCollider(int num)
-{
-    return num == dSphereClass ? ManyPoints : nullptr;
-}
-void EverywhereAABB(dGeomID, dReal aabb[6])
-{
-    for (int i = 0; i < 6; ++i)
-        aabb[i] = i % 2 == 0 ? -dInfinity : dInfinity;
-}
-
-class ManyPointsObject : public PhysicsObject {
-public:
-    explicit ManyPointsObject(CollisionSpace* space) : PhysicsObject(nullptr)
-    {
-        if (s_manyClass < 0) {
-            dGeomClass c = {};
-            c.bytes = 1;
-            c.collider = ManyPointsCollider;
-            c.aabb = EverywhereAABB;
-            s_manyClass = dCreateGeomClass(&c);
-        }
-        AdoptGeom(dCreateGeom(s_manyClass));
-        dSpaceAdd(space->m_Space, m_Geom);
-        SetDefaultCollideBits();
-    }
-    int GetObjectType() const override { return 99; }
-};
-
-} // namespace
 
 TEST_F(PhysicsWorldTest, AtMostTwentyContactJointsPerPair)
 {
