@@ -83,8 +83,8 @@ bool PhysicsLoader::StartLoad(LoadingManager*)
         DestroyPhysics();
     // The library keeps its own allocator: it allocates before this load and reallocates blocks it reports as
     // size 0, so handing it the engine's heap here would mix heaps and lose data.
-    g_PhysicsWorld = new (zkMalloc(sizeof(PhysicsWorld), 8, false)) PhysicsWorld;
-    g_CollisionSpace = new (zkMalloc(sizeof(SimpleCollisionSpace), 8, false)) SimpleCollisionSpace(g_PhysicsWorld);
+    g_PhysicsWorld = new PhysicsWorld;
+    g_CollisionSpace = new SimpleCollisionSpace(g_PhysicsWorld);
     g_PhysicsWorld->SetCFM(0.00001f);
     g_PhysicsWorld->SetERP(0.2f);
 
@@ -134,16 +134,10 @@ void PhysicsLoader::DestroyPhysics()
     for (PhysicsObject* o : g_StaticPhysicsPrimitives)
         delete o;
     g_StaticPhysicsPrimitives.clear();
-    if (g_CollisionSpace != nullptr) {
-        g_CollisionSpace->~SimpleCollisionSpace();
-        zkFree(g_CollisionSpace);
-        g_CollisionSpace = nullptr;
-    }
-    if (g_PhysicsWorld != nullptr) {
-        g_PhysicsWorld->~PhysicsWorld();
-        zkFree(g_PhysicsWorld);
-        g_PhysicsWorld = nullptr;
-    }
+    delete g_CollisionSpace;
+    g_CollisionSpace = nullptr;
+    delete g_PhysicsWorld;
+    g_PhysicsWorld = nullptr;
     dClearCachedData();
 }
 

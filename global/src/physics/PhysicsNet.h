@@ -2,6 +2,7 @@
 // test of the ball against the posts and the crossbar (which have no bodies).
 #pragma once
 
+#include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/math/math.h"
 
 class CollisionSpace;
@@ -21,6 +22,9 @@ public:
     virtual ~PhysicsNet();
     PhysicsNet(const PhysicsNet&) = delete;
     PhysicsNet& operator=(const PhysicsNet&) = delete;
+    // Lives in a zkMalloc block.
+    static void* operator new(size_t size) { return zkMalloc(size, 8, false); }
+    static void operator delete(void* p) { zkFree(p); }
     virtual int GetObjectType() const;
 
     // Whether obj is a back or side wall (a post) of either goal. Posts have no bodies, so IsAGoalPost is false.

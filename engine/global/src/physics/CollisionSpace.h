@@ -1,6 +1,8 @@
 // Collision spaces: a library space registered with its world, and the pre-collide pass over its geometries.
 #pragma once
 
+#include "engine/global/src/core/zkMemory.h"
+
 #include <ode/ode.h>
 
 class PhysicsWorld;
@@ -14,6 +16,9 @@ public:
     virtual ~CollisionSpace();
     CollisionSpace(const CollisionSpace&) = delete;
     CollisionSpace& operator=(const CollisionSpace&) = delete;
+    // Lives in a zkMalloc block.
+    static void* operator new(size_t size) { return zkMalloc(size, 8, false); }
+    static void operator delete(void* p) { zkFree(p); }
 
     void PreUpdate() {}
     // Every geometry's object except rays, by index, gets PreCollide.

@@ -3,6 +3,8 @@
 // Also the private ball-prediction world's teardown.
 #pragma once
 
+#include "engine/global/src/core/zkMemory.h"
+
 #include <ode/ode.h>
 
 class CollisionSpace;
@@ -15,6 +17,9 @@ public:
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    // Lives in a zkMalloc block.
+    static void* operator new(size_t size) { return zkMalloc(size, 8, false); }
+    static void operator delete(void* p) { zkFree(p); }
 
     // Puts the space at the head of the list (newest first).
     void AddCollisionSpace(CollisionSpace* space);
