@@ -45,6 +45,8 @@ bool RayCollider::DoCollide(CollisionSpace* space)
 {
     // The library tests the ray against each geometry of the space under the category and collide bits.
     RayCast cast;
+    if (space == nullptr || space->m_Space == nullptr)
+        return m_Valid = false;
     dSpaceCollide2(m_RayGeom, reinterpret_cast<dGeomID>(space->m_Space), &cast, RayNear);
     m_Valid = cast.count > 0;
     if (!m_Valid)
