@@ -4,6 +4,7 @@
 #include "engine/global/src/math/math.h"
 
 class PhysicsSphere;
+class cCharacter;
 
 class cBall {
 public:
@@ -14,6 +15,8 @@ public:
     zkVector3 m_v3Position = {};     // metres
     zkVector3 m_v3PrevPosition = {}; // at the previous step
     PhysicsSphere* m_pPhysicsBall = nullptr;
+    bool mbCanDamage = false;                // a shot that hurts whoever it hits
+    cCharacter* mpDamageTarget = nullptr;
 };
 
 // The ball while a match exists; null otherwise.

@@ -3,7 +3,6 @@
 
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/physics/NetMesh.h"
-#include "engine/global/src/physics/PhysicsWorld.h"
 #include "engine/qorra/src/pad/PlatPad.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
@@ -11,6 +10,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/FlickDetection.h"
+#include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
@@ -74,10 +74,11 @@ void UpdateNets(float step)
         if (keeper != nullptr && std::fabs(keeper->m_v3Position.x) > goalLine)
             keeperBeyondLine = true;
     }
-    NetMesh::spPositiveXNetMesh->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
-                                        g_pBall->m_pPhysicsBall);
-    NetMesh::spNegativeXNetMesh->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
-                                        g_pBall->m_pPhysicsBall);
+    // The cloths exist only while the match physics does.
+    for (NetMesh* net : {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh})
+        if (net != nullptr)
+            net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
+                        g_pBall->m_pPhysicsBall);
 }
 
 } // namespace

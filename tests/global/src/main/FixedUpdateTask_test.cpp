@@ -9,6 +9,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/world/WorldLoaders.h"
@@ -163,9 +164,9 @@ TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
         std::vector<float> mWant; // positive net, then negative; negated when a keeper is beyond a line
     } cases[] = {
         {-19.0f, 19.0f, true, {1.0f, -1.0f}},
-        {-20.5f, 19.0f, true, {-1.0f, 1.0f}},
-        {-19.0f, 20.5f, true, {-1.0f, 1.0f}},
-        {-20.0f, 20.0f, true, {1.0f, -1.0f}}, // on the line is not beyond it
+        {-20.7f, 19.0f, true, {-1.0f, 1.0f}},
+        {-19.0f, 20.7f, true, {-1.0f, 1.0f}},
+        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, {1.0f, -1.0f}}, // on the line is not beyond it
         {-25.0f, 19.0f, false, {}},
     };
     for (const auto& c : cases) {

@@ -12,7 +12,6 @@
 #include "engine/global/src/fe/zkLocalization.h"
 #include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
-#include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
@@ -22,6 +21,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
+#include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/WorldManager.h"
 
@@ -93,6 +93,7 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
     ASSERT_NE(nullptr, g_pGame);
+    EXPECT_NE(nullptr, g_PhysicsWorld); // the match's physics is built with it, and freed below
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
