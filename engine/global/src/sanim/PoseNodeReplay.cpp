@@ -121,38 +121,42 @@ bool cPoseNode::Replay(LoadFrame& frame)
     return true;
 }
 
+// The blender's time and the single-axis blender's position: the node's body, then one compressed byte.
+static bool SaveWithByte(const cPoseNode& node, SaveFrame& frame, f32 value)
+{
+    return node.cPoseNode::Replay(frame) &&
+           (frame.mFrame.WriteU8(static_cast<u8>(Compress(value, 7))) || Fail("frame full"));
+}
+
+static bool LoadWithByte(cPoseNode& node, LoadFrame& frame, f32* pValue)
+{
+    u8 b;
+    if (!node.cPoseNode::Replay(frame))
+        return false;
+    if (!frame.mFrame.ReadU8(&b))
+        return Fail("read past the end of the frame");
+    *pValue = Expand(b, 7);
+    return true;
+}
+
 bool cPN_Blender::Replay(SaveFrame& frame) const
 {
-    return cPoseNode::Replay(frame) &&
-           (frame.mFrame.WriteU8(static_cast<u8>(Compress(m_fBlendTime, 7))) || Fail("frame full"));
+    return SaveWithByte(*this, frame, m_fBlendTime);
 }
 
 bool cPN_Blender::Replay(LoadFrame& frame)
 {
-    u8 t;
-    if (!cPoseNode::Replay(frame))
-        return false;
-    if (!frame.mFrame.ReadU8(&t))
-        return Fail("read past the end of the frame");
-    m_fBlendTime = Expand(t, 7);
-    return true;
+    return LoadWithByte(*this, frame, &m_fBlendTime);
 }
 
 bool cPN_SingleAxisBlender::Replay(SaveFrame& frame) const
 {
-    return cPoseNode::Replay(frame) &&
-           (frame.mFrame.WriteU8(static_cast<u8>(Compress(m_fSmoothedWeight, 7))) || Fail("frame full"));
+    return SaveWithByte(*this, frame, m_fSmoothedWeight);
 }
 
 bool cPN_SingleAxisBlender::Replay(LoadFrame& frame)
 {
-    u8 a;
-    if (!cPoseNode::Replay(frame))
-        return false;
-    if (!frame.mFrame.ReadU8(&a))
-        return Fail("read past the end of the frame");
-    m_fSmoothedWeight = Expand(a, 7);
-    return true;
+    return LoadWithByte(*this, frame, &m_fSmoothedWeight);
 }
 
 bool cPN_SAnimController::Replay(SaveFrame& frame) const

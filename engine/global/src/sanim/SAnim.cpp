@@ -160,7 +160,7 @@ cSAnim* cSAnim::Initialize(const zkChunk& chunk)
     static_assert(sizeof(NodeKeys) <= sizeof(NodeChunks));
     for (s32 i = 0; i < numNodes; ++i) {
         const NodeChunks n = nodes[i];
-        keys[i] = {n.mpData[ROT], n.mpData[TRANS], n.mpData[SCALE]};
+        keys[i] = {{n.mpData[ROT], n.mpData[TRANS], n.mpData[SCALE]}};
     }
     clip->m_pNodeKeys = keys;
     clip->m_szName = name;
@@ -222,82 +222,70 @@ u32 cSAnim::GetMorphID(s32 channel) const
     return channel >= 0 && channel < m_nNumMorphChannels ? ReadBE32(m_nMorphIds + 4 * channel) : 0;
 }
 
-void cSAnim::BlendRot(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+template <typename Blend>
+bool cSAnim::Sample(s32 clipNode, eChannel channel, f32 t, f32 w, Blend blend) const
 {
+    if (clipNode < 0 || clipNode >= m_nNumNodes || m_pNodeKeys[clipNode].mpKeys[channel] == nullptr)
+        return false;
     const u32 props = GetNodeProperties(clipNode);
-    const s32 count = (props & PROP_CONST_ROT) != 0 ? 1 : m_nNumKeys;
-    const u8* base = clipNode >= 0 && clipNode < m_nNumNodes ? m_pNodeKeys[clipNode].mpRot : nullptr;
-    if (base == nullptr || count <= 0) {
-        pAccum->BlendRotIdentity(node, w);
-        return;
-    }
-    auto blend = [&](s32 i, f32 weight) {
-        if ((props & PROP_ROT_Z) != 0) {
-            pAccum->BlendRotAroundZ(node, ReadBE16(base + 2 * static_cast<size_t>(i)), weight);
-            return;
-        }
-        const u8* p = base + 8 * static_cast<size_t>(i);
-        const f32 s = 1.0f / 16384.0f;
-        const zkQuaternion q = {{{ReadBES16(p) * s, ReadBES16(p + 2) * s, ReadBES16(p + 4) * s,
-                                  ReadBES16(p + 6) * s}}};
-        pAccum->BlendRot(node, &q, weight, mirror);
-    };
+    const s32 count = (props & kConstBits[channel]) != 0 ? 1 : m_nNumKeys;
+    if (count <= 0)
+        return false;
+    const u8* keys = m_pNodeKeys[clipNode].mpKeys[channel];
+    // Between two keys both are fed; the accumulator's running mean does the interpolation.
     const KeyPair k = Locate(t, count);
     if (k.i == count - 1) {
-        blend(k.i, w);
+        blend(keys, props, k.i, w);
     } else {
-        blend(k.i, w - w * k.u);
-        blend(k.i + 1, w * k.u);
+        blend(keys, props, k.i, w - w * k.u);
+        blend(keys, props, k.i + 1, w * k.u);
     }
+    return true;
+}
+
+void cSAnim::BlendRot(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+{
+    auto blend = [&](const u8* keys, u32 props, s32 i, f32 weight) {
+        if ((props & PROP_ROT_Z) != 0) {
+            pAccum->BlendRotAroundZ(node, ReadBE16(keys + 2 * static_cast<size_t>(i)), weight);
+            return;
+        }
+        const u8* p = keys + 8 * static_cast<size_t>(i);
+        const f32 s = 1.0f / 16384.0f;
+        zkQuaternion q;
+        q.x = ReadBES16(p) * s;
+        q.y = ReadBES16(p + 2) * s;
+        q.z = ReadBES16(p + 4) * s;
+        q.w = ReadBES16(p + 6) * s;
+        pAccum->BlendRot(node, &q, weight, mirror);
+    };
+    if (!Sample(clipNode, CHANNEL_ROT, t, w, blend))
+        pAccum->BlendRotIdentity(node, w);
 }
 
 void cSAnim::BlendTrans(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
 {
     if (pAccum->GetSkeleton()->PreserveBoneLength(node))
         return;
-    const u32 props = GetNodeProperties(clipNode);
-    const s32 count = (props & PROP_CONST_TRANS) != 0 ? 1 : m_nNumKeys;
-    const u8* base = clipNode >= 0 && clipNode < m_nNumNodes ? m_pNodeKeys[clipNode].mpTrans : nullptr;
-    if (base == nullptr || count <= 0) {
-        pAccum->BlendTransIdentity(node, w);
-        return;
-    }
-    auto blend = [&](s32 i, f32 weight) {
-        const zkVector3 v = ReadVector(base + 12 * static_cast<size_t>(i));
+    auto blend = [&](const u8* keys, u32, s32 i, f32 weight) {
+        const zkVector3 v = ReadVector(keys + 12 * static_cast<size_t>(i));
         pAccum->BlendTrans(node, &v, weight, mirror);
     };
-    const KeyPair k = Locate(t, count);
-    if (k.i == count - 1) {
-        blend(k.i, w);
-    } else {
-        blend(k.i, w - w * k.u);
-        blend(k.i + 1, w * k.u);
-    }
+    if (!Sample(clipNode, CHANNEL_TRANS, t, w, blend))
+        pAccum->BlendTransIdentity(node, w);
 }
 
 void cSAnim::BlendScale(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
 {
-    const u32 props = GetNodeProperties(clipNode);
-    const s32 count = (props & PROP_CONST_SCALE) != 0 ? 1 : m_nNumKeys;
-    const u8* base = clipNode >= 0 && clipNode < m_nNumNodes ? m_pNodeKeys[clipNode].mpScale : nullptr;
-    if (base == nullptr || count <= 0) {
-        pAccum->BlendScaleIdentity(node, w);
-        return;
-    }
-    auto blend = [&](s32 i, f32 weight) {
-        const u8* p = base + 6 * static_cast<size_t>(i);
+    auto blend = [&](const u8* keys, u32, s32 i, f32 weight) {
+        const u8* p = keys + 6 * static_cast<size_t>(i);
         const f32 s = 1.0f / 4096.0f;
         zkVector3 v;
         v.Set(ReadBES16(p) * s, ReadBES16(p + 2) * s, ReadBES16(p + 4) * s);
         pAccum->BlendScale(node, &v, weight, mirror);
     };
-    const KeyPair k = Locate(t, count);
-    if (k.i == count - 1) {
-        blend(k.i, w);
-    } else {
-        blend(k.i, w - w * k.u);
-        blend(k.i + 1, w * k.u);
-    }
+    if (!Sample(clipNode, CHANNEL_SCALE, t, w, blend))
+        pAccum->BlendScaleIdentity(node, w);
 }
 
 void cSAnim::GetRootRot(f32 t, u16* pOut) const

@@ -72,11 +72,10 @@ public:
     f32 GetDuration() const { return static_cast<f32>(m_nNumKeys) / 30.0f; }
 
 private:
-    // Key addresses in the block for one node; null where the node has no keys for the channel.
+    enum eChannel { CHANNEL_ROT, CHANNEL_TRANS, CHANNEL_SCALE, CHANNEL_COUNT };
+    // Key addresses in the block for one node, by channel; null where the node has no keys for the channel.
     struct NodeKeys {
-        const u8* mpRot;
-        const u8* mpTrans;
-        const u8* mpScale;
+        const u8* mpKeys[CHANNEL_COUNT];
     };
     // The keys (index and weight) that sample a channel of `count` keys at t: one or two.
     struct KeyPair {
@@ -84,6 +83,10 @@ private:
         f32 u;  // weight of key i + 1; 0 when only key i is used
     };
     static KeyPair Locate(f32 t, s32 count);
+    // Calls blend(keys, index, weight) for the one or two keys of a channel at t; false (nothing called) when
+    // the node has no keys for the channel.
+    template <typename Blend>
+    bool Sample(s32 clipNode, eChannel channel, f32 t, f32 w, Blend blend) const;
 
     const char* m_szName = "";
     u32 m_uHashID = 0;

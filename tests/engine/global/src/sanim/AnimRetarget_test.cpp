@@ -62,22 +62,8 @@ TEST(AnimRetargetList, RejectsMalformedListsAndTruncations)
     for (const auto& c : cases) {
         std::vector<u8> bad = File(TwoMapsOneSignature());
         c.patch(bad);
-        const std::vector<u8> good = File(TwoMapsOneSignature());
-        bad.insert(bad.end(), good.begin(), good.end());
-        cInventory<AnimRetargetList> inv;
-        zkCapturePrints prints;
-        Bind(inv, bad);
-        const std::string out = prints.Take();
-        EXPECT_EQ(1, inv.GetItemCount()) << c.what;
-        EXPECT_NE(std::string::npos, out.find("Error: retarget list rejected")) << c.what;
+        ExpectRejectedAndInventoryGoesOn<AnimRetargetList>(bad, File(TwoMapsOneSignature()),
+                                                           "Error: retarget list rejected", c.what);
     }
-
-    const std::vector<u8> file = File(TwoMapsOneSignature());
-    const u32 full = ReadBE32(file.data() + 4);
-    cInventory<AnimRetargetList> inv;
-    zkCapturePrints prints;
-    for (u32 size = 0; size < full; ++size)
-        EXPECT_EQ(nullptr, Bind(inv, Truncated(file, size))) << size;
-    prints.Take();
-    EXPECT_NE(nullptr, Bind(inv, Truncated(file, full)));
+    ExpectEveryTruncationRejected<AnimRetargetList>(File(TwoMapsOneSignature()));
 }

@@ -8,9 +8,11 @@
 #include "engine/global/src/sanim/AnimRetarget.h"
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SHierarchy.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tools/sanim/SAnimWriter.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sanim_test {
@@ -46,6 +48,25 @@ T* Bind(cInventory<T>& inv, const std::vector<u8>& bytes)
     return inv.m_nItemCount > before ? inv.m_lItemList.m_Head->entry : nullptr;
 }
 
+// Binds `bad` followed by `good` in one file: the bad item must be rejected with `report` ("Error: skeleton
+// rejected") and the good one must still bind.
+template <typename T>
+void ExpectRejectedAndInventoryGoesOn(std::vector<u8> bad, const std::vector<u8>& good, const char* report,
+                                      const char* what)
+{
+    bad.insert(bad.end(), good.begin(), good.end());
+    cInventory<T> inv;
+    zkCapturePrints prints;
+    Bind(inv, bad);
+    const std::string out = prints.Take();
+    EXPECT_EQ(1, inv.GetItemCount()) << what;
+    EXPECT_NE(std::string::npos, out.find(report)) << what;
+}
+
+// The first container cut at every length short of its own is rejected; whole, it binds.
+template <typename T>
+void ExpectEveryTruncationRejected(const std::vector<u8>& file);
+
 // The first container with its data cut to `size` bytes (its header's size says so too).
 inline std::vector<u8> Truncated(const std::vector<u8>& bytes, u32 size)
 {
@@ -65,6 +86,18 @@ inline size_t ChildData(std::vector<u8> bytes, s32 index)
     for (s32 i = 0; i <= index; ++i)
         children.Next(&child);
     return static_cast<size_t>(child.mpData - bytes.data());
+}
+
+template <typename T>
+void ExpectEveryTruncationRejected(const std::vector<u8>& file)
+{
+    const u32 full = ReadBE32(file.data() + 4);
+    cInventory<T> inv;
+    zkCapturePrints prints;
+    for (u32 size = 0; size < full; ++size)
+        EXPECT_EQ(nullptr, Bind(inv, Truncated(file, size))) << size;
+    prints.Take();
+    EXPECT_NE(nullptr, Bind(inv, Truncated(file, full)));
 }
 
 inline void PatchBE32(std::vector<u8>& bytes, size_t at, u32 value)

@@ -231,14 +231,7 @@ TEST_F(cSAnimTest, RejectsMalformedClipsAndTheInventoryGoesOn)
         std::vector<u8> bad = File(d);
         if (c.bytes)
             c.bytes(bad);
-        const std::vector<u8> good = File(KeyedClip());
-        bad.insert(bad.end(), good.begin(), good.end());
-        cInventory<cSAnim> inv;
-        zkCapturePrints prints;
-        Bind(inv, bad);
-        const std::string out = prints.Take();
-        EXPECT_EQ(1, inv.GetItemCount()) << c.what;
-        EXPECT_NE(std::string::npos, out.find("Error: clip rejected")) << c.what;
+        ExpectRejectedAndInventoryGoesOn<cSAnim>(bad, File(KeyedClip()), "Error: clip rejected", c.what);
     }
 }
 
@@ -249,12 +242,5 @@ TEST_F(cSAnimTest, EveryTruncationIsRejected)
     d.mNodes[2].mbSkipBefore = true;
     d.mRootRot = {1, 2, 3};
     d.mRootTrans = std::vector<f32>(9, 1.0f);
-    const std::vector<u8> file = File(d);
-    const u32 full = ReadBE32(file.data() + 4);
-    cInventory<cSAnim> inv;
-    zkCapturePrints prints;
-    for (u32 size = 0; size < full; ++size)
-        EXPECT_EQ(nullptr, Bind(inv, Truncated(file, size))) << size;
-    prints.Take();
-    EXPECT_NE(nullptr, Bind(inv, Truncated(file, full)));
+    ExpectEveryTruncationRejected<cSAnim>(File(d));
 }

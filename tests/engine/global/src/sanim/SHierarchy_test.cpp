@@ -126,27 +126,11 @@ TEST(cSHierarchy, RejectsMalformedSkeletonsAndTheInventoryGoesOn)
         std::vector<u8> bad = File(d);
         if (c.bytes)
             c.bytes(bad);
-        // The bad skeleton, then a good one in the same file.
-        std::vector<u8> both = bad;
-        const std::vector<u8> good = File(SmallTree());
-        both.insert(both.end(), good.begin(), good.end());
-        cInventory<cSHierarchy> inv;
-        zkCapturePrints prints;
-        Bind(inv, both);
-        const std::string out = prints.Take();
-        EXPECT_EQ(1, inv.GetItemCount()) << c.what;
-        EXPECT_NE(std::string::npos, out.find("Error: skeleton rejected")) << c.what;
+        ExpectRejectedAndInventoryGoesOn<cSHierarchy>(bad, File(SmallTree()), "Error: skeleton rejected", c.what);
     }
 }
 
 TEST(cSHierarchy, EveryTruncationIsRejected)
 {
-    const std::vector<u8> file = File(TestSkeleton());
-    const u32 full = ReadBE32(file.data() + 4);
-    cInventory<cSHierarchy> inv;
-    zkCapturePrints prints;
-    for (u32 size = 0; size < full; ++size)
-        EXPECT_EQ(nullptr, Bind(inv, Truncated(file, size))) << size;
-    prints.Take();
-    EXPECT_NE(nullptr, Bind(inv, Truncated(file, full)));
+    ExpectEveryTruncationRejected<cSHierarchy>(File(TestSkeleton()));
 }
