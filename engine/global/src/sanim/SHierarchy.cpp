@@ -72,7 +72,7 @@ cSHierarchy* cSHierarchy::Initialize(const zkChunk& chunk)
     if (name == nullptr)
         return Reject<cSHierarchy>(what, "name not terminated");
     const s32 n = ReadBES32(rec + 8);
-    if (n <= 0 || n > 0x100000)
+    if (n <= 0)
         return Reject<cSHierarchy>(what, "bad node count");
     for (s32 c : {CH_IDS, CH_PARENTS, CH_COUNTS, CH_CHILD_TABLE, CH_PUSHPOP, CH_MIRROR})
         if (!Holds(ch[c], n, 4))
