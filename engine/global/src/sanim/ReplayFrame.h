@@ -2,6 +2,7 @@
 // in the same order while it is loaded. The replay recorder implements it over its frame buffer.
 #pragma once
 
+#include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkTypes.h"
 
 class cReplayFrame {
@@ -21,8 +22,8 @@ public:
     }
     bool WriteU32(u32 v)
     {
-        const u8 b[4] = {static_cast<u8>(v >> 24), static_cast<u8>(v >> 16), static_cast<u8>(v >> 8),
-                         static_cast<u8>(v)};
+        u8 b[4];
+        WriteBE32(b, v);
         return Write(b, 4);
     }
     bool WriteS32(s32 v) { return WriteU32(static_cast<u32>(v)); }
@@ -40,7 +41,7 @@ public:
         u8 b[4];
         if (!Read(b, 4))
             return false;
-        *pOut = (u32(b[0]) << 24) | (u32(b[1]) << 16) | (u32(b[2]) << 8) | u32(b[3]);
+        *pOut = ReadBE32(b);
         return true;
     }
     bool ReadS32(s32* pOut)
