@@ -8,12 +8,20 @@
 #include "engine/global/src/gl/glRenderList.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "platform/vi/VI.h"
 
 using glStartupTest = GraphicsFixture;
 
 TEST_F(glStartupTest, StartsHeadlessWithIdentityViewsAndAnEmptyFrame)
 {
+    glBeginFrame();
+    glEndFrame();
+    glSendFrame();
+    VISetHeadless(true);
+    ASSERT_TRUE(glStartup());
     EXPECT_EQ(0u, glGetCurrentFrame());
+    EXPECT_EQ(0u, gl_GetCurrentStateBundle().texconfig);
+    EXPECT_EQ(0x000D0004u, glGetCurrentRasterState());
     EXPECT_EQ(GLFrame_MustBegin, glGetFrameState());
     EXPECT_EQ(640, glGetScreenWidth());
     EXPECT_EQ(448, glGetScreenHeight());
@@ -67,14 +75,15 @@ TEST_F(glStartupTest, ADiscardedFrameStillClearsTheListsAndCounts)
     EXPECT_EQ(GLFrame_OutsideBegin, glGetFrameState());
     glDiscardFrame(1);
     const s32 parity = glxGetFrameParity();
+    const u32 frame = glGetCurrentFrame();
     glSendFrame();
     EXPECT_EQ(GLFrame_MustBegin, glGetFrameState());
     EXPECT_EQ(0, glGetDiscardCount());
-    EXPECT_EQ(1u, glGetCurrentFrame());
+    EXPECT_EQ(frame + 1, glGetCurrentFrame());
     EXPECT_TRUE(gl_ViewGetRenderList(GLV_Characters)->IsEmpty());
     EXPECT_NE(parity, glxGetFrameParity()); // frame memory flips whether the frame is sent or not
     glSendFrame();
-    EXPECT_EQ(2u, glGetCurrentFrame());
+    EXPECT_EQ(frame + 2, glGetCurrentFrame());
     EXPECT_EQ(parity, glxGetFrameParity());
 }
 
