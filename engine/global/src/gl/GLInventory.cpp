@@ -54,8 +54,7 @@ void GLInventory::Create()
     inv.m_pLevels = static_cast<Level*>(zkMalloc(sizeof(Level) * kLevels, 8, false));
     for (s32 i = 0; i < kLevels; ++i)
         new (&inv.m_pLevels[i]) Level();
-    inv.m_nLevel = 0;
-    inv.m_bCreated = true;
+    inv.m_bCreated = true; // the level stays: a resource mark may come before the inventory is made
 }
 
 void GLInventory::Delete()
@@ -69,7 +68,6 @@ void GLInventory::Delete()
     }
     zkFree(m_pLevels);
     m_pLevels = nullptr;
-    m_nLevel = 0;
 }
 
 void GLInventory::ResourceMark()

@@ -44,9 +44,10 @@ public:
     GLInventory(const GLInventory&) = delete;
     GLInventory& operator=(const GLInventory&) = delete;
 
-    // Makes the global inventory usable (once at start-up; again empties it).
+    // Makes the global inventory usable (once at start-up; again empties it). The current level is kept, so
+    // that marks taken before it stay in step.
     static void Create();
-    // Releases every level.
+    // Releases the assets of every level.
     void Delete();
     // Level bookkeeping, driven by the render memory's mark and release; a level beyond the sixteenth or a
     // release to a level above the current one is refused with an "Error: " line.

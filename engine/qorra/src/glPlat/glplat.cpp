@@ -50,7 +50,6 @@ bool glplatStartup(gl_ScreenInfo& info)
 {
     if (!glxInitMemory())
         return false;
-    s_textureMarker = 0;
     StartHost();
     VIInit();
     GXInit(nullptr, 0);

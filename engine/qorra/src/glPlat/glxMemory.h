@@ -15,7 +15,8 @@ constexpr s32 GLX_RESOURCE_LEVELS = 16;
 
 // Takes the heap and the pools from the engine's heaps, sized by "resource total memory", "frame vertex
 // memory" and "frame header memory" (megabytes) in the global configuration when present. False when a block
-// cannot be had. Calling it again gives the earlier blocks back first and starts empty at level 0.
+// cannot be had. Calling it again gives the earlier blocks back first and starts empty at level 0, with the
+// texture levels, shader constants and inventory released to level 0 as well.
 bool glxInitMemory();
 // 32-byte aligned memory of at least `size` bytes. Exhaustion prints "out of resource memory (kind)" or "out of
 // frame memory (kind)" and stops the program.

@@ -92,3 +92,15 @@ TEST_F(GLInventoryTest, UpdateAdvancesEveryLevelFromTheCurrentDown)
     EXPECT_FLOAT_EQ(3.0f, vertices->m_fFrame);
     EXPECT_EQ(nullptr, glInventory->MakeSkinMesh(5)); // the back end builds no skinned mesh yet
 }
+
+TEST_F(GLInventoryTest, AMarkTakenBeforeTheInventoryIsMadeStaysInStep)
+{
+    const u64 mark = glResourceMark(); // start-up marks before it makes the inventory
+    GLInventory::Create();
+    EXPECT_EQ(1, glInventory->GetLevel());
+    glModel model;
+    glInventory->AddModel(1, &model);
+    glResourceRelease(mark);
+    EXPECT_EQ(0, glInventory->GetLevel());
+    EXPECT_EQ(nullptr, glInventory->GetModel(1));
+}

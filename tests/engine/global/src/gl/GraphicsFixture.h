@@ -22,7 +22,6 @@ protected:
     {
         Config::Global().Clear();
         ASSERT_TRUE(glxInitMemory());
-        glx_TextureMarkerBackup(0);
         gl_StateStartup();
         gl_MatrixStartup();
         glSetDefaultState(false);

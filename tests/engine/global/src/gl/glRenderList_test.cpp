@@ -257,3 +257,16 @@ TEST_F(GLRenderListTest, WalksCallTheViewCallbacksAround)
     glViewSetPreCallback(GLV_Debug, nullptr);
     glViewSetPostCallback(GLV_Debug, nullptr);
 }
+
+#ifndef NDEBUG
+TEST_F(GLRenderListTest, AttachingDuringAWalkOfTheSameViewIsACallerBug)
+{
+    Attach(GLV_Debug, {0});
+    EXPECT_DEATH(gl_ViewIterate(GLV_Debug,
+                                [](eGLView view, u32, const glModelPacket* packet) {
+                                    if (packet != nullptr)
+                                        gl_ViewAttachPacket(view, 0, packet);
+                                }),
+                 "being walked");
+}
+#endif

@@ -22,7 +22,6 @@ protected:
         ASSERT_TRUE(glxInitMemory());
         gl_ConstantStartup();
         GLInventory::Create();
-        glx_TextureMarkerBackup(0);
     }
     void TearDown() override { Config::Global().Clear(); }
 
