@@ -293,12 +293,8 @@ void GLRenderList::Compact()
 {
     Clear();
     for (GLTexturePacketTree* tree : texPacketTree)
-        FreePoolBlocks(&tree->m_Allocator.m_Pool, BasicSlotPool<GLTexturePacketTree::Entry>::kEntrySize);
-    FreePoolBlocks(&depthPacketTree.m_Allocator.m_Pool, BasicSlotPool<GLDepthPacketTree::Entry>::kEntrySize);
-    FreePoolBlocks(&packetPool, BasicSlotPool<GLPacketNode>::kEntrySize);
-}
-
-void GLRenderList::FreePoolBlocks(SlotPoolBase* pool, u32 entrySize)
-{
-    SlotPoolBase::BaseFreeBlocks(pool, entrySize);
+        SlotPoolBase::BaseFreeBlocks(&tree->m_Allocator.m_Pool, BasicSlotPool<GLTexturePacketTree::Entry>::kEntrySize);
+    SlotPoolBase::BaseFreeBlocks(&depthPacketTree.m_Allocator.m_Pool,
+                                 BasicSlotPool<GLDepthPacketTree::Entry>::kEntrySize);
+    SlotPoolBase::BaseFreeBlocks(&packetPool, BasicSlotPool<GLPacketNode>::kEntrySize);
 }

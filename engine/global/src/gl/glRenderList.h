@@ -56,7 +56,6 @@ public:
 
 private:
     void AttachDepth(const glModelPacket* packet);
-    static void FreePoolBlocks(SlotPoolBase* pool, u32 entrySize);
 
     GLTexturePacketTree* texPacketTree[kSlots];
     GLDepthPacketTree depthPacketTree;
