@@ -184,8 +184,11 @@ bool GLRenderList::AttachModel(const glModel* model, u32 slot)
             break;
         case GLVSort_None:
         case GLVSort_Reverse: {
+            const glModelPacket* stored = glplatModifyPacket(view, packet);
+            if (stored == nullptr)
+                break; // a hook that gives no packet stores nothing
             GLPacketNode* node = packetPool.Allocate();
-            node->packet = glplatModifyPacket(view, packet);
+            node->packet = stored;
             if (sortMode == GLVSort_None)
                 zkDLRingAddEnd(packetList, node);
             else

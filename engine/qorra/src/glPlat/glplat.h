@@ -43,7 +43,7 @@ void* glx_MakeSkinMesh(void* skinData, glModel* model);
 // The game's packet hooks. The attach hook receives every packet attached to a texture-sorted view (after the
 // library's modifiers) and attaches it, and any copies it makes, with gl_ViewAttachPacket; the default attaches
 // the packet at min(slot, 6). The modify hook receives every packet attached to an unsorted view and returns the
-// packet to store; the default returns the packet.
+// packet to store (null stores nothing); the default returns the packet.
 using glplatAttachHook = void (*)(eGLView view, u32 slot, const glModelPacket* packet);
 using glplatModifyHook = const glModelPacket* (*)(eGLView view, const glModelPacket* packet);
 // Registers the game's hooks; null restores a default. Returns nothing: the game registers once at start-up.
