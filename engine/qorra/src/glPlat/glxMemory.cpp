@@ -119,10 +119,12 @@ bool glxInitMemory()
     std::memset(g_uResourceAlloc, 0, sizeof(g_uResourceAlloc));
     FrameMemSizes[kPoolVertex] = FrameMemSizeReal;
     FrameMemSizes[kPoolHeader] = FrameMemSizeVirt;
-    // Everything that follows the resource levels starts again at level 0 with the heap.
+    // Everything that follows the resource levels starts again at level 0 with the heap, and the assets of
+    // level 0 went with the old heap.
     glx_TextureMarkerBackup(0);
     gl_ConstantMarkerBackup(0);
     glInventory->ResourceRelease(0);
+    glInventory->ReleaseLevel(0);
     return true;
 }
 

@@ -121,6 +121,11 @@ TEST_F(glxMemory, ConstantsAndAssetsFollowTheLevels)
     EXPECT_EQ(&levelZero, glInventory->GetModel(1));
     EXPECT_EQ(nullptr, glInventory->GetModel(2)); // entered at level 2, above the mark's level 1
     EXPECT_EQ(nullptr, glInventory->GetModel(3));
+
+    // A fresh render memory leaves no asset pointing into the old heap.
+    ASSERT_TRUE(glxInitMemory());
+    EXPECT_EQ(0, glInventory->GetLevel());
+    EXPECT_EQ(nullptr, glInventory->GetModel(1));
 }
 
 TEST_F(glxMemory, FramesAlternateBetweenTwoParities)
