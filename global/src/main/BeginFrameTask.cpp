@@ -159,11 +159,11 @@ glModel* cb_ParticleLighting(glModel* model)
 {
     World* world = WorldManager::s_World;
     const u32 program = glGetProgram("3d pointlit");
-    for (u32 i = 0; i < model->mNumPackets; ++i) {
-        glModelPacket& packet = model->mpPackets[i];
-        packet.mProgram = program;
-        packet.mTextures[5] = world != nullptr ? world->m_PlayerLightRamp : 0;
-        packet.mTextureConfig |= GLTT_BumpLocal_bit;
+    for (u32 i = 0; i < model->numPackets; ++i) {
+        glModelPacket& packet = model->packets[i];
+        packet.state.program = program;
+        packet.state.texture[GLTT_BumpLocal] = world != nullptr ? world->m_PlayerLightRamp : 0;
+        packet.state.texconfig |= GLTT_BumpLocal_bit;
         glUserAttach(world != nullptr ? world->m_pIntensityData : nullptr, &packet, false);
     }
     return model;

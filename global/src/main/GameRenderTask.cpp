@@ -59,12 +59,13 @@ void SetFrameConstants()
 }
 
 const zkColour kWhite = {{255, 255, 255, 255}};
+constexpr u32 kAnyValue = 0xFFFFFFFFu; // a modifier's source value that matches every packet
 
 void SetDebugTextureMappings()
 {
     const u32 white = glGetTexture("global/white");
     if (g_bWhiteDiffuse)
-        gl_ModifyAddMapping(GLMod_DiffuseTex, white);
+        gl_ModifyAddMapping(GLMod_DiffuseTex, kAnyValue, white);
     if (g_bTexelDensity && glTextureLoad(white)) {
         glPoly2 rect;
         rect.SetupRectangle(24.0f, 24.0f, static_cast<float>(glTextureGetWidth()),
@@ -74,15 +75,15 @@ void SetDebugTextureMappings()
     }
     u32 masked = 0;
     if (!g_TexDetail)
-        masked |= GLTM_Detail;
+        masked |= GLTT_Detail_bit;
     if (!g_TexShadow)
-        masked |= GLTM_Shadow;
+        masked |= GLTT_Shadow_bit;
     if (!g_TexSelfIllum)
-        masked |= GLTM_SelfIllum;
+        masked |= GLTT_SelfIllum_bit;
     if (!g_TexGloss)
-        masked |= GLTM_Gloss;
+        masked |= GLTT_Gloss_bit;
     if (masked != 0)
-        gl_ModifyAddMapping(GLMod_TextureMask, GLTM_All & ~masked);
+        gl_ModifyAddMapping(GLMod_TextureMask, kAnyValue, ~masked);
 }
 
 // Texture and vertex animations follow the game in play, real time in cut-scenes and the replay's time in

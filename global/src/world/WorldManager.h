@@ -4,6 +4,8 @@
 
 #include "engine/global/src/math/math.h"
 
+struct GLUserBlock;
+
 class World {
 public:
     // Finds the light that casts the characters' shadows near `point` within `range` metres and keeps it.
@@ -11,7 +13,7 @@ public:
 
     bool mbHasShadowLight = false;
     u32 m_PlayerLightRamp = 0;          // texture handle of the characters' light ramp
-    void* m_pIntensityData = nullptr;   // per-packet light intensities handed to the packet hook
+    GLUserBlock* m_pIntensityData = nullptr; // user data of per-packet light intensities for the packet hook
 };
 
 class WorldManager {

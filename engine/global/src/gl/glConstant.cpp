@@ -1,44 +1,81 @@
-// Shader constants stand-in: a small table by name hash.
+// Shader constants: one ordered map per level, searched from the current level down.
 #include "engine/global/src/gl/glConstant.h"
 
+#include "engine/global/src/core/zkAVLTree.h"
+#include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkString.h"
 
 namespace {
-struct Constant {
-    u32 hash = 0;
-    zkVector4 value = {};
-};
-constexpr u32 kMaxConstants = 32;
-Constant s_constants[kMaxConstants];
-u32 s_count = 0;
-} // namespace
 
-void glConstantSet(const char* name, const zkVector4& value)
+constexpr s32 kLevels = 16;
+zkAVLTree<u32, zkVector4> constants[kLevels];
+s32 level = 0;
+const zkVector4 vZero = {};
+
+zkVector4* Lookup(const char* name)
 {
     const u32 hash = zkStringHash(name);
-    for (u32 i = 0; i < s_count; ++i) {
-        if (s_constants[i].hash == hash) {
-            s_constants[i].value = value;
-            return;
-        }
+    for (s32 l = level; l >= 0; --l) {
+        zkVector4* value = nullptr;
+        if (constants[l].Find(hash, &value))
+            return value;
     }
-    if (s_count < kMaxConstants)
-        s_constants[s_count++] = {hash, value};
+    return nullptr;
+}
+
+} // namespace
+
+zkVector4 glConstantGet(const char* name)
+{
+    const zkVector4* value = Lookup(name);
+    return value != nullptr ? *value : vZero;
 }
 
 bool glConstantGet(const char* name, zkVector4& out)
 {
-    const u32 hash = zkStringHash(name);
-    for (u32 i = 0; i < s_count; ++i) {
-        if (s_constants[i].hash == hash) {
-            out = s_constants[i].value;
-            return true;
-        }
-    }
-    return false;
+    const zkVector4* value = Lookup(name);
+    if (value == nullptr)
+        return false;
+    out = *value;
+    return true;
 }
 
-u32 glGetProgram(const char* name)
+void glConstantSet(const char* name, const zkVector4& value)
 {
-    return zkStringHash(name);
+    if (zkVector4* existing = Lookup(name)) {
+        *existing = value;
+        return;
+    }
+    constants[level].Add(zkStringHash(name), value);
+}
+
+void gl_ConstantMarkerAdvance()
+{
+    if (level + 1 >= kLevels) {
+        zkPrintf("Error: shader constants have no level left\n");
+        return;
+    }
+    ++level;
+}
+
+void gl_ConstantMarkerBackup(s32 target)
+{
+    if (target < 0 || target > level) {
+        zkPrintf("Error: shader constants cannot back up to level %d from level %d\n", target, level);
+        return;
+    }
+    while (level != target)
+        constants[level--].Clear();
+}
+
+s32 gl_ConstantGetLevel()
+{
+    return level;
+}
+
+void gl_ConstantStartup()
+{
+    for (auto& map : constants)
+        map.Clear();
+    level = 0;
 }

@@ -1,150 +1,121 @@
-// Matrix builders and the per-frame matrix store.
+// Matrix handles, the identity matrix, the builders' front doors and the matrix stack.
 #include "engine/global/src/gl/glMatrix.h"
 
-#include <cmath>
+#include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/gl/glMemory.h"
+#include "engine/qorra/src/glPlat/glplatMatrix.h"
+#include "engine/qorra/src/glPlat/glxMemory.h"
 
 namespace {
+u32 gl_IdentityMatrix = GL_INVALID_MATRIX;
 
-constexpr u32 kMaxFrameMatrices = 256;
-constexpr u32 kIdentityHandle = kMaxFrameMatrices; // one past the frame's matrices
-
-zkMatrix4 s_matrices[kMaxFrameMatrices + 1];
-u32 s_used = 0;
-u32 s_capacity = kMaxFrameMatrices;
-bool s_identityReady = false;
-
-const zkMatrix4& Identity()
+zkMatrix4 Identity()
 {
-    if (!s_identityReady) {
-        s_matrices[kIdentityHandle].SetIdentity();
-        s_identityReady = true;
-    }
-    return s_matrices[kIdentityHandle];
+    zkMatrix4 m;
+    m.SetIdentity();
+    return m;
 }
-
-void Zero(zkMatrix4& m)
-{
-    for (f32& e : m.e)
-        e = 0.0f;
-}
-
-void Normalise(zkVector3& v)
-{
-    const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (len > 0.0f) {
-        v.x /= len;
-        v.y /= len;
-        v.z /= len;
-    }
-}
-
-zkVector3 Cross(const zkVector3& a, const zkVector3& b)
-{
-    zkVector3 r;
-    r.Set(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    return r;
-}
-
-f32 Dot(const zkVector3& a, const zkVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 } // namespace
-
-void glMatrixOrthographicCentered(zkMatrix4& out, float width, float height, float nearZ, float farZ)
-{
-    Zero(out);
-    out.m11 = 2.0f / width;
-    out.m22 = 2.0f / height;
-    out.m33 = 1.0f / (farZ - nearZ);
-    out.m43 = -nearZ / (farZ - nearZ);
-    out.m44 = 1.0f;
-}
-
-void glMatrixOrthographic(zkMatrix4& out, float width, float height)
-{
-    Zero(out);
-    out.m11 = 2.0f / width;
-    out.m22 = -2.0f / height;
-    out.m33 = 1.0f;
-    out.m41 = -1.0f;
-    out.m42 = 1.0f;
-    out.m44 = 1.0f;
-}
-
-void glMatrixPerspective(zkMatrix4& out, float fov, float aspect, float nearZ, float farZ)
-{
-    Zero(out);
-    const f32 cot = 1.0f / std::tan(fov * 0.5f);
-    out.m11 = cot / aspect;
-    out.m22 = cot;
-    out.m33 = farZ / (nearZ - farZ);
-    out.m34 = -1.0f;
-    out.m43 = nearZ * farZ / (nearZ - farZ);
-}
-
-void glMatrixLookAt(zkMatrix4& out, const zkVector3& eye, const zkVector3& target, const zkVector3& up)
-{
-    zkVector3 back;
-    back.Set(eye.x - target.x, eye.y - target.y, eye.z - target.z);
-    Normalise(back);
-    zkVector3 right = Cross(up, back);
-    Normalise(right);
-    const zkVector3 upOrtho = Cross(back, right);
-    out.SetIdentity();
-    out.m11 = right.x;
-    out.m21 = right.y;
-    out.m31 = right.z;
-    out.m12 = upOrtho.x;
-    out.m22 = upOrtho.y;
-    out.m32 = upOrtho.z;
-    out.m13 = back.x;
-    out.m23 = back.y;
-    out.m33 = back.z;
-    out.m41 = -Dot(right, eye);
-    out.m42 = -Dot(upOrtho, eye);
-    out.m43 = -Dot(back, eye);
-}
 
 u32 glAllocMatrix()
 {
-    if (s_used >= s_capacity)
-        return GL_INVALID_MATRIX;
-    return s_used++;
+    void* p = glFrameAlloc(sizeof(GLMatrix), GLM_Matrix);
+    return p != nullptr ? glxHandleFromAddress(p) : GL_INVALID_MATRIX;
 }
 
 void glSetMatrix(u32 handle, const zkMatrix4& m)
 {
-    if (handle < s_used)
-        s_matrices[handle] = m;
+    glplatSetMatrix(handle, m);
 }
 
-const zkMatrix4& glGetMatrix(u32 handle)
+bool glGetMatrix(u32 handle, zkMatrix4& out)
 {
-    if (handle < s_used)
-        return s_matrices[handle];
-    return Identity();
+    return glplatGetMatrix(handle, out);
 }
 
 u32 glGetIdentityMatrix()
 {
-    Identity();
-    return kIdentityHandle;
+    return gl_IdentityMatrix;
 }
 
-void glMatrixBeginFrame()
+void gl_MatrixStartup()
 {
-    s_used = 0;
-    glViewResetMatrices(glGetIdentityMatrix());
+    void* p = glResourceAlloc(sizeof(GLMatrix), GLM_Matrix);
+    gl_IdentityMatrix = p != nullptr ? glxHandleFromAddress(p) : GL_INVALID_MATRIX;
+    glSetMatrix(gl_IdentityMatrix, Identity());
 }
 
-void glMatrixSetFrameCapacity(u32 count)
+void glMatrixLookAt(zkMatrix4& out, const zkVector3& eye, const zkVector3& target, const zkVector3& up)
 {
-    s_capacity = count < kMaxFrameMatrices ? count : kMaxFrameMatrices;
+    glplatMatrixLookAt(out, eye, target, up);
 }
 
-u32 glMatrixGetFrameCapacity()
+void glMatrixPerspective(zkMatrix4& out, f32 fov, f32 aspect, f32 nearZ, f32 farZ)
 {
-    return s_capacity;
+    glplatMatrixPerspective(out, fov, aspect, nearZ, farZ);
+}
+
+void glMatrixOrthographicCentered(zkMatrix4& out, f32 width, f32 height, f32 nearZ, f32 farZ)
+{
+    glplatMatrixOrthographicCentered(out, width, height, nearZ, farZ);
+}
+
+void glMatrixOrthographic(zkMatrix4& out, f32 width, f32 height)
+{
+    glplatMatrixOrthographic(out, width, height);
+}
+
+GLMatrixStack::GLMatrixStack(s32 maxDepth)
+    : top(Identity()), inverse(Identity()), stack(nullptr), bDirtyInverse(false),
+      maxStackDepth(maxDepth > 0 ? maxDepth : 0), stackDepth(0)
+{
+    if (maxStackDepth > 0) {
+        stack = static_cast<zkMatrix4*>(zkMalloc(sizeof(zkMatrix4) * static_cast<size_t>(maxStackDepth), 8, false));
+        for (s32 i = 0; i < maxStackDepth; ++i)
+            stack[i] = Identity();
+    }
+}
+
+GLMatrixStack::~GLMatrixStack()
+{
+    zkFree(stack);
+}
+
+void GLMatrixStack::PushMatrix()
+{
+    if (stackDepth >= maxStackDepth) {
+        zkPrintf("Error: matrix stack of depth %d is full; the push is ignored\n", maxStackDepth);
+        return;
+    }
+    stack[stackDepth++] = top;
+    bDirtyInverse = true;
+}
+
+void GLMatrixStack::PopMatrix()
+{
+    if (stackDepth <= 0) {
+        zkPrintf("Error: matrix stack is empty; the pop is ignored\n");
+        return;
+    }
+    top = stack[--stackDepth];
+    bDirtyInverse = true;
+}
+
+void GLMatrixStack::MultMatrix(const zkMatrix4& m)
+{
+    zkMultMatrices(top, m, top);
+    bDirtyInverse = true;
+}
+
+void GLMatrixStack::LoadIdentity()
+{
+    top = Identity();
+    inverse = Identity();
+    bDirtyInverse = false;
+}
+
+void GLMatrixStack::GetTop(zkMatrix4& out) const
+{
+    out = top;
 }

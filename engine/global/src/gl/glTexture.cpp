@@ -1,7 +1,5 @@
-// Texture stand-in: a short list of resident textures and the current texture state.
+// Texture table stand-in: a short list of resident textures.
 #include "engine/global/src/gl/glTexture.h"
-
-#include "engine/global/src/core/zkString.h"
 
 namespace {
 
@@ -14,16 +12,8 @@ constexpr u32 kMaxResident = 16;
 Resident s_resident[kMaxResident];
 u32 s_lastWidth = 0;
 u32 s_lastHeight = 0;
-u32 s_current[GLTT_Num] = {};
-u32 s_workingState = 0;
-u64 s_currentState = 0;
 
 } // namespace
-
-u32 glGetTexture(const char* name)
-{
-    return zkStringHash(name);
-}
 
 bool glTextureLoad(u32 handle)
 {
@@ -45,38 +35,6 @@ u32 glTextureGetWidth()
 u32 glTextureGetHeight()
 {
     return s_lastHeight;
-}
-
-void glSetCurrentTexture(u32 handle, eGLTextureType type)
-{
-    if (type < GLTT_Num)
-        s_current[type] = handle;
-}
-
-u32 glGetCurrentTexture(eGLTextureType type)
-{
-    return type < GLTT_Num ? s_current[type] : 0;
-}
-
-void glSetTextureState(eGLTextureState field, u32 value)
-{
-    if (field == GLTS_DiffuseWrap)
-        s_workingState = value;
-}
-
-u64 glHandleizeTextureState()
-{
-    return s_workingState;
-}
-
-void glSetCurrentTextureState(u64 handle)
-{
-    s_currentState = handle;
-}
-
-u64 glGetCurrentTextureState()
-{
-    return s_currentState;
 }
 
 void glTextureSetResident(u32 handle, u32 width, u32 height)

@@ -13,6 +13,7 @@
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glView.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
@@ -25,6 +26,7 @@
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/vi/VI.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,8 @@ class RenderTasksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        VISetHeadless(true);
+        ASSERT_TRUE(glStartup());
         zkTaskManager::Startup(GAMESTATE_PLAY);
         GameInfoManager::CreateInstance();
         GLInventory::Create();
@@ -44,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        glMatrixSetFrameCapacity(256);
         WorldManager::DestroyWorld();
         DestroyGame();
         DestroyCharacters();
@@ -61,9 +64,15 @@ protected:
         zkTaskManager::m_pInstance->m_CurrState = state;
         zkTaskManager::m_pInstance->m_PrevState = prev;
     }
+    static zkMatrix4 Projection(eGLView view)
+    {
+        zkMatrix4 m;
+        EXPECT_TRUE(glGetMatrix(glViewGetProjectionMatrix(view), m)) << view;
+        return m;
+    }
     static float Aspect(eGLView view)
     {
-        const zkMatrix4& m = glGetMatrix(glViewGetProjectionMatrix(view));
+        const zkMatrix4 m = Projection(view);
         return m.m22 / m.m11;
     }
 };
@@ -96,11 +105,12 @@ TEST_F(RenderTasksTest, AspectPerStateAndWidescreen)
         EXPECT_NEAR(c.mfWant, Aspect(GLV_Characters), 1e-5f) << c.mState << " wide " << c.mbWide;
         EXPECT_NEAR(c.mfWant, Aspect(GLV_Transitions3D), 1e-5f) << c.mState << " wide " << c.mbWide;
     }
-    // The game projection's field of view comes from the camera in degrees; the front end's is 27 degrees.
-    EXPECT_NEAR(1.0f / std::tan(30.0f * 3.14159265f / 180.0f),
-                glGetMatrix(glViewGetProjectionMatrix(GLV_Characters)).m22, 1e-4f);
-    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), glGetMatrix(glViewGetProjectionMatrix(GLV_Anark3D_FG)).m22,
-                1e-4f);
+    // The game projection's field of view (across the width) comes from the camera in degrees; the front end's
+    // is 27 degrees.
+    EXPECT_NEAR(1.0f / std::tan(30.0f * 3.14159265f / 180.0f), Projection(GLV_Characters).m11, 1e-4f);
+    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), Projection(GLV_Anark3D_FG).m11, 1e-4f);
+    // Projections are in the graphics processor's layout: eye depth goes to clip w through row 4.
+    EXPECT_EQ(-1.0f, Projection(GLV_Characters).m43);
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
     EXPECT_EQ(reinterpret_cast<void*>(cb_ParticleLighting), reinterpret_cast<void*>(ParticleSystem::m_LightingCallback));
 }
@@ -113,18 +123,17 @@ TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
     for (eGLView v : drawn)
         EXPECT_TRUE(glViewWillDraw(v)) << v;
 
-    // Only the first few matrices of the frame can be had: the views after them are skipped, not drawn with a
-    // handle that names no matrix.
-    glMatrixSetFrameCapacity(3);
-    glBeginFrame();
-    SetupMatrices();
-    EXPECT_TRUE(glViewWillDraw(GLV_Anark));
-    EXPECT_TRUE(glViewWillDraw(GLV_ShadowBlend1) || !glViewIsEnabled(GLV_ShadowBlend1));
-    EXPECT_FALSE(glViewWillDraw(GLV_FrontEnd));
+    // A view given no matrix is skipped, not drawn with a handle that names nothing; the handle is never read.
+    glViewSetProjectionMatrix(GLV_Characters, GL_INVALID_MATRIX);
     EXPECT_FALSE(glViewWillDraw(GLV_Characters));
-    EXPECT_EQ(GL_INVALID_MATRIX, glViewGetProjectionMatrix(GLV_Characters));
-    // The identity stays available for the camera-space view.
+    zkMatrix4 m;
+    EXPECT_FALSE(glGetMatrix(GL_INVALID_MATRIX, m));
+    EXPECT_EQ(1.0f, m.m11);
+    EXPECT_TRUE(glViewWillDraw(GLV_Anark));
+    // The identity stays available for the camera-space view, and the next frame starts every view on it.
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
+    glBeginFrame();
+    EXPECT_TRUE(glViewWillDraw(GLV_Characters));
 }
 
 TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
@@ -268,7 +277,7 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthWrite));
-    EXPECT_EQ(glGetTexture("global/black"), glGetCurrentTexture(GLTT_Diffuse));
+    EXPECT_EQ(glGetTexture("global/black"), gl_GetCurrentStateBundle().texture[GLTT_Diffuse]);
 }
 
 TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
@@ -292,8 +301,8 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     EXPECT_EQ(GLV_WarbleBlend, warble->view);
     EXPECT_EQ(640.0f, warble->poly.pos[2].x);
     EXPECT_EQ(480.0f, warble->poly.pos[2].y);
-    EXPECT_EQ(3u, glGetCurrentTextureState());
-    EXPECT_EQ(glGetTexture("target/colour"), glGetCurrentTexture(GLTT_Diffuse));
+    EXPECT_EQ(3u, glGetTextureState(glGetCurrentTextureState(), GLTS_DiffuseWrap));
+    EXPECT_EQ(glGetTexture("target/colour"), gl_GetCurrentStateBundle().texture[GLTT_Diffuse]);
     zkVector4 c;
     ASSERT_TRUE(glConstantGet("texture/density", c));
     EXPECT_EQ(1.0f, c.x);
@@ -314,22 +323,25 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
 
 TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)
 {
+    VISetHeadless(true);
+    ASSERT_TRUE(glStartup());
     World world;
     world.m_PlayerLightRamp = 77;
-    int intensity = 0;
-    world.m_pIntensityData = &intensity;
+    world.m_pIntensityData = glUserAlloc(GLUD_Light, 4, false);
     World* saved = WorldManager::s_World;
     WorldManager::s_World = &world;
     glModelPacket packets[2];
+    packets[1].state.texconfig = 0x80; // a back-end configuration bit stays
     glModel model;
-    model.mpPackets = packets;
-    model.mNumPackets = 2;
+    model.packets = packets;
+    model.numPackets = 2;
     EXPECT_EQ(&model, cb_ParticleLighting(&model));
     for (const glModelPacket& p : packets) {
-        EXPECT_EQ(glGetProgram("3d pointlit"), p.mProgram);
-        EXPECT_EQ(77u, p.mTextures[5]);
-        EXPECT_NE(0u, p.mTextureConfig & GLTT_BumpLocal_bit);
-        EXPECT_EQ(&intensity, p.mpUserData);
+        EXPECT_EQ(glGetProgram("3d pointlit"), p.state.program);
+        EXPECT_EQ(77u, p.state.texture[GLTT_BumpLocal]);
+        EXPECT_EQ(GLTT_BumpLocal_bit, p.state.texconfig & 0x3F);
+        EXPECT_EQ(world.m_pIntensityData, glUserGet(GLUD_Light, &p));
     }
+    EXPECT_EQ(0x80, packets[1].state.texconfig & 0xC0);
     WorldManager::s_World = saved;
 }

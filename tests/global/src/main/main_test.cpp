@@ -219,11 +219,11 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Anark));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Transitions));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Shadow0));
-    EXPECT_FALSE(glViewIsEnabled(GLV_ScreenBlur2));
+    EXPECT_FALSE(glViewGetEnable(GLV_ScreenBlur2));
     // No texture bundle holds "target/warble" yet, so the warble views are off.
-    EXPECT_FALSE(glViewIsEnabled(GLV_Warble));
-    EXPECT_FALSE(glViewIsEnabled(GLV_WarbleBlend));
-    EXPECT_TRUE(glViewIsEnabled(GLV_Characters));
+    EXPECT_FALSE(glViewGetEnable(GLV_Warble));
+    EXPECT_FALSE(glViewGetEnable(GLV_WarbleBlend));
+    EXPECT_TRUE(glViewGetEnable(GLV_Characters));
     EXPECT_TRUE(glViewGetDepthClear(GLV_Anark3D_FG));
     EXPECT_FALSE(glViewGetDepthClear(GLV_Characters));
     ASSERT_EQ(1u, ParticleSystem::GetViewCount());
