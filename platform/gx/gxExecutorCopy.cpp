@@ -77,7 +77,8 @@ u8 To8(u32 fmt, u32 p)
 }
 
 // Writes `pixels` (rows from the top) as whole tiles of `fmt`; texels past the picture's edge are zero.
-void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
+// Returns the bytes written.
+size_t WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
 {
     u32 bytes = 0, tileW = 0;
     CopyLayout(fmt, &bytes, &tileW);
@@ -109,6 +110,7 @@ void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height
             out += bytes == 4 ? 64 : 32;
         }
     }
+    return static_cast<size_t>(out - pDest);
 }
 
 } // namespace
@@ -265,7 +267,8 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             out[static_cast<size_t>(y) * dstW + x] = p;
         }
     }
-    WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
+    const size_t written = WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
+    TexelsChanged(pDest, written);  // cached textures made from these texels are decoded again
     if (clear)
         ClearRect(left, top, srcW, srcH);
 }
