@@ -102,7 +102,8 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     if (entry.m_tex == 0)
         glGenTextures(1, &entry.m_tex);
     const gxTlut* pTlut = IsIndexed(key.m_format) ? &entry.m_tlut : nullptr;
-    glActiveTexture(GL_TEXTURE0);
+    // Decoded on a unit of its own, so the maps' bindings stay as they are.
+    glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);
     glBindTexture(GL_TEXTURE_2D, entry.m_tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const u8* pSrc = static_cast<const u8*>(key.mpImage);
@@ -119,6 +120,7 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(key.m_levels - 1));
+    glActiveTexture(GL_TEXTURE0);
     entry.m_bytes = at;
     entry.mbStale = false;
     ++m_textureDecodes;
