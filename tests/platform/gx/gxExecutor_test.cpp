@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -795,6 +799,165 @@ TEST_F(gxExecutorTest, CopyIntoACachedTextureShowsInTheNextDraw)
     GXInvalidateTexAll();
     TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
     EXPECT_EQ(0u, Peek(108, 8));
+}
+
+} // namespace
+
+namespace {
+
+// GX's per-vertex lighting, computed here for the expectations.
+struct TestLight {
+    f32 m_pos[3], m_dir[3], m_a[3], m_k[3];
+    GXColor m_colour;
+};
+
+f32 Dot(const f32* a, const f32* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+f32 SpotTerm(const TestLight& l, u32 df, const f32 e[3], const f32 n[3])
+{
+    f32 d[3] = {l.m_pos[0] - e[0], l.m_pos[1] - e[1], l.m_pos[2] - e[2]};
+    const f32 dist = std::sqrt(Dot(d, d));
+    for (f32& x : d)
+        x /= dist;
+    const f32 back[3] = {-d[0], -d[1], -d[2]};
+    const f32 c = std::max(Dot(back, l.m_dir), 0.0f);
+    const f32 att = std::max(l.m_a[0] + l.m_a[1] * c + l.m_a[2] * c * c, 0.0f) /
+                    (l.m_k[0] + l.m_k[1] * dist + l.m_k[2] * dist * dist);
+    const f32 nl = Dot(n, d);
+    return (df == GX_DF_NONE ? 1.0f : df == GX_DF_SIGN ? nl : std::max(nl, 0.0f)) * att;
+}
+
+TEST_F(gxExecutorTest, PointAndDirectionalLightsFollowTheVertexEquation)
+{
+    TestLight lights[2] = {};
+    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep).
+    GXLightObj point;
+    GXInitLightColor(&point, GXColor{200, 150, 100, 255});
+    GXInitLightPos(&point, 100, 50, 40);
+    GXInitLightAttnA(&point, 1, 0, 0);
+    GXInitLightDistAttn(&point, 60, 0.5f, GX_DA_STEEP);
+    GXLoadLightObjImm(&point, GX_LIGHT0);
+    // Light 2: a directional light, far away up and in front.
+    GXLightObj sun;
+    const f32 far = 1048576.0f, s = std::sqrt(0.5f);
+    GXInitLightColor(&sun, GXColor{60, 60, 120, 128});
+    GXInitLightPos(&sun, 0, -far * s, far * s);
+    GXInitLightAttn(&sun, 1, 0, 0, 1, 0, 0);
+    GXLoadLightObjImm(&sun, GX_LIGHT2);
+    lights[0] = {{100, 50, 40}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1.0f / 3600.0f}, {200, 150, 100, 255}};
+    lights[1] = {{0, -far * s, far * s}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {60, 60, 120, 128}};
+    const GXColor amb = {30, 20, 10, 40};
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, true, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT0 | GX_LIGHT2, GX_DF_CLAMP, GX_AF_SPOT);
+    GXSetChanAmbColor(GX_COLOR0A0, amb);
+    const GXColor mat = {255, 200, 100, 255};
+
+    const struct {
+        f32 x, y;
+        f32 n[3];
+    } samples[] = {
+        {100.5f, 50.5f, {0, 0, 1}},   {20.5f, 80.5f, {0.6f, 0, 0.8f}}, {150.5f, 120.5f, {0, -1, 0}},
+        {60.5f, 30.5f, {-1, 0, 0}},   {130.5f, 10.5f, {0, 0.6f, 0.8f}},
+    };
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXBegin(GX_POINTS, GX_VTXFMT0, static_cast<u16>(std::size(samples)));
+    for (const auto& v : samples) {
+        GXPosition3f32(v.x, v.y, 0);
+        GXNormal3f32(v.n[0], v.n[1], v.n[2]);
+        GXColor4u8(mat.r, mat.g, mat.b, mat.a);
+    }
+    GXEnd();
+    for (const auto& v : samples) {
+        const f32 e[3] = {v.x, v.y, 0};
+        f32 sum[4] = {amb.r / 255.0f, amb.g / 255.0f, amb.b / 255.0f, amb.a / 255.0f};
+        for (const TestLight& l : lights) {
+            const f32 term = SpotTerm(l, GX_DF_CLAMP, e, v.n);
+            const u8 c[4] = {l.m_colour.r, l.m_colour.g, l.m_colour.b, l.m_colour.a};
+            for (int i = 0; i < 4; ++i)
+                sum[i] += c[i] / 255.0f * term;
+        }
+        const u8 m[4] = {mat.r, mat.g, mat.b, mat.a};
+        int want[4];
+        for (int i = 0; i < 4; ++i)
+            want[i] = static_cast<int>(std::lround(m[i] * std::clamp(sum[i], 0.0f, 1.0f)));
+        const u32 p = Peek(static_cast<u16>(v.x), static_cast<u16>(v.y));
+        const std::string at = std::to_string(v.x) + ", " + std::to_string(v.y);
+        EXPECT_NEAR(want[0], Chan(p, 16), 2) << at;
+        EXPECT_NEAR(want[1], Chan(p, 8), 2) << at;
+        EXPECT_NEAR(want[2], Chan(p, 0), 2) << at;
+        EXPECT_NEAR(want[3], Chan(p, 24), 2) << at;
+    }
+
+    // Unlit, the register material; a second channel feeds a stage that asks for it.
+    GXSetNumChans(2);
+    GXSetChanCtrl(GX_COLOR0A0, false, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{1, 2, 3, 255});
+    GXSetChanCtrl(GX_COLOR1A1, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetVtxDesc(GX_VA_CLR1, GX_DIRECT);
+    GXSetNumTevStages(2);
+    GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    GXBegin(GX_POINTS, GX_VTXFMT0, 1);
+    GXPosition3f32(200.5f, 200.5f, 0);
+    GXNormal3f32(0, 0, 1);
+    GXColor4u8(9, 9, 9, 9);
+    GXColor4u8(40, 50, 60, 255);
+    GXEnd();
+    EXPECT_EQ(0xFF28323Cu, Peek(200, 200));
+    GXSetNumTevStages(1);
+    GXBegin(GX_POINTS, GX_VTXFMT0, 1);
+    GXPosition3f32(202.5f, 200.5f, 0);
+    GXNormal3f32(0, 0, 1);
+    GXColor4u8(9, 9, 9, 9);
+    GXColor4u8(40, 50, 60, 255);
+    GXEnd();
+    EXPECT_EQ(0xFF010203u, Peek(202, 200));
+}
+
+TEST_F(gxExecutorTest, FogTypesAtTwoDepthsInBothProjections)
+{
+    const struct {
+        u32 m_curve;  // GX_FOG_PERSP_*; the orthographic type is this | 8
+    } curves[] = {{GX_FOG_PERSP_LIN}, {GX_FOG_PERSP_EXP}, {GX_FOG_PERSP_EXP2}, {GX_FOG_PERSP_REVEXP},
+                  {GX_FOG_PERSP_REVEXP2}};
+    for (const auto& c : curves) {
+        for (bool ortho : {false, true}) {
+            const u32 type = c.m_curve | (ortho ? 8u : 0u);
+            const f32 start = ortho ? 10.0f : 1.0f, end = ortho ? 90.0f : 4.0f;
+            const f32 nearZ = ortho ? 0.0f : 1.0f, farZ = 100.0f;
+            GXSetFog(type, start, end, nearZ, farZ, GXColor{0, 0, 255, 255});
+            for (f32 depth : {0.25f, 0.75f}) {
+                Rect(0, 0, 8, 8, depth, kRed);
+                const f64 z = PeekZ(4, 4) / 16777215.0;
+                const f64 ze = ortho ? nearZ + z * (farZ - nearZ) : nearZ * farZ / (farZ - z * (farZ - nearZ));
+                const f64 t = std::clamp((ze - start) / (end - start), 0.0, 1.0);
+                f64 f = 0;
+                switch (c.m_curve) {
+                case GX_FOG_PERSP_LIN: f = t; break;
+                case GX_FOG_PERSP_EXP: f = 1 - std::exp2(-8 * t); break;
+                case GX_FOG_PERSP_EXP2: f = 1 - std::exp2(-8 * t * t); break;
+                case GX_FOG_PERSP_REVEXP: f = std::exp2(-8 * (1 - t)); break;
+                default: f = std::exp2(-8 * (1 - t) * (1 - t)); break;
+                }
+                const u32 p = Peek(4, 4);
+                const std::string what = "type " + std::to_string(type) + " depth " + std::to_string(depth);
+                EXPECT_NEAR(255 * (1 - f), Chan(p, 16), 2) << what;
+                EXPECT_NEAR(255 * f, Chan(p, 0), 2) << what;
+                EXPECT_EQ(255, Chan(p, 24)) << what;  // alpha is kept
+                Clear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+            }
+        }
+    }
+    GXSetFog(GX_FOG_NONE, 0, 0, 0, 0, GXColor{0, 0, 255, 255});
+    Rect(0, 0, 8, 8, 0.75f, kRed);
+    EXPECT_EQ(0xFFFF0000u, Peek(4, 4));
 }
 
 } // namespace
