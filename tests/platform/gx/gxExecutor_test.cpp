@@ -961,3 +961,90 @@ TEST_F(gxExecutorTest, FogTypesAtTwoDepthsInBothProjections)
 }
 
 } // namespace
+
+namespace {
+
+// A 4 × 4 RGBA8 texture whose texel (x, y) has red 60·x + 10 and green 60·y + 10, opaque.
+std::vector<u8> GradientTexture()
+{
+    std::vector<u8> rgba(64, 0);
+    for (u32 y = 0; y < 4; ++y) {
+        for (u32 x = 0; x < 4; ++x) {
+            const u32 i = 2 * (4 * y + x);
+            rgba[i] = 0xFF;
+            rgba[i + 1] = static_cast<u8>(60 * x + 10);
+            rgba[32 + i] = static_cast<u8>(60 * y + 10);
+        }
+    }
+    return rgba;
+}
+
+TEST_F(gxExecutorTest, TexCoordGenerationFromMatricesAndColour)
+{
+    const std::vector<u8> rgba = GradientTexture();
+    GXTexObj obj;
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    ShowTexture();
+    auto texel = [](u32 x, u32 y) { return 0xFF000000u | (60 * x + 10) << 16 | (60 * y + 10) << 8; };
+
+    // Texture matrix 8 as 2 × 4, moving t on by a half: the upper half of the quad shows rows 2 and 3.
+    const f32 shift[2][4] = {{1, 0, 0, 0}, {0, 1, 0, 0.5f}};
+    GXLoadTexMtxImm(shift, GX_TEXMTX8, GX_MTX2x4);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX8);
+    TexturedRect(0, 0, 32, 32, 0, 0, 1, 0.5f);
+    EXPECT_EQ(texel(0, 2), Peek(2, 2));
+    EXPECT_EQ(texel(3, 3), Peek(30, 30));
+
+    // A 3 × 4 matrix from the position, divided by its third row per pixel: s = x / 128 across 64 pixels.
+    const f32 project[3][4] = {{1.0f / 64, 0, 0, 0}, {0, 1.0f / 64, 0, 0}, {0, 0, 0, 2}};
+    GXLoadTexMtxImm(project, GX_TEXMTX0, GX_MTX3x4);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX3x4, GX_TG_POS, GX_TEXMTX0);
+    TexturedRect(0, 40, 64, 48, 0, 0, 0, 0);
+    EXPECT_EQ(texel(1, 1), Peek(60, 41));  // s = 0.47, t = 0.32
+    EXPECT_EQ(texel(0, 1), Peek(4, 41));
+
+    // From colour channel 0 after lighting: its red and green are s and t (the lighting ramp).
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_SRTG, GX_TG_COLOR0, GX_IDENTITY);
+    TexturedRect(100, 0, 108, 8, 0, 0, 0, 0, GXColor{204, 26, 0, 255});  // 0.8, 0.1: texel (3, 0)
+    EXPECT_EQ(texel(3, 0), Peek(104, 4));
+    GXSetChanCtrl(GX_COLOR0A0, false, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{26, 153, 0, 255});  // 0.1, 0.6: texel (0, 2)
+    TexturedRect(110, 0, 118, 8, 0, 0, 0, 0);
+    EXPECT_EQ(texel(0, 2), Peek(114, 4));
+}
+
+TEST_F(gxExecutorTest, SpecularLightOnTheSecondChannel)
+{
+    // A light shining straight down the view: its half-angle faces the eye, so a normal towards the eye gets
+    // all of it and a tilted one less, by the shininess curve c² / (e/2 + (1 − e/2)·c²).
+    GXLightObj light;
+    GXInitLightColor(&light, GXColor{200, 200, 200, 255});
+    GXInitSpecularDir(&light, 0, 0, -1);
+    const f32 e = 8.0f;
+    GXInitLightAttn(&light, 0, 0, 1, e / 2, 0, 1 - e / 2);
+    GXLoadLightObjImm(&light, GX_LIGHT4);
+    GXSetNumChans(2);
+    GXSetChanCtrl(GX_COLOR1A1, true, GX_SRC_REG, GX_SRC_REG, GX_LIGHT4, GX_DF_NONE, GX_AF_SPEC);
+    GXSetChanAmbColor(GX_COLOR1A1, GXColor{0, 0, 0, 0});
+    GXSetChanMatColor(GX_COLOR1A1, GXColor{255, 255, 255, 255});
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    const f32 normals[3][3] = {{0, 0, 1}, {0.6f, 0, 0.8f}, {0, -1, 0}};
+    GXBegin(GX_POINTS, GX_VTXFMT0, 3);
+    for (int i = 0; i < 3; ++i) {
+        GXPosition3f32(10.5f + 10 * i, 10.5f, 0);
+        GXNormal3f32(normals[i][0], normals[i][1], normals[i][2]);
+    }
+    GXEnd();
+    for (int i = 0; i < 3; ++i) {
+        const f32 c = std::max(normals[i][2], 0.0f);  // N·H with H = (0, 0, 1)
+        const f32 att = normals[i][2] > 0 ? c * c / (e / 2 + (1 - e / 2) * c * c) : 0.0f;
+        EXPECT_NEAR(200 * att, Chan(Peek(static_cast<u16>(10 + 10 * i), 10), 16), 2) << i;
+    }
+}
+
+} // namespace
