@@ -127,6 +127,14 @@ struct GXFifoObj {
 
 // Sets every piece of GX state to its default and takes `base`/`size` as the FIFO. The back end must have been
 // started (gxHostStartup). Returns the FIFO object.
+// Pixel-pipeline defaults: one TEV stage; every stage passes its input on (stage 0 the rasterised colour and
+// alpha, later stages the previous result) with add, no bias, scale 1, clamping, into GX_TEVPREV; stage i < 8
+// reads texture coordinate i and map i with GX_COLOR0A0, later stages no coordinate or map; constant selections
+// 8/8 (255); swap tables identity, red, green and blue (each keeping alpha), every stage on table 0; registers
+// and constant colours zero. One colour channel; COLOR0, COLOR1, ALPHA0 and ALPHA1 unlit, ambient from the
+// register, material from the vertex, no lights, GX_DF_NONE, GX_AF_NONE; ambient colours (0, 0, 0, 255),
+// material colours white; no texture-coordinate generators (each a 2 × 4 identity from its own texture
+// coordinate); no fog; no texture bound (maps sample white).
 GXFifoObj* GXInit(void* base, u32 size);
 GXFifoObj* GXGetCPUFifo();
 void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr);
@@ -392,7 +400,7 @@ void GXSetTevAlphaIn(u32 stage, u32 a, u32 b, u32 c, u32 d);
 void GXSetTevColorOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg);
 void GXSetTevAlphaOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg);
 void GXSetTevColor(u32 reg, GXColor colour);
-// A register's value as signed 11-bit numbers (the name keeps the console's; values outside −1024 to 1023 clamp).
+// A register's value as signed 11-bit numbers; values outside −1024 to 1023 are clamped.
 void GXSetTevColorS10(u32 reg, GXColorS10 colour);
 void GXSetTevKColor(u32 id, GXColor colour);
 void GXSetTevKColorSel(u32 stage, u32 sel);

@@ -225,40 +225,29 @@ std::string Swizzle(const u8 table[4])
     return s;
 }
 
-// The result of one operation on the arguments already in ca..cd (or aa..ad), into cv (or av).
-std::string ColourOp(const u8* op)
+// One operation of a stage on the arguments already in ca..cd (colour) or aa..ad (alpha), into cv or av.
+std::string OpCode(const u8* op, bool colour)
 {
     const u32 kind = op[0], bias = op[1], scale = op[2], clamp = op[3];
+    const char* v = colour ? "cv" : "av";
+    const char p = colour ? 'c' : 'a';
     std::string s;
     if (kind == GX_TEV_ADD || kind == GX_TEV_SUB) {
-        s = Format("    cv = Scale(cd %c Lerp(ca, cb, cc) + ivec3(%d), %u);\n", kind == GX_TEV_SUB ? '-' : '+',
-                   bias == 1 ? 128 : bias == 2 ? -128 : 0, scale);
+        const int b = bias == 1 ? 128 : bias == 2 ? -128 : 0;
+        s = Format("    %s = Scale(%cd %c Lerp(%ca, %cb, %cc) + %s, %u);\n", v, p, kind == GX_TEV_SUB ? '-' : '+', p, p,
+                   p, (colour ? Format("ivec3(%d)", b) : Format("%d", b)).c_str(), scale);
     } else if (kind == GX_TEV_COMP_RGB8_GT || kind == GX_TEV_COMP_RGB8_EQ) {
-        s = Format("    cv = cd + ivec3(%s(ca, cb)) * cc;\n", kind == GX_TEV_COMP_RGB8_GT ? "greaterThan" : "equal");
+        // Per colour byte, or the alpha byte (the alpha operation's values are the same).
+        const bool gt = kind == GX_TEV_COMP_RGB8_GT;
+        s = colour ? Format("    cv = cd + ivec3(%s(ca, cb)) * cc;\n", gt ? "greaterThan" : "equal")
+                   : Format("    av = ad + (aa %s ab ? ac : 0);\n", gt ? ">" : "==");
     } else {
+        // The red byte, or the green-red or blue-green-red numbers, of the stage's colour arguments.
         const int bytes = kind <= GX_TEV_COMP_R8_EQ ? 1 : kind <= GX_TEV_COMP_GR16_EQ ? 2 : 3;
-        s = Format("    cv = cd + (Packed(ca, %d) %s Packed(cb, %d) ? cc : ivec3(0));\n", bytes, kind & 1u ? "==" : ">",
-                   bytes);
+        s = Format("    %s = %cd + (Packed(ca, %d) %s Packed(cb, %d) ? %cc : %s);\n", v, p, bytes, kind & 1u ? "==" : ">",
+                   bytes, p, colour ? "ivec3(0)" : "0");
     }
-    s += clamp ? "    cv = clamp(cv, 0, 255);\n" : "    cv = clamp(cv, -1024, 1023);\n";
-    return s;
-}
-
-std::string AlphaOp(const u8* op)
-{
-    const u32 kind = op[0], bias = op[1], scale = op[2], clamp = op[3];
-    std::string s;
-    if (kind == GX_TEV_ADD || kind == GX_TEV_SUB) {
-        s = Format("    av = Scale(ad %c Lerp(aa, ab, ac) + %d, %u);\n", kind == GX_TEV_SUB ? '-' : '+',
-                   bias == 1 ? 128 : bias == 2 ? -128 : 0, scale);
-    } else if (kind == GX_TEV_COMP_A8_GT || kind == GX_TEV_COMP_A8_EQ) {
-        s = Format("    av = ad + (aa %s ab ? ac : 0);\n", kind == GX_TEV_COMP_A8_GT ? ">" : "==");
-    } else {
-        // The other comparisons look at the stage's colour arguments.
-        const int bytes = kind <= GX_TEV_COMP_R8_EQ ? 1 : kind <= GX_TEV_COMP_GR16_EQ ? 2 : 3;
-        s = Format("    av = ad + (Packed(ca, %d) %s Packed(cb, %d) ? ac : 0);\n", bytes, kind & 1u ? "==" : ">", bytes);
-    }
-    s += clamp ? "    av = clamp(av, 0, 255);\n" : "    av = clamp(av, -1024, 1023);\n";
+    s += Format("    %s = clamp(%s, %s);\n", v, v, clamp ? "0, 255" : "-1024, 1023");
     return s;
 }
 
@@ -398,8 +387,8 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
                       ColourArg(k[4]).c_str(), ColourArg(k[5]).c_str(), ColourArg(k[6]).c_str());
         src += Format("    aa = %s & 255; ab = %s & 255; ac = %s & 255; ad = %s;\n", AlphaArg(k[7]).c_str(),
                       AlphaArg(k[8]).c_str(), AlphaArg(k[9]).c_str(), AlphaArg(k[10]).c_str());
-        src += ColourOp(k + 11);
-        src += AlphaOp(k + 16);
+        src += OpCode(k + 11, true);
+        src += OpCode(k + 16, false);
         src += Format("    %s.rgb = cv;\n    %s.a = av;\n", kRegName[k[15] & 3u], kRegName[k[20] & 3u]);
         lastReg = k[15] & 3u;
         if ((k[20] & 3u) != lastReg)

@@ -45,14 +45,7 @@ gxTevOp MakeOp(u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
 
 } // namespace
 
-// Start-up values where the callers name none: every stage passes its input on (stage 0 the rasterised colour
-// and alpha of channel 0, later stages the previous result) with add, no bias, scale 1, clamping, into PREV;
-// stage i < 8 reads texture coordinate i and map i, later stages neither; constant selections 8/8 (255); the
-// swap tables are identity, red, green and blue (each with alpha), every stage using table 0 for both; all
-// registers and constant colours zero. One colour channel; all four controls (COLOR0/1, ALPHA0/1) unlit with
-// ambient from the register and material from the vertex, no lights, GX_DF_NONE, GX_AF_NONE; ambient colours
-// (0, 0, 0, 255), material colours white; no texture-coordinate generators, each generator a 2 × 4 identity
-// from its own texture coordinate; no fog.
+// The start-up values listed at GXInit (GX.h).
 void gxResetPipeline()
 {
     g_gx.m_numTexGens = 0;

@@ -904,20 +904,18 @@ TEST_F(gxExecutorTest, PointAndDirectionalLightsFollowTheVertexEquation)
     GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
     GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
     GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-    GXBegin(GX_POINTS, GX_VTXFMT0, 1);
-    GXPosition3f32(200.5f, 200.5f, 0);
-    GXNormal3f32(0, 0, 1);
-    GXColor4u8(9, 9, 9, 9);
-    GXColor4u8(40, 50, 60, 255);
-    GXEnd();
+    auto drawAt = [](f32 x) {
+        GXBegin(GX_POINTS, GX_VTXFMT0, 1);
+        GXPosition3f32(x, 200.5f, 0);
+        GXNormal3f32(0, 0, 1);
+        GXColor4u8(9, 9, 9, 9);
+        GXColor4u8(40, 50, 60, 255);
+        GXEnd();
+    };
+    drawAt(200.5f);
     EXPECT_EQ(0xFF28323Cu, Peek(200, 200));
     GXSetNumTevStages(1);
-    GXBegin(GX_POINTS, GX_VTXFMT0, 1);
-    GXPosition3f32(202.5f, 200.5f, 0);
-    GXNormal3f32(0, 0, 1);
-    GXColor4u8(9, 9, 9, 9);
-    GXColor4u8(40, 50, 60, 255);
-    GXEnd();
+    drawAt(202.5f);
     EXPECT_EQ(0xFF010203u, Peek(202, 200));
 }
 
