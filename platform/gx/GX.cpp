@@ -83,9 +83,14 @@ GXFifoObj* GXInit(void* base, u32 size)
 {
     const u32 width = g_gx.m_efbWidth;
     const u32 height = g_gx.m_efbHeight;
+    // The serials keep counting: a back end that noted a value before must not mistake the new state for it.
+    const u32 matrixSerial = g_gx.m_matrixSerial + 1;
+    const u32 pipelineSerial = g_gx.m_pipelineSerial + 1;
     g_gx = gxState{};
     g_gx.m_efbWidth = width;
     g_gx.m_efbHeight = height;
+    g_gx.m_matrixSerial = matrixSerial;
+    g_gx.m_pipelineSerial = pipelineSerial;
     g_gx.m_fifo = {static_cast<u8*>(base), size, 0};
 
     // Identity matrices, a unit orthographic projection and the whole EFB as viewport and scissor.

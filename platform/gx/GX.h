@@ -298,7 +298,8 @@ struct GXTlutObj {
     u16 m_count;
 };
 
-// Texels are big-endian, in GX's tiled layout, level after level (largest first, each whole tiles). With
+// Texels are big-endian, in GX's tiled layout, level after level (largest first, each whole tiles), at most
+// 1024 × 1024 (larger textures are not sampled: the map shows white, after an "Error: " line). With
 // `mipmap` the object's levels run down to 1 × 1; GXInitTexObjLOD's maximum level limits them. Fresh objects
 // sample with GX_LIN_MIP_LIN (mipmapped) or GX_LINEAR, levels 0 to 10, no bias, GX_ANISO_1.
 void GXInitTexObj(GXTexObj* obj, const void* image, u16 width, u16 height, u32 format, u32 wrapS, u32 wrapT,

@@ -13,6 +13,8 @@ namespace {
 
 // Beyond this many cached textures, stale ones that no map uses are dropped.
 constexpr size_t kMaxCachedTextures = 2048;
+// GX samples textures of at most 1024 × 1024 texels.
+constexpr u32 kMaxTextureSize = 1024;
 
 u64 Fnv(const u8* p, size_t n)
 {
@@ -130,7 +132,8 @@ void gxExecutor::LoadTexture(u32 map)
 {
     const GXTexObj& obj = g_gx.m_texMap[map];
     const u32 format = obj.m_format;
-    if (obj.mpImage == nullptr || obj.m_width == 0 || obj.m_height == 0 || gxTexLevelSize(format, 1, 1) == 0) {
+    if (obj.mpImage == nullptr || obj.m_width == 0 || obj.m_height == 0 || obj.m_width > kMaxTextureSize ||
+        obj.m_height > kMaxTextureSize || gxTexLevelSize(format, 1, 1) == 0) {
         OSReport("Error: GXLoadTexObj: texture %p (%ux%u, format 0x%X) cannot be sampled\n", obj.mpImage,
                  obj.m_width, obj.m_height, format);
         glActiveTexture(GL_TEXTURE0 + map);

@@ -1046,3 +1046,58 @@ TEST_F(gxExecutorTest, SpecularLightOnTheSecondChannel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(gxExecutorTest, SwapTablesAndTexturesThatCannotBeSampled)
+{
+    // Swap table 3 with red in all four channels: the texture's alpha input is its red.
+    std::vector<u8> rgba(64, 0);
+    for (u32 i = 0; i < 16; ++i) {
+        rgba[2 * i] = 40, rgba[2 * i + 1] = 10;           // alpha, red
+        rgba[32 + 2 * i] = 20, rgba[32 + 2 * i + 1] = 30;  // green, blue
+    }
+    GXTexObj obj;
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    ShowTexture();
+    TexturedRect(0, 0, 8, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0x280A141Eu, Peek(4, 4));
+    GXSetTevSwapModeTable(GX_TEV_SWAP3, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_RED);
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP0, GX_TEV_SWAP3);
+    TexturedRect(10, 0, 18, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0x0A0A0A0Au, Peek(14, 4));
+    // The rasterised colour through table 2 (green, with alpha).
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP2, GX_TEV_SWAP0);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    TexturedRect(20, 0, 28, 8, 0, 0, 1, 1, GXColor{1, 2, 3, 4});
+    EXPECT_EQ(0x28020202u, Peek(24, 4));
+
+    // A format that cannot be sampled, or a texture past 1024 texels, shows white.
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP0, GX_TEV_SWAP0);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_C14X2, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(30, 0, 38, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFFFFu, Peek(34, 4) & 0xFFFFFF);
+    GXInitTexObj(&obj, rgba.data(), 4096, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(40, 0, 48, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFFFFu, Peek(44, 4) & 0xFFFFFF);
+}
+
+TEST_F(gxExecutorTest, StateAfterGXInitReachesProgramsBuiltBefore)
+{
+    // The same calls after GXInit with another constant colour: the program already built must get it.
+    for (const GXColor k : {GXColor{255, 0, 0, 255}, GXColor{0, 0, 255, 255}}) {
+        GXInit(nullptr, 0);
+        SetPixelProjection();
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_KONST);
+        GXSetTevKColor(GX_KCOLOR0, k);
+        GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
+        Rect(0, 0, 8, 8, 0, kGreen);
+        EXPECT_EQ(0xFF000000u | k.r << 16 | k.b, Peek(4, 4));
+    }
+}
+
+} // namespace
