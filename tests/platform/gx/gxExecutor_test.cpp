@@ -1101,3 +1101,24 @@ TEST_F(gxExecutorTest, StateAfterGXInitReachesProgramsBuiltBefore)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(gxExecutorTest, StagesWriteAndReadResultRegisters)
+{
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    // One stage doubling the rasterised colour into register 0: the pixel is that stage's result.
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, true, GX_TEVREG0);
+    Rect(0, 0, 8, 8, 0, GXColor{50, 60, 70, 200});
+    EXPECT_EQ(0xC864788Cu, Peek(4, 4));
+    // Stage 0 leaves the colour in register 1; stage 1 halves what it reads from there.
+    GXSetNumTevStages(2);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVREG1);
+    GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_C1, GX_CC_HALF, GX_CC_ZERO);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    Rect(10, 0, 18, 8, 0, GXColor{50, 60, 70, 200});
+    ExpectNearArgb(0xC8191E23, Peek(14, 4), 1, "through register 1");
+}
+
+} // namespace
