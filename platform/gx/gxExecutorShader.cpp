@@ -436,7 +436,6 @@ bool gxExecutor::ApplyProgram()
             ++m_shaderHits;
         else
             pFound = BuildProgram(key);
-        m_programs[hash];  // keeps the bucket for BuildProgram's result
         mpProgram = pFound;
         m_keySerial = s.m_pipelineSerial;
         if (mpProgram->m_program != 0)
