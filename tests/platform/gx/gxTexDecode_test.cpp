@@ -85,6 +85,14 @@ TEST(gxDecodeTexLevel, ColourIndexReadsThePalette)
     EXPECT_EQ(0xFFFFFFFFu, At(rgba, 8, 1, 0));
     EXPECT_EQ(0xFF0000FFu, At(rgba, 8, 2, 0));
     EXPECT_EQ(0u, At(rgba, 8, 3, 0));  // past the palette: transparent black
+    // 4-bit indices: 8 × 8 tiles, high nibble first.
+    const u8 nibbles[32] = {0x12, 0x0F};
+    std::vector<u8> c4(8 * 8 * 4);
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C4, nibbles, 8, 8, &tlut, c4.data()));
+    EXPECT_EQ(0x00FF00FFu, At(c4, 8, 0, 0));
+    EXPECT_EQ(0xFFFFFFFFu, At(c4, 8, 1, 0));
+    EXPECT_EQ(0xFF0000FFu, At(c4, 8, 2, 0));
+    EXPECT_EQ(0u, At(c4, 8, 3, 0));
     // Other palette formats.
     tlut.m_format = GX_TL_IA8;
     ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, 8, 4, &tlut, rgba.data()));
