@@ -83,9 +83,14 @@ GXFifoObj* GXInit(void* base, u32 size)
 {
     const u32 width = g_gx.m_efbWidth;
     const u32 height = g_gx.m_efbHeight;
+    // The serials keep counting: a back end that noted a value before must not mistake the new state for it.
+    const u32 matrixSerial = g_gx.m_matrixSerial + 1;
+    const u32 pipelineSerial = g_gx.m_pipelineSerial + 1;
     g_gx = gxState{};
     g_gx.m_efbWidth = width;
     g_gx.m_efbHeight = height;
+    g_gx.m_matrixSerial = matrixSerial;
+    g_gx.m_pipelineSerial = pipelineSerial;
     g_gx.m_fifo = {static_cast<u8*>(base), size, 0};
 
     // Identity matrices, a unit orthographic projection and the whole EFB as viewport and scissor.
@@ -108,6 +113,7 @@ GXFifoObj* GXInit(void* base, u32 size)
     g_gx.m_dispSrc[3] = g_gx.m_texSrc[3] = static_cast<u16>(height);
     g_gx.m_dispDst[0] = g_gx.m_texDst[0] = static_cast<u16>(width);
     g_gx.m_dispDst[1] = g_gx.m_texDst[1] = static_cast<u16>(height);
+    gxResetPipeline();
     for (auto& fmt : g_gx.m_fmt) {
         fmt[GX_VA_POS] = {GX_POS_XYZ, GX_F32, 0};
         fmt[GX_VA_NRM] = {GX_NRM_XYZ, GX_F32, 0};
@@ -204,6 +210,7 @@ void GXInvalidateTexAll()
 {
     if (gxLogging())
         gxLog("GXInvalidateTexAll()");
+    g_pGxBackend->InvalidateTextures();
 }
 
 void GXAdjustForOverscan(const GXRenderModeObj* in, GXRenderModeObj* out, u16 hor, u16 ver)
@@ -422,6 +429,7 @@ void GXSetAlphaCompare(u32 comp0, u8 ref0, u32 op, u32 comp1, u8 ref1)
     g_gx.m_alphaOp = op;
     g_gx.m_alphaComp[1] = comp1;
     g_gx.m_alphaRef[1] = ref1;
+    ++g_gx.m_pipelineSerial;
 }
 
 void GXSetCoPlanar(bool enable)
@@ -430,6 +438,24 @@ void GXSetCoPlanar(bool enable)
     if (gxLogging())
         gxLog("GXSetCoPlanar(%d)", enable);
     g_gx.mbCoPlanar = enable;
+}
+
+void GXSetFog(u32 type, f32 startZ, f32 endZ, f32 nearZ, f32 farZ, GXColor colour)
+{
+    BeforeChange();
+    if (gxLogging())
+        gxLog("GXSetFog(%u, %g, %g, %g, %g, %u, %u, %u, %u)", type, static_cast<f64>(startZ), static_cast<f64>(endZ),
+              static_cast<f64>(nearZ), static_cast<f64>(farZ), colour.r, colour.g, colour.b, colour.a);
+    const u32 curve = type & 7u;
+    if (type > GX_FOG_ORTHO_REVEXP2 || curve == 1 || curve == 3) {
+        OSReport("Error: GXSetFog: bad fog type %u, fog is off\n", type);
+        type = GX_FOG_NONE;
+    }
+    g_gx.m_fogType = curve == 0 ? GX_FOG_NONE : type;
+    const f32 fog[4] = {startZ, endZ, nearZ, farZ};
+    memcpy(g_gx.m_fog, fog, sizeof(fog));
+    g_gx.m_fogColour = colour;
+    ++g_gx.m_pipelineSerial;
 }
 
 // [Transforms]
@@ -529,6 +555,7 @@ void GXSetCurrentMtx(u32 id)
 
 void GXLoadTexMtxImm(const f32 mtx[][4], u32 id, u32 type)
 {
+    BeforeChange();
     const int rows = type == GX_MTX2x4 ? 2 : 3;
     if (gxLogging()) {
         char text[512];
@@ -544,6 +571,7 @@ void GXLoadTexMtxImm(const f32 mtx[][4], u32 id, u32 type)
     memcpy(dst, mtx, sizeof(f32) * 4 * rows);
     if (rows == 2)
         dst[2][3] = 1.0f;
+    ++g_gx.m_pipelineSerial;
 }
 
 void GXProject(f32 x, f32 y, f32 z, const f32 mtx[3][4], const f32 pm[7], const f32 vp[6], f32* sx, f32* sy,

@@ -1,7 +1,7 @@
 // Our stand-in for the console's GX graphics interface: device and sync, the embedded frame buffer (EFB) and
 // its copies, pixel-engine state, transforms, vertex formats and drawing. Calls go to the back end chosen at
-// start-up (gxHost.h): a recorder that logs them, or an executor on OpenGL 3.3 core.
-// The texture, texture-environment, texture-coordinate, lighting and fog groups join this header later.
+// start-up (gxHost.h): a recorder that logs them, or an executor on OpenGL 3.3 core. Textures and palettes,
+// texture-coordinate generation, the texture-environment (TEV) stages, lighting and fog follow the drawing calls.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -127,6 +127,14 @@ struct GXFifoObj {
 
 // Sets every piece of GX state to its default and takes `base`/`size` as the FIFO. The back end must have been
 // started (gxHostStartup). Returns the FIFO object.
+// Pixel-pipeline defaults: one TEV stage; every stage passes its input on (stage 0 the rasterised colour and
+// alpha, later stages the previous result) with add, no bias, scale 1, clamping, into GX_TEVPREV; stage i < 8
+// reads texture coordinate i and map i with GX_COLOR0A0, later stages no coordinate or map; constant selections
+// 8/8 (255); swap tables identity, red, green and blue (each keeping alpha), every stage on table 0; registers
+// and constant colours zero. One colour channel; COLOR0, COLOR1, ALPHA0 and ALPHA1 unlit, ambient from the
+// register, material from the vertex, no lights, GX_DF_NONE, GX_AF_NONE; ambient colours (0, 0, 0, 255),
+// material colours white; no texture-coordinate generators (each a 2 × 4 identity from its own texture
+// coordinate); no fog; no texture bound (maps sample white).
 GXFifoObj* GXInit(void* base, u32 size);
 GXFifoObj* GXGetCPUFifo();
 void GXGetFifoPtrs(const GXFifoObj* fifo, void** readPtr, void** writePtr);
@@ -252,3 +260,224 @@ void GXTexCoord1x16(u16 index);
 // Runs a display list: big-endian GX commands (draws, NOPs), `nbytes` long. Bad commands or a list cut short
 // end the list with an error line.
 void GXCallDisplayList(const void* list, u32 nbytes);
+
+// [Textures]
+
+enum : u32 { GX_CLAMP, GX_REPEAT, GX_MIRROR };
+// Filters: the two without a mip part are the only magnification filters.
+enum : u32 { GX_NEAR, GX_LINEAR, GX_NEAR_MIP_NEAR, GX_LIN_MIP_NEAR, GX_NEAR_MIP_LIN, GX_LIN_MIP_LIN };
+enum : u32 { GX_ANISO_1, GX_ANISO_2, GX_ANISO_4 };
+// Palette entry formats and palette slots.
+enum : u32 { GX_TL_IA8, GX_TL_RGB565, GX_TL_RGB5A3 };
+enum : u32 { GX_TLUT0, GX_TLUT1, GX_TLUT2, GX_TLUT3, GX_TLUT4, GX_TLUT5, GX_TLUT6, GX_TLUT7, GX_MAX_TLUT };
+// Texture maps (the sampler slots) and texture coordinates.
+enum : u32 { GX_TEXMAP0, GX_TEXMAP1, GX_TEXMAP2, GX_TEXMAP3, GX_TEXMAP4, GX_TEXMAP5, GX_TEXMAP6, GX_TEXMAP7,
+             GX_MAX_TEXMAP, GX_TEXMAP_NULL = 0xFF };
+enum : u32 { GX_TEXCOORD0, GX_TEXCOORD1, GX_TEXCOORD2, GX_TEXCOORD3, GX_TEXCOORD4, GX_TEXCOORD5, GX_TEXCOORD6,
+             GX_TEXCOORD7, GX_MAX_TEXCOORD, GX_TEXCOORD_NULL = 0xFF };
+
+// A texture object: where the texels are and how they are sampled. Plain data: callers copy it per draw and
+// change wrap and filter on the copy.
+struct GXTexObj {
+    const void* mpImage;
+    u16 m_width, m_height;
+    u32 m_format;
+    u32 m_wrapS, m_wrapT;
+    bool mbMipmap;
+    u32 m_minFilter, m_magFilter;
+    f32 m_minLod, m_maxLod, m_lodBias;
+    bool mbBiasClamp, mbEdgeLod;
+    u32 m_maxAniso;
+    u32 m_tlut;  // palette slot of a colour-index texture
+};
+
+// A palette: `m_count` 16-bit big-endian entries of `m_format`.
+struct GXTlutObj {
+    const void* mpData;
+    u32 m_format;
+    u16 m_count;
+};
+
+// Texels are big-endian, in GX's tiled layout, level after level (largest first, each whole tiles), at most
+// 1024 × 1024 (larger textures are not sampled: the map shows white, after an "Error: " line). With
+// `mipmap` the object's levels run down to 1 × 1; GXInitTexObjLOD's maximum level limits them. Fresh objects
+// sample with GX_LIN_MIP_LIN (mipmapped) or GX_LINEAR, levels 0 to 10, no bias, GX_ANISO_1.
+void GXInitTexObj(GXTexObj* obj, const void* image, u16 width, u16 height, u32 format, u32 wrapS, u32 wrapT,
+                  bool mipmap);
+// A colour-index texture (GX_TF_C4, GX_TF_C8) that reads its colours from palette slot `tlut`.
+void GXInitTexObjCI(GXTexObj* obj, const void* image, u16 width, u16 height, u32 format, u32 wrapS, u32 wrapT,
+                    bool mipmap, u32 tlut);
+void GXInitTexObjLOD(GXTexObj* obj, u32 minFilter, u32 magFilter, f32 minLod, f32 maxLod, f32 lodBias,
+                     bool biasClamp, bool edgeLod, u32 maxAniso);
+void GXInitTexObjWrapMode(GXTexObj* obj, u32 wrapS, u32 wrapT);
+void GXInitTexObjFilter(GXTexObj* obj, u32 minFilter, u32 magFilter);
+void GXInitTexObjTlut(GXTexObj* obj, u32 tlut);
+void GXInitTlutObj(GXTlutObj* tlut, const void* data, u32 format, u16 count);
+// Loads the palette into slot `tlut`: its entries are read now, as the palette memory of the console keeps them.
+void GXLoadTlut(const GXTlutObj* tlut, u32 slot);
+// Binds the texture to a map. The executor decodes texels once per address, format, size, levels and palette
+// and keeps the result until GXInvalidateTexAll, a texture copy into those texels, or gxHostTexelsChanged.
+void GXLoadTexObj(const GXTexObj* obj, u32 map);
+
+// [Texture-coordinate generation]
+
+enum : u32 { GX_TG_MTX3x4, GX_TG_MTX2x4, GX_TG_BUMP0, GX_TG_BUMP1, GX_TG_BUMP2, GX_TG_BUMP3, GX_TG_BUMP4,
+             GX_TG_BUMP5, GX_TG_BUMP6, GX_TG_BUMP7, GX_TG_SRTG };
+enum : u32 {
+    GX_TG_POS, GX_TG_NRM, GX_TG_BINRM, GX_TG_TANGENT,
+    GX_TG_TEX0, GX_TG_TEX1, GX_TG_TEX2, GX_TG_TEX3, GX_TG_TEX4, GX_TG_TEX5, GX_TG_TEX6, GX_TG_TEX7,
+    GX_TG_TEXCOORD0, GX_TG_TEXCOORD1, GX_TG_TEXCOORD2, GX_TG_TEXCOORD3, GX_TG_TEXCOORD4, GX_TG_TEXCOORD5,
+    GX_TG_TEXCOORD6, GX_TG_COLOR0, GX_TG_COLOR1,
+};
+// Post-transform matrices: only the identity is applied by this layer.
+constexpr u32 GX_PTIDENTITY = 125;
+
+void GXSetNumTexGens(u32 count);
+// Coordinate `dst` = `mtx` (GX_TEXMTX0..9 or GX_IDENTITY) × the source: a position or normal (x, y, z, 1), a
+// vertex texture coordinate (s, t, 1, 1); GX_TG_MTX3x4 divides by the third row per pixel. GX_TG_SRTG takes the
+// red and green of colour channel 0 or 1 after lighting. `normalize` scales the result to unit length.
+void GXSetTexCoordGen2(u32 dst, u32 func, u32 src, u32 mtx, bool normalize, u32 postMtx);
+void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx);
+
+// [Texture environment]
+
+// Each stage computes, per channel, out = (d ± ((1 − c)·a + c·b) + bias) × scale in GX's 8-bit arithmetic:
+// a, b and c are taken as 8-bit values, d and the result are signed 11-bit (−1024 to 1023), clamped to 0-255
+// when the stage clamps. Comparison operations give d + (a compared with b ? c : 0) instead. The pixel is the
+// last stage's result.
+enum : u32 { GX_TEVSTAGE0, GX_MAX_TEVSTAGE = 16 };
+enum : u32 {
+    GX_CC_CPREV, GX_CC_APREV, GX_CC_C0, GX_CC_A0, GX_CC_C1, GX_CC_A1, GX_CC_C2, GX_CC_A2,
+    GX_CC_TEXC, GX_CC_TEXA, GX_CC_RASC, GX_CC_RASA, GX_CC_ONE, GX_CC_HALF, GX_CC_KONST, GX_CC_ZERO,
+};
+enum : u32 { GX_CA_APREV, GX_CA_A0, GX_CA_A1, GX_CA_A2, GX_CA_TEXA, GX_CA_RASA, GX_CA_KONST, GX_CA_ZERO };
+// Operations. The comparisons give d + (a > b or a == b ? c : 0), comparing the red byte, the green-red or
+// blue-green-red numbers, each colour byte, or the alpha byte (alpha operations only).
+enum : u32 {
+    GX_TEV_ADD = 0, GX_TEV_SUB = 1,
+    GX_TEV_COMP_R8_GT = 8, GX_TEV_COMP_R8_EQ, GX_TEV_COMP_GR16_GT, GX_TEV_COMP_GR16_EQ,
+    GX_TEV_COMP_BGR24_GT, GX_TEV_COMP_BGR24_EQ, GX_TEV_COMP_RGB8_GT, GX_TEV_COMP_RGB8_EQ,
+    GX_TEV_COMP_A8_GT = GX_TEV_COMP_RGB8_GT, GX_TEV_COMP_A8_EQ = GX_TEV_COMP_RGB8_EQ,
+};
+enum : u32 { GX_TB_ZERO, GX_TB_ADDHALF, GX_TB_SUBHALF };
+enum : u32 { GX_CS_SCALE_1, GX_CS_SCALE_2, GX_CS_SCALE_4, GX_CS_DIVIDE_2 };
+// Result registers; GXSetTevColor sets their value at the start of each pixel.
+enum : u32 { GX_TEVPREV, GX_TEVREG0, GX_TEVREG1, GX_TEVREG2, GX_MAX_TEVREG };
+enum : u32 { GX_KCOLOR0, GX_KCOLOR1, GX_KCOLOR2, GX_KCOLOR3, GX_MAX_KCOLOR };
+// Constant selections: fixed fractions n/8 (8/8 is 255, n/8 is 32·n), a constant colour, or one of its bytes.
+enum : u32 {
+    GX_TEV_KCSEL_8_8, GX_TEV_KCSEL_7_8, GX_TEV_KCSEL_6_8, GX_TEV_KCSEL_5_8,
+    GX_TEV_KCSEL_4_8, GX_TEV_KCSEL_3_8, GX_TEV_KCSEL_2_8, GX_TEV_KCSEL_1_8,
+    GX_TEV_KCSEL_K0 = 0x0C, GX_TEV_KCSEL_K1, GX_TEV_KCSEL_K2, GX_TEV_KCSEL_K3,
+    GX_TEV_KCSEL_K0_R = 0x10, GX_TEV_KCSEL_K1_R, GX_TEV_KCSEL_K2_R, GX_TEV_KCSEL_K3_R,
+    GX_TEV_KCSEL_K0_G, GX_TEV_KCSEL_K1_G, GX_TEV_KCSEL_K2_G, GX_TEV_KCSEL_K3_G,
+    GX_TEV_KCSEL_K0_B, GX_TEV_KCSEL_K1_B, GX_TEV_KCSEL_K2_B, GX_TEV_KCSEL_K3_B,
+    GX_TEV_KCSEL_K0_A, GX_TEV_KCSEL_K1_A, GX_TEV_KCSEL_K2_A, GX_TEV_KCSEL_K3_A,
+};
+enum : u32 {
+    GX_TEV_KASEL_8_8, GX_TEV_KASEL_7_8, GX_TEV_KASEL_6_8, GX_TEV_KASEL_5_8,
+    GX_TEV_KASEL_4_8, GX_TEV_KASEL_3_8, GX_TEV_KASEL_2_8, GX_TEV_KASEL_1_8,
+    GX_TEV_KASEL_K0_R = 0x10, GX_TEV_KASEL_K1_R, GX_TEV_KASEL_K2_R, GX_TEV_KASEL_K3_R,
+    GX_TEV_KASEL_K0_G, GX_TEV_KASEL_K1_G, GX_TEV_KASEL_K2_G, GX_TEV_KASEL_K3_G,
+    GX_TEV_KASEL_K0_B, GX_TEV_KASEL_K1_B, GX_TEV_KASEL_K2_B, GX_TEV_KASEL_K3_B,
+    GX_TEV_KASEL_K0_A, GX_TEV_KASEL_K1_A, GX_TEV_KASEL_K2_A, GX_TEV_KASEL_K3_A,
+};
+// Swap tables: which channel of the texture or rasterised colour feeds each of red, green, blue and alpha.
+enum : u32 { GX_TEV_SWAP0, GX_TEV_SWAP1, GX_TEV_SWAP2, GX_TEV_SWAP3, GX_MAX_TEVSWAP };
+enum : u32 { GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA };
+// Colour channels: the lit vertex colours (channel 0 or 1, colour and/or alpha part).
+enum : u32 { GX_COLOR0, GX_COLOR1, GX_ALPHA0, GX_ALPHA1, GX_COLOR0A0, GX_COLOR1A1, GX_COLOR_ZERO,
+             GX_COLOR_NULL = 0xFF };
+
+struct GXColorS10 {
+    s16 r, g, b, a;
+};
+
+void GXSetNumTevStages(u32 count);
+// The stage's texture coordinate, texture map and colour channel (each may be its NULL value).
+void GXSetTevOrder(u32 stage, u32 coord, u32 map, u32 colour);
+void GXSetTevColorIn(u32 stage, u32 a, u32 b, u32 c, u32 d);
+void GXSetTevAlphaIn(u32 stage, u32 a, u32 b, u32 c, u32 d);
+void GXSetTevColorOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg);
+void GXSetTevAlphaOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg);
+void GXSetTevColor(u32 reg, GXColor colour);
+// A register's value as signed 11-bit numbers; values outside −1024 to 1023 are clamped.
+void GXSetTevColorS10(u32 reg, GXColorS10 colour);
+void GXSetTevKColor(u32 id, GXColor colour);
+void GXSetTevKColorSel(u32 stage, u32 sel);
+void GXSetTevKAlphaSel(u32 stage, u32 sel);
+void GXSetTevSwapModeTable(u32 table, u32 red, u32 green, u32 blue, u32 alpha);
+void GXSetTevSwapMode(u32 stage, u32 rasSwap, u32 texSwap);
+
+// Indirect texturing: recorded, not executed (nothing this system draws depends on it).
+enum : u32 { GX_INDTEXSTAGE0, GX_INDTEXSTAGE1, GX_INDTEXSTAGE2, GX_INDTEXSTAGE3 };
+enum : u32 { GX_ITS_1, GX_ITS_2, GX_ITS_4, GX_ITS_8, GX_ITS_16, GX_ITS_32, GX_ITS_64, GX_ITS_128, GX_ITS_256 };
+enum : u32 { GX_ITM_OFF, GX_ITM_0, GX_ITM_1, GX_ITM_2 };
+void GXSetNumIndStages(u32 count);
+void GXSetIndTexOrder(u32 indStage, u32 coord, u32 map);
+void GXSetIndTexCoordScale(u32 indStage, u32 scaleS, u32 scaleT);
+void GXSetIndTexMtx(u32 mtxId, const f32 offset[2][3], s8 scaleExp);
+void GXSetTevIndWarp(u32 stage, u32 indStage, bool signedOffsets, bool replaceMode, u32 mtxId);
+void GXSetTevDirect(u32 stage);
+
+// [Lighting]
+
+enum : u32 { GX_SRC_REG, GX_SRC_VTX };
+enum : u32 { GX_LIGHT0 = 0x01, GX_LIGHT1 = 0x02, GX_LIGHT2 = 0x04, GX_LIGHT3 = 0x08, GX_LIGHT4 = 0x10,
+             GX_LIGHT5 = 0x20, GX_LIGHT6 = 0x40, GX_LIGHT7 = 0x80, GX_LIGHT_NULL = 0 };
+enum : u32 { GX_DF_NONE, GX_DF_SIGN, GX_DF_CLAMP };
+enum : u32 { GX_AF_SPEC, GX_AF_SPOT, GX_AF_NONE };
+enum : u32 { GX_DA_OFF, GX_DA_GENTLE, GX_DA_MEDIUM, GX_DA_STEEP };
+
+// A hardware light: colour, eye-space position and direction, angle (a) and distance (k) attenuation.
+struct GXLightObj {
+    GXColor m_colour;
+    f32 m_pos[3];
+    f32 m_dir[3];
+    f32 m_a[3];
+    f32 m_k[3];
+};
+
+// Per vertex and channel (colour and alpha parts apart): material = register or vertex colour; unlit, the
+// channel is the material; lit, it is material × clamp(ambient + Σ light colour × diffuse × attenuation, 0, 1)
+// over the lights of the mask. Diffuse: 1 (GX_DF_NONE), N·L, or max(N·L, 0). Attenuation: 1 (GX_AF_NONE);
+// spot: max(a0 + a1·cos + a2·cos², 0) / (k0 + k1·d + k2·d²) with cos between the light's direction and the
+// light-to-vertex line and d the distance; specular: with c = max(N·H, 0) for the light's half-angle H,
+// max(a0 + a1·c + a2·c², 0) / (k0 + k1·c + k2·c²) where N faces the light, else 0.
+void GXSetNumChans(u32 count);
+void GXSetChanCtrl(u32 chan, bool enable, u32 ambSrc, u32 matSrc, u32 lightMask, u32 diffFn, u32 attnFn);
+void GXSetChanAmbColor(u32 chan, GXColor colour);
+void GXSetChanMatColor(u32 chan, GXColor colour);
+void GXInitLightColor(GXLightObj* light, GXColor colour);
+void GXInitLightPos(GXLightObj* light, f32 x, f32 y, f32 z);
+// The direction the light points (spot lights).
+void GXInitLightDir(GXLightObj* light, f32 x, f32 y, f32 z);
+// A specular light shining along (x, y, z) (eye space): its half-angle with the eye looking down −z, and a
+// position far away against that direction.
+void GXInitSpecularDir(GXLightObj* light, f32 x, f32 y, f32 z);
+void GXInitLightAttn(GXLightObj* light, f32 a0, f32 a1, f32 a2, f32 k0, f32 k1, f32 k2);
+void GXInitLightAttnA(GXLightObj* light, f32 a0, f32 a1, f32 a2);
+void GXInitLightAttnK(GXLightObj* light, f32 k0, f32 k1, f32 k2);
+// Distance attenuation that leaves `refBright` of the light at `refDist`: falling with d (gentle), with d and
+// d² (medium) or with d² (steep). Off, or an unusable reference, gives no attenuation.
+void GXInitLightDistAttn(GXLightObj* light, f32 refDist, f32 refBright, u32 fn);
+// Loads the light into GX_LIGHT0..7.
+void GXLoadLightObjImm(const GXLightObj* light, u32 lightId);
+
+// [Fog]
+
+// The low bits choose the curve, bit 3 the projection the depth is undone with.
+enum : u32 {
+    GX_FOG_NONE = 0x00,
+    GX_FOG_PERSP_LIN = 0x02, GX_FOG_PERSP_EXP = 0x04, GX_FOG_PERSP_EXP2 = 0x05, GX_FOG_PERSP_REVEXP = 0x06,
+    GX_FOG_PERSP_REVEXP2 = 0x07,
+    GX_FOG_ORTHO_LIN = 0x0A, GX_FOG_ORTHO_EXP = 0x0C, GX_FOG_ORTHO_EXP2 = 0x0D, GX_FOG_ORTHO_REVEXP = 0x0E,
+    GX_FOG_ORTHO_REVEXP2 = 0x0F,
+    GX_FOG_LIN = GX_FOG_PERSP_LIN, GX_FOG_EXP = GX_FOG_PERSP_EXP, GX_FOG_EXP2 = GX_FOG_PERSP_EXP2,
+    GX_FOG_REVEXP = GX_FOG_PERSP_REVEXP, GX_FOG_REVEXP2 = GX_FOG_PERSP_REVEXP2,
+};
+// Fog by eye distance z: a pixel's depth is turned back into z with the near and far planes (perspective: z =
+// near·far / (far − depth·(far − near)); orthographic: z = near + depth·(far − near)), t = (z − start) /
+// (end − start) clamped to 0-1, and the colour moves towards `colour` by F: t (linear), 1 − 2^(−8t) (exp),
+// 1 − 2^(−8t²) (exp2), 2^(−8(1 − t)) (reverse exp), 2^(−8(1 − t)²) (reverse exp2). Alpha is kept.
+void GXSetFog(u32 type, f32 startZ, f32 endZ, f32 nearZ, f32 farZ, GXColor colour);

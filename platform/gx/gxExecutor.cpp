@@ -14,67 +14,6 @@ namespace {
 
 gxExecutor* s_pExecutor = nullptr;
 
-// GX clip space keeps depth in [−w, 0] (near to far); GL's runs over [−w, w], so z is remapped after the
-// projection. The viewport's depth range then maps the near plane to its near value as GX does.
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 aClr0;
-layout(location = 12) in uint aMtx;
-uniform vec4 uPosMtx[30];   // ten 3 x 4 position matrices, row by row
-uniform vec4 uProj[2];      // the six kept projection elements
-uniform int uOrtho;
-out vec4 vClr0;
-void main()
-{
-    int r = int(min(aMtx, 27u));
-    vec4 p = vec4(aPos, 1.0);
-    vec3 e = vec3(dot(uPosMtx[r], p), dot(uPosMtx[r + 1], p), dot(uPosMtx[r + 2], p));
-    vec4 c;
-    if (uOrtho != 0)
-        c = vec4(uProj[0].x * e.x + uProj[0].y, uProj[0].z * e.y + uProj[0].w, uProj[1].x * e.z + uProj[1].y, 1.0);
-    else
-        c = vec4(uProj[0].x * e.x + uProj[0].y * e.z, uProj[0].z * e.y + uProj[0].w * e.z,
-                 uProj[1].x * e.z + uProj[1].y, -e.z);
-    c.z = 2.0 * c.z + c.w;
-    gl_Position = c;
-    vClr0 = aClr0;
-}
-)";
-
-// TevOutput is the seam for the texture-environment stages: until they exist a pixel is its vertex colour.
-const char* const kFragmentShader = R"(#version 330 core
-in vec4 vClr0;
-uniform ivec4 uAlphaTest;   // compare 0, reference 0, compare 1, reference 1
-uniform int uAlphaOp;
-out vec4 oColour;
-vec4 TevOutput()
-{
-    return vClr0;
-}
-bool Compare(int func, int a, int ref)
-{
-    if (func == 0) return false;
-    if (func == 1) return a < ref;
-    if (func == 2) return a == ref;
-    if (func == 3) return a <= ref;
-    if (func == 4) return a > ref;
-    if (func == 5) return a != ref;
-    if (func == 6) return a >= ref;
-    return true;
-}
-void main()
-{
-    vec4 c = TevOutput();
-    int a = int(clamp(c.a, 0.0, 1.0) * 255.0 + 0.5);
-    bool t0 = Compare(uAlphaTest.x, a, uAlphaTest.y);
-    bool t1 = Compare(uAlphaTest.z, a, uAlphaTest.w);
-    bool pass = uAlphaOp == 0 ? (t0 && t1) : uAlphaOp == 1 ? (t0 || t1) : uAlphaOp == 2 ? (t0 != t1) : (t0 == t1);
-    if (!pass)
-        discard;
-    oColour = c;
-}
-)";
-
 GLenum CompareToGL(u32 func)
 {
     static const GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
@@ -98,7 +37,15 @@ GLenum FactorToGL(u32 factor, bool source)
     }
 }
 
-GLuint CompileShader(GLenum kind, const char* pSource)
+void PresentHook(void* pXfb, bool black)
+{
+    if (s_pExecutor != nullptr)
+        s_pExecutor->Present(pXfb, black);
+}
+
+} // namespace
+
+GLuint gxCompileShader(GLenum kind, const char* pSource)
 {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &pSource, nullptr);
@@ -114,14 +61,6 @@ GLuint CompileShader(GLenum kind, const char* pSource)
     }
     return shader;
 }
-
-void PresentHook(void* pXfb, bool black)
-{
-    if (s_pExecutor != nullptr)
-        s_pExecutor->Present(pXfb, black);
-}
-
-} // namespace
 
 gxBackend* gxCreateExecutor(const gxHostDesc& desc)
 {
@@ -148,6 +87,19 @@ std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight)
     if (pHeight != nullptr)
         *pHeight = 0;
     return {};
+}
+
+void gxHostTexelsChanged(const void* p, size_t size)
+{
+    g_pGxBackend->TexelsChanged(p, size);
+}
+
+gxHostStats gxHostGetStats()
+{
+    gxHostStats stats;
+    if (s_pExecutor != nullptr)
+        s_pExecutor->GetStats(&stats.m_shaderLookups, &stats.m_shaderHits, &stats.m_textureDecodes);
+    return stats;
 }
 
 bool gxHostPollQuit()
@@ -187,7 +139,10 @@ gxExecutor::~gxExecutor()
         glDeleteFramebuffers(1, &m_efbFbo);
         glDeleteTextures(1, &m_efbColour);
         glDeleteTextures(1, &m_efbDepth);
-        glDeleteProgram(m_program);
+        for (auto& bucket : m_programs)
+            for (auto& p : bucket.second)
+                glDeleteProgram(p->m_program);
+        DestroyTextureObjects();
         glDeleteBuffers(1, &m_vbo);
         glDeleteVertexArrays(1, &m_vao);
     }
@@ -289,31 +244,8 @@ bool gxExecutor::CreateObjects()
         return false;
     }
 
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+    if (!CreateTextureObjects())
         return false;
-    }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        OSReport("Error: GX shaders do not link\n");
-        return false;
-    }
-    glUseProgram(m_program);
-    m_uPosMtx = glGetUniformLocation(m_program, "uPosMtx");
-    m_uProj = glGetUniformLocation(m_program, "uProj");
-    m_uOrtho = glGetUniformLocation(m_program, "uOrtho");
-    m_uAlphaTest = glGetUniformLocation(m_program, "uAlphaTest");
-    m_uAlphaOp = glGetUniformLocation(m_program, "uAlphaOp");
 
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -350,6 +282,8 @@ void gxExecutor::Reset()
     m_gl.mbValid = false;
     mbShadowValid = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    ResetTextureMaps();
+    m_keySerial = ~0u;
 }
 
 void gxExecutor::ApplyState()
@@ -429,24 +363,6 @@ void gxExecutor::ApplyState()
                   static_cast<GLsizei>(sc[3]));
         memcpy(m_gl.m_scissor, s.m_scissor, sizeof(s.m_scissor));
     }
-    if (all || s.m_alphaComp[0] != m_gl.m_alphaComp[0] || s.m_alphaComp[1] != m_gl.m_alphaComp[1] ||
-        s.m_alphaRef[0] != m_gl.m_alphaRef[0] || s.m_alphaRef[1] != m_gl.m_alphaRef[1] ||
-        s.m_alphaOp != m_gl.m_alphaOp) {
-        glUniform4i(m_uAlphaTest, static_cast<GLint>(s.m_alphaComp[0]), s.m_alphaRef[0],
-                    static_cast<GLint>(s.m_alphaComp[1]), s.m_alphaRef[1]);
-        glUniform1i(m_uAlphaOp, static_cast<GLint>(s.m_alphaOp));
-        memcpy(m_gl.m_alphaComp, s.m_alphaComp, sizeof(s.m_alphaComp));
-        memcpy(m_gl.m_alphaRef, s.m_alphaRef, sizeof(s.m_alphaRef));
-        m_gl.m_alphaOp = s.m_alphaOp;
-    }
-    if (all || s.m_matrixSerial != m_gl.m_matrixSerial) {
-        glUniform4fv(m_uPosMtx, 30, &s.m_posMtx[0][0][0]);
-        f32 proj[8] = {};
-        memcpy(proj, &s.m_proj[1], 6 * sizeof(f32));
-        glUniform4fv(m_uProj, 2, proj);
-        glUniform1i(m_uOrtho, s.m_proj[0] == static_cast<f32>(GX_ORTHOGRAPHIC) ? 1 : 0);
-        m_gl.m_matrixSerial = s.m_matrixSerial;
-    }
     m_gl.mbValid = true;
 }
 
@@ -496,6 +412,11 @@ void gxExecutor::Flush()
     UploadPokes();
     if (m_batch.empty())
         return;
+    if (!ApplyProgram()) {
+        m_batch.clear();
+        return;
+    }
+    RefreshTextures();
     ApplyState();
     const size_t bytes = m_batch.size() * sizeof(gxVertex);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);

@@ -77,7 +77,8 @@ u8 To8(u32 fmt, u32 p)
 }
 
 // Writes `pixels` (rows from the top) as whole tiles of `fmt`; texels past the picture's edge are zero.
-void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
+// Returns the bytes written.
+size_t WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
 {
     u32 bytes = 0, tileW = 0;
     CopyLayout(fmt, &bytes, &tileW);
@@ -109,6 +110,7 @@ void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height
             out += bytes == 4 ? 64 : 32;
         }
     }
+    return static_cast<size_t>(out - pDest);
 }
 
 } // namespace
@@ -192,12 +194,14 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
         glGenTextures(1, &xfb.m_tex);
         glGenFramebuffers(1, &xfb.m_fbo);
     }
+    glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
     glBindTexture(GL_TEXTURE_2D, xfb.m_tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, xfb.m_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_tex, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
@@ -265,7 +269,8 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             out[static_cast<size_t>(y) * dstW + x] = p;
         }
     }
-    WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
+    const size_t written = WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
+    TexelsChanged(pDest, written);  // cached textures made from these texels are decoded again
     if (clear)
         ClearRect(left, top, srcW, srcH);
 }
@@ -308,6 +313,7 @@ void gxExecutor::UploadPokes()
     // GL rows run up from the bottom.
     std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
     if (mbColourPoked) {
         for (u32 y = 0; y < m_height; ++y) {
             for (u32 x = 0; x < m_width; ++x) {
@@ -333,6 +339,7 @@ void gxExecutor::UploadPokes()
                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, rows.data());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     mbColourPoked = mbDepthPoked = false;
 }
 

@@ -44,3 +44,14 @@ bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width
 
 // Windowed executor: handles window events; returns true once the user has closed the window.
 bool gxHostPollQuit();
+
+// Texels in [p, p + size) were rewritten by the processor (a movie frame, a replaced texture): textures made
+// from them are decoded again before they are next drawn. Nothing to do under the recorder.
+void gxHostTexelsChanged(const void* p, size_t size);
+// Executor: texture-environment programs looked up and found already built, and textures decoded.
+struct gxHostStats {
+    u64 m_shaderLookups = 0;
+    u64 m_shaderHits = 0;
+    u64 m_textureDecodes = 0;
+};
+gxHostStats gxHostGetStats();

@@ -9,10 +9,38 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Window;
+
+// The pipeline state that shapes the generated shaders, packed with every unused byte zero (gxExecutorShader.cpp).
+struct gxShaderKey {
+    u8 m_numTexGens, m_numStages, m_numChans, m_fogType;
+    u8 m_chan[4][6];     // COLOR0, COLOR1, ALPHA0, ALPHA1: lit, ambient and material source, lights, functions
+    u8 m_texGen[8][4];   // function, source, texture-matrix row (30: identity), normalise
+    u8 m_stage[16][31];  // order, colour and alpha inputs, the two operations, constant selections, swaps
+};
+// Compiles one shader stage; 0 (after an "Error: " line) when it does not compile.
+GLuint gxCompileShader(GLenum kind, const char* pSource);
+gxShaderKey gxMakeShaderKey();
+u64 gxHashShaderKey(const gxShaderKey& key);
+std::string gxVertexShaderSource(const gxShaderKey& key);
+std::string gxFragmentShaderSource(const gxShaderKey& key);
+
+// A GL texture made from GX texels: found by texel address, format, size, levels and palette.
+struct gxTexKey {
+    const void* mpImage = nullptr;
+    u32 m_format = 0, m_width = 0, m_height = 0, m_levels = 0;
+    u32 m_tlutFormat = 0, m_tlutCount = 0;
+    u64 m_tlutHash = 0;
+    bool operator==(const gxTexKey&) const = default;
+};
+struct gxTexKeyHash {
+    size_t operator()(const gxTexKey& k) const;
+};
 
 class gxExecutor : public gxBackend {
 public:
@@ -38,7 +66,30 @@ public:
     void Present(void* pXfb, bool black);
     bool PollQuit();
 
+    void LoadTexture(u32 map) override;
+    void TexelsChanged(const void* p, size_t size) override;
+    void InvalidateTextures() override;
+    void GetStats(u64* pShaderLookups, u64* pShaderHits, u64* pTextureDecodes) const;
+
 private:
+    // Uniforms of the generated programs.
+    enum Uniform {
+        U_POS_MTX, U_NRM_MTX, U_TEX_MTX, U_PROJ, U_ORTHO, U_AMB, U_MAT, U_LIGHT_CLR, U_LIGHT_POS, U_LIGHT_DIR,
+        U_LIGHT_A, U_LIGHT_K, U_ALPHA_TEST, U_ALPHA_OP, U_REG, U_KONST, U_FOG, U_FOG_CLR, U_TEX, U_COUNT
+    };
+    struct Program {
+        gxShaderKey m_key;
+        GLuint m_program = 0;  // 0 when it failed to build
+        GLint m_uniform[U_COUNT] = {};
+        u32 m_matrixSerial = ~0u;
+        u32 m_pipelineSerial = ~0u;
+    };
+    struct TexEntry {
+        GLuint m_tex = 0;
+        bool mbStale = true;
+        size_t m_bytes = 0;  // texel bytes read, for invalidation
+        gxTlut m_tlut;       // colour-index textures: the palette they were made with
+    };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
         GLuint m_tex = 0;
@@ -57,16 +108,24 @@ private:
         bool mbCoPlanar;
         f32 m_viewport[6];
         u32 m_scissor[4];
-        u32 m_alphaComp[2];
-        u8 m_alphaRef[2];
-        u32 m_alphaOp;
-        u32 m_matrixSerial;
     };
 
     bool CreateContext(const gxHostDesc& desc);
     void DestroyContext();
     bool CreateObjects();
     void ApplyState();
+    // Chooses the program for the current pipeline state and gives it the current uniforms; false when no
+    // program could be built for it.
+    bool ApplyProgram();
+    Program* BuildProgram(const gxShaderKey& key);
+    void UploadUniforms(Program& p);
+    // Texture objects and the texture cache (gxExecutorTexture.cpp).
+    bool CreateTextureObjects();
+    void DestroyTextureObjects();
+    void ResetTextureMaps();
+    void Decode(const gxTexKey& key, TexEntry& entry);
+    // Re-decodes the stale textures of the bound maps.
+    void RefreshTextures();
     // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
     // The EFB rectangle as rows from the top, 0xAARRGGBB.
@@ -92,12 +151,22 @@ private:
     u32 m_width = 0;
     u32 m_height = 0;
 
-    GLuint m_program = 0;
-    GLint m_uPosMtx = -1;
-    GLint m_uProj = -1;
-    GLint m_uOrtho = -1;
-    GLint m_uAlphaTest = -1;
-    GLint m_uAlphaOp = -1;
+    // Generated programs by the hash of their key (equal hashes of different keys kept apart).
+    std::unordered_map<u64, std::vector<std::unique_ptr<Program>>> m_programs;
+    Program* mpProgram = nullptr;
+    u32 m_keySerial = ~0u;
+    u64 m_shaderLookups = 0;
+    u64 m_shaderHits = 0;
+
+    // Texture cache, the texture bound to each map, a sampler per map and a white texture for empty maps.
+    std::unordered_map<gxTexKey, TexEntry, gxTexKeyHash> m_textures;
+    gxTexKey m_mapKey[GX_MAX_TEXMAP];
+    bool mbMapBound[GX_MAX_TEXMAP] = {};
+    GLuint m_samplers[GX_MAX_TEXMAP] = {};
+    GLuint m_white = 0;
+    bool mbTexturesStale = false;
+    u64 m_textureDecodes = 0;
+    std::vector<u8> m_decoded;
     GLuint m_vao = 0;
     GLuint m_vbo = 0;
     size_t m_vboSize = 0;

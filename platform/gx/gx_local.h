@@ -4,6 +4,8 @@
 
 #include "platform/gx/GX.h"
 
+#include <cstddef>
+
 struct gxAttrFmt {
     u32 m_cnt = 0;
     u32 m_type = GX_F32;
@@ -17,6 +19,53 @@ struct gxVertex {
     u8 m_clr[2][4];  // R, G, B, A
     f32 m_tex[8][2];
     u32 m_mtx;
+};
+
+struct gxTexGen {
+    u32 m_func = GX_TG_MTX2x4;
+    u32 m_src = GX_TG_TEX0;
+    u32 m_mtx = GX_IDENTITY;
+    bool mbNormalize = false;
+    u32 m_postMtx = GX_PTIDENTITY;
+};
+
+struct gxTevOp {
+    u32 m_op = GX_TEV_ADD;
+    u32 m_bias = GX_TB_ZERO;
+    u32 m_scale = GX_CS_SCALE_1;
+    bool mbClamp = true;
+    u32 m_reg = GX_TEVPREV;
+};
+
+struct gxTevStage {
+    u32 m_coord = GX_TEXCOORD_NULL;
+    u32 m_map = GX_TEXMAP_NULL;
+    u32 m_chan = GX_COLOR0A0;
+    u32 m_colourIn[4] = {GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV};
+    u32 m_alphaIn[4] = {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV};
+    gxTevOp m_colourOp;
+    gxTevOp m_alphaOp;
+    u32 m_kcsel = GX_TEV_KCSEL_8_8;
+    u32 m_kasel = GX_TEV_KASEL_8_8;
+    u32 m_rasSwap = GX_TEV_SWAP0;
+    u32 m_texSwap = GX_TEV_SWAP0;
+};
+
+// Lighting control of GX_COLOR0, GX_COLOR1, GX_ALPHA0, GX_ALPHA1.
+struct gxChanCtrl {
+    bool mbEnable = false;
+    u32 m_ambSrc = GX_SRC_REG;
+    u32 m_matSrc = GX_SRC_VTX;
+    u32 m_lightMask = 0;
+    u32 m_diffFn = GX_DF_NONE;
+    u32 m_attnFn = GX_AF_NONE;
+};
+
+// A palette slot: the entries GXLoadTlut read.
+struct gxTlut {
+    u32 m_format = GX_TL_RGB5A3;
+    u32 m_count = 0;
+    u8 m_data[2 * 256] = {};  // big-endian entries, as in memory
 };
 
 // Everything the GX calls set. Calls that change drawing state call gxBackend::Flush first, so vertices a back
@@ -75,6 +124,30 @@ struct gxState {
     const u8* mpArray[GX_VA_MAX_ATTR] = {};
     u8 m_stride[GX_VA_MAX_ATTR] = {};
 
+    // Textures: what GXLoadTexObj bound to each map, and the palettes GXLoadTlut read.
+    GXTexObj m_texMap[GX_MAX_TEXMAP] = {};
+    bool mbTexMapLoaded[GX_MAX_TEXMAP] = {};
+    gxTlut m_tlut[GX_MAX_TLUT];
+
+    // Texture-coordinate generation, texture environment, lighting and fog (defaults: gxResetPipeline).
+    // m_pipelineSerial is bumped by every change to them.
+    u32 m_numTexGens = 0;
+    gxTexGen m_texGen[GX_MAX_TEXCOORD];
+    u32 m_numTevStages = 1;
+    gxTevStage m_tev[GX_MAX_TEVSTAGE];
+    s16 m_tevReg[GX_MAX_TEVREG][4] = {};
+    GXColor m_konst[GX_MAX_KCOLOR] = {};
+    u8 m_swapTable[GX_MAX_TEVSWAP][4] = {};
+    u32 m_numChans = 1;
+    gxChanCtrl m_chan[4];
+    GXColor m_ambColour[2] = {};
+    GXColor m_matColour[2] = {};
+    GXLightObj m_light[8] = {};
+    u32 m_fogType = GX_FOG_NONE;
+    f32 m_fog[4] = {};  // start, end, near, far
+    GXColor m_fogColour = {};
+    u32 m_pipelineSerial = 0;
+
     // Sync.
     u16 m_drawSync = 0;
     GXFifoObj m_fifo = {nullptr, 0, 0};
@@ -103,6 +176,11 @@ public:
     virtual void Flush() = 0;
     // Finishes all drawing issued so far.
     virtual void Finish() = 0;
+    // A texture was bound to `map` (g_gx.m_texMap).
+    virtual void LoadTexture(u32 /*map*/) {}
+    // Texels in [p, p + size) changed, or all texels may have (GXInvalidateTexAll).
+    virtual void TexelsChanged(const void* /*p*/, size_t /*size*/) {}
+    virtual void InvalidateTextures() {}
 };
 
 extern gxBackend* g_pGxBackend;
@@ -113,6 +191,10 @@ inline bool gxLogging()
 {
     return g_pGxBackend->WantsLog();
 }
+
+// Sets texture-coordinate generation, the texture environment, lighting and fog to their start-up values
+// (gxTev.cpp; GXInit calls it).
+void gxResetPipeline();
 
 // Executor factory (gxExecutor.cpp) and the recorder (gxRecorder.cpp).
 gxBackend* gxCreateExecutor(const struct gxHostDesc& desc);

@@ -49,3 +49,19 @@ constexpr u64 OSSecondsToTicks(f64 seconds)
 {
     return static_cast<u64>(seconds * OS_TIMER_CLOCK);
 }
+
+// Data-cache and processor synchronisation: the host keeps memory coherent, so these do nothing.
+void DCFlushRange(void* addr, u32 nbytes);
+void DCFlushRangeNoSync(void* addr, u32 nbytes);
+void DCStoreRange(void* addr, u32 nbytes);
+void DCStoreRangeNoSync(void* addr, u32 nbytes);
+void PPCSync();
+
+// The progressive-scan setting kept for the next start (1 on, 0 off); only remembered here.
+void OSSetProgressiveMode(u32 mode);
+u32 OSGetProgressiveMode();
+
+// Virtual-memory statistics: called for every page miss with its latency. The host has no paged virtual memory,
+// so the callback is kept and never called.
+using VMLogStatsCallback = void (*)(u32 pageAddress, u32 missLatency);
+void VMSetLogStatsCallback(VMLogStatsCallback cb);

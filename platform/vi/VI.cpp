@@ -1,5 +1,6 @@
 // The video interface: TV format, frame-buffer selection and blanking latched at VIFlush, and the retrace,
-// either real time paced to the field rate or a virtual step of the OS time base.
+// either real time paced to the field rate or a virtual step of the OS time base. In real time, retraces whose
+// time has passed run at the next VI call, so the retrace count follows the fields that have elapsed.
 #include "platform/vi/VI.h"
 #include "platform/vi/VIInternal.h"
 
@@ -13,6 +14,11 @@ u32 s_fieldRate = 60;
 bool s_headless = false;
 u32 s_retraceCount = 0;
 u64 s_nextRetrace = 0;
+bool s_timed = false;       // s_nextRetrace is set (real time)
+bool s_inRetrace = false;   // callbacks are running: VI calls they make do not start further retraces
+
+// Retraces run at one VI call at most; further elapsed fields are only counted.
+constexpr u64 kMaxCatchUp = 4;
 
 u32 s_tvFormat = VI_NTSC;
 bool s_dtv = false;
@@ -37,6 +43,62 @@ void SleepTicks(u64 ticks)
     const u64 nanos = ticks * 1000000000u / OS_TIMER_CLOCK;
     timespec ts{static_cast<time_t>(nanos / 1000000000u), static_cast<long>(nanos % 1000000000u)};
     nanosleep(&ts, nullptr);
+}
+
+u64 FieldTicks()
+{
+    return OS_TIMER_CLOCK / s_fieldRate;
+}
+
+// One retrace: the callbacks bracket the scan-out of what VIFlush latched; then the platform hooks.
+void RunRetrace()
+{
+    s_inRetrace = true;
+    ++s_retraceCount;
+    if (s_preCb != nullptr)
+        s_preCb(s_retraceCount);
+    s_currentXfb = s_flushedXfb;
+    s_currentBlack = s_flushedBlack;
+    if (s_present != nullptr)
+        s_present(s_currentXfb, s_currentBlack);
+    if (s_postCb != nullptr)
+        s_postCb(s_retraceCount);
+    // A hook may remove itself or another while it runs: walk a copy.
+    VIRetraceCallback hooks[VI_MAX_RETRACE_HOOKS];
+    const int count = s_hookCount;
+    for (int i = 0; i < count; ++i)
+        hooks[i] = s_hooks[i];
+    for (int i = 0; i < count; ++i)
+        hooks[i](s_retraceCount);
+    s_inRetrace = false;
+}
+
+// Real time: runs the retraces whose time has passed. The first call (or a clock that went back) starts the
+// field clock instead.
+void CatchUp()
+{
+    if (s_inRetrace || OSGetTimeSource() == OSTimeSource::Virtual)
+        return;
+    const u64 field = FieldTicks();
+    const u64 now = OSGetTime();
+    if (!s_timed || s_nextRetrace > now + 4 * field) {
+        s_nextRetrace = now + field;
+        s_timed = true;
+        return;
+    }
+    if (now < s_nextRetrace)
+        return;
+    u64 due = (now - s_nextRetrace) / field + 1;
+    if (due > kMaxCatchUp) {
+        const u64 skipped = due - kMaxCatchUp;
+        s_retraceCount += static_cast<u32>(skipped);
+        s_nextRetrace += skipped * field;
+        due = kMaxCatchUp;
+    }
+    for (; due > 0; --due) {
+        s_nextRetrace += field;
+        RunRetrace();
+    }
 }
 
 } // namespace
@@ -84,32 +146,38 @@ void VISetDTVStatus(bool progressive)
 
 void VISetNextFrameBuffer(void* xfb)
 {
+    CatchUp();
     s_pendingXfb = xfb;
 }
 
 void VISetBlack(bool black)
 {
+    CatchUp();
     s_pendingBlack = black;
 }
 
 void VIFlush()
 {
+    CatchUp();
     s_flushedXfb = s_pendingXfb;
     s_flushedBlack = s_pendingBlack;
 }
 
 void* VIGetNextFrameBuffer()
 {
+    CatchUp();
     return s_flushedXfb;
 }
 
 void* VIGetCurrentFrameBuffer()
 {
+    CatchUp();
     return s_currentXfb;
 }
 
 bool VIGetBlack()
 {
+    CatchUp();
     return s_currentBlack;
 }
 
@@ -148,6 +216,7 @@ void VISetHeadless(bool headless)
 {
     s_headless = headless;
     OSSetTimeSource(headless ? OSTimeSource::Virtual : OSTimeSource::Real);
+    s_timed = false;
 }
 
 bool VIIsHeadless()
@@ -157,37 +226,18 @@ bool VIIsHeadless()
 
 void VIWaitForRetrace()
 {
-    const u64 field = OS_TIMER_CLOCK / s_fieldRate;
     if (OSGetTimeSource() == OSTimeSource::Virtual) {
-        OSAdvanceTime(field);
-    } else {
-        const u64 now = OSGetTime();
-        if (s_nextRetrace <= now || s_nextRetrace > now + 4 * field) {
-            // Late (or first call): re-align to now rather than rushing to catch up.
-            s_nextRetrace = now + field;
-        }
-        if (s_nextRetrace > now)
-            SleepTicks(s_nextRetrace - now);
-        s_nextRetrace += field;
+        OSAdvanceTime(FieldTicks());
+        RunRetrace();
+        return;
     }
-
-    // The retrace itself: the callbacks bracket the scan-out of what VIFlush latched.
-    ++s_retraceCount;
-    if (s_preCb != nullptr)
-        s_preCb(s_retraceCount);
-    s_currentXfb = s_flushedXfb;
-    s_currentBlack = s_flushedBlack;
-    if (s_present != nullptr)
-        s_present(s_currentXfb, s_currentBlack);
-    if (s_postCb != nullptr)
-        s_postCb(s_retraceCount);
-    // A hook may remove itself or another while it runs: walk a copy.
-    VIRetraceCallback hooks[VI_MAX_RETRACE_HOOKS];
-    const int count = s_hookCount;
-    for (int i = 0; i < count; ++i)
-        hooks[i] = s_hooks[i];
-    for (int i = 0; i < count; ++i)
-        hooks[i](s_retraceCount);
+    // Retraces already due run first; then the next one is waited for.
+    CatchUp();
+    const u64 now = OSGetTime();
+    if (s_nextRetrace > now)
+        SleepTicks(s_nextRetrace - now);
+    s_nextRetrace += FieldTicks();
+    RunRetrace();
 }
 
 bool VIAddRetraceHook(VIRetraceCallback hook)
@@ -218,5 +268,6 @@ void VIRemoveRetraceHook(VIRetraceCallback hook)
 
 u32 VIGetRetraceCount()
 {
+    CatchUp();
     return s_retraceCount;
 }

@@ -85,5 +85,8 @@ bool VIIsHeadless();
 
 // Waits for the next vertical retrace and counts it: pre-retrace callback, count, scan-out of the flushed frame
 // buffer, post-retrace callback. Virtual: advances the time base by one field instead of waiting.
+// Real time: retraces whose time passed without a wait run at the next VI call (frame-buffer, blanking and
+// retrace-count calls), so VIGetRetraceCount counts the fields that have elapsed; one call runs at most four
+// with their callbacks and only counts any more. Virtual: retraces happen only in VIWaitForRetrace.
 void VIWaitForRetrace();
 u32 VIGetRetraceCount();

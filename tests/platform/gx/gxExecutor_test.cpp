@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,6 +58,9 @@ protected:
     // A rectangle of pixels [x0, x1) × [y0, y1) at eye depth −depth, wound clockwise on screen.
     static void Rect(f32 x0, f32 y0, f32 x1, f32 y1, f32 depth, GXColor c, bool clockwise = true)
     {
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
         GXBegin(GX_QUADS, GX_VTXFMT0, 4);
         const f32 xs[4] = {x0, x1, x1, x0};
         const f32 ys[4] = {y0, y0, y1, y1};
@@ -79,6 +86,36 @@ protected:
         return z;
     }
 
+    // A rectangle with texture coordinates (s0, t0) at the top left to (s1, t1) at the bottom right.
+    static void TexturedRect(f32 x0, f32 y0, f32 x1, f32 y1, f32 s0, f32 t0, f32 s1, f32 t1, GXColor c = kWhite)
+    {
+        GXClearVtxDesc();
+        GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+        GXSetVtxDesc(GX_VA_TEX0, GX_DIRECT);
+        GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+        const f32 xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const f32 ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+        for (int i = 0; i < 4; ++i) {
+            GXPosition3f32(xs[i], ys[i], 0);
+            GXColor4u8(c.r, c.g, c.b, c.a);
+            GXTexCoord2f32(ss[i], ts[i]);
+        }
+        GXEnd();
+    }
+
+    // One generator (texture coordinate 0 as it is) and one stage showing map 0's colour and alpha.
+    static void ShowTexture()
+    {
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+        GXSetNumTevStages(1);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA);
+    }
+
+    static constexpr GXColor kWhite = {255, 255, 255, 255};
     static bool sbReady;
 };
 
@@ -461,6 +498,627 @@ TEST_F(gxExecutorTest, StripsAndFansKeepTheirWinding)
         EXPECT_EQ(0xFFFF0000u, Peek(at, at)) << at;
         EXPECT_EQ(0xFF00FF00u, Peek(static_cast<u16>(100 + at), at)) << at;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Byte channels of 0xAARRGGBB.
+int Chan(u32 argb, int shift)
+{
+    return static_cast<int>((argb >> shift) & 255);
+}
+
+void ExpectNearArgb(u32 want, u32 got, int tolerance, const std::string& what)
+{
+    for (int shift : {24, 16, 8, 0})
+        EXPECT_NEAR(Chan(want, shift), Chan(got, shift), tolerance) << what << " byte at bit " << shift << " of 0x"
+                                                                     << std::hex << got;
+}
+
+// Fills `texels` with one repeated pattern of `unit` bytes.
+std::vector<u8> Repeat(std::vector<u8> unit, size_t size)
+{
+    std::vector<u8> out(size);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = unit[i % unit.size()];
+    return out;
+}
+
+TEST_F(gxExecutorTest, TexturedQuadInEveryFormat)
+{
+    const struct {
+        const char* mpName;
+        u32 m_format;
+        std::vector<u8> m_unit;  // repeated over the texels
+        u32 m_want;              // 0xAARRGGBB
+    } cases[] = {
+        {"I4", GX_TF_I4, {0x77}, 0x77777777},
+        {"I8", GX_TF_I8, {0x80}, 0x80808080},
+        {"IA8", GX_TF_IA8, {0x40, 0x90}, 0x40909090},
+        {"RGB565", GX_TF_RGB565, {0xF8, 0x00}, 0xFFFF0000},
+        {"RGB5A3", GX_TF_RGB5A3, {0x80, 0x1F}, 0xFF0000FF},
+        {"RGB5A3 translucent", GX_TF_RGB5A3, {0x4F, 0x00}, 0x92FF0000},
+        {"CMPR", GX_TF_CMPR, {0x07, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0xFF00FF00},
+        {"C8", GX_TF_C8, {5}, 0xFFFF0000},
+    };
+    std::vector<u8> palette(2 * 16, 0);
+    palette[10] = 0xFC;  // entry 5: opaque red
+    GXTlutObj tlut;
+    GXInitTlutObj(&tlut, palette.data(), GX_TL_RGB5A3, 16);
+    GXLoadTlut(&tlut, GX_TLUT2);
+    ShowTexture();
+    for (const auto& c : cases) {
+        const std::vector<u8> texels = Repeat(c.m_unit, 8 * 8 * 4);
+        GXTexObj obj;
+        if (c.m_format == GX_TF_C8)
+            GXInitTexObjCI(&obj, texels.data(), 8, 8, c.m_format, GX_CLAMP, GX_CLAMP, false, GX_TLUT2);
+        else
+            GXInitTexObj(&obj, texels.data(), 8, 8, c.m_format, GX_CLAMP, GX_CLAMP, false);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
+        EXPECT_EQ(c.m_want, Peek(16, 16)) << c.mpName;
+    }
+    // RGBA8: texel (0, 0) red at the top left, texel (3, 3) blue at the bottom right.
+    std::vector<u8> rgba(64, 0);
+    rgba[0] = 0xFF, rgba[1] = 0xFF;                 // (0, 0): alpha, red
+    rgba[30] = 0xFF, rgba[32 + 31] = 0xFF;          // (3, 3): alpha, blue
+    GXTexObj obj;
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFF0000u, Peek(2, 2));
+    EXPECT_EQ(0xFF0000FFu, Peek(30, 30));
+    EXPECT_EQ(0u, Peek(30, 2));
+}
+
+TEST_F(gxExecutorTest, WrapModesAndFilters)
+{
+    // A 4 × 4 RGBA8 texture whose first column is red, the rest black; magnified to 16 pixels a texel.
+    std::vector<u8> rgba(64, 0);
+    for (u32 y = 0; y < 4; ++y) {
+        rgba[2 * (4 * y)] = 0xFF;
+        rgba[2 * (4 * y) + 1] = 0xFF;
+        for (u32 x = 1; x < 4; ++x)
+            rgba[2 * (4 * y + x)] = 0xFF;
+    }
+    ShowTexture();
+    const struct {
+        const char* mpName;
+        u32 m_wrap, m_filter;
+        u16 m_x;
+        int m_red;  // expected red, ±8
+    } cases[] = {
+        {"repeat past 1", GX_REPEAT, GX_NEAR, 66, 255},   // s just above 1: texel 0 again
+        {"clamp past 1", GX_CLAMP, GX_NEAR, 66, 0},       // the last texel
+        {"near at a texel edge", GX_CLAMP, GX_NEAR, 16, 0},
+        {"linear at a texel edge", GX_CLAMP, GX_LINEAR, 16, 120},
+        {"linear clamp at the left", GX_CLAMP, GX_LINEAR, 0, 255},
+        {"linear repeat at the left", GX_REPEAT, GX_LINEAR, 0, 135},
+    };
+    for (const auto& c : cases) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_REPEAT, GX_REPEAT, false);
+        GXInitTexObjWrapMode(&obj, c.m_wrap, c.m_wrap);
+        GXInitTexObjFilter(&obj, c.m_filter, c.m_filter);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexturedRect(0, 0, 128, 16, 0, 0, 2, 0.25f);
+        EXPECT_NEAR(c.m_red, Chan(Peek(c.m_x, 8), 16), 8) << c.mpName;
+    }
+}
+
+TEST_F(gxExecutorTest, MipLevelsAreSampledAndCutAtTheByteSize)
+{
+    // 8 × 8 RGB565: level 0 red, level 1 (4 × 4) blue. A 2 × 2 level would need a whole tile past the texels'
+    // 170 bytes, so it is not read (the buffer ends there: reading it would be caught).
+    std::vector<u8> texels = Repeat({0xF8, 0x00}, 128);
+    const std::vector<u8> blue = Repeat({0x00, 0x1F}, 32);
+    texels.insert(texels.end(), blue.begin(), blue.end());
+    texels.resize(170, 0);
+    ShowTexture();
+    GXTexObj obj;
+    GXInitTexObj(&obj, texels.data(), 8, 8, GX_TF_RGB565, GX_CLAMP, GX_CLAMP, true);
+    GXInitTexObjLOD(&obj, GX_NEAR_MIP_NEAR, GX_NEAR, 0, 3, 0, false, false, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(0, 0, 8, 8, 0, 0, 1, 1);    // one texel a pixel: level 0
+    TexturedRect(20, 0, 24, 4, 0, 0, 1, 1);  // two texels a pixel: level 1
+    TexturedRect(30, 0, 31, 1, 0, 0, 1, 1);  // eight a pixel: the smallest level there is, level 1
+    EXPECT_EQ(0xFFFF0000u, Peek(4, 4));
+    EXPECT_EQ(0xFF0000FFu, Peek(22, 2));
+    EXPECT_EQ(0xFF0000FFu, Peek(30, 0));
+    // Without mip filtering the minified texture stays level 0.
+    GXInitTexObjFilter(&obj, GX_NEAR, GX_NEAR);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(40, 0, 44, 4, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFF0000u, Peek(42, 2));
+}
+
+TEST_F(gxExecutorTest, TextureTimesRasterisedColourAndKonst)
+{
+    const std::vector<u8> grey = Repeat({0x80}, 32);  // 8 × 4 I8 of 128
+    GXTexObj obj;
+    GXInitTexObj(&obj, grey.data(), 8, 4, GX_TF_I8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    ShowTexture();
+    // Stage 0: texture × rasterised colour; stage 1: that × constant colour 1 (alpha: × its blue byte).
+    GXSetNumTevStages(2);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_RASC, GX_CC_ZERO);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO);
+    GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_CPREV, GX_CC_KONST, GX_CC_ZERO);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_APREV, GX_CA_KONST, GX_CA_ZERO);
+    GXSetTevKColor(GX_KCOLOR1, GXColor{255, 128, 64, 0});
+    GXSetTevKColorSel(1, GX_TEV_KCSEL_K1);
+    GXSetTevKAlphaSel(1, GX_TEV_KASEL_K1_B);
+    TexturedRect(0, 0, 16, 16, 0, 0, 1, 1, GXColor{255, 128, 0, 200});
+    // 128 × (255, 128, 0, 200) / 255, then × (255, 128, 64, 64) / 255.
+    ExpectNearArgb(0x19802000, Peek(8, 8), 2, "two stages");
+    // A fraction selection: 4/8 is 128.
+    GXSetTevKColorSel(1, GX_TEV_KCSEL_4_8);
+    GXSetTevKAlphaSel(1, GX_TEV_KASEL_8_8);
+    TexturedRect(20, 0, 36, 16, 0, 0, 1, 1, GXColor{255, 255, 255, 255});
+    ExpectNearArgb(0x80404040, Peek(28, 8), 2, "fractions");
+}
+
+TEST_F(gxExecutorTest, SubtractScaleBiasAndAlphaComparison)
+{
+    GXSetNumTexGens(0);
+    GXSetNumTevStages(1);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevColor(GX_TEVREG0, GXColor{200, 100, 50, 100});
+    // Colour: C0 − rasterised colour, clamped. Alpha: the constant alpha where rasterised alpha > A0, else 0.
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_RASC, GX_CC_ONE, GX_CC_C0);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_RASA, GX_CA_A0, GX_CA_KONST, GX_CA_ZERO);
+    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_COMP_A8_GT, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    GXSetTevKColor(GX_KCOLOR0, GXColor{0, 0, 0, 77});
+    GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+    Rect(0, 0, 8, 8, 0, GXColor{50, 150, 20, 200});
+    Rect(10, 0, 18, 8, 0, GXColor{50, 150, 20, 100});  // not greater
+    EXPECT_EQ(0x4D96001Eu, Peek(4, 4));
+    EXPECT_EQ(0x0096001Eu, Peek(14, 4));
+    // Add with a half bias, halved; then scale 2 of an unclamped add; the colour comparison per channel.
+    const struct {
+        const char* mpName;
+        u32 m_op, m_bias, m_scale;
+        bool mbClamp;
+        u32 m_want;
+    } cases[] = {
+        {"add, +half, /2", GX_TEV_ADD, GX_TB_ADDHALF, GX_CS_DIVIDE_2, true, 0x4DBDBD63},
+        {"add, x2, clamped", GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, true, 0x4DFFFF8C},
+        {"sub, -half", GX_TEV_SUB, GX_TB_SUBHALF, GX_CS_SCALE_1, true, 0x4D160000},
+        {"rgb8 greater", GX_TEV_COMP_RGB8_GT, GX_TB_ZERO, GX_CS_SCALE_1, true, 0x4DC80032},
+    };
+    for (const auto& c : cases) {
+        GXSetTevColorOp(GX_TEVSTAGE0, c.m_op, c.m_bias, c.m_scale, c.mbClamp, GX_TEVPREV);
+        // Add: C0 + ras; comparison: ras > C0 per channel gives ONE·... (a = ras, b = C0, c = C0 itself).
+        if (c.m_op >= GX_TEV_COMP_R8_GT)
+            GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_C0, GX_CC_RASC, GX_CC_C0, GX_CC_ZERO);
+        else
+            GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_RASC, GX_CC_ONE, GX_CC_C0);
+        Rect(20, 0, 28, 8, 0, GXColor{50, 150, 20, 200});
+        ExpectNearArgb(c.m_want, Peek(24, 4), 1, c.mpName);
+    }
+}
+
+// The movie's stages: three I8 planes (Y on map 0 through coordinate 0, U and V on maps 1 and 2 through
+// coordinate 1) turned into colour by two unclamped stages, one clamped sum and a channel shuffle.
+TEST_F(gxExecutorTest, MovieStagesTurnYuvPlanesIntoColour)
+{
+    std::vector<u8> y(32), u(32), v(32);
+    GXTexObj objs[3];
+    std::vector<u8>* planes[3] = {&y, &u, &v};
+    for (int i = 0; i < 3; ++i) {
+        GXInitTexObj(&objs[i], planes[i]->data(), 8, 4, GX_TF_I8, GX_CLAMP, GX_CLAMP, false);
+        GXInitTexObjLOD(&objs[i], GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+    }
+    GXSetNumTexGens(2);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXSetTexCoordGen(GX_TEXCOORD1, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+    GXSetNumTevStages(4);
+    GXSetTevColorS10(GX_TEVREG0, GXColorS10{-90, 0, -114, 135});
+    GXSetTevKColor(GX_KCOLOR0, GXColor{0x00, 0x00, 0xE2, 0x58});
+    GXSetTevKColor(GX_KCOLOR1, GXColor{0xB3, 0x00, 0x00, 0xB6});
+    GXSetTevKColor(GX_KCOLOR2, GXColor{0xFF, 0x00, 0xFF, 0x80});
+    GXSetTevOrder(0, GX_TEXCOORD1, GX_TEXMAP1, GX_COLOR_NULL);
+    GXSetTevColorIn(0, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_C0);
+    GXSetTevColorOp(0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, false, GX_TEVPREV);
+    GXSetTevAlphaIn(0, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_A0);
+    GXSetTevAlphaOp(0, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, false, GX_TEVPREV);
+    GXSetTevKColorSel(0, GX_TEV_KCSEL_K0);
+    GXSetTevKAlphaSel(0, GX_TEV_KASEL_K0_A);
+    GXSetTevOrder(1, GX_TEXCOORD1, GX_TEXMAP2, GX_COLOR_NULL);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_TEXC, GX_CC_KONST, GX_CC_CPREV);
+    GXSetTevColorOp(1, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, false, GX_TEVPREV);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_TEXA, GX_CA_KONST, GX_CA_APREV);
+    GXSetTevAlphaOp(1, GX_TEV_SUB, GX_TB_ZERO, GX_CS_SCALE_1, false, GX_TEVPREV);
+    GXSetTevKColorSel(1, GX_TEV_KCSEL_K1);
+    GXSetTevKAlphaSel(1, GX_TEV_KASEL_K1_A);
+    GXSetTevOrder(2, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR_NULL);
+    GXSetTevColorIn(2, GX_CC_TEXC, GX_CC_ZERO, GX_CC_ZERO, GX_CC_CPREV);
+    GXSetTevAlphaIn(2, GX_CA_TEXA, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    GXSetTevOrder(3, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    GXSetTevColorIn(3, GX_CC_APREV, GX_CC_CPREV, GX_CC_KONST, GX_CC_ZERO);
+    GXSetTevAlphaIn(3, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO);
+    GXSetTevKColorSel(3, GX_TEV_KCSEL_K2);
+
+    const struct {
+        u8 y, u, v;
+    } cases[] = {{128, 128, 128}, {81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {235, 128, 128}, {16, 128, 128}};
+    for (const auto& c : cases) {
+        // The player rewrites the planes in place each frame and says so.
+        std::fill(y.begin(), y.end(), c.y);
+        std::fill(u.begin(), u.end(), c.u);
+        std::fill(v.begin(), v.end(), c.v);
+        for (int i = 0; i < 3; ++i) {
+            gxHostTexelsChanged(planes[i]->data(), planes[i]->size());
+            GXLoadTexObj(&objs[i], GX_TEXMAP0 + i);
+        }
+        TexturedRect(0, 0, 16, 16, 0, 0, 1, 1);
+        const f64 r = c.y + 1.402 * (c.v - 128);
+        const f64 g = c.y - 0.344 * (c.u - 128) - 0.714 * (c.v - 128);
+        const f64 b = c.y + 1.772 * (c.u - 128);
+        auto clamp = [](f64 x) { return static_cast<int>(x < 0 ? 0 : x > 255 ? 255 : x + 0.5); };
+        const u32 p = Peek(8, 8);
+        const std::string what = "yuv " + std::to_string(c.y) + " " + std::to_string(c.u) + " " + std::to_string(c.v);
+        EXPECT_NEAR(clamp(r), Chan(p, 16), 3) << what;
+        EXPECT_NEAR(clamp(g), Chan(p, 8), 3) << what;
+        EXPECT_NEAR(clamp(b), Chan(p, 0), 3) << what;
+    }
+}
+
+TEST_F(gxExecutorTest, CopyIntoACachedTextureShowsInTheNextDraw)
+{
+    alignas(32) static u8 texels[64];
+    std::fill(texels, texels + 64, 0xFF);  // opaque white
+    ShowTexture();
+    GXTexObj obj;
+    GXInitTexObj(&obj, texels, 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFFFFFFu, Peek(108, 8));
+    // Copy a green square of the EFB into the texels; the same object, loaded again, shows it.
+    GXSetNumTevStages(1);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    Rect(0, 0, 4, 4, 0, kGreen);
+    GXSetTexCopySrc(0, 0, 4, 4);
+    GXSetTexCopyDst(4, 4, GX_TF_RGBA8, false);
+    GXCopyTex(texels, false);
+    ShowTexture();
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
+    EXPECT_EQ(0xFF00FF00u, Peek(108, 8));
+    // A write the layer is not told of keeps the cached texture; GXInvalidateTexAll drops it even for a map
+    // that is not loaded again.
+    std::fill(texels, texels + 64, 0x00);
+    TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
+    EXPECT_EQ(0xFF00FF00u, Peek(108, 8));
+    GXInvalidateTexAll();
+    TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
+    EXPECT_EQ(0u, Peek(108, 8));
+}
+
+} // namespace
+
+namespace {
+
+// GX's per-vertex lighting, computed here for the expectations.
+struct TestLight {
+    f32 m_pos[3], m_dir[3], m_a[3], m_k[3];
+    GXColor m_colour;
+};
+
+f32 Dot(const f32* a, const f32* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+f32 SpotTerm(const TestLight& l, u32 df, const f32 e[3], const f32 n[3])
+{
+    f32 d[3] = {l.m_pos[0] - e[0], l.m_pos[1] - e[1], l.m_pos[2] - e[2]};
+    const f32 dist = std::sqrt(Dot(d, d));
+    for (f32& x : d)
+        x /= dist;
+    const f32 back[3] = {-d[0], -d[1], -d[2]};
+    const f32 c = std::max(Dot(back, l.m_dir), 0.0f);
+    const f32 att = std::max(l.m_a[0] + l.m_a[1] * c + l.m_a[2] * c * c, 0.0f) /
+                    (l.m_k[0] + l.m_k[1] * dist + l.m_k[2] * dist * dist);
+    const f32 nl = Dot(n, d);
+    return (df == GX_DF_NONE ? 1.0f : df == GX_DF_SIGN ? nl : std::max(nl, 0.0f)) * att;
+}
+
+TEST_F(gxExecutorTest, PointAndDirectionalLightsFollowTheVertexEquation)
+{
+    TestLight lights[2] = {};
+    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep).
+    GXLightObj point;
+    GXInitLightColor(&point, GXColor{200, 150, 100, 255});
+    GXInitLightPos(&point, 100, 50, 40);
+    GXInitLightAttnA(&point, 1, 0, 0);
+    GXInitLightDistAttn(&point, 60, 0.5f, GX_DA_STEEP);
+    GXLoadLightObjImm(&point, GX_LIGHT0);
+    // Light 2: a directional light, far away up and in front.
+    GXLightObj sun;
+    const f32 far = 1048576.0f, s = std::sqrt(0.5f);
+    GXInitLightColor(&sun, GXColor{60, 60, 120, 128});
+    GXInitLightPos(&sun, 0, -far * s, far * s);
+    GXInitLightAttn(&sun, 1, 0, 0, 1, 0, 0);
+    GXLoadLightObjImm(&sun, GX_LIGHT2);
+    lights[0] = {{100, 50, 40}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1.0f / 3600.0f}, {200, 150, 100, 255}};
+    lights[1] = {{0, -far * s, far * s}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {60, 60, 120, 128}};
+    const GXColor amb = {30, 20, 10, 40};
+    GXSetNumChans(1);
+    GXSetChanCtrl(GX_COLOR0A0, true, GX_SRC_REG, GX_SRC_VTX, GX_LIGHT0 | GX_LIGHT2, GX_DF_CLAMP, GX_AF_SPOT);
+    GXSetChanAmbColor(GX_COLOR0A0, amb);
+    const GXColor mat = {255, 200, 100, 255};
+
+    const struct {
+        f32 x, y;
+        f32 n[3];
+    } samples[] = {
+        {100.5f, 50.5f, {0, 0, 1}},   {20.5f, 80.5f, {0.6f, 0, 0.8f}}, {150.5f, 120.5f, {0, -1, 0}},
+        {60.5f, 30.5f, {-1, 0, 0}},   {130.5f, 10.5f, {0, 0.6f, 0.8f}},
+    };
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXBegin(GX_POINTS, GX_VTXFMT0, static_cast<u16>(std::size(samples)));
+    for (const auto& v : samples) {
+        GXPosition3f32(v.x, v.y, 0);
+        GXNormal3f32(v.n[0], v.n[1], v.n[2]);
+        GXColor4u8(mat.r, mat.g, mat.b, mat.a);
+    }
+    GXEnd();
+    for (const auto& v : samples) {
+        const f32 e[3] = {v.x, v.y, 0};
+        f32 sum[4] = {amb.r / 255.0f, amb.g / 255.0f, amb.b / 255.0f, amb.a / 255.0f};
+        for (const TestLight& l : lights) {
+            const f32 term = SpotTerm(l, GX_DF_CLAMP, e, v.n);
+            const u8 c[4] = {l.m_colour.r, l.m_colour.g, l.m_colour.b, l.m_colour.a};
+            for (int i = 0; i < 4; ++i)
+                sum[i] += c[i] / 255.0f * term;
+        }
+        const u8 m[4] = {mat.r, mat.g, mat.b, mat.a};
+        int want[4];
+        for (int i = 0; i < 4; ++i)
+            want[i] = static_cast<int>(std::lround(m[i] * std::clamp(sum[i], 0.0f, 1.0f)));
+        const u32 p = Peek(static_cast<u16>(v.x), static_cast<u16>(v.y));
+        const std::string at = std::to_string(v.x) + ", " + std::to_string(v.y);
+        EXPECT_NEAR(want[0], Chan(p, 16), 2) << at;
+        EXPECT_NEAR(want[1], Chan(p, 8), 2) << at;
+        EXPECT_NEAR(want[2], Chan(p, 0), 2) << at;
+        EXPECT_NEAR(want[3], Chan(p, 24), 2) << at;
+    }
+
+    // Unlit, the register material; a second channel feeds a stage that asks for it.
+    GXSetNumChans(2);
+    GXSetChanCtrl(GX_COLOR0A0, false, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{1, 2, 3, 255});
+    GXSetChanCtrl(GX_COLOR1A1, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetVtxDesc(GX_VA_CLR1, GX_DIRECT);
+    GXSetNumTevStages(2);
+    GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    auto drawAt = [](f32 x) {
+        GXBegin(GX_POINTS, GX_VTXFMT0, 1);
+        GXPosition3f32(x, 200.5f, 0);
+        GXNormal3f32(0, 0, 1);
+        GXColor4u8(9, 9, 9, 9);
+        GXColor4u8(40, 50, 60, 255);
+        GXEnd();
+    };
+    drawAt(200.5f);
+    EXPECT_EQ(0xFF28323Cu, Peek(200, 200));
+    GXSetNumTevStages(1);
+    drawAt(202.5f);
+    EXPECT_EQ(0xFF010203u, Peek(202, 200));
+}
+
+TEST_F(gxExecutorTest, FogTypesAtTwoDepthsInBothProjections)
+{
+    const struct {
+        u32 m_curve;  // GX_FOG_PERSP_*; the orthographic type is this | 8
+    } curves[] = {{GX_FOG_PERSP_LIN}, {GX_FOG_PERSP_EXP}, {GX_FOG_PERSP_EXP2}, {GX_FOG_PERSP_REVEXP},
+                  {GX_FOG_PERSP_REVEXP2}};
+    for (const auto& c : curves) {
+        for (bool ortho : {false, true}) {
+            const u32 type = c.m_curve | (ortho ? 8u : 0u);
+            const f32 start = ortho ? 10.0f : 1.0f, end = ortho ? 90.0f : 4.0f;
+            const f32 nearZ = ortho ? 0.0f : 1.0f, farZ = 100.0f;
+            GXSetFog(type, start, end, nearZ, farZ, GXColor{0, 0, 255, 255});
+            for (f32 depth : {0.25f, 0.75f}) {
+                Rect(0, 0, 8, 8, depth, kRed);
+                const f64 z = PeekZ(4, 4) / 16777215.0;
+                const f64 ze = ortho ? nearZ + z * (farZ - nearZ) : nearZ * farZ / (farZ - z * (farZ - nearZ));
+                const f64 t = std::clamp((ze - start) / (end - start), 0.0, 1.0);
+                f64 f = 0;
+                switch (c.m_curve) {
+                case GX_FOG_PERSP_LIN: f = t; break;
+                case GX_FOG_PERSP_EXP: f = 1 - std::exp2(-8 * t); break;
+                case GX_FOG_PERSP_EXP2: f = 1 - std::exp2(-8 * t * t); break;
+                case GX_FOG_PERSP_REVEXP: f = std::exp2(-8 * (1 - t)); break;
+                default: f = std::exp2(-8 * (1 - t) * (1 - t)); break;
+                }
+                const u32 p = Peek(4, 4);
+                const std::string what = "type " + std::to_string(type) + " depth " + std::to_string(depth);
+                EXPECT_NEAR(255 * (1 - f), Chan(p, 16), 2) << what;
+                EXPECT_NEAR(255 * f, Chan(p, 0), 2) << what;
+                EXPECT_EQ(255, Chan(p, 24)) << what;  // alpha is kept
+                Clear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+            }
+        }
+    }
+    GXSetFog(GX_FOG_NONE, 0, 0, 0, 0, GXColor{0, 0, 255, 255});
+    Rect(0, 0, 8, 8, 0.75f, kRed);
+    EXPECT_EQ(0xFFFF0000u, Peek(4, 4));
+}
+
+} // namespace
+
+namespace {
+
+// A 4 × 4 RGBA8 texture whose texel (x, y) has red 60·x + 10 and green 60·y + 10, opaque.
+std::vector<u8> GradientTexture()
+{
+    std::vector<u8> rgba(64, 0);
+    for (u32 y = 0; y < 4; ++y) {
+        for (u32 x = 0; x < 4; ++x) {
+            const u32 i = 2 * (4 * y + x);
+            rgba[i] = 0xFF;
+            rgba[i + 1] = static_cast<u8>(60 * x + 10);
+            rgba[32 + i] = static_cast<u8>(60 * y + 10);
+        }
+    }
+    return rgba;
+}
+
+TEST_F(gxExecutorTest, TexCoordGenerationFromMatricesAndColour)
+{
+    const std::vector<u8> rgba = GradientTexture();
+    GXTexObj obj;
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    ShowTexture();
+    auto texel = [](u32 x, u32 y) { return 0xFF000000u | (60 * x + 10) << 16 | (60 * y + 10) << 8; };
+
+    // Texture matrix 8 as 2 × 4, moving t on by a half: the upper half of the quad shows rows 2 and 3.
+    const f32 shift[2][4] = {{1, 0, 0, 0}, {0, 1, 0, 0.5f}};
+    GXLoadTexMtxImm(shift, GX_TEXMTX8, GX_MTX2x4);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_TEXMTX8);
+    TexturedRect(0, 0, 32, 32, 0, 0, 1, 0.5f);
+    EXPECT_EQ(texel(0, 2), Peek(2, 2));
+    EXPECT_EQ(texel(3, 3), Peek(30, 30));
+
+    // A 3 × 4 matrix from the position, divided by its third row per pixel: s = x / 128 across 64 pixels.
+    const f32 project[3][4] = {{1.0f / 64, 0, 0, 0}, {0, 1.0f / 64, 0, 0}, {0, 0, 0, 2}};
+    GXLoadTexMtxImm(project, GX_TEXMTX0, GX_MTX3x4);
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX3x4, GX_TG_POS, GX_TEXMTX0);
+    TexturedRect(0, 40, 64, 48, 0, 0, 0, 0);
+    EXPECT_EQ(texel(1, 1), Peek(60, 41));  // s = 0.47, t = 0.32
+    EXPECT_EQ(texel(0, 1), Peek(4, 41));
+
+    // From colour channel 0 after lighting: its red and green are s and t (the lighting ramp).
+    GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_SRTG, GX_TG_COLOR0, GX_IDENTITY);
+    TexturedRect(100, 0, 108, 8, 0, 0, 0, 0, GXColor{204, 26, 0, 255});  // 0.8, 0.1: texel (3, 0)
+    EXPECT_EQ(texel(3, 0), Peek(104, 4));
+    GXSetChanCtrl(GX_COLOR0A0, false, GX_SRC_REG, GX_SRC_REG, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetChanMatColor(GX_COLOR0A0, GXColor{26, 153, 0, 255});  // 0.1, 0.6: texel (0, 2)
+    TexturedRect(110, 0, 118, 8, 0, 0, 0, 0);
+    EXPECT_EQ(texel(0, 2), Peek(114, 4));
+}
+
+TEST_F(gxExecutorTest, SpecularLightOnTheSecondChannel)
+{
+    // A light shining straight down the view: its half-angle faces the eye, so a normal towards the eye gets
+    // all of it and a tilted one less, by the shininess curve c² / (e/2 + (1 − e/2)·c²).
+    GXLightObj light;
+    GXInitLightColor(&light, GXColor{200, 200, 200, 255});
+    GXInitSpecularDir(&light, 0, 0, -1);
+    const f32 e = 8.0f;
+    GXInitLightAttn(&light, 0, 0, 1, e / 2, 0, 1 - e / 2);
+    GXLoadLightObjImm(&light, GX_LIGHT4);
+    GXSetNumChans(2);
+    GXSetChanCtrl(GX_COLOR1A1, true, GX_SRC_REG, GX_SRC_REG, GX_LIGHT4, GX_DF_NONE, GX_AF_SPEC);
+    GXSetChanAmbColor(GX_COLOR1A1, GXColor{0, 0, 0, 0});
+    GXSetChanMatColor(GX_COLOR1A1, GXColor{255, 255, 255, 255});
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR1A1);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_NRM, GX_DIRECT);
+    const f32 normals[3][3] = {{0, 0, 1}, {0.6f, 0, 0.8f}, {0, -1, 0}};
+    GXBegin(GX_POINTS, GX_VTXFMT0, 3);
+    for (int i = 0; i < 3; ++i) {
+        GXPosition3f32(10.5f + 10 * i, 10.5f, 0);
+        GXNormal3f32(normals[i][0], normals[i][1], normals[i][2]);
+    }
+    GXEnd();
+    for (int i = 0; i < 3; ++i) {
+        const f32 c = std::max(normals[i][2], 0.0f);  // N·H with H = (0, 0, 1)
+        const f32 att = normals[i][2] > 0 ? c * c / (e / 2 + (1 - e / 2) * c * c) : 0.0f;
+        EXPECT_NEAR(200 * att, Chan(Peek(static_cast<u16>(10 + 10 * i), 10), 16), 2) << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(gxExecutorTest, SwapTablesAndTexturesThatCannotBeSampled)
+{
+    // Swap table 3 with red in all four channels: the texture's alpha input is its red.
+    std::vector<u8> rgba(64, 0);
+    for (u32 i = 0; i < 16; ++i) {
+        rgba[2 * i] = 40, rgba[2 * i + 1] = 10;           // alpha, red
+        rgba[32 + 2 * i] = 20, rgba[32 + 2 * i + 1] = 30;  // green, blue
+    }
+    GXTexObj obj;
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    ShowTexture();
+    TexturedRect(0, 0, 8, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0x280A141Eu, Peek(4, 4));
+    GXSetTevSwapModeTable(GX_TEV_SWAP3, GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_RED);
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP0, GX_TEV_SWAP3);
+    TexturedRect(10, 0, 18, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0x0A0A0A0Au, Peek(14, 4));
+    // The rasterised colour through table 2 (green, with alpha).
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP2, GX_TEV_SWAP0);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    TexturedRect(20, 0, 28, 8, 0, 0, 1, 1, GXColor{1, 2, 3, 4});
+    EXPECT_EQ(0x28020202u, Peek(24, 4));
+
+    // A format that cannot be sampled, or a texture past 1024 texels, shows white.
+    GXSetTevSwapMode(GX_TEVSTAGE0, GX_TEV_SWAP0, GX_TEV_SWAP0);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_TEXC);
+    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_C14X2, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(30, 0, 38, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFFFFu, Peek(34, 4) & 0xFFFFFF);
+    GXInitTexObj(&obj, rgba.data(), 4096, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    TexturedRect(40, 0, 48, 8, 0, 0, 1, 1);
+    EXPECT_EQ(0xFFFFFFu, Peek(44, 4) & 0xFFFFFF);
+}
+
+TEST_F(gxExecutorTest, StateAfterGXInitReachesProgramsBuiltBefore)
+{
+    // The same calls after GXInit with another constant colour: the program already built must get it.
+    for (const GXColor k : {GXColor{255, 0, 0, 255}, GXColor{0, 0, 255, 255}}) {
+        GXInit(nullptr, 0);
+        SetPixelProjection();
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_KONST);
+        GXSetTevKColor(GX_KCOLOR0, k);
+        GXSetTevKColorSel(GX_TEVSTAGE0, GX_TEV_KCSEL_K0);
+        Rect(0, 0, 8, 8, 0, kGreen);
+        EXPECT_EQ(0xFF000000u | k.r << 16 | k.b, Peek(4, 4));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(gxExecutorTest, StagesWriteAndReadResultRegisters)
+{
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    // One stage doubling the rasterised colour into register 0: the pixel is that stage's result.
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_2, true, GX_TEVREG0);
+    Rect(0, 0, 8, 8, 0, GXColor{50, 60, 70, 200});
+    EXPECT_EQ(0xC864788Cu, Peek(4, 4));
+    // Stage 0 leaves the colour in register 1; stage 1 halves what it reads from there.
+    GXSetNumTevStages(2);
+    GXSetTevColorOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVREG1);
+    GXSetTevOrder(1, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR_NULL);
+    GXSetTevColorIn(1, GX_CC_ZERO, GX_CC_C1, GX_CC_HALF, GX_CC_ZERO);
+    GXSetTevAlphaIn(1, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_APREV);
+    Rect(10, 0, 18, 8, 0, GXColor{50, 60, 70, 200});
+    ExpectNearArgb(0xC8191E23, Peek(14, 4), 1, "through register 1");
 }
 
 } // namespace

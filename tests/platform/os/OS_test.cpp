@@ -21,3 +21,19 @@ TEST(OSGetTick, VirtualSourceMovesOnlyWhenAdvanced)
     EXPECT_EQ(static_cast<u32>(before + OS_TIMER_CLOCK), OSGetTick());
     OSSetTimeSource(OSTimeSource::Real);
 }
+
+TEST(OSSetProgressiveMode, IsRememberedAndCacheCallsLeaveMemoryAlone)
+{
+    OSSetProgressiveMode(1);
+    EXPECT_EQ(1u, OSGetProgressiveMode());
+    OSSetProgressiveMode(0);
+    EXPECT_EQ(0u, OSGetProgressiveMode());
+    u8 block[32] = {1, 2, 3};
+    DCFlushRange(block, sizeof(block));
+    DCFlushRangeNoSync(block, sizeof(block));
+    DCStoreRange(block, sizeof(block));
+    DCStoreRangeNoSync(block, sizeof(block));
+    PPCSync();
+    VMSetLogStatsCallback(nullptr);
+    EXPECT_EQ(3, block[2]);
+}

@@ -169,3 +169,54 @@ TEST_F(VITest, RetraceHookMayRemoveItselfAndTheTableIsBounded)
 }
 
 } // namespace
+
+namespace {
+
+u64 s_fakeTime = 0;
+
+u64 FakeTime()
+{
+    return s_fakeTime;
+}
+
+TEST_F(VITest, RealTimeCountsElapsedFieldsAtTheNextCall)
+{
+    VISetHeadless(false);
+    OSSetTickOverride(FakeTime);
+    s_fakeTime = 1000;
+    VISetPostRetraceCallback(Post);
+    const u32 start = VIGetRetraceCount();  // starts the field clock
+    const u64 field = OS_TIMER_CLOCK / 60;
+    s_fakeTime += field / 2;
+    EXPECT_EQ(start, VIGetRetraceCount());
+    s_fakeTime += field;  // one field and a half: one retrace has passed, without any wait
+    EXPECT_EQ(start + 1, VIGetRetraceCount());
+    EXPECT_EQ("post" + std::to_string(start + 1) + " ", s_events);
+    // A frame buffer set and flushed after that retrace is shown by the next elapsed one.
+    static u8 xfb[4];
+    VISetNextFrameBuffer(xfb);
+    VIFlush();
+    s_fakeTime += field;
+    EXPECT_EQ(xfb, VIGetCurrentFrameBuffer());
+    EXPECT_EQ(start + 2, VIGetRetraceCount());
+    // A long stall: every field is counted, only four run their callbacks.
+    s_events.clear();
+    s_fakeTime += 10 * field;
+    EXPECT_EQ(start + 12, VIGetRetraceCount());
+    size_t posts = 0;
+    for (size_t at = s_events.find("post"); at != std::string::npos; at = s_events.find("post", at + 1))
+        ++posts;
+    EXPECT_EQ(4u, posts);
+    OSSetTickOverride(nullptr);
+}
+
+TEST_F(VITest, HeadlessRetracesOnlyWhenWaitedFor)
+{
+    const u32 start = VIGetRetraceCount();
+    OSAdvanceTime(OS_TIMER_CLOCK);  // a second of virtual time passes without a VI wait
+    EXPECT_EQ(start, VIGetRetraceCount());
+    VIWaitForRetrace();
+    EXPECT_EQ(start + 1, VIGetRetraceCount());
+}
+
+} // namespace

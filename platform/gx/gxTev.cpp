@@ -1,0 +1,304 @@
+// Texture-coordinate generation and texture-environment calls, the recorded-only indirect calls, and the
+// start-up values of the whole pixel pipeline.
+#include "platform/gx/GX.h"
+
+#include "platform/gx/gx_local.h"
+#include "platform/os/OS.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pipeline state is about to change: batched vertices are drawn under the old state first.
+void Change()
+{
+    g_pGxBackend->Flush();
+    ++g_gx.m_pipelineSerial;
+}
+
+bool ValidStage(u32 stage, const char* pWho)
+{
+    if (stage < GX_MAX_TEVSTAGE)
+        return true;
+    OSReport("Error: %s: bad TEV stage %u\n", pWho, stage);
+    return false;
+}
+
+bool ValidReg(u32 reg, u32 count, const char* pWho)
+{
+    if (reg < count)
+        return true;
+    OSReport("Error: %s: bad register %u\n", pWho, reg);
+    return false;
+}
+
+gxTevOp MakeOp(u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
+{
+    gxTevOp o;
+    o.m_op = op;
+    o.m_bias = bias <= GX_TB_SUBHALF ? bias : GX_TB_ZERO;
+    o.m_scale = scale <= GX_CS_DIVIDE_2 ? scale : GX_CS_SCALE_1;
+    o.mbClamp = clamp;
+    o.m_reg = outReg < GX_MAX_TEVREG ? outReg : GX_TEVPREV;
+    return o;
+}
+
+} // namespace
+
+// The start-up values listed at GXInit (GX.h).
+void gxResetPipeline()
+{
+    g_gx.m_numTexGens = 0;
+    for (u32 i = 0; i < GX_MAX_TEXCOORD; ++i) {
+        g_gx.m_texGen[i] = gxTexGen{};
+        g_gx.m_texGen[i].m_src = GX_TG_TEX0 + i;
+    }
+    g_gx.m_numTevStages = 1;
+    for (u32 i = 0; i < GX_MAX_TEVSTAGE; ++i) {
+        gxTevStage& st = g_gx.m_tev[i];
+        st = gxTevStage{};
+        if (i < GX_MAX_TEXMAP) {
+            st.m_coord = GX_TEXCOORD0 + i;
+            st.m_map = GX_TEXMAP0 + i;
+        }
+        if (i == 0) {
+            st.m_colourIn[3] = GX_CC_RASC;
+            st.m_alphaIn[3] = GX_CA_RASA;
+        }
+    }
+    const u8 swaps[GX_MAX_TEVSWAP][4] = {
+        {GX_CH_RED, GX_CH_GREEN, GX_CH_BLUE, GX_CH_ALPHA},
+        {GX_CH_RED, GX_CH_RED, GX_CH_RED, GX_CH_ALPHA},
+        {GX_CH_GREEN, GX_CH_GREEN, GX_CH_GREEN, GX_CH_ALPHA},
+        {GX_CH_BLUE, GX_CH_BLUE, GX_CH_BLUE, GX_CH_ALPHA},
+    };
+    std::copy(&swaps[0][0], &swaps[0][0] + 16, &g_gx.m_swapTable[0][0]);
+    std::fill(&g_gx.m_tevReg[0][0], &g_gx.m_tevReg[0][0] + 16, static_cast<s16>(0));
+    std::fill(g_gx.m_konst, g_gx.m_konst + GX_MAX_KCOLOR, GXColor{0, 0, 0, 0});
+    g_gx.m_numChans = 1;
+    for (auto& c : g_gx.m_chan)
+        c = gxChanCtrl{};
+    for (u32 i = 0; i < 2; ++i) {
+        g_gx.m_ambColour[i] = GXColor{0, 0, 0, 255};
+        g_gx.m_matColour[i] = GXColor{255, 255, 255, 255};
+    }
+    for (auto& l : g_gx.m_light)
+        l = GXLightObj{};
+    g_gx.m_fogType = GX_FOG_NONE;
+    std::fill(g_gx.m_fog, g_gx.m_fog + 4, 0.0f);
+    g_gx.m_fogColour = GXColor{0, 0, 0, 0};
+    ++g_gx.m_pipelineSerial;
+}
+
+// [Texture-coordinate generation]
+
+void GXSetNumTexGens(u32 count)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetNumTexGens(%u)", count);
+    g_gx.m_numTexGens = std::min<u32>(count, GX_MAX_TEXCOORD);
+}
+
+void GXSetTexCoordGen2(u32 dst, u32 func, u32 src, u32 mtx, bool normalize, u32 postMtx)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTexCoordGen2(%u, %u, %u, %u, %d, %u)", dst, func, src, mtx, normalize, postMtx);
+    if (dst >= GX_MAX_TEXCOORD) {
+        OSReport("Error: GXSetTexCoordGen2: bad texture coordinate %u\n", dst);
+        return;
+    }
+    const bool textureMatrix = mtx >= GX_TEXMTX0 && mtx <= GX_TEXMTX9 && mtx % 3 == 0;
+    if (!textureMatrix && mtx != GX_IDENTITY) {
+        OSReport("Error: GXSetTexCoordGen2: %u is not a texture matrix, the identity is used\n", mtx);
+        mtx = GX_IDENTITY;
+    }
+    if (func != GX_TG_MTX3x4 && func != GX_TG_MTX2x4 && func != GX_TG_SRTG)
+        OSReport("Warning: GXSetTexCoordGen2: generation %u is drawn as a 2 x 4 matrix\n", func);
+    g_gx.m_texGen[dst] = gxTexGen{func, src, mtx, normalize, postMtx};
+}
+
+void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx)
+{
+    GXSetTexCoordGen2(dst, func, src, mtx, false, GX_PTIDENTITY);
+}
+
+// [Texture environment]
+
+void GXSetNumTevStages(u32 count)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetNumTevStages(%u)", count);
+    g_gx.m_numTevStages = std::clamp<u32>(count, 1, GX_MAX_TEVSTAGE);
+}
+
+void GXSetTevOrder(u32 stage, u32 coord, u32 map, u32 colour)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevOrder(%u, %u, %u, %u)", stage, coord, map, colour);
+    if (!ValidStage(stage, "GXSetTevOrder"))
+        return;
+    gxTevStage& st = g_gx.m_tev[stage];
+    st.m_coord = coord < GX_MAX_TEXCOORD ? coord : GX_TEXCOORD_NULL;
+    st.m_map = map < GX_MAX_TEXMAP ? map : GX_TEXMAP_NULL;
+    st.m_chan = colour <= GX_COLOR_ZERO ? colour : GX_COLOR_NULL;
+}
+
+void GXSetTevColorIn(u32 stage, u32 a, u32 b, u32 c, u32 d)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevColorIn(%u, %u, %u, %u, %u)", stage, a, b, c, d);
+    if (!ValidStage(stage, "GXSetTevColorIn"))
+        return;
+    const u32 in[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        g_gx.m_tev[stage].m_colourIn[i] = in[i] <= GX_CC_ZERO ? in[i] : GX_CC_ZERO;
+}
+
+void GXSetTevAlphaIn(u32 stage, u32 a, u32 b, u32 c, u32 d)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevAlphaIn(%u, %u, %u, %u, %u)", stage, a, b, c, d);
+    if (!ValidStage(stage, "GXSetTevAlphaIn"))
+        return;
+    const u32 in[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        g_gx.m_tev[stage].m_alphaIn[i] = in[i] <= GX_CA_ZERO ? in[i] : GX_CA_ZERO;
+}
+
+void GXSetTevColorOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevColorOp(%u, %u, %u, %u, %d, %u)", stage, op, bias, scale, clamp, outReg);
+    if (ValidStage(stage, "GXSetTevColorOp"))
+        g_gx.m_tev[stage].m_colourOp = MakeOp(op, bias, scale, clamp, outReg);
+}
+
+void GXSetTevAlphaOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevAlphaOp(%u, %u, %u, %u, %d, %u)", stage, op, bias, scale, clamp, outReg);
+    if (ValidStage(stage, "GXSetTevAlphaOp"))
+        g_gx.m_tev[stage].m_alphaOp = MakeOp(op, bias, scale, clamp, outReg);
+}
+
+void GXSetTevColor(u32 reg, GXColor colour)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevColor(%u, %u, %u, %u, %u)", reg, colour.r, colour.g, colour.b, colour.a);
+    if (!ValidReg(reg, GX_MAX_TEVREG, "GXSetTevColor"))
+        return;
+    const u8 v[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (int i = 0; i < 4; ++i)
+        g_gx.m_tevReg[reg][i] = v[i];
+}
+
+void GXSetTevColorS10(u32 reg, GXColorS10 colour)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevColorS10(%u, %d, %d, %d, %d)", reg, colour.r, colour.g, colour.b, colour.a);
+    if (!ValidReg(reg, GX_MAX_TEVREG, "GXSetTevColorS10"))
+        return;
+    const s16 v[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (int i = 0; i < 4; ++i)
+        g_gx.m_tevReg[reg][i] = std::clamp<s16>(v[i], -1024, 1023);
+}
+
+void GXSetTevKColor(u32 id, GXColor colour)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevKColor(%u, %u, %u, %u, %u)", id, colour.r, colour.g, colour.b, colour.a);
+    if (ValidReg(id, GX_MAX_KCOLOR, "GXSetTevKColor"))
+        g_gx.m_konst[id] = colour;
+}
+
+void GXSetTevKColorSel(u32 stage, u32 sel)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevKColorSel(%u, 0x%02X)", stage, sel);
+    if (ValidStage(stage, "GXSetTevKColorSel"))
+        g_gx.m_tev[stage].m_kcsel = sel <= GX_TEV_KCSEL_K3_A && (sel < 8 || sel >= GX_TEV_KCSEL_K0) ? sel : 0;
+}
+
+void GXSetTevKAlphaSel(u32 stage, u32 sel)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevKAlphaSel(%u, 0x%02X)", stage, sel);
+    if (ValidStage(stage, "GXSetTevKAlphaSel"))
+        g_gx.m_tev[stage].m_kasel = sel <= GX_TEV_KASEL_K3_A && (sel < 8 || sel >= GX_TEV_KASEL_K0_R) ? sel : 0;
+}
+
+void GXSetTevSwapModeTable(u32 table, u32 red, u32 green, u32 blue, u32 alpha)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevSwapModeTable(%u, %u, %u, %u, %u)", table, red, green, blue, alpha);
+    if (!ValidReg(table, GX_MAX_TEVSWAP, "GXSetTevSwapModeTable"))
+        return;
+    const u32 ch[4] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i)
+        g_gx.m_swapTable[table][i] = static_cast<u8>(ch[i] & 3u);
+}
+
+void GXSetTevSwapMode(u32 stage, u32 rasSwap, u32 texSwap)
+{
+    Change();
+    if (gxLogging())
+        gxLog("GXSetTevSwapMode(%u, %u, %u)", stage, rasSwap, texSwap);
+    if (!ValidStage(stage, "GXSetTevSwapMode"))
+        return;
+    g_gx.m_tev[stage].m_rasSwap = rasSwap & 3u;
+    g_gx.m_tev[stage].m_texSwap = texSwap & 3u;
+}
+
+// [Indirect texturing: recorded only]
+
+void GXSetNumIndStages(u32 count)
+{
+    if (gxLogging())
+        gxLog("GXSetNumIndStages(%u)", count);
+}
+
+void GXSetIndTexOrder(u32 indStage, u32 coord, u32 map)
+{
+    if (gxLogging())
+        gxLog("GXSetIndTexOrder(%u, %u, %u)", indStage, coord, map);
+}
+
+void GXSetIndTexCoordScale(u32 indStage, u32 scaleS, u32 scaleT)
+{
+    if (gxLogging())
+        gxLog("GXSetIndTexCoordScale(%u, %u, %u)", indStage, scaleS, scaleT);
+}
+
+void GXSetIndTexMtx(u32 mtxId, const f32 offset[2][3], s8 scaleExp)
+{
+    if (gxLogging())
+        gxLog("GXSetIndTexMtx(%u, [%g %g %g; %g %g %g], %d)", mtxId, static_cast<f64>(offset[0][0]),
+              static_cast<f64>(offset[0][1]), static_cast<f64>(offset[0][2]), static_cast<f64>(offset[1][0]),
+              static_cast<f64>(offset[1][1]), static_cast<f64>(offset[1][2]), scaleExp);
+}
+
+void GXSetTevIndWarp(u32 stage, u32 indStage, bool signedOffsets, bool replaceMode, u32 mtxId)
+{
+    if (gxLogging())
+        gxLog("GXSetTevIndWarp(%u, %u, %d, %d, %u)", stage, indStage, signedOffsets, replaceMode, mtxId);
+}
+
+void GXSetTevDirect(u32 stage)
+{
+    if (gxLogging())
+        gxLog("GXSetTevDirect(%u)", stage);
+}
