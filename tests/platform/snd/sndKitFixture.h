@@ -11,8 +11,8 @@
 #include <vector>
 
 // Effects of the test bank: 10 a 50 ms tone (priority 10, group 1), 11 a looping tone (priority 20, group 2),
-// 12 the short tone at priority 5 in group 4, 13 a large sample (group 102 alone).
-enum : SND_FXID { kFxShort = 10, kFxLoop = 11, kFxLow = 12, kFxBig = 13 };
+// 12 the short tone at priority 5 in group 4, 13 a large sample (group 102 alone), 14 a looping 8 kHz tone.
+enum : SND_FXID { kFxShort = 10, kFxLoop = 11, kFxLow = 12, kFxBig = 13, kFxHigh = 14 };
 enum : SND_GROUPID { kGroupMain = 100, kGroupLow = 101, kGroupBig = 102 };
 
 inline std::vector<s16> Tone(u32 count, f64 hz, f64 amplitude = 16000, u32 rate = 32000)
@@ -30,11 +30,13 @@ inline SndBankFiles MakeTestBank()
     // 32 periods of 1 kHz exactly: the loop joins without a step.
     w.AddSample(2, SND_SAMPLE_ADPCM, 32000, Tone(1024, 1000), 0, 1024);
     w.AddSample(3, SND_SAMPLE_PCM16, 32000, std::vector<s16>(4000, 0));
+    w.AddSample(4, SND_SAMPLE_PCM16, 32000, Tone(1024, 8000), 0, 1024);
     w.AddEffect({kFxShort, 1, 127, 64, 10, 1, 2});
     w.AddEffect({kFxLoop, 2, 127, 64, 20, 2, 2});
     w.AddEffect({kFxLow, 1, 127, 64, 5, 4, 2});
     w.AddEffect({kFxBig, 3, 127, 64, 5, 1, 2});
-    w.AddGroup(kGroupMain, {kFxShort, kFxLoop});
+    w.AddEffect({kFxHigh, 4, 127, 64, 20, 1, 2});
+    w.AddGroup(kGroupMain, {kFxShort, kFxLoop, kFxHigh});
     w.AddGroup(kGroupLow, {kFxLow});
     w.AddGroup(kGroupBig, {kFxBig});
     return w.Build();

@@ -64,8 +64,8 @@ TEST_F(sndKitRecorder, StacksAreLastInFirstOut)
 TEST_F(sndKitRecorder, FailedPushesChangeNothing)
 {
     std::vector<u8> work(sndStackGetSize());
-    // Room for the main group (3200 + 608 bytes) but not for the big one (8000).
-    const s32 small = sndStackAdd(work.data(), 0x500000, 4000);
+    // Room for the main group (3200 + 608 + 2048 bytes) but not for the big one (8000).
+    const s32 small = sndStackAdd(work.data(), 0x500000, 6000);
     ASSERT_TRUE(sndStackSetCurrent(small));
     SndBankFiles broken = mBank;
     broken.mPool.resize(20);
@@ -114,7 +114,7 @@ TEST_F(sndKitRecorder, UploadedPiecesStayInsideBlocks)
         EXPECT_EQ(offset / block, (offset + bytes - 1) / block) << "piece at " << offset << " crosses a block";
         total += bytes;
     }
-    EXPECT_EQ(3200u + 592u, total) << "the PCM sample and the ADPCM one (74 frames), nothing more";
+    EXPECT_EQ(3200u + 592u + 2048u, total) << "the two tones and the ADPCM loop (74 frames), nothing more";
     EXPECT_GT(s_pieces.size(), 8u);
     // The uploaded data decodes the same as loaded data: the voice plays to its end.
     const SND_VOICEID v = Play(kFxShort);
