@@ -45,3 +45,6 @@ void sndHostClearLog();
 u32 sndHostStreamUnderruns(SND_STREAMID id);
 // Tests: the play position of a stream's ring, in samples.
 u32 sndHostStreamPosition(SND_STREAMID id);
+// Tests: receives each stream's decoded samples of every block (with either output); null removes it.
+using sndHostStreamTap = void (*)(SND_STREAMID id, const s16* pPcm, u32 count);
+void sndHostSetStreamTap(sndHostStreamTap tap);

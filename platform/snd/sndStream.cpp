@@ -8,6 +8,8 @@
 
 namespace {
 
+sndHostStreamTap s_tap = nullptr;
+
 sndStreamState* FindStream(SND_STREAMID id)
 {
     if (id == SND_ID_ERROR || (id & 0xFFu) >= SND_MAX_STREAMS)
@@ -168,6 +170,7 @@ void sndStreamsClear()
 void sndStreamsPrepareBlock()
 {
     sndOutput* out = sndCurrentOutput();
+    const bool decode = out != nullptr || s_tap != nullptr;
     std::vector<s16> pcm;
     for (u32 i = 0; i < SND_MAX_STREAMS; ++i) {
         sndStreamState& s = sndCore().mStreams[i];
@@ -185,7 +188,7 @@ void sndStreamsPrepareBlock()
                     ++s.mUnderruns;
                 s.mFresh[frame] = 0;
             }
-            if (out != nullptr) {
+            if (decode) {
                 // A frame decodes whole at its first sample; the history runs on across the ring's end.
                 if (pos % SND_ADPCM_FRAME_SAMPLES == 0)
                     sndADPCMDecodeFrame(s.mpRing + size_t(pos / SND_ADPCM_FRAME_SAMPLES) * SND_ADPCM_FRAME_BYTES,
@@ -196,6 +199,8 @@ void sndStreamsPrepareBlock()
         }
         if (out != nullptr)
             out->StreamSamples(i, pcm.data(), n);
+        if (s_tap != nullptr)
+            s_tap((s.mSerial << 8) | i, pcm.data(), n);
         sndStreamsAdvance(i, n);
     }
 }
@@ -220,6 +225,11 @@ u32 sndHostStreamUnderruns(SND_STREAMID id)
 {
     const sndStreamState* s = FindStream(id);
     return s != nullptr ? s->mUnderruns : 0;
+}
+
+void sndHostSetStreamTap(sndHostStreamTap tap)
+{
+    s_tap = tap;
 }
 
 u32 sndHostStreamPosition(SND_STREAMID id)
