@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -286,15 +287,15 @@ SND_VOICEID sndFXStartParaInfo(SND_FXID fx, u8 volume, u8 pan, SND_STUDIO studio
 {
     const u32 count = pInfo != nullptr && pInfo->mpParams != nullptr ? pInfo->mCount : 0;
     const SND_VOICEID vid = StartVoice(fx, volume, pan, count != 0 ? pInfo->mpParams : nullptr, count, -1, true);
-    std::string params;
-    for (u32 i = 0; i < count; ++i)
-        params += (i != 0 ? " " : "") + std::to_string(pInfo->mpParams[i].mCtrl) + "=" +
-                  std::to_string(pInfo->mpParams[i].mValue);
+    char params[160] = "";
+    size_t used = 0;
+    for (u32 i = 0; i < count && used < sizeof(params); ++i)
+        used += static_cast<size_t>(std::snprintf(params + used, sizeof(params) - used, "%s%u=%u", i != 0 ? " " : "",
+                                                  pInfo->mpParams[i].mCtrl, pInfo->mpParams[i].mValue));
     if (vid == SND_ID_ERROR)
-        sndLog("sndFXStartParaInfo(%u, %u, %u, %u, [%s]) = none", fx, volume, pan, studio, params.c_str());
+        sndLog("sndFXStartParaInfo(%u, %u, %u, %u, [%s]) = none", fx, volume, pan, studio, params);
     else
-        sndLog("sndFXStartParaInfo(%u, %u, %u, %u, [%s]) = v%u", fx, volume, pan, studio, params.c_str(),
-               SlotOf(vid));
+        sndLog("sndFXStartParaInfo(%u, %u, %u, %u, [%s]) = v%u", fx, volume, pan, studio, params, SlotOf(vid));
     return vid;
 }
 

@@ -2,6 +2,8 @@
 // reverb sends, 3D attenuation and sides, Doppler, stealing, loops, channel layouts and repeatability.
 #include "tests/platform/snd/sndKitFixture.h"
 
+#include "platform/os/OS.h"
+
 #include <cmath>
 #include <functional>
 
@@ -281,4 +283,28 @@ TEST_F(sndMixer, SameCallsGiveTheSameSamples)
     };
     const std::vector<f32> first = run();
     EXPECT_EQ(first, run());
+}
+
+TEST(sndHostPump, TimeFollowsTheClockWithOrWithoutADevice)
+{
+    const sndHostOutput outputs[] = {sndHostOutput::Recorder, sndHostOutput::Mixer};
+    for (sndHostOutput output : outputs) {
+        OSSetTimeSource(OSTimeSource::Virtual);
+        sndHostDesc desc;
+        desc.mOutput = output;
+        desc.mOpenDevice = true;  // CI has none: a warning, then blocks follow the clock
+        EXPECT_TRUE(sndHostStartup(desc));
+        ASSERT_EQ(0, sndInit(64, 0, 64, 1, 0, 0x400000));
+        const SndBankFiles bank = MakeTestBank();
+        ASSERT_TRUE(sndPushGroup(BankFile(bank.mProj), kGroupMain, BankFile(bank.mSamp), BankFile(bank.mSdir),
+                                 BankFile(bank.mPool)));
+        const SND_VOICEID v = sndFXStartParaInfo(kFxShort, 127, 64, 0, nullptr);  // 50 ms
+        for (int field = 0; field < 12 && sndFXCheck(v) != SND_ID_ERROR; ++field) {
+            OSAdvanceTime(OSSecondsToTicks(1.0 / 60));
+            sndHostPump();
+        }
+        EXPECT_EQ(SND_ID_ERROR, sndFXCheck(v)) << "the voice ended within 200 ms";
+        sndHostShutdown();
+        OSSetTimeSource(OSTimeSource::Real);
+    }
 }
