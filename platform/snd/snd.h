@@ -65,7 +65,8 @@ bool sndIsInstalled();
 void sndQuit();
 // Stops every voice and emitter; streams play on.
 void sndSilence();
-// 0 mono, 1 stereo, 2 surround (5.1 when an init flag allows it, else stereo). Voices keep playing.
+// 0 mono, 1 stereo, 2 surround (5.1 when an init flag allows it, else stereo). Voices keep playing. Surround is
+// discrete 5.1: the matrix-encoded surround of a two-channel output is not reproduced.
 void sndOutputMode(u32 mode);
 
 // ---- Sound stacks and groups ---------------------------------------------------------------------------

@@ -51,6 +51,7 @@ private:
     void SyncAux();
     void SyncVoices();
     void SyncStreams();
+    void DropQueue(u32 index);
     void SetSends(ALuint source, u8 sendA, u8 sendB);
     void SetDirect(ALuint source, bool lowPass, u16 strength);
     void OpenDevice();
@@ -69,6 +70,7 @@ private:
     u32 mAuxVersion[2] = {~0u, ~0u};
     ALuint mStreamSources[SND_MAX_STREAMS] = {};
     u32 mStreamSerial[SND_MAX_STREAMS] = {};
+    std::deque<ALuint> mQueued[SND_MAX_STREAMS];  // oldest first
     std::vector<ALuint> mFreeStreamBuffers;
     std::vector<f32> mScratch;
     bool mWantDevice = false;
@@ -119,10 +121,8 @@ sndMixerAL::~sndMixerAL()
     CloseDevice();
     if (mpContext != nullptr) {
         alDeleteSources(SND_MAX_VOICES, mSources);
-        for (u32 i = 0; i < SND_MAX_STREAMS; ++i) {
-            alSourceStop(mStreamSources[i]);
-            alSourcei(mStreamSources[i], AL_BUFFER, 0);
-        }
+        for (u32 i = 0; i < SND_MAX_STREAMS; ++i)
+            DropQueue(i);
         alDeleteSources(SND_MAX_STREAMS, mStreamSources);
         for (auto& [sample, buffer] : mBuffers)
             alDeleteBuffers(1, &buffer);
@@ -324,9 +324,10 @@ void sndMixerAL::StreamSamples(u32 index, const s16* pPcm, u32 count)
     const ALuint src = mStreamSources[index];
     ALint processed = 0;
     alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
-    while (processed-- > 0) {
+    for (; processed > 0 && !mQueued[index].empty(); --processed) {
         ALuint done = 0;
         alSourceUnqueueBuffers(src, 1, &done);
+        mQueued[index].pop_front();
         mFreeStreamBuffers.push_back(done);
     }
     if (count == 0)
@@ -341,6 +342,16 @@ void sndMixerAL::StreamSamples(u32 index, const s16* pPcm, u32 count)
     alBufferData(buffer, AL_FORMAT_MONO16, pPcm, static_cast<ALsizei>(count * sizeof(s16)),
                  static_cast<ALsizei>(s.mFrq));
     alSourceQueueBuffers(src, 1, &buffer);
+    mQueued[index].push_back(buffer);
+}
+
+void sndMixerAL::DropQueue(u32 index)
+{
+    // Detaching drops every queued buffer, played or not.
+    alSourceStop(mStreamSources[index]);
+    alSourcei(mStreamSources[index], AL_BUFFER, 0);
+    mFreeStreamBuffers.insert(mFreeStreamBuffers.end(), mQueued[index].begin(), mQueued[index].end());
+    mQueued[index].clear();
 }
 
 void sndMixerAL::SyncStreams()
@@ -350,14 +361,11 @@ void sndMixerAL::SyncStreams()
         const ALuint src = mStreamSources[i];
         const bool live = s.mUsed && s.mActive;
         if (!live || mStreamSerial[i] != s.mSerial) {
-            // Stopped, freed or replaced: drop what is queued.
-            alSourceStop(src);
-            ALint queued = 0;
-            alGetSourcei(src, AL_BUFFERS_QUEUED, &queued);
-            std::vector<ALuint> drop(static_cast<size_t>(queued));
-            if (queued > 0)
-                alSourceUnqueueBuffers(src, queued, drop.data());
-            mFreeStreamBuffers.insert(mFreeStreamBuffers.end(), drop.begin(), drop.end());
+            // Stopped, freed or replaced: drop what is queued, unless this block's samples are the first of a
+            // newly started stream.
+            const bool fresh = live && mStreamSerial[i] == 0 && mQueued[i].size() <= 1;
+            if (!fresh)
+                DropQueue(i);
             mStreamSerial[i] = live ? s.mSerial : 0;
             if (!live)
                 continue;

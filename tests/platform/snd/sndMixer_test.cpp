@@ -3,9 +3,11 @@
 #include "tests/platform/snd/sndKitFixture.h"
 
 #include "platform/os/OS.h"
+#include "tools/snd/ADPCMEncoder.h"
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -307,4 +309,48 @@ TEST(sndHostPump, TimeFollowsTheClockWithOrWithoutADevice)
         sndHostShutdown();
         OSSetTimeSource(OSTimeSource::Real);
     }
+}
+
+namespace {
+
+SND_STREAMID s_refreshed = SND_ID_ERROR;
+
+u32 RefreshAll(u32 offset1, u32 count1, u32 offset2, u32 count2, uintptr_t)
+{
+    sndStreamARAMUpdate(s_refreshed, offset1, count1, offset2, count2);
+    return count1 + count2;
+}
+
+} // namespace
+
+TEST_F(sndMixer, StreamsPlayWithTheirMixAndFilter)
+{
+    // A ring of 70 whole periods of 1 kHz, handed back unchanged: a steady tone.
+    std::vector<u8> ring = ADPCMEncode(Tone(14 * 160, 1000));
+    SND_ADPCMSTREAM_INFO info;
+    std::copy(std::begin(kADPCMDefaultCoefs), std::end(kADPCMDefaultCoefs), info.mCoefs);
+    const SND_STREAMID stream = sndStreamAllocEx(255, ring.data(), 14 * 160, 32000, 127, 0, 64, 0, 0, 0,
+                                                 SND_STREAM_ADPCM | SND_STREAM_INACTIVE, RefreshAll, 0, &info);
+    ASSERT_NE(SND_ID_ERROR, stream);
+    s_refreshed = stream;
+    ASSERT_TRUE(sndStreamARAMUpdate(stream, 0, 14 * 160, 0, 0));
+    EXPECT_LT(Render(4).Rms(0), 1e-4) << "inactive";
+    ASSERT_TRUE(sndStreamActivate(stream));
+    Render(4);
+    const Capture left = Render(40);
+    EXPECT_GT(left.Rms(0), 0.1);
+    EXPECT_LT(left.Rms(1), 0.05 * left.Rms(0)) << "pan 0";
+    EXPECT_NEAR(1000.0, left.Frequency(0), 5.0);
+    EXPECT_EQ(0u, sndHostStreamUnderruns(stream));
+
+    ASSERT_TRUE(sndStreamMixParameterEx(stream, 64, 64, 64, 0, 0));
+    Render(4);
+    const Capture centre = Render(40);
+    EXPECT_NEAR(1.0, centre.Rms(0) / centre.Rms(1), 0.05);
+    ASSERT_TRUE(sndStreamLPFParameter(stream, true, 0x3FFF));
+    Render(4);
+    EXPECT_LT(Render(40).Rms(0), 0.9 * centre.Rms(0)) << "1 kHz loses a little under the strongest low-pass";
+    ASSERT_TRUE(sndStreamDeactivate(stream));
+    Render(4);
+    EXPECT_LT(Render(4).Rms(0), 1e-4);
 }
