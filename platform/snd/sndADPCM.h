@@ -27,10 +27,10 @@ void sndADPCMDecodeFrame(const u8* pFrame, const s16* pCoefs, sndADPCMHistory& h
 void sndADPCMDecode(const u8* pData, size_t dataBytes, const s16* pCoefs, sndADPCMHistory& hist, u32 first, u32 count,
                     s16* pOut);
 
-// Bytes of frames needed for `samples` samples (whole frames).
-constexpr u32 sndADPCMBytesForSamples(u32 samples)
+// Bytes of frames needed for `samples` samples (whole frames); 64 bits, so no count wraps.
+constexpr u64 sndADPCMBytesForSamples(u32 samples)
 {
-    return (samples + SND_ADPCM_FRAME_SAMPLES - 1) / SND_ADPCM_FRAME_SAMPLES * SND_ADPCM_FRAME_BYTES;
+    return (u64(samples) + SND_ADPCM_FRAME_SAMPLES - 1) / SND_ADPCM_FRAME_SAMPLES * SND_ADPCM_FRAME_BYTES;
 }
 
 // The fields of a channel header this system reads (big-endian in the file).

@@ -74,6 +74,11 @@ TEST(sndBank, RefusesDamagedFiles)
         {"sample offset not aligned", [](SndBankFiles& f) { WriteBE32(f.mSdir.data() + 8 + 8, 4); }},
         {"sample data past the file", [](SndBankFiles& f) { f.mSamp.resize(100); }},
         {"sample size short of its count", [](SndBankFiles& f) { WriteBE32(f.mSdir.data() + 8 + 16, 101); }},
+        {"a count whose frame size wraps 32 bits",
+         [](SndBankFiles& f) {
+             f.mSdir[8 + 2] = SND_SAMPLE_ADPCM;
+             WriteBE32(f.mSdir.data() + 8 + 16, 0xFFFFFFFF);
+         }},
         {"loop past the end", [](SndBankFiles& f) { WriteBE32(f.mSdir.data() + 8 + 24, 101); }},
         {"unknown format", [](SndBankFiles& f) { f.mSdir[8 + 2] = 9; }},
         {"rate 0", [](SndBankFiles& f) { WriteBE32(f.mSdir.data() + 8 + 4, 0); }},
