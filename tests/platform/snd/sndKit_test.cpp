@@ -290,6 +290,35 @@ TEST_F(sndKitRecorder, LogShowsEachCallGroup)
          },
          {"sndVolume(127, 0, 0xFF)", "PrepareReverbHI() = 0", "PrepareReverbHI() = 1",
           "sndSetAuxProcessingCallbacks(0, A, 255, none, 255)"}},
+        {"an emitter that outlives its range",
+         [&] {
+             Push(kGroupMain);
+             sndHostClearLog();
+             SND_EMITTER em;
+             const SND_FVECTOR far{0, 0, 50}, still{};
+             sndAddEmitter2StudioPara(&em, &far, &still, 10, 0.5f, 0x22, kFxShort, 127, 10, 0, nullptr);
+             sndHostAdvance(20);
+             sndRemoveEmitter(&em);
+             sndRemoveEmitter(&em);
+         },
+         {"sndAddEmitter2StudioPara(fx 10, dist 10.0, comp 0.50, flags 0x22, vol 10-127, studio 0) = none",
+          "sndRemoveEmitter() = 1", "sndRemoveEmitter() = 0"}},
+        {"a stream's set-up",
+         [&] {
+             std::vector<u8> ring(8 * 10);
+             const SND_STREAMID id = sndStreamAllocEx(255, ring.data(), 140, 32000, 0, 64, 64, 0, 0, 0, 0x30001,
+                                                      [](u32, u32, u32, u32, uintptr_t) { return 0u; }, 0, nullptr);
+             sndStreamMixParameterEx(id, 127, 64, 64, 0, 0);
+             sndStreamFrq(id, 22050);
+             sndStreamARAMUpdate(id, 0, 140, 0, 0);
+             sndStreamActivate(id);
+             sndStreamFree(id);
+             sndStreamActivate(id);
+         },
+         {"sndStreamAllocEx(255, 140, 32000, 0, 64, 64, 0, 0, 0, 0x30001) = stream",
+          "sndStreamMixParameterEx(127, 64, 64, 0, 0) = 1", "sndStreamFrq(22050) = 1",
+          "sndStreamARAMUpdate(0, 140, 0, 0) = 1", "sndStreamActivate() = 1", "sndStreamFree() = 1",
+          "sndStreamActivate() = 0"}},
     };
     for (const auto& c : cases) {
         sndHostClearLog();

@@ -3,6 +3,7 @@
 #include "tests/platform/snd/sndKitFixture.h"
 
 #include "platform/os/OS.h"
+#include "platform/vi/VI.h"
 #include "tools/snd/ADPCMEncoder.h"
 
 #include <cmath>
@@ -287,13 +288,16 @@ TEST_F(sndMixer, SameCallsGiveTheSameSamples)
     EXPECT_EQ(first, run());
 }
 
-TEST(sndHostPump, TimeFollowsTheClockWithOrWithoutADevice)
+TEST(sndHostPump, RetracesPumpTheKitWithOrWithoutADevice)
 {
     const sndHostOutput outputs[] = {sndHostOutput::Recorder, sndHostOutput::Mixer};
     for (sndHostOutput output : outputs) {
         OSSetTimeSource(OSTimeSource::Virtual);
+        VISetHeadless(true);
+        VIInit();
         sndHostDesc desc;
         desc.mOutput = output;
+        desc.mPumpOnRetrace = true;
         desc.mOpenDevice = true;  // CI has none: a warning, then blocks follow the clock
         EXPECT_TRUE(sndHostStartup(desc));
         ASSERT_EQ(0, sndInit(64, 0, 64, 1, 0, 0x400000));
@@ -301,10 +305,8 @@ TEST(sndHostPump, TimeFollowsTheClockWithOrWithoutADevice)
         ASSERT_TRUE(sndPushGroup(BankFile(bank.mProj), kGroupMain, BankFile(bank.mSamp), BankFile(bank.mSdir),
                                  BankFile(bank.mPool)));
         const SND_VOICEID v = sndFXStartParaInfo(kFxShort, 127, 64, 0, nullptr);  // 50 ms
-        for (int field = 0; field < 12 && sndFXCheck(v) != SND_ID_ERROR; ++field) {
-            OSAdvanceTime(OSSecondsToTicks(1.0 / 60));
-            sndHostPump();
-        }
+        for (int field = 0; field < 12 && sndFXCheck(v) != SND_ID_ERROR; ++field)
+            VIWaitForRetrace();
         EXPECT_EQ(SND_ID_ERROR, sndFXCheck(v)) << "the voice ended within 200 ms";
         sndHostShutdown();
         OSSetTimeSource(OSTimeSource::Real);
