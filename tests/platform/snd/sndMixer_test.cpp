@@ -356,3 +356,26 @@ TEST_F(sndMixer, StreamsPlayWithTheirMixAndFilter)
     Render(4);
     EXPECT_LT(Render(4).Rms(0), 1e-4);
 }
+
+TEST_F(sndMixer, DelayOnSendBEchoesAfterItsTime)
+{
+    SND_AUX_DELAY delay;
+    delay.mDelay[0] = delay.mDelay[1] = 100;
+    delay.mFeedback[0] = 0;
+    SND_AUX_DELAY bad = delay;
+    bad.mFeedback[1] = 100;
+    EXPECT_FALSE(sndAuxCallbackPrepareDelay(&bad));
+    ASSERT_TRUE(sndAuxCallbackPrepareDelay(&delay));
+    sndSetAuxProcessingCallbacks(0, nullptr, nullptr, 0xFF, 0, sndAuxCallbackDelay, &delay, 0xFF, 0);
+    const SND_PARAMETER send[] = {{SND_CTRL_SEND_B, 127}};
+    const SND_PARAMETER_INFO info{1, send};
+    ASSERT_NE(SND_ID_ERROR, sndFXStartParaInfo(kFxShort, 127, 64, 0, &info));  // 50 ms
+    const Capture out = Render(40);
+    const u32 ms = SND_MIX_RATE / 1000;
+    const auto level = [&](u32 fromMs, u32 toMs) {
+        return std::hypot(out.Rms(0, fromMs * ms, toMs * ms), out.Rms(1, fromMs * ms, toMs * ms));
+    };
+    EXPECT_LT(level(60, 95), 1e-3) << "quiet between the sound and its echo";
+    EXPECT_GT(level(105, 145), 0.1) << "the echo, 100 ms on";
+    EXPECT_LT(level(160, 195), 1e-3) << "no feedback";
+}
