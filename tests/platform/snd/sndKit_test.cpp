@@ -326,3 +326,30 @@ TEST_F(sndKitRecorder, LogShowsEachCallGroup)
         EXPECT_EQ(c.mWant, sndHostLog()) << c.mpName;
     }
 }
+
+TEST_F(sndKitRecorder, RestartableEmitterComesBackAfterItsVoiceIsStolen)
+{
+    sndHostShutdown();
+    StartKit(sndHostOutput::Recorder, 1);
+    ASSERT_TRUE(Push(kGroupMain));
+    SND_EMITTER restart, once;
+    const SND_FVECTOR near{0, 0, 2}, still{};
+    ASSERT_NE(SND_ID_ERROR, sndAddEmitter2StudioPara(&restart, &near, &still, 10, 0, SND_EMITTER_RESTARTABLE, kFxShort,
+                                                     127, 0, 0, nullptr));
+    const SND_VOICEID loud = Play(kFxLoop);  // priority 20 over 10: takes the only voice
+    ASSERT_NE(SND_ID_ERROR, loud);
+    sndHostAdvance(1);
+    EXPECT_TRUE(sndCheckEmitter(&restart)) << "waits";
+    EXPECT_EQ(SND_ID_ERROR, sndEmitterVoiceID(&restart));
+    EXPECT_EQ(loud, sndFXCheck(loud)) << "and does not steal it back";
+    ASSERT_TRUE(sndFXKeyOff(loud));
+    sndHostAdvance(1);
+    EXPECT_NE(SND_ID_ERROR, sndEmitterVoiceID(&restart)) << "restarts once a voice is free";
+
+    // Without the flag, a stolen voice ends its emitter.
+    ASSERT_TRUE(sndRemoveEmitter(&restart));
+    ASSERT_NE(SND_ID_ERROR, sndAddEmitter2StudioPara(&once, &near, &still, 10, 0, 0, kFxShort, 127, 0, 0, nullptr));
+    ASSERT_NE(SND_ID_ERROR, Play(kFxLoop));
+    sndHostAdvance(1);
+    EXPECT_FALSE(sndCheckEmitter(&once));
+}
