@@ -51,9 +51,10 @@ sndStack* FindStack(s32 id)
     return nullptr;
 }
 
-u32 Aligned(u32 bytes)
+// 64 bits: a size near 4 GB must not wrap to a small one.
+u64 Aligned(u32 bytes)
 {
-    return (bytes + SND_BANK_SAMPLE_ALIGN - 1) / SND_BANK_SAMPLE_ALIGN * SND_BANK_SAMPLE_ALIGN;
+    return (u64(bytes) + SND_BANK_SAMPLE_ALIGN - 1) / SND_BANK_SAMPLE_ALIGN * SND_BANK_SAMPLE_ALIGN;
 }
 
 // Copies a sample's bytes out of the loaded file or through the upload callback, in pieces that never cross a
@@ -264,16 +265,17 @@ bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK
         if (entry.mpSample == nullptr) {
             sndBankSample info;
             ok = sndBankFindSample(sdir, samp.mSize, entry.mFx.mSampleId, &info);
-            std::vector<u8> bytes;
-            ok = ok && stack->mUsed + u64(group->mBytes) + Aligned(info.mBytes) <= stack->mSize;
-            if (!ok && stack->mUsed + u64(group->mBytes) + Aligned(info.mBytes) > stack->mSize)
+            if (ok && stack->mUsed + u64(group->mBytes) + Aligned(info.mBytes) > stack->mSize) {
                 OSReport("Error: sndPushGroup: group %u does not fit on sound stack %d\n", groupId, stack->mId);
+                ok = false;
+            }
+            std::vector<u8> bytes;
             ok = ok && FetchSampleBytes(samp, info, &bytes);
             std::unique_ptr<sndSampleData> sample = ok ? DecodeSample(info, bytes) : nullptr;
             ok = sample != nullptr;
             if (!ok)
                 break;
-            group->mBytes += Aligned(info.mBytes);
+            group->mBytes += static_cast<u32>(Aligned(info.mBytes));  // fits: checked against the stack above
             entry.mpSample = sample.get();
             group->mSamples.push_back(std::move(sample));
         }
