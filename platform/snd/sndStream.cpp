@@ -28,6 +28,23 @@ void MarkFresh(sndStreamState& s, u32 offset, u32 count)
         s.mFresh[f] = 1;
 }
 
+// Offers the handler what has played since it last took some, split at the ring's end.
+void OfferPlayed(u32 index, u32 played)
+{
+    sndStreamState& s = sndCore().mStreams[index];
+    s.mUnaccepted = std::min(s.mUnaccepted + played, s.mSamples);
+    if (s.mUnaccepted == 0)
+        return;
+    const u32 count1 = std::min(s.mUnaccepted, s.mSamples - s.mAccepted);
+    const u32 count2 = s.mUnaccepted - count1;
+    const u32 serial = s.mSerial;
+    const u32 taken = std::min(s.mHandler(s.mAccepted, count1, 0, count2, s.mUser), s.mUnaccepted);
+    if (!s.mUsed || s.mSerial != serial)  // the handler freed the stream
+        return;
+    s.mUnaccepted -= taken;
+    s.mAccepted = (s.mAccepted + taken) % s.mSamples;
+}
+
 } // namespace
 
 SND_STREAMID sndStreamAllocEx(u8 prio, void* pBuffer, u32 samples, u32 frq, u8 vol, u8 pan, u8 span, u8 auxA,
@@ -201,24 +218,8 @@ void sndStreamsPrepareBlock()
             out->StreamSamples(i, pcm.data(), n);
         if (s_tap != nullptr)
             s_tap((s.mSerial << 8) | i, pcm.data(), n);
-        sndStreamsAdvance(i, n);
+        OfferPlayed(i, n);
     }
-}
-
-void sndStreamsAdvance(u32 index, u32 played)
-{
-    sndStreamState& s = sndCore().mStreams[index];
-    s.mUnaccepted = std::min(s.mUnaccepted + played, s.mSamples);
-    if (s.mUnaccepted == 0)
-        return;
-    const u32 count1 = std::min(s.mUnaccepted, s.mSamples - s.mAccepted);
-    const u32 count2 = s.mUnaccepted - count1;
-    const u32 serial = s.mSerial;
-    const u32 taken = std::min(s.mHandler(s.mAccepted, count1, 0, count2, s.mUser), s.mUnaccepted);
-    if (!s.mUsed || s.mSerial != serial)  // the handler freed the stream
-        return;
-    s.mUnaccepted -= taken;
-    s.mAccepted = (s.mAccepted + taken) % s.mSamples;
 }
 
 u32 sndHostStreamUnderruns(SND_STREAMID id)

@@ -168,7 +168,6 @@ void sndLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void sndVoicesPrepareBlock();
 void sndVoicesAdvanceBlock();
 void sndStreamsPrepareBlock();
-void sndStreamsAdvance(u32 index, u32 played);
 void sndVoiceEnd(u32 slot);
 void sndVoicesEndGroup(const sndGroup* pGroup);
 void sndEmittersClear();
