@@ -31,6 +31,9 @@ u32 sndHostChannels();
 // Steps the kit `blocks` blocks (5 ms each): voices move on and end, fades step, stream handlers run. With the
 // mixer the blocks are rendered and dropped.
 void sndHostAdvance(u32 blocks);
+// Tests: ends a voice as if it had played out (logged as its own end, not as a call). False when it no longer
+// plays.
+bool sndHostEndVoice(SND_VOICEID vid);
 // Mixer: renders `blocks` blocks into `pOut` (interleaved floats, blocks * 160 * sndHostChannels()). False for
 // the recorder.
 bool sndHostRender(f32* pOut, u32 blocks);

@@ -313,6 +313,16 @@ bool sndFXKeyOff(SND_VOICEID vid)
     return ok;
 }
 
+bool sndHostEndVoice(SND_VOICEID vid)
+{
+    const bool ok = FindVoice(vid) != nullptr;
+    if (ok) {
+        sndLog("end v%u", SlotOf(vid));
+        sndVoiceEnd(SlotOf(vid));
+    }
+    return ok;
+}
+
 bool sndFXCtrl(SND_VOICEID vid, u8 ctrl, u8 value)
 {
     sndVoice* v = FindVoice(vid);

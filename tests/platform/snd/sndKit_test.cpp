@@ -146,6 +146,14 @@ TEST_F(sndKitRecorder, VoicesEndByLengthLoopOrCall)
     EXPECT_FALSE(sndFXKeyOff(loop));
     EXPECT_FALSE(sndFXCtrl(loop, SND_CTRL_VOLUME, 10)) << "a stale id names nothing";
 
+    // A test may end a voice as if it had played out.
+    const SND_VOICEID ended = Play(kFxLoop);
+    sndHostClearLog();
+    EXPECT_TRUE(sndHostEndVoice(ended));
+    EXPECT_FALSE(sndHostEndVoice(ended));
+    EXPECT_EQ(SND_ID_ERROR, sndFXCheck(ended));
+    EXPECT_EQ(std::vector<std::string>{"end v" + std::to_string(ended & 0xFF)}, sndHostLog());
+
     // The slot is reused; the old id stays dead.
     const SND_VOICEID again = Play(kFxLoop);
     EXPECT_NE(loop, again);
