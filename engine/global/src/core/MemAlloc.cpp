@@ -311,10 +311,9 @@ bool MemoryAllocator::Validate() const
 
 void MemoryAllocator::ReportExhaustion(u32 size, u32 align, bool fromEnd) const
 {
-    OSReport("Error: out of heap memory: %u bytes, alignment %u, from the %s\n", size, align,
-        fromEnd ? "top" : "bottom");
-    OSReport("Total Free Memory: %u\n", TotalFreeMemory());
-    OSReport("Largest Free Block: %u\n", LargestFreeBlock());
+    OSReport("Error: out of heap memory: %u bytes, alignment %u, from the %s; Total Free Memory: %u, Largest Free "
+             "Block: %u\n",
+        size, align, fromEnd ? "top" : "bottom", TotalFreeMemory(), LargestFreeBlock());
     zkPrintf("Total Free Memory: %u\n", TotalFreeMemory());
     zkPrintf("Largest Free Block: %u\n", LargestFreeBlock());
     zkBreak();

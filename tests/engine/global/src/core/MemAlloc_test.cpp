@@ -222,19 +222,19 @@ using MemoryAllocatorDeathTest = MemoryAllocatorTest;
 TEST_F(MemoryAllocatorDeathTest, ExhaustionReportsFreeMemoryAndStops)
 {
     mHeap.Initialize(Base(), kArena);
-    EXPECT_DEATH(mHeap.Allocate(kArena, 8, false), "Total Free Memory: 4096\nLargest Free Block: 4096\n");
+    EXPECT_DEATH(mHeap.Allocate(kArena, 8, false), "Total Free Memory: 4096, Largest Free Block: 4096\n");
     void* a = mHeap.Allocate(2000, 8, false);
     mHeap.Allocate(20, 8, false);
     mHeap.Free(a);
     // Fragmented: the free total would hold it, no single block does.
     const u32 total = mHeap.TotalFreeMemory();
     const u32 largest = mHeap.LargestFreeBlock();
-    const std::string report = "Total Free Memory: " + std::to_string(total) + "\nLargest Free Block: " +
+    const std::string report = "Total Free Memory: " + std::to_string(total) + ", Largest Free Block: " +
                                std::to_string(largest) + "\n";
     EXPECT_DEATH(mHeap.Allocate(largest, 8, true), report);
     EXPECT_DEATH(mHeap.Allocate(0xFFFFFFFFu, 8, false), "Total Free Memory");
     MemoryAllocator empty;
-    EXPECT_DEATH(empty.Allocate(4, 8, false), "Total Free Memory: 0\nLargest Free Block: 0\n");
+    EXPECT_DEATH(empty.Allocate(4, 8, false), "Total Free Memory: 0, Largest Free Block: 0\n");
 }
 
 #ifndef NDEBUG
