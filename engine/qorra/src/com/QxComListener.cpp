@@ -86,7 +86,7 @@ QxComListener::QxComListener(u16 port)
         MakeNonBlocking(listeningSocket);
         return;
     }
-    zkPrintf("Error: host debug link cannot listen on 127.0.0.1:%u\n", port);
+    zkPrintf("Warning: host debug link cannot listen on 127.0.0.1:%u; the link is off\n", port);
     error = 1;
     if (listeningSocket >= 0)
         SOClose(listeningSocket);
