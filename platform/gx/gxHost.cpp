@@ -49,6 +49,10 @@ bool gxHostStartup(const gxHostDesc& desc)
         gxHostClearLog();
         return true;
     }
+    g_pGxBackend = gxGetNull();
+    s_kind = gxBackendKind::Null;
+    if (desc.m_kind == gxBackendKind::Null)
+        return true;
     gxBackend* pExecutor = gxCreateExecutor(desc);
     if (pExecutor == nullptr)
         return false;
@@ -60,7 +64,8 @@ bool gxHostStartup(const gxHostDesc& desc)
 void gxHostShutdown()
 {
     if (g_pGxBackend != gxGetRecorder()) {
-        delete g_pGxBackend;
+        if (g_pGxBackend != gxGetNull())
+            delete g_pGxBackend;
         g_pGxBackend = gxGetRecorder();
     }
     s_kind = gxBackendKind::Recorder;

@@ -9,6 +9,7 @@
 enum class gxBackendKind {
     Recorder,  // every call is appended to a log; nothing is drawn
     Executor,  // OpenGL 3.3 core into an off-screen EFB
+    Null,      // every call is accepted; nothing is drawn or kept
 };
 
 struct gxHostDesc {
@@ -23,7 +24,8 @@ struct gxHostDesc {
 };
 
 // Starts the back end (replacing one already started). Returns false, after an "Error: " line, when the
-// executor's OpenGL context cannot be made; the recorder is then left in place so calls stay harmless.
+// executor's OpenGL context cannot be made; the null back end is then left in place so calls stay harmless
+// and nothing piles up.
 bool gxHostStartup(const gxHostDesc& desc);
 // Releases the window, context and every GL object. GX calls after it go to a recorder.
 void gxHostShutdown();

@@ -114,6 +114,7 @@ inline bool gxLogging()
     return g_pGxBackend->WantsLog();
 }
 
-// Executor factory (gxExecutor.cpp) and the recorder (gxRecorder.cpp).
+// Executor factory (gxExecutor.cpp), the recorder (gxRecorder.cpp) and the null back end (gxNull.cpp).
 gxBackend* gxCreateExecutor(const struct gxHostDesc& desc);
 gxBackend* gxGetRecorder();
+gxBackend* gxGetNull();

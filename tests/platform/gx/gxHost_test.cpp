@@ -1,6 +1,8 @@
 // The PNG writer the tools use: a file any reader accepts (signature, header, stored image rows, checksums).
 #include "platform/gx/gxHost.h"
 
+#include "platform/gx/GX.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,3 +86,35 @@ TEST(gxHostWritePng, RefusesBadInput)
 }
 
 } // namespace
+
+// A back end that keeps nothing: after a failed executor start-up and when asked for, the calls of a long run
+// cost no memory.
+TEST(gxHostStartup, NullBackEndKeepsNothing)
+{
+    gxHostDesc broken;
+    broken.m_kind = gxBackendKind::Executor;
+    broken.m_efbWidth = 0; // the executor refuses it before touching OpenGL
+    gxHostDesc null;
+    null.m_kind = gxBackendKind::Null;
+    const struct {
+        const gxHostDesc* desc;
+        bool ok;
+    } cases[] = {{&broken, false}, {&null, true}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.ok, gxHostStartup(*c.desc));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.ok, err.find("Error: ") == std::string::npos) << err;
+        EXPECT_EQ(gxBackendKind::Null, gxHostGetBackend());
+        gxHostClearLog();
+        for (int i = 0; i < 1000; ++i) {
+            GXSetZMode(true, GX_LEQUAL, true);
+            GXBegin(GX_POINTS, GX_VTXFMT0, 0);
+            GXEnd();
+        }
+        EXPECT_TRUE(gxHostGetLog().empty());
+    }
+    gxHostShutdown();
+    EXPECT_EQ(gxBackendKind::Recorder, gxHostGetBackend());
+    ASSERT_TRUE(gxHostStartup(gxHostDesc{}));
+}

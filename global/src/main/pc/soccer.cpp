@@ -128,8 +128,12 @@ int main(int argc, char** argv)
 
     // The keys that shape the platform itself take effect before start-up.
     long frames = 0;
+    bool drawOff = false;
     for (const auto& [key, value] : overrides) {
-        if (SameNoCase(key, "headless")) {
+        if (SameNoCase(key, "draw")) {
+            bool b = true;
+            drawOff = Config::IsBool(value.c_str(), b) && !b;
+        } else if (SameNoCase(key, "headless")) {
             VISetHeadless(IsTrue(value));
         } else if (SameNoCase(key, "devkit")) {
             OSSetDevKit(IsTrue(value));
@@ -139,6 +143,9 @@ int main(int argc, char** argv)
                 return Fail("frames=%s: the frame count must be a positive whole number", value.c_str());
         }
     }
+
+    if (drawOff && !VIIsHeadless())
+        std::fprintf(stderr, "Warning: draw=false needs headless=true; the window is drawn\n");
 
     DVDSetRoot(discRoot.c_str());
     OSInstallQuitSignals();
