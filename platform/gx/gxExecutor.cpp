@@ -150,11 +150,6 @@ std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight)
     return {};
 }
 
-bool gxHostPollQuit()
-{
-    return s_pExecutor != nullptr && s_pExecutor->PollQuit();
-}
-
 bool gxExecutor::Create(const gxHostDesc& desc)
 {
     m_width = desc.m_efbWidth;

@@ -4,6 +4,8 @@
 #include "platform/gx/gx_local.h"
 #include "platform/os/OS.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 
 namespace {
@@ -69,6 +71,22 @@ void gxHostShutdown()
         g_pGxBackend = gxGetRecorder();
     }
     s_kind = gxBackendKind::Recorder;
+}
+
+bool gxHostPollQuit()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    bool quit = false;
+    SDL_Event event;
+    // One pump, then everything queued is taken; the controller layer polls state, not events.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            quit = true;
+    }
+    return quit;
 }
 
 gxBackendKind gxHostGetBackend()

@@ -44,5 +44,7 @@ std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight);
 // Writes rows of 0xAARRGGBB pixels as a PNG file. Returns false when the file cannot be written.
 bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width, u32 height);
 
-// Windowed executor: handles window events; returns true once the user has closed the window.
+// The frame's one pump of the SDL event queue (when SDL's events are running): the keyboard state and
+// controller hot-plugs are brought up to date and every queued event is taken, so the queue never fills and
+// loses the quit. Returns true when the user closed the window or asked to quit since the last call.
 bool gxHostPollQuit();

@@ -3,6 +3,8 @@
 
 #include "platform/gx/GX.h"
 
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,4 +119,31 @@ TEST(gxHostStartup, NullBackEndKeepsNothing)
     gxHostShutdown();
     EXPECT_EQ(gxBackendKind::Recorder, gxHostGetBackend());
     ASSERT_TRUE(gxHostStartup(gxHostDesc{}));
+}
+
+// Events of every other kind must not pile up until the queue is full and the quit is lost.
+TEST(gxHostPollQuit, DrainsTheQueueSoTheQuitArrives)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS));
+    EXPECT_FALSE(gxHostPollQuit());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    for (int frame = 0; frame < 80; ++frame) {
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(1, SDL_PushEvent(&key)) << "queue full at frame " << frame;
+        ASSERT_FALSE(gxHostPollQuit());
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(1, SDL_PushEvent(&quit));
+    EXPECT_TRUE(gxHostPollQuit());
+    EXPECT_FALSE(gxHostPollQuit()) << "taken once";
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(1, SDL_PushEvent(&close));
+    EXPECT_TRUE(gxHostPollQuit());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
