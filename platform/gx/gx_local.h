@@ -74,6 +74,7 @@ struct gxState {
     gxAttrFmt m_fmt[GX_MAX_VTXFMT][GX_VA_MAX_ATTR];
     const u8* mpArray[GX_VA_MAX_ATTR] = {};
     u8 m_stride[GX_VA_MAX_ATTR] = {};
+    u32 m_arraySize[GX_VA_MAX_ATTR] = {};  // bytes: an index reading past it refuses the draw
 
     // Sync.
     u16 m_drawSync = 0;
