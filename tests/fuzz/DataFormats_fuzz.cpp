@@ -3,6 +3,7 @@
 // reader (0 chunks, 1 ini, 2 bundle, by its value modulo 3); the payload starts at byte 4 so big-endian words
 // stay aligned. Nothing may crash, read outside its data or leak.
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkFile_local.h"
@@ -79,7 +80,7 @@ void FuzzIni(const uint8_t* data, size_t size)
     // Every line's text also as a key and a value of its own.
     store->Set(text.c_str(), text.c_str());
     s_sum += static_cast<u32>(store->Get<int>("a", 1));
-    s_sum += static_cast<u32>(store->Get<float>("b", 2.0f));
+    s_sum += zkFloatToInt<u32>(store->Get<float>("b", 2.0f));
     s_sum += store->Get<bool>(text.c_str(), false) ? 1 : 0;
     const char* s = store->Get<const char*>(text.c_str(), "");
     s_sum += s != nullptr ? static_cast<u32>(std::strlen(s)) : 0;
