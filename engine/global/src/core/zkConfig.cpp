@@ -319,6 +319,16 @@ Config::String Config::LoadFileAsString(const char* path)
     tDebugPrintManager::Print(DC_CONFIG_SYSTEM, "reading config file: %s\n", path);
     zkFlushFileCash();
     u32 size = 0;
+    zkFile* pFile = zkOpen(path);
+    if (pFile == nullptr)
+        return String();
+    size = zkFileSize(pFile, nullptr);
+    zkClose(pFile);
+    if (size > kMaxFileSize) {
+        zkPrintf("Error: configuration file %s is %u bytes, more than %u; it is not read\n", path, size,
+            kMaxFileSize);
+        return String();
+    }
     char* pData = static_cast<char*>(zkLoadEntireFile(path, &size, 32, AllocateEnd));
     if (pData == nullptr)
         return String();

@@ -78,7 +78,10 @@ public:
 
     // Reads the file from the disc and stores every tag = value line; a file that cannot be read adds nothing.
     void LoadFromFile(const char* path);
-    // The whole file as one temporary string; a null string when it cannot be read.
+    // The largest configuration file read: an ini file is a page of settings, and the store holds 10 KB of text.
+    static constexpr u32 kMaxFileSize = 1u << 20;
+    // The whole file as one temporary string; a null string when it cannot be read or is larger than
+    // kMaxFileSize (reported).
     static String LoadFileAsString(const char* path);
     // Splits `text` into ini lines and reports each to `parser`; touches no store.
     static void Parse(const char* text, Parser& parser);

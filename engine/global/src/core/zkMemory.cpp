@@ -68,6 +68,17 @@ void* zkMalloc(size_t size, u32 alignment, bool atEnd)
 #endif
 }
 
+u32 zkLargestFreeBlock()
+{
+#if ZK_SYSTEM_MALLOC
+    return OS_MAIN_ARENA_SIZE;
+#else
+    if (!s_MemoryInitialized)
+        zkInitMemory();
+    return StandardAllocator.LargestFreeBlock();
+#endif
+}
+
 void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualHeap)
 {
     if (p == nullptr)
