@@ -108,6 +108,24 @@ public:
 
 extern gxBackend* g_pGxBackend;
 
+// A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
+// log on top.
+class gxNullBackend : public gxBackend {
+public:
+    bool WantsLog() const override { return false; }
+    void Log(const char*) override {}
+    void Reset() override {}
+    void Draw(u32, const gxVertex*, u32) override {}
+    void CopyDisp(void*, bool) override {}
+    void CopyTex(void*, bool) override {}
+    u32 PeekARGB(u32, u32) override { return 0; }
+    void PokeARGB(u32, u32, u32) override {}
+    u32 PeekZ(u32, u32) override { return 0; }
+    void PokeZ(u32, u32, u32) override {}
+    void Flush() override {}
+    void Finish() override {}
+};
+
 // Formats one log line when the back end keeps a log.
 void gxLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 inline bool gxLogging()

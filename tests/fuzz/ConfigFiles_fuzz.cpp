@@ -3,30 +3,15 @@
 // outside its data or leak.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
-#include "engine/global/src/core/zkFile.h"
-#include "engine/global/src/core/zkMemory.h"
-#include "platform/dvd/DVD.h"
-
-#include <unistd.h>
+#include "tests/fuzz/zkFuzzDisc.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace {
 
-std::filesystem::path s_disc;
 u32 s_sum = 0;
-
-void RemoveDisc()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(s_disc, ec);
-}
 
 void FuzzChannels(const uint8_t* data, size_t size)
 {
@@ -37,20 +22,7 @@ void FuzzChannels(const uint8_t* data, size_t size)
 
 void FuzzConfigFile(const uint8_t* data, size_t size)
 {
-    if (s_disc.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zkinifuzzXXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        s_disc = pattern;
-        std::atexit(RemoveDisc);
-        DVDSetRoot(s_disc.c_str());
-        zkInitMemory();
-        zkInitFileSystem();
-    }
-    if (FILE* f = std::fopen((s_disc / "user.ini").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    zkFuzzWriteFile("user.ini", data, size);
     auto store = std::make_unique<Config>();
     store->LoadFromFile("user.ini");
     s_sum += store->StringMemoryUsed();

@@ -12,6 +12,7 @@
 #include "engine/global/src/loader/zkBundleFile.h"
 #include "engine/global/src/loader/zkChunk.h"
 #include "platform/dvd/DVD.h"
+#include "tests/fuzz/zkFuzzDisc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -87,14 +88,6 @@ void FuzzIni(const uint8_t* data, size_t size)
     s_sum += static_cast<u32>(store->Get<Config::String>("c", "x").length());
 }
 
-std::filesystem::path s_disc;
-
-void RemoveDisc()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(s_disc, ec);
-}
-
 void OnRead(void*, u32 size, uintptr_t)
 {
     s_sum += size;
@@ -102,20 +95,7 @@ void OnRead(void*, u32 size, uintptr_t)
 
 void FuzzBundle(const uint8_t* data, size_t size)
 {
-    if (s_disc.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zkfuzzXXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        s_disc = pattern;
-        std::atexit(RemoveDisc);
-        DVDSetRoot(s_disc.c_str());
-        zkInitMemory();
-        zkInitFileSystem();
-    }
-    if (FILE* f = std::fopen((s_disc / "f.bundle").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    zkFuzzWriteFile("f.bundle", data, size);
     BundleFile bundle;
     if (!bundle.Open("f.bundle"))
         return;
