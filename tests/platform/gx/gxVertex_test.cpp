@@ -12,24 +12,13 @@
 namespace {
 
 // Captures what reaches the back end.
-class CaptureBackend : public gxBackend {
+class CaptureBackend : public gxNullBackend {
 public:
     struct DrawCall {
         u32 m_prim;
         std::vector<gxVertex> m_verts;
     };
-    bool WantsLog() const override { return false; }
-    void Log(const char*) override {}
-    void Reset() override {}
     void Draw(u32 prim, const gxVertex* v, u32 n) override { m_draws.push_back({prim, {v, v + n}}); }
-    void CopyDisp(void*, bool) override {}
-    void CopyTex(void*, bool) override {}
-    u32 PeekARGB(u32, u32) override { return 0; }
-    void PokeARGB(u32, u32, u32) override {}
-    u32 PeekZ(u32, u32) override { return 0; }
-    void PokeZ(u32, u32, u32) override {}
-    void Flush() override {}
-    void Finish() override {}
 
     std::vector<DrawCall> m_draws;
 };
