@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -53,12 +54,21 @@ bool SameNoCase(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-bool IsPcKey(const std::string& key)
+// Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
+const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "shadow_volumes/colour_r",
+    "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
+
+bool IsListed(const std::string& key, const char* const* list, size_t count)
 {
-    for (const char* pc : kPcKeys)
-        if (SameNoCase(key, pc))
+    for (size_t i = 0; i < count; ++i)
+        if (SameNoCase(key, list[i]))
             return true;
     return false;
+}
+
+bool IsPcKey(const std::string& key)
+{
+    return IsListed(key, kPcKeys, std::size(kPcKeys));
 }
 
 // A positive whole number of decimal digits that fits a long; 0 otherwise.
@@ -93,7 +103,8 @@ void WarnUnreadKeys(const StartupOverrides& overrides)
 {
     const Config& config = Config::Global();
     for (const auto& [key, value] : overrides)
-        if (!IsPcKey(key) && !config.WasRead(key.c_str()))
+        if (!IsPcKey(key) && !IsListed(key, kKeysReadLater, std::size(kKeysReadLater)) &&
+            !config.WasRead(key.c_str()))
             std::fprintf(stderr, "Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
 }
 
