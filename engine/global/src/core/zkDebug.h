@@ -1,5 +1,5 @@
-// Debug output: the plain and the channelled debug print (both discard debug text, never a user's report), the bounded formatted print,
-// the debug break and the debug text files.
+// Debug output: the plain and the channelled debug print (both discard debug text, never a user's report),
+// the bounded formatted print, the debug break and the debug text files.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
