@@ -17,6 +17,16 @@ public:
 
     // Frees the cup (through its virtual destructor) and forgets it.
     void ReleaseCup();
+    // Replaces the cup by a fresh one for the choice; a choice no cup fits builds none (null, with an
+    // "Error: ", and not constructed).
+    BaseCup* ConstructCup();
+
+    // The save area: the choice in 7 bytes, then the cup's image when it is built; always the same size.
+    int GetSaveDataSize() const { return m_largestCupSize + kHeaderSize; }
+    void SerializeData(void* dst) const;
+    void DeserializeData(const void* src);
+
+    static constexpr int kHeaderSize = 7;
 
     BaseCup* m_cup = nullptr; // owned, zkMalloc'd; null until built
     eTournamentMode m_tournMode = TM_INVALID;

@@ -404,24 +404,6 @@ eStadiumID GameInfoManager::PickStadium(bool useCupStadium, eStadiumID exclude) 
     }
 }
 
-void GameInfoManager::IncreaseGameNumber(bool)
-{
-    zkCallTrace::Record("GameInfoManager::IncreaseGameNumber");
-}
-
-void GameInfoManager::IncreaseRoundNumber()
-{
-    zkCallTrace::Record("GameInfoManager::IncreaseRoundNumber");
-    if (mCurrentCup != nullptr)
-        ++mCurrentCup->mRoundNumber;
-}
-
-bool GameInfoManager::DetermineNextMatchups(int)
-{
-    zkCallTrace::Record("GameInfoManager::DetermineNextMatchups");
-    return mCurrentCup != nullptr && mCurrentCup->mRoundNumber >= mFirstRoundWithMatches;
-}
-
 void GameInfoManager::OnPreCupGameState()
 {
     zkCallTrace::Record("GameInfoManager::OnPreCupGameState");
