@@ -226,9 +226,9 @@ void StatsTracker::AddStat(ePlayerStats stat, int side, int player, int amount)
 
 void StatsTracker::AddUserStatByPad(ePlayerStats stat, int pad, int amount)
 {
-    if (pad < 0)
+    if (pad == -1)
         return;
-    if (pad > 3) {
+    if (pad < -1 || pad > 3) {
         zkPrintf("Error: statistic %d for controller %d, which is not 0-3; ignored\n", stat, pad);
         return;
     }

@@ -69,7 +69,7 @@ public:
     // Adds to the player, current team and cumulative team records (player -1: none, for goals against all
     // five of the side).
     void AddStat(ePlayerStats stat, int side, int player, int amount);
-    // Adds to the current and cumulative record of controller `pad` (negative: nothing).
+    // Adds to the current and cumulative record of controller `pad` (-1: nothing; outside -1-3: an "Error: ").
     void AddUserStatByPad(ePlayerStats stat, int pad, int amount);
     // The user's lifetime counters (at most 9999) and their milestone trophies.
     void AddMilestoneUserStat(ePlayerStats stat, int amount);

@@ -101,7 +101,7 @@ TEST_F(StatsTrackerTest, SidesPlayersAndControllersOutsideTheMatchAreRefused)
         int mPlayer;
         int mA;
     } cases[] = {{STATS_SHOTS_ON_GOAL, 2, 0, 0}, {STATS_SHOTS_ON_GOAL, -1, 0, 0}, {STATS_FOULS, 0, 5, 0},
-                 {STATS_FOULS, 1, -2, 0},        {STATS_PASSES_MADE, 0, 0, 4}};
+                 {STATS_FOULS, 1, -2, 0},        {STATS_PASSES_MADE, 0, 0, 4}, {STATS_PASSES_MADE, 0, 0, -2}};
     for (const Case& c : cases) {
         mpStats->SetBasicGameInfoPointer(&mGame, true);
         zkCapturePrints prints;
@@ -153,6 +153,21 @@ TEST_F(StatsTrackerTest, AForfeitGivesTheOtherSideThreeGoalsAndCountsNothingOfTh
     EXPECT_EQ(0, game->mFinalScore[0]);
     EXPECT_EQ(0, Entry(home)->mPlayerTotalStats.mNumGamesPlayed);
     EXPECT_EQ(2, Entry(away)->mPlayerTotalStats.mNumGamesPlayed);
+}
+
+TEST_F(StatsTrackerTest, WithoutAMatchRecordCountingGoesOnAndNothingIsCompiled)
+{
+    StartTonicCup();
+    mpStats->SetBasicGameInfoPointer(nullptr, true); // a cup before its walk
+    StatsTracker::Track(STATS_GOALS_FOR, 1, 0, -1, NORMAL_SHOT, 1);
+    g_pTeams[1].m_nScore = 1;
+    mpStats->TrackWinner(-1);
+    EXPECT_EQ(1, Team(1).mNumGoalsFor);
+    EXPECT_EQ(1, mpStats->mCurrentTeamStats[1].mNumWins);
+    EXPECT_TRUE(mpStats->mHasGameEnded);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0, mpInfo->mTonicCupSeries.mTeamStats[i].mNumWins + mpInfo->mTonicCupSeries.mTeamStats[i].mNumLosses);
+    EXPECT_EQ(1, mpInfo->mTonicCupSeries.mRoundResults[0]) << "the current record's winner is not the user's team";
 }
 
 TEST_F(StatsTrackerTest, OutsideCupsTheWinnerCountsItsWins)
