@@ -54,6 +54,7 @@ void CustomTournament::ReleaseCup()
         m_cup->~BaseCup();
         zkFree(m_cup);
         m_cup = nullptr;
+        ++m_cupSerial;
     }
 }
 

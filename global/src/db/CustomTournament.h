@@ -34,4 +34,5 @@ public:
     u8 m_numGamesPerTeam = 0; // meetings per pair in a league: 1 or 2
     bool m_cupConstructed = false;
     s32 m_largestCupSize = 0; // the largest save image of any cup the tournament can build
+    u32 m_cupSerial = 0;      // changes whenever a cup is released: pointers into the old cup are stale
 };

@@ -338,6 +338,8 @@ bool GameInfoManager::DetermineNextMatchups(int flags)
         if (game == nullptr)
             return false;
         mGameInfo[mCurrentMode] = game;
+        if (mCurrentMode == GM_TOURNAMENT)
+            mTournamentGameSerial = mCustomTournamentInfo.m_cupSerial;
 
         if ((flags & 1) != 0 && (IsHumanTeam(game->mTeamIndex[0]) || IsHumanTeam(game->mTeamIndex[1]))) {
             if (mMainUserPadNumber >= 0 && mMainUserPadNumber < 4)

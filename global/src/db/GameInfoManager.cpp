@@ -173,6 +173,8 @@ BasicGameInfo* GameInfoManager::GetCurrentGameInfo() const
 {
     if (mCurrentMode < 0 || mCurrentMode >= GM_NUM_MODES)
         return nullptr;
+    if (mCurrentMode == GM_TOURNAMENT && mTournamentGameSerial != mCustomTournamentInfo.m_cupSerial)
+        return nullptr; // the game lived in a cup that has been released
     return mGameInfo[mCurrentMode];
 }
 

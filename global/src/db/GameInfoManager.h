@@ -41,7 +41,8 @@ public:
     // knockout is not, the tournament's cup in mode 9; null otherwise.
     BaseCup* GetCup(eGameModes mode);
 
-    // ---- Current game: the mode's record. Without one (no mode, a cup before its walk) the getters answer -1
+    // ---- Current game: the mode's record. Without one (no mode, a cup before its walk, a tournament whose cup was
+    // rebuilt since its walk) the getters answer -1
     // (GetNumPlayers 0) and the setters do nothing. A side is 0 or 1, a pad 0-3; others are refused alike.
     BasicGameInfo* GetCurrentGameInfo() const;
     eTeamID GetTeam(short side) const;
@@ -205,6 +206,8 @@ public:
     u32 mPreGameUnlockedState = 0;
     u32 mUnlockedTriggers = 0;
     eStadiumID mLastHumanStadium = STAD_INVALID;
+    // The tournament cup (its m_cupSerial) that mGameInfo[GM_TOURNAMENT] points into.
+    u32 mTournamentGameSerial = 0;
 
 private:
     // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).

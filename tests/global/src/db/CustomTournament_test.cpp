@@ -118,3 +118,22 @@ TEST_F(CustomTournamentTest, AChoiceNoCupFitsBuildsNothingAndNothingBreaks)
     EXPECT_FALSE(loaded.m_cupConstructed);
     EXPECT_EQ(1, zkCapturePrints::Count(prints.Take(), "Error: "));
 }
+
+TEST_F(CustomTournamentTest, AGameOfAReleasedCupIsNoLongerCurrent)
+{
+    CustomTournament& tournament = mpInfo->mCustomTournamentInfo;
+    const eTeamID teams[3] = {TEAM_VESSA, TEAM_BRUMM, TEAM_TANDRO};
+    const eSidekickID sidekicks[3] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS};
+    for (int build = 0; build < 2; ++build) {
+        Choose(tournament, TM_LEAGUE, 3, 1);
+        tournament.ConstructCup();
+        mpInfo->SetMode(GM_TOURNAMENT);
+        EXPECT_EQ(nullptr, mpInfo->GetCurrentGameInfo()) << "build " << build;
+        EXPECT_EQ(TEAM_INVALID, mpInfo->GetTeam(0));
+        mpInfo->SetUserSelectedCupTeam(TEAM_VESSA);
+        mpInfo->SetupRoundRobinSchedule(teams, sidekicks);
+        mpInfo->IncreaseRoundNumber();
+        ASSERT_TRUE(mpInfo->DetermineNextMatchups(27));
+        EXPECT_EQ(TEAM_VESSA, mpInfo->GetTeam(0));
+    }
+}
