@@ -442,3 +442,44 @@ TEST_F(PhysicsAIBallTest, ASlowBallGlancingOffAPostIsPushedTowardTheField)
         EXPECT_EQ(changes + 1, g_pBall->m_bBallPathChangeCount);
     }
 }
+
+TEST_F(PhysicsAIBallTest, AHardShotAtAPostComesOffItWithItsEvent)
+{
+    const float line = G + 0.18f - 0.08f;
+    Place(V3(12, 1.0f, 1.0f), V3(30, 0, 3)); // straight at the +y post of the positive-x goal
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        ASSERT_LT(g_pBall->m_v3Position.x, line) << i;
+        ASSERT_FALSE(mpBody->mbIsInsideNet) << i;
+    }
+    Dispatch();
+    EXPECT_EQ(1u, mEvents.Count(GE_COLLISION_BALL_GOALPOST));
+    EXPECT_LT(g_pBall->m_v3Velocity.x, 0.0f);
+    EXPECT_LT(g_pBall->m_v3Position.x, G - 1.0f);
+}
+
+TEST_F(PhysicsAIBallTest, AShotIntoTheMouthIsInTheNetWhileBehindTheLine)
+{
+    const float line = G + 0.18f - 0.08f;
+    Place(V3(12, 0.3f, 1.0f), V3(30, 0, 3));
+    int entered = -1;
+    int cameOut = -1;
+    float deepest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        const float x = g_pBall->m_v3Position.x;
+        deepest = std::max(deepest, x);
+        if (entered < 0 && x >= line)
+            entered = i;
+        if (entered >= 0 && cameOut < 0 && x < line)
+            cameOut = i;
+        // In the net from the step it crosses the line in the mouth until it is back in front of it.
+        const bool behind = entered >= 0 && cameOut < 0;
+        ASSERT_EQ(behind, mpBody->mbIsInsideNet) << i;
+    }
+    ASSERT_GE(entered, 0);
+    // The end wall let it in; the goal's back wall (soft, 1 m behind the line) held it.
+    EXPECT_GT(deepest, G + 0.5f);
+    EXPECT_LT(deepest, G + 1.5f);
+    EXPECT_EQ(0u, mEvents.Count(GE_COLLISION_BALL_GOALPOST));
+}
