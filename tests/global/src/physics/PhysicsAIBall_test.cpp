@@ -354,6 +354,7 @@ TEST_F(GoalieSweepTest, AnAcceptedHitBouncesTheBallAndRestsTheSweepForFourSteps)
     EXPECT_EQ(1, mpBody->m_goalieContactFramesAgo);
     EXPECT_NEAR(18.5f, mpBody->GetPosition().x, 1e-5f);
     EXPECT_NEAR(-3.5f, Velocity().x, 1e-4f);
+    ASSERT_EQ(1u, mEvents.mTouches.size());
     EXPECT_EQ(&mKeeper, mEvents.mTouches[0].pPlayer);
     EXPECT_EQ(g_pBall, mEvents.mTouches[0].pBall);
     EXPECT_EQ(0, mEvents.mTouches[0].mBoneIndex);
