@@ -282,7 +282,8 @@ TEST_F(PhysicsAIBallTest, TheInNetFlagStaysUntilTheBallIsBackInFront)
     } cases[] = {
         {"enters", V3(L - 0.1f, 0, 0.5f), V3(L + 0.1f, 0, 0.5f), false, true},
         {"stays in", V3(L + 0.1f, 0, 0.5f), V3(L + 0.3f, 0.9f, 0.5f), true, true},
-        {"comes from behind the goal line", V3(L + 0.1f, 3, 0.5f), V3(L + 0.2f, 0, 0.5f), false, false},
+        // Already behind the line (round the post): its path, drawn back, would pass through the mouth.
+        {"comes from behind the goal line", V3(L + 0.1f, 0.3f, 0.5f), V3(L + 0.2f, 0.2f, 0.5f), false, false},
         {"back in front", V3(L + 0.1f, 0, 0.5f), V3(L - 0.1f, 0, 0.5f), true, false},
     };
     for (const auto& c : cases) {
