@@ -104,6 +104,8 @@ TEST_F(PhysicsBallTest, ForcesOfOneStepFollowHeightSpeedSpinAndFlags)
          false, V3(-1, 0, -14), {}, false},
         {"curving shot with little spin", V3(0, 0, 1), V3(10, 0, 0), V3(0, 0, 0.9f), false, false, true, false,
          V3(-1, 0, -14), {}, false},
+        {"slow curving ball", V3(0, 0, 1), V3(0.9f, 0, 0), V3(0, 0, 30), false, false, true, false,
+         V3(-0.09f, 0, -14), {}, false},
         {"tilted field", V3(0, 0, 5), V3(0, 0, 0), {}, false, false, false, true, V3(1, 2, -14), {}, false},
     };
     for (const auto& c : cases) {
