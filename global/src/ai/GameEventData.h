@@ -22,6 +22,59 @@ enum : u32 {
 
 // Kinds of goal.
 enum eGoalType : u16 { NORMAL_SHOT = 0, ONE_TIMER = 1, SHOOT_TO_SCORE = 2, CAPTAIN_SHOOT_TO_SCORE = 6 };
+class cBall;
+class cFielder;
+
+enum : u32 {
+    GE_COLLISION_BALL_WALL = 27,
+    GE_COLLISION_BALL_GROUND = 30,
+    GE_COLLISION_PLAYER_BALL = 33,
+    GE_COLLISION_PLAYER_SHOOT_TO_SCORE_BALL = 34,
+};
+
+// The ball hit a wall side-on (or a corner) at some speed.
+class CollisionBallWallData : public EventData {
+public:
+    u32 GetID() const override { return 120; }
+
+    cBall* pBall = nullptr;
+    bool bIsPerfect = false; // a perfect shot was in flight
+    bool bIsShot = false;    // a shot was in flight
+    zkVector3 position = {};
+    zkVector3 normal = {};
+    float fCollisionVecLen = 0.0f; // the ball's speed, m/s
+};
+
+// The ball came down on the ground.
+class CollisionBallGroundData : public EventData {
+public:
+    u32 GetID() const override { return 143; }
+
+    cBall* pBall = nullptr;
+    bool bIsShot = false; // a perfect shot was in flight
+    zkVector3 position = {};
+    zkVector3 normal = {};
+    float fVecZComponent = 0.0f; // vertical velocity before the landing, m/s
+};
+
+// A character touched the ball.
+class CollisionPlayerBallData : public EventData {
+public:
+    u32 GetID() const override { return 165; }
+
+    cPlayer* pPlayer = nullptr;
+    cBall* pBall = nullptr;
+    s32 mBoneIndex = 0; // the physics bone that touched
+};
+
+// A shoot-to-score ball went through a fielder.
+class CollisionPlayerShootToScoreBallData : public EventData {
+public:
+    u32 GetID() const override { return 181; }
+
+    cFielder* pFielder = nullptr;
+    cBall* pBall = nullptr;
+};
 
 // The ball hit a goal post or the crossbar.
 class CollisionBallGoalpostData : public EventData {

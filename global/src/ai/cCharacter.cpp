@@ -45,6 +45,12 @@ void Goalie::EventHandler(Event*, void*)
 {
 }
 
+bool Goalie::PreCollideWithBallCallback(dContact*)
+{
+    zkCallTrace::Record("Goalie::PreCollideWithBallCallback", static_cast<f32>(mIndex));
+    return mbStandInLetsBallBounce;
+}
+
 void CreateCharacters()
 {
     int fielder = 0;

@@ -2,11 +2,16 @@
 // calls on the call trace, with the character's index as value, until the match lands.)
 #pragma once
 
+#include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/math/math.h"
+
+#include <ode/ode.h>
 
 class Event;
 class cGlobalPad;
 class cTeam;
+class PhysicsGoalie;
+class cBall;
 
 enum eCharacterClass { CHARACTER = 0, PLAYER = 1, FIELDER = 2, GOALIE = 3 };
 
@@ -21,6 +26,8 @@ public:
     eCharacterClass m_eClassType = CHARACTER;
     s32 mIndex = 0; // slot in g_pCharacters
     zkVector3 m_v3Position = {}; // on the field, metres
+    zkVector3 m_v3Velocity = {};          // m/s (x and y used)
+    u16 m_aActualFacingDirection = 0;     // 16-bit angle
 
     // Skinning of the character drawables this frame: 0 rigid, 1 blended skinning.
     static s32 m_ModelType;
@@ -35,6 +42,9 @@ public:
     s32 m_ID = 0;              // index within its team: 0 the captain, 1-3 the sidekicks, 4 the goalkeeper
     cTeam* m_pTeam = nullptr;  // its team
     cGlobalPad* m_pGlobalPad = nullptr;
+
+    Timer m_tNoPickupTimer;    // the player may not pick the ball up while it runs
+    cBall* m_pBall = nullptr;  // the ball while carried
 };
 
 class cFielder : public cPlayer {
@@ -44,10 +54,27 @@ public:
     bool mbFrozen = false;
 };
 
+// The save a goalkeeper has chosen: the save-type bits and where its ball joint meets the ball (keeper's frame).
+struct SaveData {
+    u32 muSaveType = 0;
+    zkVector3 mv3SavePos = {};
+};
+
 class Goalie : public cPlayer {
 public:
     // The goalkeepers' game-event handler (mask 0x1, null parameter).
     static void EventHandler(Event* event, void* param);
+
+    // What the ball's body asks of a goalkeeper. (Stand-in: the body and the answer are set by tests.)
+    // The goalkeeper's physics body, or null when it has none.
+    PhysicsGoalie* GetPhysicsGoalie() const { return mpPhysicsGoalie; }
+    // Asked before a fast ball bounces off the goalkeeper: false when the goalkeeper takes the ball itself or
+    // cannot play it.
+    bool PreCollideWithBallCallback(dContact* contact);
+
+    SaveData* mpSaveData = nullptr; // the chosen save, or null
+    PhysicsGoalie* mpPhysicsGoalie = nullptr;
+    bool mbStandInLetsBallBounce = true;
 };
 
 constexpr int kNumCharacters = 10;
