@@ -17,6 +17,16 @@ public:
     PhysicsSphere* m_pPhysicsBall = nullptr;
     bool mbCanDamage = false;                // a shot that hurts whoever it hits
     cCharacter* mpDamageTarget = nullptr;
+
+    // What animation triggers and effects read. (Stand-in: plain members; the blur is recorded with the type.)
+    void InitiateBallBlur(s32 shotType, cCharacter* pPlayer);
+    bool IsShotTimerRunning() const { return mbShotTimerRunning; }
+    zkVector3 m_v3Velocity = {};
+    cCharacter* m_pOwner = nullptr; // the character holding or dribbling the ball
+    bool mbIsPerfectPass = false;
+    bool mbIsVolleyPass = false;
+    bool mbIsPerfectShot = false;
+    bool mbShotTimerRunning = false;
 };
 
 // The ball while a match exists; null otherwise.
