@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 
 #include <cstdio>
 
@@ -50,6 +51,8 @@ void Goalie::EventHandler(Event*, void*)
 
 void CreateCharacters()
 {
+    // The match's one animation-tag interpreter exists before any character's triggers are set up.
+    CreateAnimScriptInterp(true);
     int fielder = 0;
     for (int i = 0; i < kNumCharacters; ++i) {
         cCharacter* c;
@@ -72,6 +75,7 @@ void CreateCharacters()
 void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
+    DestroyAnimScriptInterp();
     for (cCharacter*& c : g_pCharacters)
         c = nullptr;
 }
