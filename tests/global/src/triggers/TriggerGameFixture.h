@@ -13,6 +13,7 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/triggers/CharacterEffects.h"
+#include "tests/global/src/main/FakePad.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,9 @@
 namespace trigger_game_test {
 
 // A pad that records the start of a rumble.
-class RumblePad : public cGlobalPad {
+class RumblePad : public FakePad {
 public:
-    bool IsConnected() override { return true; }
-    bool IsPressed(int, bool) override { return false; }
-    f32 GetPressure(int, bool) override { return 0.0f; }
-    f32 GetPressureDerivative(int, bool) override { return 0.0f; }
-    bool PlatJustPressed(int, bool) override { return false; }
-    bool PlatJustReleased(int, bool) override { return false; }
-    f32 GetButtonStateTime(int, bool) override { return 0.0f; }
-    f32 AnalogLeftX() override { return 0.0f; }
-    f32 AnalogLeftY() override { return 0.0f; }
-    f32 AnalogRightX() override { return 0.0f; }
-    f32 AnalogRightY() override { return 0.0f; }
-    bool RumbleActive() override { return false; }
     void StartRumble(float, float, float) override { zkCallTrace::Record("StartRumble", static_cast<f32>(m_nPadNum)); }
-    void StopRumble() override {}
 };
 
 class TriggerGameTest : public ::testing::Test {
