@@ -3,6 +3,7 @@
 #include "global/src/triggers/CharacterEffects.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/cGame.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
 
 using namespace trigger_game_test;
@@ -225,4 +226,66 @@ TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
     replayed.mBallPosition = {7.0f, 0.0f, 1.0f};
     EmitWindupAtBall(c, "ball_pass_windup");
     EXPECT_EQ(7.0f, EmissionManager::GetCreated(2)->m_v3Position.x);
+}
+
+TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
+{
+    // Each function on a human fielder: the groups it makes, the rumble it starts (or none) and the sound calls.
+    struct Case {
+        const char* what;
+        void (*emit)(cFielder* f);
+        std::vector<std::string> groups;
+        eRumbleActionPreset rumble;  // eRP_NUM_PRESETS: none
+        std::vector<std::string> calls;
+    };
+    const std::string play = "cCharacter::Play3DSFX";
+    const Case cases[] = {
+        {"tackle impact", [](cFielder* f) { EmitTackleImpact(f); }, {"tackle_impact"}, eRP_SOLID_CONTACT, {}},
+        {"bomb landing", [](cFielder* f) { EmitBombLanding(f); }, {"bomb_landing"}, eRP_SHOT_CONTACT,
+         {Call(play.c_str(), CHARSFX_BODYFALL_BONECRUNCH)}},
+        {"landing", [](cFielder* f) { EmitLanding(f); }, {"landing"}, eRP_MEDIUM_CONTACT, {}},
+        {"solid rumble", [](cFielder* f) { EmitSolidRumble(f); }, {}, eRP_SHOT_CONTACT, {}},
+        {"chain bite", [](cFielder* f) { EmitChainBite(f); }, {"snapjaw_bite"}, eRP_SHOT_CONTACT, {}},
+        {"dust", [](cFielder* f) { EmitDust(f, "stop"); }, {"stop"}, eRP_SMALL_CONTACT, {}},
+        {"freeze", [](cFielder* f) { EmitFreeze(f); }, {"freeze"}, eRP_SHOT_CONTACT,
+         {Call(play.c_str(), CHARSFX_PUCK_FREEZE_HIT)}},
+        {"unfreeze", [](cFielder* f) { EmitUnFreeze(f); }, {"unfreeze"}, eRP_MEDIUM_CONTACT,
+         {Call(play.c_str(), CHARSFX_PUCK_FREEZE_END), Call("cCharacter::KillEffect", 1)}},
+        {"aegis", [](cFielder* f) { EmitAegis(f); }, {"aegis"}, eRP_NUM_PRESETS,
+         {Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_ACTIVATE),
+          Call(play.c_str(), CHARSFX_PWRUP_AEGIS_IN_EFFECT)}},
+        {"kill aegis", [](cFielder* f) { KillAegis(f); }, {}, eRP_NUM_PRESETS,
+         {Call("cCharacter::StopSFX", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
+          Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
+          Call("cCharacter::EndBlur", 1)}},
+        {"goalie catch", [](cFielder* f) { EmitGoalieCatch(f, "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
+    };
+    for (const Case& c : cases) {
+        EmissionManager::Shutdown();
+        for (const std::string& g : c.groups)
+            fxDefineGroup(g.c_str());
+        rumbleActionState[0] = {};
+        MakeHuman(1);
+        zkCallTrace::Clear();
+        c.emit(static_cast<cFielder*>(g_pCharacters[1]));
+        EXPECT_EQ(c.groups, Groups()) << c.what;
+        EXPECT_EQ(c.rumble == eRP_NUM_PRESETS ? nullptr : Program(c.rumble), Rumbling()) << c.what;
+        std::vector<std::string> calls;
+        for (const std::string& call : Trace()) {
+            if (call.rfind("EmissionManager", 0) != 0)
+                calls.push_back(call);
+        }
+        EXPECT_EQ(c.calls, calls) << c.what;
+    }
+    // The overlays: freeze and aegis put theirs on, unfreeze and the aegis's end take them off.
+    cFielder* f = static_cast<cFielder*>(g_pCharacters[1]);
+    EmitFreeze(f);
+    EXPECT_EQ(fxGetTexturing(eFXTex_Freeze), f->m_pEffectsTexturing);
+    EmitUnFreeze(f);
+    EXPECT_EQ(nullptr, f->m_pEffectsTexturing);
+    // The catch posts the save event naming the goalkeeper, nothing else set.
+    const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_SAVE);
+    ASSERT_EQ(1u, saves.size());
+    EXPECT_EQ(f, saves[0]->pGoalie);
+    EXPECT_EQ(0.0f, saves[0]->fWowFactor);
 }
