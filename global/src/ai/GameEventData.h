@@ -158,3 +158,17 @@ public:
     cPlayer* pTarget = nullptr;
     float fAttackIntensity = 0.0f;
 };
+
+enum : u32 { GE_GOALIE_SAVE = 16 };
+
+// A goalkeeper caught or stopped the ball.
+class GoalieSaveData : public EventData {
+public:
+    u32 GetID() const override { return GE_GOALIE_SAVE; }
+
+    cPlayer* pGoalie = nullptr;
+    zkVector3 v3BallVelocity = {};
+    f32 fWowFactor = 0.0f;
+    bool isSTS = false;
+    s32 saveType = 0;
+};

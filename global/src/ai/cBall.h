@@ -30,6 +30,13 @@ public:
     zkVector3 m_v3Velocity = {};      // m/s, copied from the body after each step
     bool mbIsShootToScoreShot = false;
     bool mbIsPerfectShot = false;
+
+    // What animation triggers and effects read. (Stand-in: the blur is recorded with the type.)
+    void InitiateBallBlur(s32 shotType, cCharacter* pPlayer);
+    bool IsShotTimerRunning() const { return mbShotTimerRunning; }
+    bool mbIsPerfectPass = false;
+    bool mbIsVolleyPass = false;
+    bool mbShotTimerRunning = false;
 };
 
 // The ball while a match exists; null otherwise.

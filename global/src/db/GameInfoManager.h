@@ -226,3 +226,6 @@ private:
     // "team1", "team2", "sidekick1", "sidekick2" and "stadium", each when the key exists.
     void ApplyDebugOverrides(BasicGameInfo& game);
 };
+
+// The lower-case name of the team's captain ("" for a team outside the list). (Stand-in until the team data lands.)
+const char* GetTeamName(eTeamID team);

@@ -188,7 +188,9 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
     EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
     EXPECT_EQ(8u, zkCallTrace::CountOf("cFielder::ClearTimers"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitUnFreeze"));
+    // The frozen fielder's freeze effect ends.
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
+    EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
