@@ -18,7 +18,6 @@ constexpr u16 kEfbWidth = 640;
 constexpr u16 kEfbHeight = 448;
 
 u8 s_xfb[32]; // the display copy's destination names the shown frame; the executor keeps the pixels
-s32 s_textureMarker = 0;
 glplatAttachHook s_attachHook = nullptr;
 glplatModifyHook s_modifyHook = nullptr;
 
@@ -89,26 +88,6 @@ void glplatAbortFrame()
 void glplatFinish()
 {
     GXDrawDone();
-}
-
-bool glplatLoadTextureBundle(const char*)
-{
-    return true;
-}
-
-void glx_TextureMarkerAdvance()
-{
-    ++s_textureMarker;
-}
-
-void glx_TextureMarkerBackup(s32 level)
-{
-    s_textureMarker = level;
-}
-
-s32 glx_GetTextureMarker()
-{
-    return s_textureMarker;
 }
 
 void glplatGrabFrameBufferToTexture(u32, u32, u32, u32, u32, u32, u32) {}

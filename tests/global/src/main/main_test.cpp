@@ -17,6 +17,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "CallTraceHelpers.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ std::vector<u32> Priorities()
 
 class MainStartTest : public ::testing::Test {
 protected:
+    GlTestDisc mDisc; // graphics start-up loads the global texture bundle
     void SetUp() override
     {
         VISetHeadless(true);
