@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/gxState.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -52,6 +53,7 @@ bool glplatStartup(gl_ScreenInfo& info)
     StartHost();
     VIInit();
     GXInit(nullptr, 0);
+    gxInit();
     GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
     GXSetDispCopySrc(0, 0, kEfbWidth, kEfbHeight);
     GXSetDispCopyDst(kEfbWidth, kEfbHeight);

@@ -1,0 +1,27 @@
+// The model file loader: ".glg" chunk files of bundle chunks, each holding models, packets, stream descriptors,
+// vertex and index data and matrices (plus skin data, texture and vertex animations and material lists), copied
+// into render memory in host byte order, linked, given their alpha modes and display lists, and entered in the
+// render-asset inventory.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+class glModel;
+
+// Loads "art/" + name between the load reports. The model array of the file's last bundle chunk (its length in
+// *count when count is not null), or null.
+glModel* glplatLoadModel(const char* name, u32* count);
+// Loads the file at `path`: null, quietly, when it is missing or empty; null after an "Error: " line when any part
+// of it is damaged, in which case nothing of it is entered.
+glModel* glxLoadModelFromDisk(const char* path, u32* count);
+// The same for a file already in memory (the block is converted in place where the loader needs to, and stays
+// the caller's). `what` names the file in reports.
+glModel* glxLoadModelFromMemory(void* block, u32 size, u32* count, const char* what);
+// With the filter on, a model whose id the inventory already holds is not entered again.
+void glSetIgnoreDuplicateModels(bool ignore);
+
+// The skin data the inventory keeps is a copy of the file's skin chunk (container 0x8001B008): chunk headers as
+// in the file (big-endian), each child's data 2^exponent aligned in memory, and every payload field in host byte
+// order: bone matrices (u32 hash, 16 floats), bone-map pairs (u32, u32), morphs (u32 fields, deltas of three
+// floats and an s32), skin vertices (three floats, four signed bytes), skin pairs (u16, u16), stitching (u32
+// packet count, u32 packet index, then the block's bytes as they were).
