@@ -51,6 +51,8 @@ constexpr u32 kNoIndices = 0xFFFFFFFFu; // a packet without index data
 constexpr u32 kTransfer = 524288;
 
 bool glIgnoreDuplicateModels = false;
+const zkVirtualMemoryHooks kEngineHeap = {zkVirtualAlloc, zkVirtualFree, zkVirtualLargestBlock, zkVirtualTotalFree};
+const zkVirtualMemoryHooks* s_skinHeap = &kEngineHeap;
 
 // Bytes swapped together in a stream's vertices, by stream kind and stride: 1 means none.
 u32 SwapUnit(u32 id, u32 stride)
@@ -303,8 +305,8 @@ void* CopySkin(const zkChunk& skin)
             bound += 8 + 32 + child.DataSize();
     }
     const u32 payload = skin.m_Size;
-    u8* block = zkVirtualLargestBlock() >= u64(payload) + 264 ? static_cast<u8*>(zkVirtualAlloc(bound, false))
-                                                              : static_cast<u8*>(zkMalloc(bound, 32, false));
+    u8* block = s_skinHeap->mpLargestBlock() >= u64(payload) + 264 ? static_cast<u8*>(s_skinHeap->mpAlloc(bound, false))
+                                                                   : static_cast<u8*>(zkMalloc(bound, 32, false));
     auto dataAt = [](u8* header, u32 id) {
         return reinterpret_cast<u8*>(zkChunk::DataAddress(reinterpret_cast<uintptr_t>(header), id));
     };
@@ -530,6 +532,11 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
 }
 
 } // namespace
+
+void glxSetSkinHeapHooks(const zkVirtualMemoryHooks* hooks)
+{
+    s_skinHeap = hooks != nullptr ? hooks : &kEngineHeap;
+}
 
 void glSetIgnoreDuplicateModels(bool ignore)
 {

@@ -20,6 +20,11 @@ glModel* glxLoadModelFromMemory(void* block, u32 size, u32* count, const char* w
 // With the filter on, a model whose id the inventory already holds is not entered again.
 void glSetIgnoreDuplicateModels(bool ignore);
 
+// The virtual-memory heap as the skin copies see it (its largest block and its allocator); null restores the
+// engine's heap. Tests use it to reach both placements.
+struct zkVirtualMemoryHooks;
+void glxSetSkinHeapHooks(const zkVirtualMemoryHooks* hooks);
+
 // The skin data the inventory keeps is a copy of the file's skin chunk (container 0x8001B008): chunk headers as
 // in the file (big-endian), each child's data 2^exponent aligned in memory, and every payload field in host byte
 // order: bone matrices (u32 hash, 16 floats), bone-map pairs (u32, u32), morphs (u32 fields, deltas of three
