@@ -4,6 +4,8 @@
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkString.h"
 
+#include <algorithm>
+
 namespace {
 
 void Append32(std::vector<u8>& out, u32 v)
@@ -17,7 +19,7 @@ void Append32(std::vector<u8>& out, u32 v)
 
 std::vector<u8> BuildTextureRecord(const GltTexture& t)
 {
-    std::vector<u8> out(kGltRecordHeaderSize, 0);
+    std::vector<u8> out(kGltRecordHeaderSize + t.m_texels.size() + 2 * t.m_palette.size(), 0);
     WriteBE32(&out[0], t.m_levels);
     WriteBE32(&out[4], t.m_format);
     for (int i = 0; i < 4; ++i)
@@ -26,10 +28,11 @@ std::vector<u8> BuildTextureRecord(const GltTexture& t)
     WriteBE16(&out[14], t.m_width);
     WriteBE16(&out[16], t.m_height);
     WriteBE32(&out[20], static_cast<u32>(t.m_palette.size()));
-    out.insert(out.end(), t.m_texels.begin(), t.m_texels.end());
+    std::copy(t.m_texels.begin(), t.m_texels.end(), out.begin() + kGltRecordHeaderSize);
+    size_t at = kGltRecordHeaderSize + t.m_texels.size();
     for (u16 e : t.m_palette) {
-        out.push_back(static_cast<u8>(e >> 8));
-        out.push_back(static_cast<u8>(e));
+        WriteBE16(&out[at], e);
+        at += 2;
     }
     return out;
 }

@@ -14,8 +14,8 @@ glModel* glplatLoadModel(const char* name, u32* count);
 // Loads the file at `path`: null, quietly, when it is missing or empty; null after an "Error: " line when any part
 // of it is damaged, in which case nothing of it is entered.
 glModel* glxLoadModelFromDisk(const char* path, u32* count);
-// The same for a file already in memory (the block is converted in place where the loader needs to, and stays
-// the caller's). `what` names the file in reports.
+// The same for a file already in memory, in a 32-byte aligned block (chunk alignment counts from its address);
+// nothing is kept of the block, which stays the caller's. `what` names the file in reports.
 glModel* glxLoadModelFromMemory(void* block, u32 size, u32* count, const char* what);
 // With the filter on, a model whose id the inventory already holds is not entered again.
 void glSetIgnoreDuplicateModels(bool ignore);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -89,19 +90,21 @@ protected:
         glxSetSkinHeapHooks(nullptr);
         GraphicsFixture::TearDown();
     }
-    glModel* Load(std::vector<u8> bytes, u32* count = nullptr, std::string* pErrors = nullptr)
+    glModel* Load(const std::vector<u8>& bytes, u32* count = nullptr, std::string* pErrors = nullptr)
     {
-        mFiles.push_back(std::move(bytes));
+        // Chunk alignment counts from the block's address: loads use 32-byte aligned blocks.
+        u8* block = static_cast<u8*>(zkMalloc(bytes.size() + 1, 32, false));
+        std::copy(bytes.begin(), bytes.end(), block);
         zkSetDebugEcho(true);
         testing::internal::CaptureStderr();
-        glModel* m = glxLoadModelFromMemory(mFiles.back().data(), static_cast<u32>(mFiles.back().size()), count, "t.glg");
+        glModel* m = glxLoadModelFromMemory(block, static_cast<u32>(bytes.size()), count, "t.glg");
+        zkFree(block);
         const std::string out = testing::internal::GetCapturedStderr();
         zkSetDebugEcho(false);
         if (pErrors != nullptr)
             *pErrors = out;
         return m;
     }
-    std::vector<std::vector<u8>> mFiles;
 };
 
 f32 Float(const glModelStream& s, u32 vertex, u32 k)
