@@ -355,32 +355,35 @@ bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError)
                 return *pError = where + "a face needs 3 corners", false;
             std::vector<u16> face;
             for (size_t i = 1; i < w.size(); ++i) {
-                auto it = corners.find(w[i]);
-                if (it == corners.end()) {
-                    long idx[3] = {0, 0, 0};
-                    std::string part;
-                    std::istringstream parts(w[i]);
-                    for (int k = 0; k < 3 && std::getline(parts, part, '/'); ++k) {
-                        if (part.empty())
-                            continue;
-                        try {
-                            idx[k] = std::stol(part);
-                        } catch (...) {
-                            return *pError = where + "bad corner " + w[i], false;
-                        }
+                long idx[3] = {0, 0, 0};
+                std::string part;
+                std::istringstream parts(w[i]);
+                for (int k = 0; k < 3 && std::getline(parts, part, '/'); ++k) {
+                    if (part.empty())
+                        continue;
+                    try {
+                        idx[k] = std::stol(part);
+                    } catch (...) {
+                        return *pError = where + "bad corner " + w[i], false;
                     }
-                    auto pick = [](long k, size_t n) -> long { return k < 0 ? static_cast<long>(n) + k : k - 1; };
-                    const long pv = pick(idx[0], v.size()), pt = pick(idx[1], vt.size()), pn = pick(idx[2], vn.size());
-                    if (idx[0] == 0 || pv < 0 || pv >= static_cast<long>(v.size()) ||
-                        (idx[1] != 0 && (pt < 0 || pt >= static_cast<long>(vt.size()))) ||
-                        (idx[2] != 0 && (pn < 0 || pn >= static_cast<long>(vn.size()))))
-                        return *pError = where + "corner " + w[i] + " out of range", false;
+                }
+                auto pick = [](long k, size_t n) -> long { return k < 0 ? static_cast<long>(n) + k : k - 1; };
+                const long pv = pick(idx[0], v.size()), pt = pick(idx[1], vt.size()), pn = pick(idx[2], vn.size());
+                if (idx[0] == 0 || pv < 0 || pv >= static_cast<long>(v.size()) ||
+                    (idx[1] != 0 && (pt < 0 || pt >= static_cast<long>(vt.size()))) ||
+                    (idx[2] != 0 && (pn < 0 || pn >= static_cast<long>(vn.size()))))
+                    return *pError = where + "corner " + w[i] + " out of range", false;
+                // Corners naming the same position, coordinate and normal share one vertex.
+                const std::string key = std::to_string(pv) + "/" + std::to_string(idx[1] != 0 ? pt : -1) + "/" +
+                                        std::to_string(idx[2] != 0 ? pn : -1);
+                auto it = corners.find(key);
+                if (it == corners.end()) {
                     if (m.m_positions.size() >= 65535)
                         return *pError = where + "more than 65535 corners", false;
                     m.m_positions.push_back(v[pv]);
                     m.m_uvs.push_back(idx[1] != 0 ? vt[pt] : std::array<f32, 2>{0, 0});
                     m.m_normals.push_back(idx[2] != 0 ? vn[pn] : std::array<f32, 3>{0, 0, 1});
-                    it = corners.emplace(w[i], static_cast<u16>(m.m_positions.size() - 1)).first;
+                    it = corners.emplace(key, static_cast<u16>(m.m_positions.size() - 1)).first;
                 }
                 face.push_back(it->second);
             }
