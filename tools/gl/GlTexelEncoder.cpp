@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kNames[GlTex_Num] = {"RGB565", "RGB5A3", "CMPR", "RGBA8", "I8", "I4", "A8", "IA8", "CI8"};
+const char* const kNames[GXTex_Num] = {"RGB565", "RGB5A3", "CMPR", "RGBA8", "I8", "I4", "A8", "IA8", "CI8"};
 
 struct Tile {
     u32 w, h, bytes;
@@ -15,12 +15,12 @@ struct Tile {
 Tile TileOf(u32 format)
 {
     switch (format) {
-    case GlTex_CMPR:
-    case GlTex_I4: return {8, 8, 32};
-    case GlTex_I8:
-    case GlTex_A8:
-    case GlTex_CI8: return {8, 4, 32};
-    case GlTex_RGBA8: return {4, 4, 64};
+    case GXTex_CMPR:
+    case GXTex_I4: return {8, 8, 32};
+    case GXTex_I8:
+    case GXTex_A8:
+    case GXTex_CI8: return {8, 4, 32};
+    case GXTex_RGBA8: return {4, 4, 64};
     default: return {4, 4, 32};
     }
 }
@@ -29,12 +29,12 @@ Tile TileOf(u32 format)
 u32 BitsOf(u32 format)
 {
     switch (format) {
-    case GlTex_CMPR:
-    case GlTex_I4: return 4;
-    case GlTex_I8:
-    case GlTex_A8:
-    case GlTex_CI8: return 8;
-    case GlTex_RGBA8: return 32;
+    case GXTex_CMPR:
+    case GXTex_I4: return 4;
+    case GXTex_I8:
+    case GXTex_A8:
+    case GXTex_CI8: return 8;
+    case GXTex_RGBA8: return 32;
     default: return 16;
     }
 }
@@ -136,7 +136,7 @@ std::vector<u8> EncodeLevel(u32 format, u32 width, u32 height, const std::vector
     size_t at = 0;
     for (u32 ty = 0; ty < tilesY; ++ty) {
         for (u32 tx = 0; tx < tilesX; ++tx, at += t.bytes) {
-            if (format == GlTex_CMPR) {
+            if (format == GXTex_CMPR) {
                 if (width < 8 || height < 8)
                     continue; // below a whole block: nothing meaningful to store
                 for (u32 b = 0; b < 4; ++b)
@@ -151,23 +151,23 @@ std::vector<u8> EncodeLevel(u32 format, u32 width, u32 height, const std::vector
                     const u8* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
                     const u32 i = row * t.w + col;
                     switch (format) {
-                    case GlTex_RGB565: Put16(out, at + 2 * i, PackRGB565(p[0], p[1], p[2])); break;
-                    case GlTex_RGB5A3: Put16(out, at + 2 * i, PackRGB5A3(p[0], p[1], p[2], p[3])); break;
-                    case GlTex_IA8: Put16(out, at + 2 * i, static_cast<u16>(p[3] << 8 | Luma(p))); break;
-                    case GlTex_RGBA8:
+                    case GXTex_RGB565: Put16(out, at + 2 * i, PackRGB565(p[0], p[1], p[2])); break;
+                    case GXTex_RGB5A3: Put16(out, at + 2 * i, PackRGB5A3(p[0], p[1], p[2], p[3])); break;
+                    case GXTex_IA8: Put16(out, at + 2 * i, static_cast<u16>(p[3] << 8 | Luma(p))); break;
+                    case GXTex_RGBA8:
                         out[at + 2 * i] = p[3];
                         out[at + 2 * i + 1] = p[0];
                         out[at + 32 + 2 * i] = p[1];
                         out[at + 32 + 2 * i + 1] = p[2];
                         break;
-                    case GlTex_I8: out[at + i] = Luma(p); break;
-                    case GlTex_A8: out[at + i] = p[3]; break;
-                    case GlTex_I4: {
+                    case GXTex_I8: out[at + i] = Luma(p); break;
+                    case GXTex_A8: out[at + i] = p[3]; break;
+                    case GXTex_I4: {
                         const u8 v = static_cast<u8>(Luma(p) >> 4);
                         out[at + i / 2] = static_cast<u8>(out[at + i / 2] | (i % 2 == 0 ? v << 4 : v));
                         break;
                     }
-                    case GlTex_CI8: {
+                    case GXTex_CI8: {
                         u32 best = 0, bestD = ~0u;
                         for (u32 e = 0; e < palette.size(); ++e) {
                             const u32 d = ColourDistance(p, palette[e]);
@@ -210,7 +210,7 @@ std::vector<u8> HalveImage(const std::vector<u8>& rgba, u32 width, u32 height)
 
 bool GlTexFormatFromName(const std::string& name, u32* pFormat)
 {
-    for (u32 i = 0; i < GlTex_Num; ++i) {
+    for (u32 i = 0; i < GXTex_Num; ++i) {
         if (name == kNames[i]) {
             *pFormat = i;
             return true;
@@ -221,12 +221,12 @@ bool GlTexFormatFromName(const std::string& name, u32* pFormat)
 
 const char* GlTexFormatName(u32 format)
 {
-    return format < GlTex_Num ? kNames[format] : "?";
+    return format < GXTex_Num ? kNames[format] : "?";
 }
 
 u32 GlTexelBytes(u32 format, u32 width, u32 height, u32 levels)
 {
-    if (format >= GlTex_Num)
+    if (format >= GXTex_Num)
         return 0;
     u64 total = 0;
     for (u32 i = 0; i < levels; ++i) {
@@ -252,7 +252,7 @@ u16 PackRGB5A3(u8 r, u8 g, u8 b, u8 a)
 bool EncodeTexels(u32 format, u32 width, u32 height, u32 levels, const std::vector<u8>& rgba, std::vector<u8>* pTexels,
                   std::vector<u16>* pPalette, std::string* pError)
 {
-    if (format >= GlTex_Num) {
+    if (format >= GXTex_Num) {
         *pError = "unknown texture format";
         return false;
     }
@@ -271,7 +271,7 @@ bool EncodeTexels(u32 format, u32 width, u32 height, u32 levels, const std::vect
         return false;
     }
     pPalette->clear();
-    if (format == GlTex_CI8) {
+    if (format == GXTex_CI8) {
         std::map<u16, u32> seen;
         for (size_t i = 0; i < rgba.size(); i += 4) {
             const u16 e = PackRGB5A3(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);

@@ -4,23 +4,10 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/qorra/src/glPlat/glxTexture.h" // eGXTextureFormat, the values a record stores
 
 #include <string>
 #include <vector>
-
-// Texture formats of a record (the values stored in its header).
-enum eGlTexFormat : u32 {
-    GlTex_RGB565 = 0,
-    GlTex_RGB5A3 = 1,
-    GlTex_CMPR = 2,
-    GlTex_RGBA8 = 3,
-    GlTex_I8 = 4,
-    GlTex_I4 = 5,
-    GlTex_A8 = 6,
-    GlTex_IA8 = 7,
-    GlTex_CI8 = 8,
-    GlTex_Num = 9
-};
 
 // "RGB565", "CMPR", ... (case-sensitive); false for an unknown name.
 bool GlTexFormatFromName(const std::string& name, u32* pFormat);

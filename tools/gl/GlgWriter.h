@@ -4,38 +4,11 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/qorra/src/glPlat/glxModel.h" // chunk types and record sizes
 
 #include <array>
 #include <string>
 #include <vector>
-
-// Chunk types of a model file (the ids without alignment bits).
-enum : u32 {
-    GLG_FILE = 0x8001B100u,      // the optional outer container
-    GLG_BUNDLE = 0x8001B001u,    // a bundle chunk (the loader does not look at its type)
-    GLG_MATRICES = 0x1B002u,
-    GLG_MODELS = 0x1B003u,
-    GLG_PACKETS = 0x1B004u,
-    GLG_STREAMS = 0x1B005u,
-    GLG_VERTICES = 0x1B006u,
-    GLG_INDICES = 0x1B007u,
-    GLG_SKIN = 0x8001B008u,
-    GLG_SKIN_BONES = 0x1B00Au,
-    GLG_SKIN_BONEMAP = 0x1B00Bu,
-    GLG_SKIN_MORPHS = 0x1B00Cu,
-    GLG_SKIN_VERTICES = 0x1B00Du,
-    GLG_SKIN_PAIRS = 0x1B00Eu,
-    GLG_SKIN_STITCH = 0x1B010u,
-    GLG_TEXANIM = 0x1B00Fu,
-    GLG_VERTEXANIM = 0x1B011u,
-    GLG_MATERIALS = 0x1B012u,
-};
-constexpr u32 kGlgModelSize = 16;
-constexpr u32 kGlgPacketSize = 74;
-constexpr u32 kGlgStreamSize = 6;
-constexpr u32 kGlgMatrixSize = 64;
-// In the file a packet without index data stores this in place of an index offset.
-constexpr u32 kGlgNoIndices = 0xFFFFFFFFu;
 
 struct GlgStream {
     u8 m_id = 0;

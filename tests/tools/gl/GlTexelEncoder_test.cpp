@@ -41,9 +41,9 @@ TEST(EncodeTexels, DecodesBackWithinEachFormatsPrecision)
         u32 format;
         int tolerance;
         bool colour, alpha; // which channels the format keeps; others decode as luma (colour) or 255 (alpha)
-    } cases[] = {{GlTex_RGB565, 8, true, false}, {GlTex_RGB5A3, 18, true, true}, {GlTex_CMPR, 8, true, false},
-                 {GlTex_RGBA8, 0, true, true},   {GlTex_I8, 1, false, false},    {GlTex_I4, 17, false, false},
-                 {GlTex_IA8, 1, false, true},    {GlTex_CI8, 18, true, true}};
+    } cases[] = {{GXTex_RGB565, 8, true, false}, {GXTex_RGB5A3, 18, true, true}, {GXTex_CMPR, 8, true, false},
+                 {GXTex_RGBA8, 0, true, true},   {GXTex_I8, 1, false, false},    {GXTex_I4, 17, false, false},
+                 {GXTex_IA8, 1, false, true},    {GXTex_CI8, 18, true, true}};
     for (const auto& c : cases) {
         std::vector<u8> texels;
         std::vector<u16> palette;
@@ -77,13 +77,13 @@ TEST(EncodeTexels, LevelsFollowEachOtherAndBadSizesAreRefused)
     std::vector<u8> texels;
     std::vector<u16> palette;
     std::string error;
-    ASSERT_TRUE(EncodeTexels(GlTex_RGB565, 64, 32, 3, Image(64, 32), &texels, &palette, &error));
+    ASSERT_TRUE(EncodeTexels(GXTex_RGB565, 64, 32, 3, Image(64, 32), &texels, &palette, &error));
     EXPECT_EQ(5376u, texels.size());
     // Level 1 (32 x 16) starts after level 0's 4096 bytes: its first texel is still red.
     EXPECT_EQ(PackRGB565(255, 0, 0), (texels[4096] << 8) | texels[4097]);
     const struct {
         u32 format, w, h, levels;
-    } bad[] = {{GlTex_I8, 4, 4, 1}, {GlTex_RGB565, 6, 4, 1}, {GlTex_RGB565, 4, 4, 0}, {GlTex_Num, 8, 8, 1}};
+    } bad[] = {{GXTex_I8, 4, 4, 1}, {GXTex_RGB565, 6, 4, 1}, {GXTex_RGB565, 4, 4, 0}, {GXTex_Num, 8, 8, 1}};
     for (const auto& b : bad)
         EXPECT_FALSE(EncodeTexels(b.format, b.w, b.h, b.levels, Image(b.w, b.h), &texels, &palette, &error))
             << b.format << " " << b.w << "x" << b.h;

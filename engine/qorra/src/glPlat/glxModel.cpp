@@ -24,30 +24,6 @@
 
 namespace {
 
-enum : u32 {
-    kFile = 0x8001B100u,
-    kMatrices = 0x1B002u,
-    kModels = 0x1B003u,
-    kPackets = 0x1B004u,
-    kStreams = 0x1B005u,
-    kVertices = 0x1B006u,
-    kIndices = 0x1B007u,
-    kSkin = 0x8001B008u,
-    kSkinBones = 0x1B00Au,
-    kSkinBoneMap = 0x1B00Bu,
-    kSkinMorphs = 0x1B00Cu,
-    kSkinVertices = 0x1B00Du,
-    kSkinPairs = 0x1B00Eu,
-    kSkinStitch = 0x1B010u,
-    kTexAnim = 0x1B00Fu,
-    kVertexAnim = 0x1B011u,
-    kMaterials = 0x1B012u,
-};
-constexpr u32 kModelSize = 16;
-constexpr u32 kPacketSize = 74;
-constexpr u32 kStreamSize = 6;
-constexpr u32 kMatrixSize = 64;
-constexpr u32 kNoIndices = 0xFFFFFFFFu; // a packet without index data
 constexpr u32 kTransfer = 524288;
 
 bool glIgnoreDuplicateModels = false;
@@ -86,7 +62,7 @@ struct Bundle {
 };
 int BasicSlot(u32 type)
 {
-    return type >= kMatrices && type <= kIndices ? static_cast<int>(type - kMatrices) : -1;
+    return type >= GLG_MATRICES && type <= GLG_INDICES ? static_cast<int>(type - GLG_MATRICES) : -1;
 }
 enum { kSlotMatrices, kSlotModels, kSlotPackets, kSlotStreams, kSlotVertices, kSlotIndices };
 
@@ -111,27 +87,27 @@ bool CheckSkin(const zkChunk& skin, Checker& c)
         if (zkChunk::AlignExponent(child.m_ID) > 5 || child.IsContainer())
             return c.Fail("skin data holds a container or an alignment above 32 bytes", child.m_ID);
         switch (child.Type()) {
-        case kSkinBones:
+        case GLG_SKIN_BONES:
             if (n % 68 != 0)
                 return c.Fail("bone matrices are not whole 68-byte records", n);
             break;
-        case kSkinBoneMap:
+        case GLG_SKIN_BONEMAP:
             if (n % 8 != 0)
                 return c.Fail("a bone map is not whole 8-byte pairs", n);
             break;
-        case kSkinVertices:
+        case GLG_SKIN_VERTICES:
             if (n % 16 != 0)
                 return c.Fail("skin vertices are not whole 16-byte records", n);
             break;
-        case kSkinPairs:
+        case GLG_SKIN_PAIRS:
             if (n % 4 != 0)
                 return c.Fail("skin pairs are not whole 4-byte records", n);
             break;
-        case kSkinStitch:
+        case GLG_SKIN_STITCH:
             if (n < 8)
                 return c.Fail("stitching information is shorter than its counts", n);
             break;
-        case kSkinMorphs: {
+        case GLG_SKIN_MORPHS: {
             if (n < 8)
                 return c.Fail("morphs are shorter than their counts", n);
             const u64 k = ReadBE32(p);
@@ -165,13 +141,13 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
                 return c.Fail("a bundle holds a basic chunk twice", type);
             b.basic[slot] = chunk;
             b.have[slot] = true;
-        } else if (type == kSkin || type == kVertexAnim) {
+        } else if (type == GLG_SKIN || type == GLG_VERTEXANIM) {
             if (!b.have[kSlotModels])
                 return c.Fail("skin data or a vertex animation comes before the bundle's models", type);
-            if (type == kSkin && !CheckSkin(chunk, c))
+            if (type == GLG_SKIN && !CheckSkin(chunk, c))
                 return false;
             b.extras.push_back(chunk);
-        } else if (type == kTexAnim || type == kMaterials) {
+        } else if (type == GLG_TEXANIM || type == GLG_MATERIALS) {
             b.extras.push_back(chunk);
         }
     }
@@ -179,11 +155,11 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
         return false;
     for (int i = 0; i < 6; ++i)
         if (!b.have[i])
-            return c.Fail("a bundle lacks a basic chunk", kMatrices + static_cast<u32>(i));
-    b.models = b.basic[kSlotModels].DataSize() / kModelSize;
-    b.packets = b.basic[kSlotPackets].DataSize() / kPacketSize;
-    b.streams = b.basic[kSlotStreams].DataSize() / kStreamSize;
-    b.matrices = b.basic[kSlotMatrices].DataSize() / kMatrixSize;
+            return c.Fail("a bundle lacks a basic chunk", GLG_MATRICES + static_cast<u32>(i));
+    b.models = b.basic[kSlotModels].DataSize() / kGlgModelSize;
+    b.packets = b.basic[kSlotPackets].DataSize() / kGlgPacketSize;
+    b.streams = b.basic[kSlotStreams].DataSize() / kGlgStreamSize;
+    b.matrices = b.basic[kSlotMatrices].DataSize() / kGlgMatrixSize;
     const u32 vertexBytes = b.basic[kSlotVertices].DataSize();
     const u32 indexBytes = b.basic[kSlotIndices].DataSize();
     const u8* models = b.basic[kSlotModels].mpData;
@@ -191,24 +167,24 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
     const u8* streams = b.basic[kSlotStreams].mpData;
     const u8* indices = b.basic[kSlotIndices].mpData;
     for (u32 m = 0; m < b.models; ++m) {
-        const u8* r = models + m * kModelSize;
+        const u8* r = models + m * kGlgModelSize;
         const u64 n = ReadBE32(r), first = ReadBE32(r + 12);
-        if (first % kPacketSize != 0 || first / kPacketSize + n > b.packets)
+        if (first % kGlgPacketSize != 0 || first / kGlgPacketSize + n > b.packets)
             return c.Fail("a model's packets lie outside the packet chunk", m);
     }
     b.vertexCount.assign(b.streams, 0);
     for (u32 i = 0; i < b.packets; ++i) {
-        const u8* r = packets + i * kPacketSize;
+        const u8* r = packets + i * kGlgPacketSize;
         const u32 index = ReadBE32(r + 4), numVertices = ReadBE16(r + 8), prim = r[10], numStreams = r[11];
         const u32 streamOffset = ReadBE32(r + 12), matrix = ReadBE32(r + 36);
         if (prim >= GLP_Num)
             return c.Fail("a packet has an unknown primitive", prim);
-        if (streamOffset % kStreamSize != 0 || u64(streamOffset / kStreamSize) + numStreams > b.streams)
+        if (streamOffset % kGlgStreamSize != 0 || u64(streamOffset / kGlgStreamSize) + numStreams > b.streams)
             return c.Fail("a packet's stream descriptors lie outside their chunk", i);
-        if (matrix % kMatrixSize != 0 || matrix / kMatrixSize >= b.matrices)
+        if (matrix % kGlgMatrixSize != 0 || matrix / kGlgMatrixSize >= b.matrices)
             return c.Fail("a packet's matrix lies outside the matrix chunk", i);
         u32 need = numVertices;
-        if (index != kNoIndices) {
+        if (index != kGlgNoIndices) {
             if (index % 2 != 0 || u64(index) + 2ull * numVertices > indexBytes)
                 return c.Fail("a packet's indices lie outside the index chunk", i);
             need = 0;
@@ -216,12 +192,12 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
                 need = std::max<u32>(need, ReadBE16(indices + index + 2 * v) + 1u);
         }
         for (u32 s = 0; s < numStreams; ++s) {
-            const u32 d = streamOffset / kStreamSize + s;
+            const u32 d = streamOffset / kGlgStreamSize + s;
             b.vertexCount[d] = std::max(b.vertexCount[d], need);
         }
     }
     for (u32 d = 0; d < b.streams; ++d) {
-        const u8* r = streams + d * kStreamSize;
+        const u8* r = streams + d * kGlgStreamSize;
         const u32 address = ReadBE32(r), id = r[4], stride = r[5];
         if (id >= GLStream_Num)
             return c.Fail("a stream descriptor names no stream kind", id);
@@ -231,24 +207,24 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
     for (const zkChunk& e : b.extras) {
         const u32 n = e.DataSize();
         const u8* p = e.mpData;
-        if (e.Type() == kTexAnim) {
+        if (e.Type() == GLG_TEXANIM) {
             if (n < 16 || ReadBE32(p + 4) == 0 || 16 + 8ull * ReadBE32(p + 4) > n)
                 return c.Fail("a texture animation's frame count does not fit it", n < 16 ? 0 : ReadBE32(p + 4));
             if (ReadBE32(p + 8) >= GLAnimMode_Num)
                 return c.Fail("a texture animation has an unknown play mode", ReadBE32(p + 8));
-        } else if (e.Type() == kVertexAnim) {
+        } else if (e.Type() == GLG_VERTEXANIM) {
             if (n < 16)
                 return c.Fail("a vertex animation is shorter than its header", n);
             const u64 f = ReadBE32(p + 4), v = ReadBE32(p + 8);
             if (f == 0 || v == 0 || f > 0x7FFFFFFF || v > 0x7FFFFFFF || 16 + 12 * f * v > n)
                 return c.Fail("a vertex animation's frames times vertices do not fit it", static_cast<u32>(f));
-        } else if (e.Type() == kMaterials) {
+        } else if (e.Type() == GLG_MATERIALS) {
             if (n < 8 || 8 + 12ull * ReadBE32(p + 4) > n)
                 return c.Fail("a material list's entries do not fit it", n);
             const u32 id = ReadBE32(p);
             const u8* model = nullptr;
             for (u32 m = 0; m < b.models && model == nullptr; ++m)
-                model = ReadBE32(models + m * kModelSize + 4) == id ? models + m * kModelSize : nullptr;
+                model = ReadBE32(models + m * kGlgModelSize + 4) == id ? models + m * kGlgModelSize : nullptr;
             if (model == nullptr)
                 return c.Fail("a material list names no model of its bundle", id);
             for (u32 i = 0; i < ReadBE32(p + 4); ++i) {
@@ -268,7 +244,7 @@ bool CollectBundles(void* block, u32 size, std::vector<zkChunk>& out, Checker& c
     zkChunk first;
     if (!top.Next(&first))
         return top.Damaged() ? false : c.Fail("the file holds no chunk", size);
-    if (first.Type() == kFile) {
+    if (first.Type() == GLG_FILE) {
         zkChunkWalk inner(first, c.what);
         for (zkChunk b; inner.Next(&b);)
             out.push_back(b);
@@ -320,22 +296,22 @@ void* CopySkin(const zkChunk& skin)
         WriteBE32(at, child.m_ID);
         WriteBE32(at + 4, static_cast<u32>(d - at - 8) + n);
         switch (child.Type()) {
-        case kSkinBones:
-        case kSkinBoneMap:
-        case kSkinMorphs:
+        case GLG_SKIN_BONES:
+        case GLG_SKIN_BONEMAP:
+        case GLG_SKIN_MORPHS:
             for (u32 i = 0; i + 4 <= n; i += 4)
                 Swap(d + i, 4);
             break;
-        case kSkinVertices:
+        case GLG_SKIN_VERTICES:
             for (u32 i = 0; i + 16 <= n; i += 16)
                 for (u32 k = 0; k < 12; k += 4)
                     Swap(d + i + k, 4);
             break;
-        case kSkinPairs:
+        case GLG_SKIN_PAIRS:
             for (u32 i = 0; i + 2 <= n; i += 2)
                 Swap(d + i, 2);
             break;
-        case kSkinStitch:
+        case GLG_SKIN_STITCH:
             Swap(d, 4);
             Swap(d + 4, 4);
             break;
@@ -427,7 +403,7 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
 {
     // Matrices, host floats.
     const zkChunk& mc = b.basic[kSlotMatrices];
-    f32* matrices = static_cast<f32*>(glResourceAlloc(std::max(b.matrices * kMatrixSize, 1u), GLM_Matrix));
+    f32* matrices = static_cast<f32*>(glResourceAlloc(std::max(b.matrices * kGlgMatrixSize, 1u), GLM_Matrix));
     for (u32 i = 0; i < b.matrices * 16; ++i)
         matrices[i] = ReadBEF32(mc.mpData + 4 * i);
     // Vertex data: each stream's vertices swapped once, bytes already swapped marked.
@@ -439,7 +415,7 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
     const u8* sp = b.basic[kSlotStreams].mpData;
     glModelStream* streams = ResourceArray<glModelStream>(b.streams, GLM_Header);
     for (u32 d = 0; d < b.streams; ++d) {
-        const u32 address = ReadBE32(sp + d * kStreamSize), id = sp[d * kStreamSize + 4], stride = sp[d * kStreamSize + 5];
+        const u32 address = ReadBE32(sp + d * kGlgStreamSize), id = sp[d * kGlgStreamSize + 4], stride = sp[d * kGlgStreamSize + 5];
         streams[d].address = vertices + address;
         streams[d].id = static_cast<u8>(id);
         streams[d].stride = static_cast<u8>(stride);
@@ -470,14 +446,14 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
     const u8* pp = b.basic[kSlotPackets].mpData;
     glModelPacket* packets = ResourceArray<glModelPacket>(b.packets, GLM_Header);
     for (u32 i = 0; i < b.packets; ++i) {
-        const u8* r = pp + i * kPacketSize;
+        const u8* r = pp + i * kGlgPacketSize;
         glModelPacket& p = packets[i];
         const u32 index = ReadBE32(r + 4);
-        p.indexBuffer = index != kNoIndices ? indices + index : nullptr;
+        p.indexBuffer = index != kGlgNoIndices ? indices + index : nullptr;
         p.numVertices = ReadBE16(r + 8);
         p.primType = r[10];
         p.numStreams = r[11];
-        p.streams = streams + ReadBE32(r + 12) / kStreamSize;
+        p.streams = streams + ReadBE32(r + 12) / kGlgStreamSize;
         p.state.texturestate = u64(ReadBE32(r + 16)) << 32 | ReadBE32(r + 20);
         p.state.materialstate = ReadBE32(r + 24);
         p.state.program = ReadBE32(r + 28);
@@ -495,22 +471,22 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
     const u8* mp = b.basic[kSlotModels].mpData;
     glModel* models = ResourceArray<glModel>(b.models, GLM_Header);
     for (u32 m = 0; m < b.models; ++m) {
-        models[m].numPackets = ReadBE32(mp + m * kModelSize);
-        models[m].id = ReadBE32(mp + m * kModelSize + 4);
-        models[m].pad = ReadBE32(mp + m * kModelSize + 8);
-        models[m].packets = packets + ReadBE32(mp + m * kModelSize + 12) / kPacketSize;
+        models[m].numPackets = ReadBE32(mp + m * kGlgModelSize);
+        models[m].id = ReadBE32(mp + m * kGlgModelSize + 4);
+        models[m].pad = ReadBE32(mp + m * kGlgModelSize + 8);
+        models[m].packets = packets + ReadBE32(mp + m * kGlgModelSize + 12) / kGlgPacketSize;
         if (!glIgnoreDuplicateModels || glInventory->GetModel(models[m].id) == nullptr)
             glInventory->AddModel(models[m].id, &models[m]);
     }
     for (const zkChunk& e : b.extras) {
         switch (e.Type()) {
-        case kSkin:
+        case GLG_SKIN:
             skinned = true;
             glInventory->AddSkinData(models[0].id, CopySkin(e));
             break;
-        case kTexAnim: BuildTexAnim(e.mpData); break;
-        case kVertexAnim: BuildVertexAnim(e.mpData); break;
-        case kMaterials: BuildMaterials(e.mpData); break;
+        case GLG_TEXANIM: BuildTexAnim(e.mpData); break;
+        case GLG_VERTEXANIM: BuildVertexAnim(e.mpData); break;
+        case GLG_MATERIALS: BuildMaterials(e.mpData); break;
         default: break;
         }
     }
@@ -555,7 +531,7 @@ glModel* glxLoadModelFromMemory(void* block, u32 size, u32* count, const char* w
         if (!CheckBundle(chunks[i], bundles[i], c))
             return nullptr;
         for (const zkChunk& e : bundles[i].extras)
-            if (e.Type() == kSkin && bundles[i].models == 0)
+            if (e.Type() == GLG_SKIN && bundles[i].models == 0)
                 return c.Fail("skin data in a bundle without models", 0), nullptr;
     }
     bool skinned = false;

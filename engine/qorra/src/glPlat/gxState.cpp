@@ -86,26 +86,25 @@ bool gxSetCoPlanar(bool enable)
     return SetCached(gx_coplanar, enable, GXSetCoPlanar);
 }
 
-GXColor gxSetChanAmbColour(u32 channel, GXColor colour)
+static GXColor SetColour(GXColor* cache, u32 channel, GXColor colour, void (*set)(u32, GXColor))
 {
-    GXColor& cache = gx_ambColour[channel & 1u];
-    const GXColor old = cache;
-    if (!Same(cache, colour)) {
-        GXSetChanAmbColor(channel & 1u, colour);
-        cache = colour;
+    GXColor& slot = cache[channel & 1u];
+    const GXColor old = slot;
+    if (!Same(slot, colour)) {
+        set(channel & 1u, colour);
+        slot = colour;
     }
     return old;
 }
 
+GXColor gxSetChanAmbColour(u32 channel, GXColor colour)
+{
+    return SetColour(gx_ambColour, channel, colour, GXSetChanAmbColor);
+}
+
 GXColor gxSetChanMatColour(u32 channel, GXColor colour)
 {
-    GXColor& cache = gx_matColour[channel & 1u];
-    const GXColor old = cache;
-    if (!Same(cache, colour)) {
-        GXSetChanMatColor(channel & 1u, colour);
-        cache = colour;
-    }
-    return old;
+    return SetColour(gx_matColour, channel, colour, GXSetChanMatColor);
 }
 
 u32 gxSetNumTexGens(u32 count)

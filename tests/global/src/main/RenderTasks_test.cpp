@@ -298,7 +298,7 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
         GltTexture t;
         t.m_width = w;
         t.m_height = h;
-        t.m_texels.assign(GlTexelBytes(GlTex_RGB565, w, h, 1), 0xFF);
+        t.m_texels.assign(GlTexelBytes(GXTex_RGB565, w, h, 1), 0xFF);
         const std::vector<u8> record = BuildTextureRecord(t);
         ASSERT_TRUE(glplatTextureAdd(glGetTexture(name), record.data(), static_cast<u32>(record.size())));
     };

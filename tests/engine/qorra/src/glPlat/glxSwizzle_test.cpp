@@ -52,11 +52,11 @@ TEST(QxSwizzle, AgreesWithTheDataToolsEncoder)
     std::vector<u8> want, linear;
     std::vector<u16> palette;
     std::string error;
-    ASSERT_TRUE(EncodeTexels(GlTex_RGBA8, w, h, 1, rgba, &want, &palette, &error));
+    ASSERT_TRUE(EncodeTexels(GXTex_RGBA8, w, h, 1, rgba, &want, &palette, &error));
     std::vector<u8> got(want.size());
     QxSwizzle(got.data(), rgba.data(), w, h, GXTex_RGBA8, false);
     EXPECT_EQ(want, got);
-    ASSERT_TRUE(EncodeTexels(GlTex_A8, w, h, 1, rgba, &want, &palette, &error));
+    ASSERT_TRUE(EncodeTexels(GXTex_A8, w, h, 1, rgba, &want, &palette, &error));
     for (size_t i = 0; i < w * h; ++i)
         linear.push_back(rgba[i * 4 + 3]);
     got.assign(want.size(), 0);
