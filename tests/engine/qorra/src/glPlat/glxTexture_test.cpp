@@ -4,6 +4,9 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkEndian.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glAnim.h"
 #include "engine/global/src/gl/glTexture.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
@@ -285,4 +288,47 @@ TEST_F(glxTextureTest, ReplaceNeedsTheSameShape)
     ASSERT_TRUE(glplatTextureReplace(glHash("r"), b.data(), static_cast<u32>(b.size())));
     EXPECT_EQ(0x02, Get("r")->m_SwizzledData[0]);
     EXPECT_FALSE(glplatTextureReplace(glHash("nothing"), b.data(), static_cast<u32>(b.size())));
+}
+
+namespace {
+void* s_loadedBlock = nullptr;
+u32 s_loadedSize = 0;
+void Loaded(void* block, u32 size, void*)
+{
+    s_loadedBlock = block;
+    s_loadedSize = size;
+}
+} // namespace
+
+TEST_F(glxTextureTest, AsynchronousLoadInstallsWhenTheReadCompletes)
+{
+    GltWriter w;
+    w.Add("later", Record(Texture(GXTex_I8, 8, 4)));
+    mDisc.Write("art/async.glt", w.Build());
+    s_loadedBlock = nullptr;
+    EXPECT_FALSE(glplatBeginLoadTextureBundle("absent.glt", Loaded, nullptr));
+    ASSERT_TRUE(glplatBeginLoadTextureBundle("async.glt", Loaded, nullptr));
+    for (int i = 0; i < 1000 && s_loadedBlock == nullptr; ++i)
+        zkServiceFileSystem();
+    ASSERT_NE(nullptr, s_loadedBlock);
+    EXPECT_EQ(nullptr, Get("later")) << "nothing is installed before the end call";
+    EXPECT_TRUE(glplatEndLoadTextureBundle(s_loadedBlock, s_loadedSize));
+    EXPECT_NE(nullptr, Get("later"));
+}
+
+TEST_F(glxTextureTest, ATextureAnimationsHashFindsItsCurrentFrame)
+{
+    const std::vector<u8> a = Record(Texture(GXTex_RGB565, 8, 8)), b = Record(Texture(GXTex_RGB565, 16, 16));
+    ASSERT_TRUE(glplatTextureAdd(glHash("frame0"), a.data(), static_cast<u32>(a.size())));
+    ASSERT_TRUE(glplatTextureAdd(glHash("frame1"), b.data(), static_cast<u32>(b.size())));
+    GLTextureAnim* anim = glNewObject<GLTextureAnim>();
+    anim->m_uHashID = glHash("anim");
+    anim->SetNumTextures(2);
+    anim->SetTexture(0, {glHash("frame0"), 1.0f});
+    anim->SetTexture(1, {glHash("frame1"), 1.0f});
+    anim->SetFrame(1);
+    ASSERT_TRUE(glInventory->AddTextureAnim(glHash("anim"), anim));
+    const PlatTexture* t = glx_GetTex(glHash("anim"), false, false);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(16, t->m_Width);
 }
