@@ -201,6 +201,8 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
         const u32 address = ReadBE32(r), id = r[4], stride = r[5];
         if (id >= GLStream_Num)
             return c.Fail("a stream descriptor names no stream kind", id);
+        if (stride == 0)
+            return c.Fail("a stream descriptor has no stride", d);
         if (u64(address) + u64(b.vertexCount[d]) * stride > vertexBytes)
             return c.Fail("a stream's vertices run past the vertex chunk", d);
     }
@@ -235,6 +237,29 @@ bool CheckBundle(const zkChunk& bundle, Bundle& b, Checker& c)
         }
     }
     return true;
+}
+
+// Render memory a checked bundle will take (every request rounded up to 32 bytes; display lists and the extra
+// stitching descriptors counted for every packet), so that a file asking for more is refused instead of
+// exhausting the heap.
+u64 ResourceNeed(const Bundle& b)
+{
+    auto r32 = [](u64 n) { return (std::max<u64>(n, 1) + 31) / 32 * 32; };
+    u64 need = r32(u64(b.matrices) * kGlgMatrixSize) + r32(b.basic[kSlotVertices].DataSize()) +
+               r32(b.basic[kSlotIndices].DataSize()) + r32(u64(b.streams) * sizeof(glModelStream)) +
+               r32(u64(b.packets) * sizeof(glModelPacket)) + r32(u64(b.models) * sizeof(glModel));
+    const u8* packets = b.basic[kSlotPackets].mpData;
+    for (u32 i = 0; i < b.packets; ++i) {
+        const u8* r = packets + i * kGlgPacketSize;
+        const u64 streams = r[11] + 1u;
+        need += r32(streams * sizeof(glModelStream));
+        if (ReadBE32(r + 4) != kGlgNoIndices)
+            need += r32(u64(ReadBE16(r + 8)) * 2 * streams + 3) + r32(sizeof(DisplayList));
+    }
+    for (const zkChunk& e : b.extras)
+        if (e.Type() == GLG_VERTEXANIM)
+            need += r32(12ull * ReadBE32(e.mpData + 4) * ReadBE32(e.mpData + 8));
+    return need;
 }
 
 // The bundle chunks of a file: the outer container's children, or the top-level chunks.
@@ -534,6 +559,11 @@ glModel* glxLoadModelFromMemory(void* block, u32 size, u32* count, const char* w
             if (e.Type() == GLG_SKIN && bundles[i].models == 0)
                 return c.Fail("skin data in a bundle without models", 0), nullptr;
     }
+    u64 need = 0;
+    for (const Bundle& b : bundles)
+        need += ResourceNeed(b);
+    if (need > glxGetResourceCapacity() - glxGetResourceUsed())
+        return c.Fail("the file needs more render memory than is free (bytes)", static_cast<u32>(std::min<u64>(need, 0xFFFFFFFFu))), nullptr;
     bool skinned = false;
     glModel* last = nullptr;
     for (const Bundle& b : bundles) {

@@ -443,6 +443,11 @@ bool glplatLoadTextureBundle(const char* name)
         if (glxTextureLoad_cb != nullptr) {
             hash = glxTextureLoad_cb(e.hash);
             if (PlatTexture* old = FindRaw(hash)) {
+                // Two entries remapped to one new hash: the second must fit the first.
+                if (!SameShape(old, infos[i], hash, path)) {
+                    ok = false;
+                    break;
+                }
                 Replace(old, scratch, infos[i]);
                 continue;
             }

@@ -320,6 +320,7 @@ TEST_F(glxModelTest, DamagedFilesAreRejectedWhole)
         {"numStreams", [](auto& c) { Find(c, GLG_PACKETS).m_payload[11] = 9; }},
         {"stream offset", [](auto& c) { WriteBE32(&Find(c, GLG_PACKETS).m_payload[12], 600); }},
         {"stream id 15", [](auto& c) { Find(c, GLG_STREAMS).m_payload[4] = 15; }},
+        {"stride 0", [](auto& c) { Find(c, GLG_STREAMS).m_payload[5] = 0; }},
         {"vertex address", [](auto& c) { WriteBE32(&Find(c, GLG_STREAMS).m_payload[0], 0xFFFFFFF0u); }},
         {"index offset", [](auto& c) { WriteBE32(&Find(c, GLG_PACKETS).m_payload[4], 4096); }},
         {"index value", [](auto& c) { WriteBE16(&Find(c, GLG_INDICES).m_payload[2], 0xFFFF); }},
@@ -373,6 +374,23 @@ TEST_F(glxModelTest, DamagedFilesAreRejectedWhole)
         Load(std::vector<u8>(whole.begin(), whole.begin() + static_cast<long>(n)));
         glResourceRelease(mark);
     }
+}
+
+TEST_F(glxModelTest, AFileAskingForMoreRenderMemoryThanIsFreeIsRefused)
+{
+    // 65,535 indices, all 0, drawn through 255 one-byte streams: a few hundred kilobytes of file whose display list
+    // would take 33 MB, more than the render memory holds.
+    ASSERT_LT(glxGetResourceCapacity(), 33u << 20);
+    GlgPacket p;
+    p.m_numVertices = 65535;
+    p.m_indices.assign(65535, 0);
+    for (int s = 0; s < 255; ++s)
+        p.m_streams.push_back(GlgStream{GLStream_Colour, 1, {0}});
+    const u32 used = glxGetResourceUsed();
+    std::string errors;
+    EXPECT_EQ(nullptr, Load(BuildModelFile({Bundle({Model("huge", {p})})}, true), nullptr, &errors));
+    EXPECT_NE(std::string::npos, errors.find("more render memory")) << errors;
+    EXPECT_EQ(used, glxGetResourceUsed());
 }
 
 TEST_F(glxModelTest, MissingOrEmptyFilesGiveNullQuietly)
