@@ -332,3 +332,14 @@ TEST_F(glxTextureTest, ATextureAnimationsHashFindsItsCurrentFrame)
     ASSERT_NE(nullptr, t);
     EXPECT_EQ(16, t->m_Width);
 }
+
+TEST_F(glxTextureTest, TwoEntriesRemappedToOneHashMustShareAShape)
+{
+    GltWriter w;
+    w.Add("a", Record(Texture(GXTex_RGB565, 8, 8)));
+    w.Add("c", Record(Texture(GXTex_RGB565, 64, 64)));
+    mDisc.Write("art/t.glt", w.Build());
+    glx_SetLoadCallback(RemapToB);
+    EXPECT_FALSE(glplatLoadTextureBundle("t.glt"));
+    EXPECT_EQ(nullptr, Get("b")) << "the texture added first is taken back";
+}
