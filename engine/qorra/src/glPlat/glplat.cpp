@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/gxState.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -18,7 +19,6 @@ constexpr u16 kEfbWidth = 640;
 constexpr u16 kEfbHeight = 448;
 
 u8 s_xfb[32]; // the display copy's destination names the shown frame; the executor keeps the pixels
-s32 s_textureMarker = 0;
 glplatAttachHook s_attachHook = nullptr;
 glplatModifyHook s_modifyHook = nullptr;
 
@@ -54,6 +54,7 @@ bool glplatStartup(gl_ScreenInfo& info)
     StartHost();
     VIInit();
     GXInit(nullptr, 0);
+    gxInit();
     GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
     GXSetDispCopySrc(0, 0, kEfbWidth, kEfbHeight);
     GXSetDispCopyDst(kEfbWidth, kEfbHeight);
@@ -90,26 +91,6 @@ void glplatAbortFrame()
 void glplatFinish()
 {
     GXDrawDone();
-}
-
-bool glplatLoadTextureBundle(const char*)
-{
-    return true;
-}
-
-void glx_TextureMarkerAdvance()
-{
-    ++s_textureMarker;
-}
-
-void glx_TextureMarkerBackup(s32 level)
-{
-    s_textureMarker = level;
-}
-
-s32 glx_GetTextureMarker()
-{
-    return s_textureMarker;
 }
 
 void glplatGrabFrameBufferToTexture(u32, u32, u32, u32, u32, u32, u32) {}

@@ -6,6 +6,7 @@
 #include "global/src/audio/CrowdMood.h"
 #include "platform/dvd/DVD.h"
 #include "platform/vi/VI.h"
+#include "tools/gl/GltWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         mDisc = pattern;
         DVDSetRoot(mDisc.c_str());
+        // Graphics start-up needs the global texture bundle; an empty one will do.
+        const std::vector<u8> bundle = GltWriter().Build();
+        std::filesystem::create_directories(mDisc / "art");
+        std::ofstream(mDisc / "art/global.glt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
         VISetHeadless(true);
         Config::Global().Clear();
         CrowdMood::s_bConfigRead = false;

@@ -27,6 +27,9 @@
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/vi/VI.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tools/gl/GlTexelEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,7 @@ namespace {
 
 class RenderTasksTest : public ::testing::Test {
 protected:
+    GlTestDisc mDisc; // start-up loads the (empty) global bundle from it
     void SetUp() override
     {
         VISetHeadless(true);
@@ -288,8 +292,18 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     task.Run(0.02f);
     EXPECT_EQ(0u, glPoly2AttachedCount()); // neither "target/warble" nor "global/white" is resident
 
-    glTextureSetResident(glGetTexture("target/warble"), 256, 256);
-    glTextureSetResident(glGetTexture("global/white"), 16, 8);
+    // Real textures, one resource level up, so that the release takes them away again.
+    const u64 mark = glResourceMark();
+    auto add = [](const char* name, u16 w, u16 h) {
+        GltTexture t;
+        t.m_width = w;
+        t.m_height = h;
+        t.m_texels.assign(GlTexelBytes(GXTex_RGB565, w, h, 1), 0xFF);
+        const std::vector<u8> record = BuildTextureRecord(t);
+        ASSERT_TRUE(glplatTextureAdd(glGetTexture(name), record.data(), static_cast<u32>(record.size())));
+    };
+    add("target/warble", 256, 256);
+    add("global/white", 16, 8);
     task.Run(0.02f);
     ASSERT_EQ(2u, glPoly2AttachedCount());
     const glPoly2Attachment* density = glPoly2GetAttached(0);
@@ -316,13 +330,14 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     EXPECT_EQ(GLV_FrontEnd, glPoly2GetAttached(0)->view);
     EXPECT_EQ(512.0f, glPoly2GetAttached(0)->poly.pos[0].x);
     g_bWarblePreview = false;
-    glTextureSetResident(glGetTexture("target/warble"), 0, 0);
-    glTextureSetResident(glGetTexture("global/white"), 0, 0);
+    glResourceRelease(mark);
+    EXPECT_FALSE(glTextureLoad(glGetTexture("global/white")));
     glPoly2ClearAttached();
 }
 
 TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)
 {
+    GlTestDisc disc;
     VISetHeadless(true);
     ASSERT_TRUE(glStartup());
     World world;

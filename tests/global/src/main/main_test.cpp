@@ -18,6 +18,7 @@
 #include "CallTraceHelpers.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ std::vector<u32> Priorities()
 
 class MainStartTest : public ::testing::Test {
 protected:
+    GlTestDisc mDisc; // graphics start-up loads the global texture bundle
     void SetUp() override
     {
         VISetHeadless(true);
