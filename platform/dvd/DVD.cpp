@@ -127,7 +127,15 @@ std::string DVDResolvePath(const char* pPath)
     }
     if (relative.empty())
         return {};
-    return s_root + '/' + relative;
+    std::string exact = s_root + '/' + relative;
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) != 0) {
+        // A miss: the disc may hold the file under other letter case.
+        std::string matched = DVDMatchPathCase(s_root, relative);
+        if (!matched.empty())
+            return matched;
+    }
+    return exact;
 }
 
 void DVDSetRoot(const char* pDir)
