@@ -3,6 +3,7 @@
 #include "platform/dvd/DVD_local.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -12,21 +13,6 @@ bool Exists(const std::string& path)
 {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
-}
-
-bool EqualIgnoringAsciiCase(const char* a, const std::string& b)
-{
-    size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return a[i] == '\0' && i == b.size();
 }
 
 // The entry of `dir` named `segment` ignoring ASCII case; of several, the first in byte order. Empty when none.
@@ -39,7 +25,10 @@ std::string MatchEntry(const std::string& dir, const std::string& segment)
     while (const dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
-        if (EqualIgnoringAsciiCase(e->d_name, segment) && (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0))
+        // strcasecmp folds ASCII letters only in the C locale, which the program never leaves.
+        if (strcasecmp(e->d_name, segment.c_str()) != 0)
+            continue;
+        if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0)
             best = e->d_name;
     }
     closedir(d);
