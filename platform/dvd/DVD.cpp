@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -134,7 +135,7 @@ std::string DVDRelativePath(const char* pPath)
     return relative;
 }
 
-int DVDOpenRegular(const std::string& relative)
+static int OpenSegments(const std::string& relative)
 {
     if (relative.empty())
         return -1;
@@ -161,6 +162,28 @@ int DVDOpenRegular(const std::string& relative)
     return -1;
 }
 
+// The relative path as the disc spells it: each segment exactly when it exists, else the first name that
+// matches it ignoring ASCII case. Empty when some segment matches nothing.
+static std::string DiscSpelling(const std::string& relative)
+{
+    const std::string matched = DVDMatchPathCase(s_root, relative);
+    if (matched.size() <= s_root.size() + 1)
+        return {};
+    return matched.substr(s_root.size() + 1);
+}
+
+int DVDOpenRegular(const std::string& relative)
+{
+    const int fd = OpenSegments(relative);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    // A miss: the disc may hold the file under other letter case. The matched name is opened the same way.
+    const std::string spelled = DiscSpelling(relative);
+    if (spelled.empty() || spelled == relative)
+        return -1;
+    return OpenSegments(spelled);
+}
+
 void DVDSetRoot(const char* pDir)
 {
     s_root = (pDir != nullptr && pDir[0] != '\0') ? pDir : ".";
@@ -182,10 +205,11 @@ void DVDInit()
 
 s32 DVDConvertPathToEntrynum(const char* pPath)
 {
-    const std::string relative = DVDRelativePath(pPath);
     u32 size = 0;
-    if (!StatRegular(relative, &size))
+    if (!StatRegular(DVDRelativePath(pPath), &size))
         return -1;
+    // One file, one entry, however the caller spells its letter case.
+    const std::string relative = DiscSpelling(DVDRelativePath(pPath));
     const auto found = s_entryByPath.find(relative);
     if (found != s_entryByPath.end())
         return found->second;

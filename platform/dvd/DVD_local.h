@@ -11,3 +11,8 @@ std::string DVDRelativePath(const char* pPath);
 // without following symbolic links and without blocking, so no path leaves the root and a FIFO cannot hang
 // the program; the descriptor is then checked to be a regular file. Returns the descriptor, or -1.
 int DVDOpenRegular(const std::string& relative);
+
+// The host path of `relative` (segments already checked, no "." or "..") inside `root`, each segment matched
+// exactly when it exists and otherwise ignoring ASCII case (the first match in byte order). Empty when some
+// segment matches nothing. Used only to find the name; the file is then opened without following links.
+std::string DVDMatchPathCase(const std::string& root, const std::string& relative);

@@ -1,6 +1,7 @@
 // Fuzz target for the data readers: the chunk walk (and an inventory over it), the ini reader with the
-// configuration store and the two option files read from a temporary disc, and bundle archives opened from it. The first byte of the input picks the
-// reader (0 chunks, 1 ini, 2 bundle, by its value modulo 3); the payload starts at byte 4 so big-endian words
+// configuration store and the two option files read from a temporary disc, bundle archives opened from it, and
+// every tuning set read from it. The first byte of the input picks the reader (0 chunks, 1 ini, 2 bundle,
+// 3 tuning, by its value modulo 4); the payload starts at byte 4 so big-endian words
 // stay aligned. Nothing may crash, read outside its data or leak.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkConvert.h"
@@ -11,6 +12,10 @@
 #include "engine/global/src/loader/inventory.h"
 #include "engine/global/src/loader/zkBundleFile.h"
 #include "engine/global/src/loader/zkChunk.h"
+#include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/FuzzyTweaks.h"
+#include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/SkillTweaks.h"
 #include "global/src/db/GameSettings.h"
 #include "platform/dvd/DVD.h"
 #include "tests/fuzz/zkFuzzDisc.h"
@@ -100,6 +105,23 @@ void FuzzIni(const uint8_t* data, size_t size)
     s_sum += powerups.Slicks ? 1 : 0;
 }
 
+// The text as every tuning file: the game, fuzzy and character sets and the medium skill blend of two files.
+void FuzzTweaks(const uint8_t* data, size_t size)
+{
+    for (const char* name : {"tweaks.ini", "Difficulty0.ini", "Difficulty2.ini"})
+        zkFuzzWriteFile(name, data, size);
+    const GameTweaks game("tweaks.ini");
+    const FuzzyTweaks fuzzy("tweaks.ini");
+    const FielderTweaks fielder("tweaks.ini");
+    const GoalieTweaks goalie("tweaks.ini");
+    SkillTweaks skill;
+    skill.Init(DIFF_MEDIUM, true);
+    s_sum += static_cast<u32>(game.nChanceForSlick + game.nStrafeToRunInDirectionDelta);
+    s_sum += static_cast<u32>(fuzzy.nFacingFullConfidenceAngle) + (fielder.fRunningSpeed > 0.0f ? 1u : 0u);
+    s_sum += goalie.fShotFatigueMax > 1.0f ? 1u : 0u;
+    s_sum += skill.Off_DekeChance > 0.5f ? 1u : 0u;
+}
+
 void OnRead(void*, u32 size, uintptr_t)
 {
     s_sum += size;
@@ -136,10 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4 || size > 0xFFFF)
         return 0;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: FuzzChunks(data + 4, size - 4); break;
     case 1: FuzzIni(data + 4, size - 4); break;
-    default: FuzzBundle(data + 4, size - 4); break;
+    case 2: FuzzBundle(data + 4, size - 4); break;
+    default: FuzzTweaks(data + 4, size - 4); break;
     }
     return 0;
 }

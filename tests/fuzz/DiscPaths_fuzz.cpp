@@ -53,8 +53,13 @@ void MakeDisc()
     DVDSetRoot(disc.c_str());
 }
 
-bool IsPlainFile(const std::string& relative)
+// The disc matches names ignoring ASCII case when the exact name misses; the plain files are all lower case.
+bool IsPlainFile(std::string relative)
 {
+    for (char& c : relative) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
     return relative == "user.ini" || relative == "art/a.bin" || relative == "art/deep/b.bin";
 }
 

@@ -1,7 +1,164 @@
-// Geometry helpers of the AI.
+// AI helper functions.
 #include "global/src/ai/AIUtil.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/math/utility.h"
+#include "global/src/ai/cField.h"
+
+#include <algorithm>
+#include <cmath>
+
+float NormalizeVal(float fromVal, float fromMin, float fromMax)
+{
+    if (fromMin == fromMax)
+        return 1.0f;
+    const float t = (fromVal - fromMin) / (fromMax - fromMin);
+    if (std::isnan(t))
+        return 0.0f;
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+float NormalizeVal(float x, const zkVector2& range)
+{
+    return NormalizeVal(x, range.x, range.y);
+}
+
+float InterpolateRangeClamped(float fMin, float fMax, float fRangeMin, float fRangeMax, float fRangeVal)
+{
+    if (fRangeMin == fRangeMax)
+        return fMin;
+    const float lo = std::min(fRangeMin, fRangeMax);
+    const float hi = std::max(fRangeMin, fRangeMax);
+    const float v = std::clamp(fRangeVal, lo, hi);
+    return fMin + (v - fRangeMin) / (fRangeMax - fRangeMin) * (fMax - fMin);
+}
+
+float InterpolateRangeClamped(const zkVector2& v2ToRange, const zkVector2& v2FromRange, float fVal)
+{
+    return InterpolateRangeClamped(v2ToRange.x, v2ToRange.y, v2FromRange.x, v2FromRange.y, fVal);
+}
+
+float Interpolate(float a, float b, float t)
+{
+    return a + t * (b - a);
+}
+
+namespace {
+float FuzzyBand(float f1, float f2)
+{
+    const float high = std::max(f1, f2);
+    const float band = high < 0.5f ? high : 1.0f - std::min(f1, f2);
+    return std::clamp(band, 1e-5f, 0.5f);
+}
+} // namespace
+
+float FGREATER(float f1, float f2)
+{
+    return NormalizeVal(f1 - f2, 0.0f, FuzzyBand(f1, f2));
+}
+
+float FLESS(float f1, float f2)
+{
+    return NormalizeVal(f2 - f1, 0.0f, FuzzyBand(f1, f2));
+}
+
+float Exp(float k)
+{
+    const float y = -k;
+    const float a1 = 0.24999868869781494f;
+    const float a2 = 0.03125758469104767f;
+    const float a3 = 0.002591371303424239f;
+    const float a4 = 0.00017156200192403048f;
+    const float a5 = 5.430199962574989e-06f;
+    const float a6 = 6.906000180606497e-07f;
+    const float p = 1.0f + y * (a1 + y * (a2 + y * (a3 + y * (a4 + y * (a5 + y * a6)))));
+    const float p2 = p * p;
+    return 1.0f / (p2 * p2);
+}
+
+void SortToMinOrMaxTotalSum(u32* dest_sorted, const float matrix[4][4], bool bMinimizeSum)
+{
+    float best = bMinimizeSum ? 1e10f : -1e10f;
+    u32 perm[4] = {0, 1, 2, 3};
+    do {
+        const float sum = matrix[0][perm[0]] + matrix[1][perm[1]] + matrix[2][perm[2]] + matrix[3][perm[3]];
+        if (bMinimizeSum ? sum < best : sum > best) {
+            best = sum;
+            std::copy(perm, perm + 4, dest_sorted);
+        }
+    } while (std::next_permutation(perm, perm + 4));
+}
+
+void CalcInterceptXY(const zkVector3& v3PlayerPosition, float fPlayerMaxSpeed, float fPlayerLimbLength,
+                     const zkVector3& v3BallPosition, const zkVector3& v3BallVelocity, int& nFoundSolutions,
+                     float* pSolutions)
+{
+    const float dx = v3BallPosition.x - v3PlayerPosition.x;
+    const float dy = v3BallPosition.y - v3PlayerPosition.y;
+    const float L = fPlayerLimbLength;
+    const float s = fPlayerMaxSpeed;
+    const float dd = dx * dx + dy * dy;
+    if (dd <= L * L) {
+        nFoundSolutions = 1;
+        pSolutions[0] = 0.0f;
+        return;
+    }
+    const float vx = v3BallVelocity.x;
+    const float vy = v3BallVelocity.y;
+    const float A = vx * vx + vy * vy - s * s;
+    const float B = 2.0f * (vx * dx + vy * dy - L * s);
+    const float C = dd - L * L;
+    s32 roots = 0;
+    float r[2] = {0.0f, 0.0f};
+    SolveQuadratic(A, B, C, roots, r[0], r[1]);
+    nFoundSolutions = 0;
+    for (s32 i = 0; i < roots && i < 2; ++i)
+        if (r[i] > 0.0f)
+            pSolutions[nFoundSolutions++] = r[i];
+}
+
+bool TestCollision(float rp, const zkVector3& p1, const zkVector3& p2, float rq, const zkVector3& q1,
+                   const zkVector3& q2)
+{
+    const float R = rp + rq;
+    auto dist2 = [](const zkVector3& a, const zkVector3& b) {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
+    };
+    if (dist2(q1, p1) <= R * R || dist2(q2, p2) <= R * R)
+        return true;
+    const float t = SweepSpheres(rp, p1, p2, rq, q1, q2);
+    return t >= 0.0f && t <= 1.0f;
+}
+
+namespace {
+float ClosingSpeed(const zkVector3& p1, const zkVector3& v1, const zkVector3& p2, const zkVector3& v2, bool flat)
+{
+    const float ux = p2.x - p1.x, uy = p2.y - p1.y, uz = flat ? 0.0f : p2.z - p1.z;
+    const float len = std::sqrt(ux * ux + uy * uy + uz * uz);
+    if (!(len > 0.0f))
+        return 0.0f;
+    const float dvx = v1.x - v2.x, dvy = v1.y - v2.y, dvz = flat ? 0.0f : v1.z - v2.z;
+    return (ux * dvx + uy * dvy + uz * dvz) / len;
+}
+} // namespace
+
+float GetClosingSpeed(const zkVector3& p1, const zkVector3& v1, const zkVector3& p2, const zkVector3& v2)
+{
+    return ClosingSpeed(p1, v1, p2, v2, false);
+}
+
+float GetClosingSpeed2D(const zkVector3& p1, const zkVector3& v1, const zkVector3& p2, const zkVector3& v2)
+{
+    return ClosingSpeed(p1, v1, p2, v2, true);
+}
+
+bool ClipPositionToSidelines(zkVector3& v3Pos, float radius)
+{
+    const zkVector3 before = v3Pos;
+    cField::FixOutOfBoundsPosition(v3Pos, radius);
+    return v3Pos.x != before.x || v3Pos.y != before.y;
+}
 
 void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a)
 {

@@ -2,6 +2,7 @@
 #include "global/src/ai/cGame.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cTeam.h"
 
 namespace {
 cGame s_game;
@@ -27,6 +28,7 @@ void cGame::ResetPowerups(bool)
 void CreateGame()
 {
     zkCallTrace::Record("CreateGame");
+    cField::Init(g_pTeams[0].m_pNet, g_pTeams[1].m_pNet);
     s_game = cGame();
     g_pGame = &s_game;
 }

@@ -535,7 +535,7 @@ const T* Fetch(Event* event)
         zkPrintf("Error: Trying to get event data on event with none!\n");
         return nullptr;
     }
-    if (data->GetID() != T::kID) {
+    if (data->GetID() != T::kTypeID) {
         zkPrintf("Error: GetData() failed! Data types do not match!\n");
         return nullptr;
     }
@@ -586,21 +586,21 @@ void StatsTracker::eventHandler(Event* event, void*)
             TrackPlayer(*stats, event->m_uEventID == GE_PASS ? STATS_PASSES_MADE : STATS_PERFECT_PASSES, d->pPasser,
                         d->mPasserControllerID);
         break;
-    case GE_SHOT_AT_GOAL:
+    case GE_SHOT:
     case GE_SHOOT_TO_SCORE_KICK:
         if (const ShotAtGoalData* d = Fetch<ShotAtGoalData>(event))
-            TrackPlayer(*stats, event->m_uEventID == GE_SHOT_AT_GOAL ? STATS_SHOTS_ON_GOAL : STATS_STS_ATTEMPTS,
+            TrackPlayer(*stats, event->m_uEventID == GE_SHOT ? STATS_SHOTS_ON_GOAL : STATS_STS_ATTEMPTS,
                         d->pShooter);
         break;
-    case GE_STEAL:
+    case GE_BALL_STOLEN:
         if (const PlayerAttackData* d = Fetch<PlayerAttackData>(event))
             TrackPlayer(*stats, STATS_STEALS, d->pAttacker, d->nAttackerPadID);
         break;
-    case GE_FOUL_OFF_THE_BALL:
+    case GE_FOUL_OFF_BALL:
         if (const PenaltyData* d = Fetch<PenaltyData>(event))
             TrackPlayer(*stats, STATS_FOULS, d->pFouler);
         break;
-    case GE_POWERUP_HIT_STATS:
+    case GE_POWERUP_STATS:
         if (const CollisionPowerupStatsData* d = Fetch<CollisionPowerupStatsData>(event))
             TrackPlayer(*stats, STATS_POWERUPS_HIT, d->pThrower, d->nThrowerPadID);
         break;

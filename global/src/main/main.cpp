@@ -62,6 +62,7 @@
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -263,8 +264,11 @@ void Initialize()
     zkTaskManager::Startup(GAMESTATE_STARTUP);
     tDebugPrintManager::Initialize();
     ClockManager::Initialize();
-    if (!glStartup())
-        zkBreak();
+    if (!glStartup()) {
+        // The disc lacks what the graphics library needs (its global textures): nothing can be shown.
+        zkPrintf("Error: the graphics library could not start; the disc is incomplete\n");
+        std::exit(1);
+    }
 
     AudioLoader::gbDisableAudio = config.Get<bool>("no_audio", false);
     AudioLoader::gbStream = !config.Get<bool>("no_stream", false);

@@ -352,8 +352,8 @@ void EmitGoalieCatch(cPlayer* p, const char* name)
         e->m_v3Position = BallPosition();
     if (g_pEventManager == nullptr)
         return;
-    if (Event* event = g_pEventManager->CreateValidEvent(GE_GOALIE_SAVE, sizeof(Event) + sizeof(GoalieSaveData)))
-        event->Construct<GoalieSaveData>()->pGoalie = p;
+    if (Event* event = g_pEventManager->CreateValidEvent(GE_GOALIE_CATCH_EFFECT, sizeof(Event) + sizeof(GoalieSaveData)))
+        event->Construct<GoalieSaveData>()->pGoalie = dynamic_cast<Goalie*>(p);
 }
 
 void EmitBallWallHit(const char* name)

@@ -245,3 +245,8 @@ s32 zkRand() {
 void zkSRand(u32 seed) {
     s_randNext = seed;
 }
+
+u16 AngleOfXY(f32 x, f32 y)
+{
+    return zkRadiansToAngle(std::atan2(y, x));
+}

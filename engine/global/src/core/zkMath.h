@@ -17,6 +17,10 @@ u16 zkACos(f32 x);
 // Angle of the point (x, y) in radians, 0 to 2pi, piecewise linear (error about 1e-3). |x| <= 1e-5 counts as
 // vertical: pi/2 when y > 0, else 3pi/2 (so (0, 0) gives 3pi/2).
 f32 zkATan2f(f32 y, f32 x);
+// Direction of the point (x, y) as a 16-bit angle, from the standard single-precision two-argument arctangent:
+// radians times 10430.378, truncated toward zero, wrapped to 16 bits (so the lower half-plane lands at the top
+// of the range). (0, 0) gives 0.
+u16 AngleOfXY(f32 x, f32 y);
 // Square root. x < 0 and NaN give NaN; +0 and -0 are returned unchanged. bAccurate refines further (three
 // Newton steps instead of one).
 f32 zkSqrt(f32 x, bool bAccurate);

@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkMemory.h"
 
 #include <cstring>
+#include <initializer_list>
 
 static_assert(kEventSlotSize % kEventDataAlign == 0, "slots must keep every data area aligned");
 static_assert(sizeof(Event) < kEventSlotSize);
@@ -162,4 +163,22 @@ void EventManager::DispatchEvents()
     m_bDispatchingEvents = false;
     m_postedEventList = m_postedFromHandlerEventList;
     m_postedFromHandlerEventList = nullptr;
+}
+
+void EventManager::DiscardPostedEvents()
+{
+    for (Event** list : {&m_postedEventList, &m_postedFromHandlerEventList}) {
+        Event* kept = nullptr;
+        while (*list != nullptr) {
+            Event* event = zkDLRingRemoveStart(*list);
+            if (event->GetData()->GetID() == 0xFFFFFFFFu) {
+                zkDLRingAddEnd(kept, event);
+                continue;
+            }
+            std::memset(event->DataArea(), 0, m_uEventSize - offsetof(Event, m_data));
+            ::new (event->DataArea()) EventData();
+            zkDLRingAddEnd(m_freeEventList, event);
+        }
+        *list = kept;
+    }
 }

@@ -109,6 +109,10 @@ public:
     // is empty or `id` is outside the destination table: the caller then builds nothing.
     Event* CreateValidEvent(u32 id, u32 size);
 
+    // Returns every pending event that carries a record to the pool undelivered, keeping record-less events in
+    // order. Called before the objects that records name are freed (match teardown).
+    void DiscardPostedEvents();
+
     // Delivers every posted event, oldest first, to each matching handler in registration order.
     void DispatchEvents();
 

@@ -56,6 +56,6 @@ protected:
 
     GameInfoManager* mpInfo = nullptr;
     StatsTracker* mpStats = nullptr;
-    cPlayer mPlayers[2][5];
+    cFielder mPlayers[2][5];  // fielders, so they can stand in every record
     FakePad mPads[4];
 };

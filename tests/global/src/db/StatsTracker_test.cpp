@@ -285,10 +285,11 @@ protected:
 TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
 {
     Bind(0, 0, 1);
-    cPlayer* home1 = &mPlayers[0][1];
-    cPlayer* away2 = &mPlayers[1][2];
+    cFielder* home1 = &mPlayers[0][1];
+    cFielder* away2 = &mPlayers[1][2];
     GoalScoredData* goal = Post<GoalScoredData>(GE_GOAL_SCORED);
     goal->uTeamIndex = 0;
+    goal->uNumGoalsScored = 1;
     goal->pScorer = home1;
     goal->pAssister = &mPlayers[0][0];
     Post<ReceiveBallData>(GE_BALL_RECEIVED)->pReceiver = away2;
@@ -301,16 +302,16 @@ TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
     PassBallData* made = Post<PassBallData>(GE_PASS);
     made->pPasser = home1;
     made->mPasserControllerID = 0;
-    Post<ShotAtGoalData>(GE_SHOT_AT_GOAL)->pShooter = home1;
-    PlayerAttackData* steal = Post<PlayerAttackData>(GE_STEAL);
+    Post<ShotAtGoalData>(GE_SHOT)->pShooter = home1;
+    PlayerAttackData* steal = Post<PlayerAttackData>(GE_BALL_STOLEN);
     steal->pAttacker = away2;
-    Post<PenaltyData>(GE_FOUL_OFF_THE_BALL)->pFouler = away2;
+    Post<PenaltyData>(GE_FOUL_OFF_BALL)->pFouler = away2;
     Post<ShotAtGoalData>(GE_SHOOT_TO_SCORE_KICK)->pShooter = home1;
     Post<ShotAtGoalData>(GE_SHOOT_TO_SCORE_OVER)->pShooter = home1; // not counted
     PassBallData* perfect = Post<PassBallData>(GE_PERFECT_PASS);
     perfect->pPasser = home1;
     perfect->mPasserControllerID = 0;
-    CollisionPowerupStatsData* hit = Post<CollisionPowerupStatsData>(GE_POWERUP_HIT_STATS);
+    CollisionPowerupStatsData* hit = Post<CollisionPowerupStatsData>(GE_POWERUP_STATS);
     hit->pThrower = away2;
     hit->nThrowerPadID = 2;
     g_pEventManager->DispatchEvents();
@@ -338,7 +339,7 @@ TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
 
 TEST_F(StatsTrackerEvents, AMissingOrForeignRecordIsReportedAndIgnored)
 {
-    Post<PassBallData>(GE_SHOT_AT_GOAL)->pPasser = &mPlayers[0][0];
+    Post<PassBallData>(GE_SHOT)->pPasser = &mPlayers[0][0];
     g_pEventManager->CreateValidEvent(GE_PASS, sizeof(Event));
     zkCapturePrints prints;
     g_pEventManager->DispatchEvents();

@@ -258,7 +258,7 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
          {Call("cCharacter::StopSFX", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
           Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
           Call("cCharacter::EndBlur", 1)}},
-        {"goalie catch", [](cFielder* f) { EmitGoalieCatch(f, "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
+        {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[4]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
     };
     for (const Case& c : cases) {
         EmissionManager::Shutdown();
@@ -284,8 +284,9 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
     EmitUnFreeze(f);
     EXPECT_EQ(nullptr, f->m_pEffectsTexturing);
     // The catch posts the save event naming the goalkeeper, nothing else set.
-    const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_SAVE);
+    const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_CATCH_EFFECT);
     ASSERT_EQ(1u, saves.size());
-    EXPECT_EQ(f, saves[0]->pGoalie);
+    ASSERT_NE(nullptr, saves[0]->pGoalie);
+    EXPECT_EQ(g_pCharacters[4], saves[0]->pGoalie);
     EXPECT_EQ(0.0f, saves[0]->fWowFactor);
 }

@@ -223,3 +223,16 @@ TEST(zkInitRandom, SeedsTheTwister) {
         w *= 69069u;
     EXPECT_EQ(w, mt[MT_STATE_WORDS - 1]);
 }
+
+TEST(AngleOfXY, QuadrantsWrapToSixteenBits)
+{
+    struct Case {
+        float x, y;
+        u16 angle;
+    } cases[] = {{1, 0, 0},          {0, 1, 16384},     {-1, 0, 32768}, {0, -1, 49152},
+                 {1, 1, 8192},       {1, -1, 57344},    {0, 0, 0},      {-1, -0.0f, 32768}};
+    for (const Case& c : cases) {
+        const int got = AngleOfXY(c.x, c.y);
+        EXPECT_LE(std::abs(got - c.angle), 1) << c.x << ", " << c.y << " gave " << got;
+    }
+}

@@ -1,0 +1,66 @@
+// Power-up names and the live power-up registry.
+#include "global/src/ai/PowerupTypes.h"
+
+#include "engine/global/src/core/zkDebug.h"
+
+namespace {
+struct Slot {
+    cPowerup* mpObject = nullptr;
+    u16 mSerial = 0;
+};
+Slot s_slots[PowerupRegistry::kNumSlots];
+
+const char* const kPowerupNames[POWERUP_NUM_TYPES] = {"GreenPuck", "RedPuck", "BarboPuck", "FreezePuck", "Slick",
+                                                      "Fusebug",   "Snapjaw", "Tonic",     "Aegis"};
+} // namespace
+
+const char* GetPowerupName(int type)
+{
+    return type >= 0 && type < POWERUP_NUM_TYPES ? kPowerupNames[type] : "Unknown";
+}
+
+cPowerup* PowerupRef::Get() const
+{
+    return PowerupRegistry::Resolve(*this);
+}
+
+PowerupRef PowerupRegistry::Register(cPowerup* powerup)
+{
+    if (powerup == nullptr)
+        return {};
+    for (u32 i = 0; i < kNumSlots; ++i) {
+        if (s_slots[i].mpObject == nullptr) {
+            s_slots[i].mpObject = powerup;
+            return {static_cast<u16>(i), s_slots[i].mSerial};
+        }
+    }
+    zkPrintf("Error: PowerupRegistry: no free slot for a power-up (%u in use)\n", kNumSlots);
+    return {};
+}
+
+void PowerupRegistry::Release(PowerupRef ref)
+{
+    if (Resolve(ref) == nullptr)
+        return;
+    Slot& slot = s_slots[ref.mSlot];
+    slot.mpObject = nullptr;
+    ++slot.mSerial;
+}
+
+cPowerup* PowerupRegistry::Resolve(PowerupRef ref)
+{
+    if (ref.mSlot >= kNumSlots)
+        return nullptr;
+    const Slot& slot = s_slots[ref.mSlot];
+    return slot.mSerial == ref.mSerial ? slot.mpObject : nullptr;
+}
+
+void PowerupRegistry::Clear()
+{
+    for (Slot& slot : s_slots) {
+        if (slot.mpObject != nullptr) {
+            slot.mpObject = nullptr;
+            ++slot.mSerial;
+        }
+    }
+}

@@ -1,0 +1,100 @@
+// Script question stand-in.
+#include "global/src/ai/scripts/ScriptQuestions.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+const FuzzyVariant fvNotSet = {};
+cTeam* g_pFuzzyCurrentTeam = nullptr;
+cFielder* g_pFuzzyCurrentFielder = nullptr;
+ScriptQuestionAnswers g_ScriptQuestionAnswers;
+
+namespace {
+float Answer(const char* question, float value)
+{
+    zkCallTrace::Record(question, value);
+    return value;
+}
+} // namespace
+
+void FuzzyScriptSetCurrentTeam(cTeam* team)
+{
+    g_pFuzzyCurrentTeam = team;
+}
+
+void FuzzyScriptSetCurrentFielder(cFielder* fielder)
+{
+    g_pFuzzyCurrentFielder = fielder;
+}
+
+void FuzzyScriptClearGlobals()
+{
+    g_pFuzzyCurrentTeam = nullptr;
+    g_pFuzzyCurrentFielder = nullptr;
+}
+
+float AbleToInterceptBall(cFielder*)
+{
+    return Answer("AbleToInterceptBall", g_ScriptQuestionAnswers.fAbleToInterceptBall);
+}
+
+float ReceivingPass(cFielder* fielder)
+{
+    const bool target = fielder != nullptr && fielder == g_ScriptQuestionAnswers.pPassTarget;
+    return Answer("ReceivingPass", target ? 1.0f : 0.0f);
+}
+
+float StrategicBallOwner(cFielder*)
+{
+    return Answer("StrategicBallOwner", g_ScriptQuestionAnswers.fStrategicBallOwner);
+}
+
+float DownfieldFrom(cFielder*, cFielder*)
+{
+    return Answer("DownfieldFrom", g_ScriptQuestionAnswers.fDownfieldFrom);
+}
+
+float InBetweenMyNetAnd(cFielder*, cFielder*)
+{
+    return Answer("InBetweenMyNetAnd", g_ScriptQuestionAnswers.fInBetweenMyNetAnd);
+}
+
+float Incapacitated(cPlayer*)
+{
+    return Answer("Incapacitated", g_ScriptQuestionAnswers.fIncapacitated);
+}
+
+float LikelyToScore(cFielder*)
+{
+    return Answer("LikelyToScore", g_ScriptQuestionAnswers.fLikelyToScore);
+}
+
+float Open(cFielder*)
+{
+    return Answer("Open", g_ScriptQuestionAnswers.fOpen);
+}
+
+float OpenToTheirNet(cFielder*)
+{
+    return Answer("OpenToTheirNet", g_ScriptQuestionAnswers.fOpenToTheirNet);
+}
+
+float GoalieOutOfPosition(cFielder*)
+{
+    return Answer("GoalieOutOfPosition", g_ScriptQuestionAnswers.fGoalieOutOfPosition);
+}
+
+FuzzyVariant Fuzzy::GetPassDirection(cPlayer*, cPlayer*)
+{
+    zkCallTrace::Record("Fuzzy::GetPassDirection");
+    return fvNotSet;
+}
+
+float Fuzzy::GetSwapControllerScore(cPlayer*)
+{
+    return Answer("Fuzzy::GetSwapControllerScore", g_ScriptQuestionAnswers.fSwapControllerScore);
+}
+
+void ScriptQuestionCache::Clear()
+{
+    zkCallTrace::Record("ScriptQuestionCache::Clear");
+}

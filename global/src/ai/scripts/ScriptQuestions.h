@@ -1,0 +1,68 @@
+// The AI scripts' questions and fuzzy values as the match uses them. (Stand-in until the scripts land: every
+// question records its call on the call trace and answers with the value tests set here.)
+#pragma once
+
+#include "engine/global/src/core/zkSingleton.h"
+#include "engine/global/src/math/math.h"
+
+class cTeam;
+class cFielder;
+class cPlayer;
+class cNet;
+
+// A tagged value with a confidence, as the AI's decisions pass them.
+struct FuzzyVariant {
+    int mValue = 0;
+    float mConfidence = 0.0f;
+    bool mbSet = false;
+};
+// The shared unset value, passed where a desire takes no fuzzy argument.
+extern const FuzzyVariant fvNotSet;
+
+// The globals the questions read; the match sets them around each team's and character's update.
+void FuzzyScriptSetCurrentTeam(cTeam* team);
+void FuzzyScriptSetCurrentFielder(cFielder* fielder);
+void FuzzyScriptClearGlobals();
+extern cTeam* g_pFuzzyCurrentTeam;
+extern cFielder* g_pFuzzyCurrentFielder;
+
+// The answers of the stand-in questions (confidences 0..1). ReceivingPass is 1 for the pass target, else 0.
+struct ScriptQuestionAnswers {
+    cFielder* pPassTarget = nullptr;
+    float fAbleToInterceptBall = 0.0f;
+    float fStrategicBallOwner = 0.0f;
+    float fDownfieldFrom = 0.0f;
+    float fInBetweenMyNetAnd = 0.0f;
+    float fIncapacitated = 0.0f;
+    float fLikelyToScore = 0.0f;
+    float fOpen = 0.0f;
+    float fOpenToTheirNet = 0.0f;
+    float fGoalieOutOfPosition = 0.0f;
+    float fSwapControllerScore = 0.0f;
+};
+extern ScriptQuestionAnswers g_ScriptQuestionAnswers;
+
+float AbleToInterceptBall(cFielder* fielder);
+float ReceivingPass(cFielder* fielder);
+float StrategicBallOwner(cFielder* fielder);
+float DownfieldFrom(cFielder* fielder, cFielder* other);
+float InBetweenMyNetAnd(cFielder* fielder, cFielder* other);
+float Incapacitated(cPlayer* player);
+float LikelyToScore(cFielder* fielder);
+float Open(cFielder* fielder);
+float OpenToTheirNet(cFielder* fielder);
+float GoalieOutOfPosition(cFielder* fielder);
+
+namespace Fuzzy {
+// The direction (an eFieldDirection in the value) in which to look for a lead-pass position.
+FuzzyVariant GetPassDirection(cPlayer* passer, cPlayer* receiver);
+// How good a candidate the player is for taking over a human controller.
+float GetSwapControllerScore(cPlayer* player);
+} // namespace Fuzzy
+
+// The cache of question answers; the match creates it when absent and destroys it at its end.
+class ScriptQuestionCache : public zkSingleton<ScriptQuestionCache> {
+public:
+    // Forgets every cached answer (the stand-in caches nothing).
+    void Clear();
+};
