@@ -137,6 +137,12 @@ void GameInfoManager::SetMode(eGameModes mode)
     if (mode >= 0 && mode < GM_NUM_MODES)
         mUserLastResults[mode] = RESULT_INVALID;
 
+    SelectModeCup();
+}
+
+void GameInfoManager::SelectModeCup()
+{
+    const eGameModes mode = mCurrentMode;
     mCurrentCup = nullptr;
     if (mode == GM_TOURNAMENT) {
         BaseCup* cup = mCustomTournamentInfo.m_cup;

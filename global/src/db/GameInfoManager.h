@@ -8,6 +8,8 @@
 #include "global/src/db/CustomTournament.h"
 #include "global/src/db/UserInfo.h"
 
+#include <array>
+
 class GameInfoManager : public zkSingleton<GameInfoManager> {
 public:
     using enum eGameModes; // the modes also as GameInfoManager::GM_...
@@ -144,6 +146,17 @@ public:
     void OnPreCupGameState();
     void OnPostCupGameState();
 
+    // ---- Save payload: the user record, the ten cups in member order and the custom tournament's area
+    // 18210 bytes.
+    u32 GetMemoryCardDataSize() const;
+    // Writes the payload (GetMemoryCardDataSize bytes) at `dst`; padding and unused room are zero.
+    void GetMemoryCardData(void* dst) const;
+    // Replaces the user record, the cups and the tournament by the payload at `src` when every field of it is
+    // sound; otherwise an "Error: ", false, and nothing changes.
+    bool SetMemoryCardData(const void* src);
+    // The payload's save ID (its first four bytes) is not the user record's.
+    bool CheckSaveIDChanged(const void* src) const;
+
     // ---- State, in declaration order
     AudioSettings mCurGameAudioSettings;
     GameplaySettings mCurGameGameplayOptions; // the match copy
@@ -187,6 +200,11 @@ public:
     s16 mFirstRoundWithMatches = 0;
 
 private:
+    // The current mode's cup by SetMode's rule.
+    void SelectModeCup();
+    // The cups in save order.
+    std::array<BaseCup*, 10> SavedCups();
+    std::array<const BaseCup*, 10> SavedCups() const;
     // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).
     BaseCup* League(eGameModes mode);
     Knockout<4>* KnockoutOf(eGameModes mode);
