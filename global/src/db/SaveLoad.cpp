@@ -5,7 +5,6 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkFile.h"
-#include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/GameInfoManager.h"
@@ -14,54 +13,12 @@
 
 bool SaveLoad::s_bBusy = false;
 
-namespace SaveFile {
-
-bool CopyFirstImage(const u8* file, u32 fileSize, u8* dst, u32 size, const char* what)
-{
-    std::memset(dst, 0, size);
-    // Word 8: the image table; its first word: the image header; the header's word 8: the pixel data.
-    auto word = [&](u32 at, u32& value) {
-        if (file == nullptr || at > fileSize || fileSize - at < 4)
-            return false;
-        value = ReadBE32(file + at);
-        return true;
-    };
-    u32 table = 0;
-    u32 header = 0;
-    u32 pixels = 0;
-    if (!word(8, table) || !word(table, header) || header > 0xFFFFFFFFu - 8 || !word(header + 8, pixels) ||
-        pixels > fileSize || fileSize - pixels < size) {
-        zkPrintf("Error: \"%s\" holds no image of %u bytes; the card shows a blank one\n", what, size);
-        return false;
-    }
-    std::memcpy(dst, file + pixels, size);
-    return true;
-}
-
-void WriteRecord(u8* record, const u8* payload, u32 size)
-{
-    WriteBE32(record, size);
-    WriteBE32(record + 4, zkChecksum32(payload, size));
-    std::memcpy(record + kRecordHeader, payload, size);
-}
-
-bool RecordIsValid(const u8* record, u32 length, u32 size)
-{
-    if (length < kRecordHeader || length - kRecordHeader < size || ReadBE32(record) != size)
-        return false;
-    return ReadBE32(record + 4) == zkChecksum32(record + kRecordHeader, size);
-}
-
-} // namespace SaveFile
-
 namespace {
-
-constexpr u8 kBannerFormat = 2;
 
 MemCard::ICON_CONFIG SaveIconConfig()
 {
     MemCard::ICON_CONFIG cfg;
-    cfg.BannerFormat = kBannerFormat;
+    cfg.BannerFormat = SaveFile::kBannerFormat;
     cfg.IconCount = 1;
     cfg.IconFormat = 2;
     cfg.IconAnimType = 0;
@@ -264,7 +221,7 @@ s32 Operation::OnRead(u32, s32 result, void*)
         const u32 size = PayloadSize();
         const u32 length = (size + SaveFile::kRecordHeader + 511) / 512 * 512;
         const bool banner = mFile != nullptr && Card().m_OpenFiles.Contains(mFile) &&
-                            mFile->IconCfg.BannerFormat == kBannerFormat;
+                            mFile->IconCfg.BannerFormat == SaveFile::kBannerFormat;
         if (!banner || !SaveFile::RecordIsValid(mReadBuffer, length, size)) {
             zkPrintf("Error: the memory card's save file is damaged or from another version\n");
             code = SaveLoad::kInvalidSave;
@@ -298,8 +255,7 @@ s32 Operation::OnCreated(u32, s32 result, void*)
     }
     mHeader = static_cast<u8*>(zkMalloc(SaveFile::kTotalHeaderSize, 32, true));
     std::memset(mHeader, 0, SaveFile::kTotalHeaderSize);
-    for (auto [text, at] : {std::pair{SaveFile::kComment1, 0u}, std::pair{SaveFile::kComment2, SaveFile::kCommentSize}})
-        std::memcpy(mHeader + at, text, strnlen(text, SaveFile::kCommentSize - 1));
+    SaveFile::WriteComments(mHeader);
     // The banner is queued first and so arrives first; a file that cannot be queued leaves its image blank.
     mArtPending = 0;
     for (const char* file : {SaveFile::kBannerFile, SaveFile::kIconFile}) {
@@ -320,9 +276,10 @@ void Operation::OnArtLoaded(void* pBuffer, u32 size, void* param)
     const char* file = static_cast<const char*>(param);
     const bool banner = std::strcmp(file, SaveFile::kBannerFile) == 0;
     if (op.mHeader != nullptr) {
-        SaveFile::CopyFirstImage(static_cast<const u8*>(pBuffer), size,
-                                 op.mHeader + (banner ? SaveFile::kBannerOffset : SaveFile::kIconOffset),
-                                 banner ? SaveFile::kBannerSize : SaveFile::kIconSize, file);
+        const u32 length = banner ? SaveFile::kBannerSize : SaveFile::kIconSize;
+        if (!SaveFile::CopyFirstImage(static_cast<const u8*>(pBuffer), size,
+                                      op.mHeader + (banner ? SaveFile::kBannerOffset : SaveFile::kIconOffset), length))
+            zkPrintf("Error: \"%s\" holds no image of %u bytes; the card shows a blank one\n", file, length);
     }
     zkFree(pBuffer);
     if (--op.mArtPending == 0)
@@ -349,7 +306,7 @@ s32 Operation::OnHeaderWritten(u32, s32 result, void*)
 void Operation::WriteRecord()
 {
     MemCard& card = Card();
-    if (mFile->IconCfg.BannerFormat != kBannerFormat) {
+    if (mFile->IconCfg.BannerFormat != SaveFile::kBannerFormat) {
         zkPrintf("Error: the memory card's save file has no banner; delete it to save again\n");
         SaveFailed(static_cast<s32>(SaveLoad::kInvalidSave));
         return;
