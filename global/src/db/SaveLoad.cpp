@@ -80,7 +80,7 @@ long Operation::Start(Kind kind, int slot, SaveLoad::Done done, const char* diag
         return MEMCARD_WRONG_STATE;
     if (slot < 0 || slot >= CARD_NUM_SLOTS || !GameInfoManager::Exists()) {
         zkPrintf("Error: no memory card operation on slot %d without the game's data\n", slot);
-        return CARD_NO_CARD;
+        return MEMCARD_WRONG_STATE;
     }
     mKind = kind;
     mSlot = slot;
@@ -239,11 +239,13 @@ s32 Operation::OnRead(u32, s32 result, void*)
 
 void Operation::SaveFailed(s32 code)
 {
+    // A step the layer refused because the card went away (the layer is idle again) reports the missing card.
+    if (code == MEMCARD_WRONG_STATE && Card().m_State == MemCard::IS_IDLE)
+        code = CARD_NO_CARD;
     FreeBuffer(mHeader);
     FreeBuffer(mRecord);
     CloseFile();
-    const s32 reported = WithSpaceRule(code);
-    End(reported);
+    End(WithSpaceRule(code));
 }
 
 s32 Operation::OnCreated(u32, s32 result, void*)

@@ -335,6 +335,16 @@ TEST_F(SaveLoadTest, ACardRemovedBetweenHeaderAndRecordEndsTheSaveOnce)
     CARDTestInsertCard(0);
     EXPECT_EQ(0, Save());
     EXPECT_EQ(0, Load());
+
+    // Removed while a first save reads its banner and icon from the disc.
+    ASSERT_EQ(0, Run(SaveLoad::StartDelete(0, &OnDone)));
+    ASSERT_EQ(0, SaveLoad::StartSave(0, &OnDone));
+    for (int step = 0; step < 3; ++step)
+        Retrace(); // mount, check, create
+    ASSERT_TRUE(s_reports.empty());
+    CARDTestRemoveCard(0);
+    EXPECT_EQ(CARD_NO_CARD, Run(0));
+    EXPECT_EQ(0u, g_MemCards[0].m_OpenFiles.Count());
 }
 
 TEST_F(SaveLoadTest, AFileWithoutItsBannerMustBeDeletedBeforeSavingAgain)
