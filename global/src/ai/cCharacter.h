@@ -5,6 +5,8 @@
 #include "engine/global/src/math/math.h"
 
 class Event;
+class cGlobalPad;
+class cTeam;
 
 enum eCharacterClass { CHARACTER = 0, PLAYER = 1, FIELDER = 2, GOALIE = 3 };
 
@@ -27,6 +29,12 @@ public:
 class cPlayer : public cCharacter {
 public:
     void ClearPowerupAnimState();
+    // The human controller playing this player; null for a computer player.
+    cGlobalPad* GetGlobalPad() const { return m_pGlobalPad; }
+
+    s32 m_ID = 0;              // index within its team: 0 the captain, 1-3 the sidekicks, 4 the goalkeeper
+    cTeam* m_pTeam = nullptr;  // its team
+    cGlobalPad* m_pGlobalPad = nullptr;
 };
 
 class cFielder : public cPlayer {

@@ -26,8 +26,9 @@ void StartHost()
 {
     Config& config = Config::Global();
     gxHostDesc desc;
-    desc.m_kind = gxBackendKind::Executor;
     desc.mbHeadless = VIIsHeadless();
+    // A headless run that needs no pictures (draw=false) runs every task but draws nothing.
+    desc.m_kind = desc.mbHeadless && !config.Get<bool>("draw", true) ? gxBackendKind::Null : gxBackendKind::Executor;
     desc.m_windowWidth = static_cast<u32>(config.Get<int>("window/width", kEfbWidth));
     desc.m_windowHeight = static_cast<u32>(config.Get<int>("window/height", kEfbHeight));
     desc.mbFullscreen = config.Get<bool>("fullscreen", false);
@@ -40,8 +41,8 @@ void StartHost()
         if (gxHostStartup(desc))
             return;
     }
-    // The recorder stays in place: every graphics call is accepted and nothing is drawn.
-    zkPrintf("Error: no OpenGL context; frames are not drawn\n");
+    // The null back end stays in place: every graphics call is accepted, nothing is drawn or kept.
+    zkPrintf("Error: no OpenGL context; graphics are off and frames are not drawn\n");
 }
 
 } // namespace

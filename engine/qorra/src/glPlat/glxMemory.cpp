@@ -132,7 +132,7 @@ void* glplatResourceAlloc(u32 size, eGLMemory kind)
 {
     u8* p = p_phys != nullptr ? Bump(p_phys, n_phys, ResourceMemSize, size) : nullptr;
     if (p == nullptr) {
-        OSReport("out of resource memory (%s)\n", NameOf(kind));
+        OSReport("Error: out of resource memory (%s)\n", NameOf(kind));
         zkBreak();
     }
     if (kind >= 0 && kind < GLM_Num)
@@ -146,7 +146,7 @@ void* glplatFrameAlloc(u32 size, eGLMemory kind)
     u8* base = p_frame[i_frame][pool];
     u8* p = base != nullptr ? Bump(base, n_frame[i_frame][pool], FrameMemSizes[pool], size) : nullptr;
     if (p == nullptr) {
-        OSReport("out of frame memory (%s)\n", NameOf(kind));
+        OSReport("Error: out of frame memory (%s)\n", NameOf(kind));
         zkBreak();
     }
     return p;

@@ -60,3 +60,16 @@ TEST_F(LoadConfigurationTest, LaterFilesAndTheCommandLineOverrideEarlierKeys)
     EXPECT_EQ(800, c.Get<int>("WINDOW/WIDTH", 0));
     EXPECT_TRUE(AudioLoader::gbDisableAudio) << "the command line's pairs reach the start-up keys";
 }
+
+TEST_F(LoadConfigurationTest, TheCommandLineWinsEvenOverAFullTable)
+{
+    // More keys than the table has slots: the files fill it, the command line's keys still hold.
+    std::string user;
+    for (u32 i = 0; i < Config::kNumSlots + 100; ++i)
+        user += "k" + std::to_string(i) + " = 1\n";
+    Write("user.ini", (user + "skipfe = false\nno_audio = false\n").c_str());
+    SetStartupOverrides({{"skipfe", "true"}, {"no_audio", "yes"}});
+    MainStart();
+    EXPECT_TRUE(Config::Global().Get<bool>("skipfe", false));
+    EXPECT_TRUE(AudioLoader::gbDisableAudio);
+}
