@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <type_traits>
 
 namespace {
 
@@ -124,50 +122,22 @@ bool StagedCupIsValid(const CupType&, const u8* src)
     return DecodeCup(staged, src);
 }
 
-// The cup a custom tournament builds for its choice (leagues of 3-8 teams meeting once or twice, knockouts of 4
-// or 8), decoded from `src` and checked; null for any other choice or a cup image that is not sound.
-BaseCup* DecodeTournamentCup(eTournamentMode mode, u8 teams, u8 meetings, const u8* src)
+// The fields of a built tournament cup, whichever of the cups a tournament builds it is.
+template <class... CupTypes>
+bool ValidTournamentCup(BaseCup& cup)
 {
-    auto make = [src](auto* type) -> BaseCup* {
-        using CupType = std::remove_pointer_t<decltype(type)>;
-        CupType* cup = new (zkMalloc(sizeof(CupType))) CupType();
-        if (DecodeCup(*cup, src))
-            return cup;
-        cup->~CupType();
-        zkFree(cup);
-        return nullptr;
-    };
-    if (mode == TM_KNOCKOUT) {
-        if (teams == 4)
-            return make(static_cast<Knockout<4>*>(nullptr));
-        if (teams == 8)
-            return make(static_cast<Knockout<8>*>(nullptr));
-        return nullptr;
-    }
-    if (mode != TM_LEAGUE || (meetings != 1 && meetings != 2))
-        return nullptr;
-    const bool twice = meetings == 2;
-    switch (teams) {
-    case 3: return twice ? make(static_cast<Cup<3, 6>*>(nullptr)) : make(static_cast<Cup<3, 3>*>(nullptr));
-    case 4: return twice ? make(static_cast<Cup<4, 6>*>(nullptr)) : make(static_cast<Cup<4, 3>*>(nullptr));
-    case 5: return twice ? make(static_cast<Cup<5, 10>*>(nullptr)) : make(static_cast<Cup<5, 5>*>(nullptr));
-    case 6: return twice ? make(static_cast<Cup<6, 10>*>(nullptr)) : make(static_cast<Cup<6, 5>*>(nullptr));
-    case 7: return twice ? make(static_cast<Cup<7, 14>*>(nullptr)) : make(static_cast<Cup<7, 7>*>(nullptr));
-    case 8: return twice ? make(static_cast<Cup<8, 14>*>(nullptr)) : make(static_cast<Cup<8, 7>*>(nullptr));
-    default: return nullptr;
-    }
+    bool valid = false;
+    const bool known = ((dynamic_cast<CupTypes*>(&cup) != nullptr &&
+                         (valid = ValidCup(*dynamic_cast<CupTypes*>(&cup)), true)) ||
+                        ...);
+    return known && valid;
 }
 
-void FreeCup(BaseCup* cup)
+bool ValidBuiltCup(BaseCup& cup)
 {
-    if (cup != nullptr) {
-        cup->~BaseCup();
-        zkFree(cup);
-    }
+    return ValidTournamentCup<Cup<3, 3>, Cup<4, 3>, Cup<5, 5>, Cup<6, 5>, Cup<7, 7>, Cup<8, 7>, Cup<3, 6>, Cup<4, 6>,
+                              Cup<5, 10>, Cup<6, 10>, Cup<7, 14>, Cup<8, 14>, Knockout<4>, Knockout<8>>(cup);
 }
-
-// The custom tournament's area: its choice in 7 bytes, then the built cup's image; the rest of the area zero.
-constexpr u32 kTournamentHeader = 4 + 1 + 1 + 1;
 
 } // namespace
 
@@ -176,7 +146,7 @@ u32 GameInfoManager::GetMemoryCardDataSize() const
     u32 size = UserInfo::kFileSize;
     for (const BaseCup* cup : SavedCups())
         size += static_cast<u32>(cup->GetSaveDataSize());
-    return size + kTournamentHeader + static_cast<u32>(mCustomTournamentInfo.m_largestCupSize);
+    return size + static_cast<u32>(mCustomTournamentInfo.GetSaveDataSize());
 }
 
 void GameInfoManager::GetMemoryCardData(void* dst) const
@@ -191,15 +161,7 @@ void GameInfoManager::GetMemoryCardData(void* dst) const
         cup->SerializeData(out + at);
         at += static_cast<u32>(cup->GetSaveDataSize());
     }
-    const CustomTournament& t = mCustomTournamentInfo;
-    const bool built = t.m_cupConstructed && t.m_cup != nullptr;
-    zkBEWriter area(out + at, kTournamentHeader);
-    area.S32(t.m_tournMode);
-    area.U8(t.m_numTeams);
-    area.U8(t.m_numGamesPerTeam);
-    area.Bool(built);
-    if (built)
-        t.m_cup->SerializeData(out + at + kTournamentHeader);
+    mCustomTournamentInfo.SerializeData(out + at);
 }
 
 bool GameInfoManager::CheckSaveIDChanged(const void* src) const
@@ -253,27 +215,25 @@ bool GameInfoManager::SetMemoryCardData(const void* src)
     stage(mSuperVorgathCupSeries);
     stage(mSuperVorgathCupKnockout);
 
-    // The tournament: a choice the set-up screen offers (or none), its cup when built, the rest of the area zero.
-    const u32 areaAt = at;
-    zkBEReader areaIn(in + areaAt, kTournamentHeader);
-    const auto mode = static_cast<eTournamentMode>(areaIn.S32());
-    const u8 teams = areaIn.U8();
-    const u8 meetings = areaIn.U8();
-    const u8 built = areaIn.U8();
-    ok = ok && (mode == TM_INVALID || mode == TM_LEAGUE || mode == TM_KNOCKOUT) && teams <= 8 && meetings <= 2 &&
-         built <= 1;
-    BaseCup* cup = nullptr;
-    u32 used = areaAt + kTournamentHeader;
-    if (ok && built != 0) {
-        cup = DecodeTournamentCup(mode, teams, meetings, in + used);
-        ok = cup != nullptr;
-        used += cup != nullptr ? static_cast<u32>(cup->GetSaveDataSize()) : 0;
+    // The tournament, staged through its own loader: a choice the set-up screen offers (or none), a built one with
+    // its cup, the area written back the same (the rest of it zero).
+    const u32 areaSize = static_cast<u32>(mCustomTournamentInfo.GetSaveDataSize());
+    if (ok) {
+        const u8* area = in + at;
+        const auto mode = static_cast<eTournamentMode>(static_cast<s32>(ReadBE32(area)));
+        ok = (mode == TM_INVALID || mode == TM_LEAGUE || mode == TM_KNOCKOUT) && area[4] <= 8 && area[5] <= 2;
+        if (ok) {
+            CustomTournament staged;
+            staged.DeserializeData(area);
+            ok = area[6] == 0 || (staged.m_cup != nullptr && ValidBuiltCup(*staged.m_cup));
+            u8* again = static_cast<u8*>(zkMalloc(areaSize, 32, true));
+            std::memset(again, 0, areaSize);
+            staged.SerializeData(again);
+            ok = ok && std::memcmp(again, area, areaSize) == 0;
+            zkFree(again);
+        }
     }
-    for (u32 i = used; ok && i < size; ++i)
-        ok = in[i] == 0;
-
-    if (!ok) {
-        FreeCup(cup);
+    if (!ok || at + areaSize != size) {
         zkPrintf("Error: the saved game data is not valid; nothing was loaded\n");
         return false;
     }
@@ -285,12 +245,7 @@ bool GameInfoManager::SetMemoryCardData(const void* src)
         live->DeserializeData(in + at);
         at += static_cast<u32>(live->GetSaveDataSize());
     }
-    mCustomTournamentInfo.ReleaseCup();
-    mCustomTournamentInfo.m_tournMode = mode;
-    mCustomTournamentInfo.m_numTeams = teams;
-    mCustomTournamentInfo.m_numGamesPerTeam = meetings;
-    mCustomTournamentInfo.m_cupConstructed = built != 0;
-    mCustomTournamentInfo.m_cup = cup;
+    mCustomTournamentInfo.DeserializeData(in + at);
 
     // The mode's record pointed into a cup whose contents changed, and the tournament's into a cup now freed: both
     // are dropped (the next walk finds the game) and the mode's cup is chosen again.

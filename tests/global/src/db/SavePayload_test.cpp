@@ -3,10 +3,7 @@
 #include "global/src/db/GameInfoManager.h"
 
 #include "DbTest.h"
-#include "engine/global/src/core/zkMemory.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-
-#include <new>
 
 namespace {
 
@@ -42,13 +39,11 @@ protected:
     static CupType& BuildTournament(GameInfoManager& info, eTournamentMode mode, u8 teams, u8 meetings)
     {
         CustomTournament& t = info.mCustomTournamentInfo;
-        t.ReleaseCup();
-        auto* cup = new (zkMalloc(sizeof(CupType))) CupType();
-        t.m_cup = cup;
         t.m_tournMode = mode;
         t.m_numTeams = teams;
         t.m_numGamesPerTeam = meetings;
-        t.m_cupConstructed = true;
+        auto* cup = dynamic_cast<CupType*>(t.ConstructCup());
+        EXPECT_NE(nullptr, cup);
         return *cup;
     }
 };
