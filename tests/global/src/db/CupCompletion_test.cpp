@@ -125,6 +125,17 @@ TEST_F(CupCompletionTest, KnockoutFinalsAndTheSuperTeamMatch)
         mInfo->OnPreCupGameState();
         EXPECT_EQ(c.needed, mInfo->mCupMatchRequirement) << c.mode << " round " << c.round;
     }
+
+    // Won the final with the super team locked: the super team is revealed, without a save yet.
+    mInfo->mUserInfo.mTrophies[0] = 0;
+    mInfo->mVorgathCupKnockout.mRoundNumber = BaseCup::kRoundSuperTeamMatch;
+    mInfo->SetMode(GM_VORGATH_CUP);
+    mInfo->DetermineNextCupScreen();
+    ASSERT_EQ(1u, s_pushes.size());
+    EXPECT_EQ(kSceneCupSuperTeam, s_pushes[0].scene);
+    EXPECT_EQ(kScreenForward, s_pushes[0].movement);
+    EXPECT_FALSE(s_pushes[0].autoSave);
+    EXPECT_EQ(0, mInfo->mUserInfo.mSpoils[TROPHY_VORGATH_CUP].mNumRecords);
 }
 
 TEST_F(CupCompletionTest, ThirdInTheTonicCupOpensTheFlowerCupForGood)
@@ -183,6 +194,18 @@ TEST_F(CupCompletionTest, ACupWinOpensItsFeatures)
     mInfo->mUserInfo.mTrophies[0] |= 1u << TROPHY_TONIC_CUP; // the statistics award the cup
     mInfo->OnPostCupGameState();
     EXPECT_EQ(0x0001u, mInfo->mUnlockedTriggers) << "the Tambo stadium";
+
+    // The last round over, the cup is over: its trophy-room entry, its trophy page due, the standings next.
+    EXPECT_EQ(BaseCup::kRoundOver, mInfo->GetCurrentRoundNumber());
+    const Spoil& r = mInfo->mUserInfo.mSpoils[TROPHY_TONIC_CUP];
+    EXPECT_EQ(1, r.mNumRecords);
+    EXPECT_EQ(0, r.mCupHistory[0].mPlace);
+    EXPECT_EQ(TEAM_ZIBBO, r.mCurrentChamp);
+    EXPECT_EQ(1, r.mNumCupWins);
+    EXPECT_TRUE(mInfo->mDisplayTrophy[0]);
+    ASSERT_EQ(1u, s_pushes.size());
+    EXPECT_EQ(kSceneCupStandingsAnim, s_pushes[0].scene);
+    EXPECT_TRUE(s_pushes[0].autoSave);
 }
 
 TEST_F(CupCompletionTest, TheTrophyRoomKeepsTenCupsAndCountsUpTo999)
