@@ -46,9 +46,9 @@ public:
     s32 OnRecordWritten(u32 slot, s32 result, void*);
     static void OnArtLoaded(void* pBuffer, u32 size, void* param);
 
-    bool mReadFile = false;       // m_PerformLoad
-    bool mTestGameID = false;     // m_TestGameID
-    bool mGameIDChanged = false;  // m_GameIDTestResult
+    bool mReadFile = false;      // a load reads the file (else it only opens it)
+    bool mTestGameID = false;    // a load only compares save IDs
+    bool mGameIDChanged = false; // the last save-ID test: the card's save is another user's
 
 private:
     MemCard& Card() { return g_MemCards[mSlot]; }
