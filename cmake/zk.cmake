@@ -90,6 +90,7 @@ function(zk_fuzz NAME)
     foreach(file IN LISTS ARG_CLANG_SOURCES)
         list(APPEND clang_sources ${PROJECT_SOURCE_DIR}/${file})
     endforeach()
+    list(REMOVE_DUPLICATES clang_sources)
     set(work ${PROJECT_BINARY_DIR}/fuzz/${NAME})
 
     set(seeds ${work}/seeds)

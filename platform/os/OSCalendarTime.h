@@ -15,3 +15,9 @@ struct OSCalendarTime {
     s32 msec = 0;
     s32 usec = 0;
 };
+
+// The host's local date and time now (the console's calendar clock): month 0-11, full year, weekday 0 Sunday,
+// day of the year from 0.
+void OSGetHostCalendarTime(OSCalendarTime* pTime);
+// Tests: every later OSGetHostCalendarTime answers `*pFixed` (null restores the host clock).
+void OSSetHostCalendarOverride(const OSCalendarTime* pFixed);

@@ -94,10 +94,26 @@ void SetOutputMode(s32 mode)
     zkCallTrace::Record("Audio::SetOutputMode", static_cast<f32>(mode));
 }
 
+void PushScene(s32 scene, s32, bool)
+{
+    zkCallTrace::Record("GameSceneManager::Push", static_cast<f32>(scene));
+}
+
+void CreateMilestoneTrophyScene(s32 trophy, s32, bool)
+{
+    zkCallTrace::Record("MilestoneTrophyScene::CreateTrophyScene", static_cast<f32>(trophy));
+}
+
+void SetHubAutoSave(bool on)
+{
+    zkCallTrace::Record("CupHubScene::mDoAutoSave", on ? 1.0f : 0.0f);
+}
+
 constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,
                                   TeamCharacterClass, SidekickCharacterClass, GetTeamName, GetSidekickName,
                                   SetMusicVolume,  SetSFXVolume,    SetVoiceVolume,       SetVolGroupVolume,
-                                  OnMasterVolumeChange, ActivateDPL2, SetOutputMode};
+                                  OnMasterVolumeChange, ActivateDPL2, SetOutputMode, PushScene,
+                                  CreateMilestoneTrophyScene, SetHubAutoSave};
 
 } // namespace
 

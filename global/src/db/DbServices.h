@@ -32,7 +32,25 @@ struct DbServices {
     void (*ActivateDPL2)(bool on);
     // The sound kit's output: AudioSettings::STEREO or AudioSettings::MONO.
     void (*SetOutputMode)(s32 mode);
+
+    // Front end: pushes a scene (kScene...) on the menu scene stack with a screen movement (kScreen...), on top of
+    // or replacing the top.
+    void (*PushScene)(s32 scene, s32 movement, bool replaceTop);
+    // Sets up the milestone trophy page just pushed for a trophy, with its button bar (kButtonsAOnly); a page made
+    // as new pops itself when confirmed and calls GameInfoManager::DetermineNextCupScreen.
+    void (*CreateMilestoneTrophyScene)(s32 trophy, s32 buttons, bool isNew);
+    // Sets the auto-save flag of the cup hub just pushed: it saves the game once it is shown.
+    void (*SetHubAutoSave)(bool on);
 };
+
+// The front end's scene numbers, screen movements and trophy-page buttons that the database uses.
+inline constexpr s32 kSceneCupStandingsAnim = 18;
+inline constexpr s32 kSceneSuperCupStandingsAnim = 21;
+inline constexpr s32 kSceneCupSuperTeam = 26;
+inline constexpr s32 kSceneMilestoneTrophy = 44;
+inline constexpr s32 kScreenNothing = 0;
+inline constexpr s32 kScreenForward = 1;
+inline constexpr s32 kButtonsAOnly = 1;
 
 // The installed services; owners replace single entries.
 extern DbServices g_dbServices;

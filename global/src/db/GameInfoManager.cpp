@@ -1,7 +1,6 @@
 // The game info manager: modes, the current game, the match steps and the choice of stadiums.
 #include "global/src/db/GameInfoManager.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
@@ -137,6 +136,12 @@ void GameInfoManager::SetMode(eGameModes mode)
     if (mode >= 0 && mode < GM_NUM_MODES)
         mUserLastResults[mode] = RESULT_INVALID;
 
+    SelectModeCup();
+}
+
+void GameInfoManager::SelectModeCup()
+{
+    const eGameModes mode = mCurrentMode;
     mCurrentCup = nullptr;
     if (mode == GM_TOURNAMENT) {
         BaseCup* cup = mCustomTournamentInfo.m_cup;
@@ -404,14 +409,4 @@ eStadiumID GameInfoManager::PickStadium(bool useCupStadium, eStadiumID exclude) 
         default: break;
         }
     }
-}
-
-void GameInfoManager::OnPreCupGameState()
-{
-    zkCallTrace::Record("GameInfoManager::OnPreCupGameState");
-}
-
-void GameInfoManager::OnPostCupGameState()
-{
-    zkCallTrace::Record("GameInfoManager::OnPostCupGameState");
 }

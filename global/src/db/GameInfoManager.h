@@ -8,6 +8,8 @@
 #include "global/src/db/CustomTournament.h"
 #include "global/src/db/UserInfo.h"
 
+#include <array>
+
 class GameInfoManager : public zkSingleton<GameInfoManager> {
 public:
     using enum eGameModes; // the modes also as GameInfoManager::GM_...
@@ -164,9 +166,33 @@ public:
     // The user's result of the current round: 0 won, 1 lost, 2 lost in overtime.
     void SetRoundResult(bool overtime, int winningSide);
 
-    // ---- Cup steps the shell calls (recording until cup completion is built)
+    // ---- Cup completion
+    // Before a cup match: the unlocked-state mask and milestone levels now, and what the user needs in the match
+    // to take the cup (mCupMatchRequirement).
     void OnPreCupGameState();
+    // After a cup match: the milestone pages due, qualification for the flower and aegis cups, the next round,
+    // the next front-end scene and the features the match unlocked (mUnlockedTriggers).
     void OnPostCupGameState();
+    // The next front-end scene after a cup match: a milestone page that is due, else (with the trophy-room entry at
+    // a cup's end) the super-team reveal or the standings, whose hub then saves. The milestone page calls it again
+    // when it closes.
+    void DetermineNextCupScreen();
+    // The trophy-room entry of the current cup mode at the cup's end: dated, with the user's place and team.
+    void TimeStampCupEnd();
+    // The user's final place in the current cup (0 first; -2 out of a knockout; -1 without the user's team); with
+    // a record, also adds the user's team's wins and losses to it (each count at most 999).
+    s8 DetermineUserPlacement(Spoil* record);
+
+    // ---- Save payload: the user record, the ten cups in member order and the custom tournament's area
+    // 18210 bytes.
+    u32 GetMemoryCardDataSize() const;
+    // Writes the payload (GetMemoryCardDataSize bytes) at `dst`; padding and unused room are zero.
+    void GetMemoryCardData(void* dst) const;
+    // Replaces the user record, the cups and the tournament by the payload at `src` when every field of it is
+    // sound; otherwise an "Error: ", false, and nothing changes.
+    bool SetMemoryCardData(const void* src);
+    // The payload's save ID (its first four bytes) is not the user record's.
+    bool CheckSaveIDChanged(const void* src) const;
 
     // ---- State, in declaration order
     AudioSettings mCurGameAudioSettings;
@@ -210,6 +236,18 @@ public:
     u32 mTournamentGameSerial = 0;
 
 private:
+    // What the user needs in the coming cup match to take the cup; -1 when the match does not decide it.
+    eUserGameResult CupMatchRequirement();
+    // The standings entries (the Vorgath league's in modes 4 and 8) in standings order: their indices into
+    // `order` (room for 8), their count returned.
+    int SortedStandings(int* order);
+    // The user's team's 0-based place in the sorted standings; -1 when it has no entry.
+    int UserSortedPlace();
+    // The current mode's cup by SetMode's rule.
+    void SelectModeCup();
+    // The cups in save order.
+    std::array<BaseCup*, 10> SavedCups();
+    std::array<const BaseCup*, 10> SavedCups() const;
     // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).
     BaseCup* League(eGameModes mode);
     Knockout<4>* KnockoutOf(eGameModes mode);

@@ -1,15 +1,29 @@
-// zkcard: shows a memory-card slot folder. "zkcard list SLOTDIR" prints one line per card file; "zkcard dump
-// SLOTDIR" also prints each file's status and a hex dump of its image (runs of zero lines folded).
+// zkcard: shows and makes memory-card slot folders. "zkcard list SLOTDIR" prints one line per card file; "zkcard
+// dump SLOTDIR" also prints each file's status and a hex dump of its image (runs of zero lines folded).
+// "zkcard save SLOTDIR PAYLOAD [BANNER ICON]" writes the game's save file holding the payload file (banner and
+// icon from texture files, else blank); "zkcard verify SLOTDIR [SIZE]" checks it as the game's load does (with
+// SIZE, also the payload's size). "zkcard art SOURCE OUT" writes a banner or icon texture file from its source.
+#include "global/src/db/SaveFile.h"
+#include "tools/card/CardArtWriter.h"
+#include "tools/card/CardFileWriter.h"
 #include "tools/card/CardFolderReader.h"
+#include "tools/card/SaveFileWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zkcard list|dump SLOTDIR\n");
+    std::fprintf(stderr, "usage: zkcard list|dump SLOTDIR\n"
+                         "       zkcard save SLOTDIR PAYLOAD [BANNER ICON]\n"
+                         "       zkcard verify SLOTDIR [SIZE]\n"
+                         "       zkcard art SOURCE OUT\n");
     return 2;
 }
 
@@ -45,10 +59,86 @@ void PrintImage(const std::vector<u8>& image)
     }
 }
 
+bool ReadFile(const char* path, std::vector<u8>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "Error: cannot read \"%s\"\n", path);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+int Save(int argc, char** argv)
+{
+    std::vector<u8> payload, banner, icon;
+    if (!ReadFile(argv[3], payload) || (argc == 6 && (!ReadFile(argv[4], banner) || !ReadFile(argv[5], icon))))
+        return 1;
+    if (!WriteCardFile(argv[2], SaveFile::kName, SaveFileStat(), SaveFileImage(payload, banner, icon))) {
+        std::fprintf(stderr, "Error: cannot write the save file into \"%s\"\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
+
+int Verify(int argc, char** argv)
+{
+    std::vector<CardFolderEntry> entries;
+    if (!ReadCardFolder(argv[2], entries, true)) {
+        std::fprintf(stderr, "Error: cannot list the slot folder \"%s\"\n", argv[2]);
+        return 1;
+    }
+    const u32 size = argc == 4 ? static_cast<u32>(std::strtoul(argv[3], nullptr, 10)) : 0;
+    for (const CardFolderEntry& e : entries) {
+        if (e.name != SaveFile::kName)
+            continue;
+        std::string why = "the card file is damaged";
+        if (e.damaged || !VerifySaveFile(e.stat, e.image, size, why)) {
+            std::fprintf(stderr, "Error: %s: %s\n", SaveFile::kName, why.c_str());
+            return 1;
+        }
+        std::printf("%s: a valid save of %u payload bytes\n", SaveFile::kName,
+            static_cast<u32>(ReadBE32(e.image.data() + SaveFile::kTotalHeaderSize)));
+        return 0;
+    }
+    std::fprintf(stderr, "Error: %s: no save file in \"%s\"\n", SaveFile::kName, argv[2]);
+    return 1;
+}
+
+int Art(char** argv)
+{
+    std::ifstream in(argv[2]);
+    if (!in) {
+        std::fprintf(stderr, "Error: cannot read \"%s\"\n", argv[2]);
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<u8> bytes;
+    std::string error;
+    if (!CardArtFromSource(text, bytes, error)) {
+        std::fprintf(stderr, "Error: %s: %s\n", argv[2], error.c_str());
+        return 1;
+    }
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "Error: cannot write \"%s\"\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && argc <= 6 && argc != 5 && std::strcmp(argv[1], "save") == 0)
+        return Save(argc, argv);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "verify") == 0)
+        return Verify(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "art") == 0)
+        return Art(argv);
     if (argc != 3 || (std::strcmp(argv[1], "list") != 0 && std::strcmp(argv[1], "dump") != 0))
         return Usage();
     const bool dump = std::strcmp(argv[1], "dump") == 0;

@@ -388,12 +388,13 @@ TEST_F(GameInfoManagerTest, ACupMatchUsesTheCupsSettingsAndItsStep)
     info.SetMode(GM_AEGIS_CUP);
     info.mAegisCupSeries.mCupSettings.GameTime = 420;
     info.mGameInfo[GM_AEGIS_CUP] = info.mAegisCupSeries.GetGameInfo(0, 1);
+    info.mUserInfo.mNumGamesPlayed = 50;
     zkCallTrace::Enable(true);
     zkCallTrace::Clear();
     info.OnPreGameState();
     info.OnPostGameState();
     zkCallTrace::Enable(false);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::OnPreCupGameState"));
+    EXPECT_EQ(MILESTONE_SILVER, info.mTrophyColourState[0]) << "the cup step took the milestone levels";
     EXPECT_EQ(420, info.mCurGameGameplayOptions.GameTime);
     EXPECT_EQ(&info.mAegisCupSeries.mCupSettings, info.GetGameplayOptions());
     zkCallTrace::Clear();

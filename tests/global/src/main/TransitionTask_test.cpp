@@ -259,7 +259,8 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_STREQ("FE_Cup_Super", AudioLoader::s_pLastFEStream);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::OnPostCupGameState"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("GameSceneManager::Push")) << "the cup's next scene";
+    EXPECT_EQ(1u, zkCallTrace::CountOf("CupHubScene::mDoAutoSave"));
 
     // After a lessons game with "change teams" chosen: a plain friendly, no sides, captain choice.
     info->mGoToChooseCaptains = true;
