@@ -117,5 +117,5 @@ private:
 };
 
 // The back end's skinned mesh from a skin-data container (header included) and its model array: null, after an
-// "Error: " line, when either is missing or the skin data is malformed.
+// "Error: " line, when either is missing or the skin data is malformed. Destroy it with glDeleteObject.
 GLSkinMesh* glx_MakeSkinMesh(void* skinData, glModel* model);

@@ -3,6 +3,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/ShaderSkinMesh.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glMemory.h"
@@ -165,10 +166,7 @@ constexpr u32 kPairRecord = 4;
 GLSkinMesh* Reject(ShaderSkinMesh* mesh, const char* why)
 {
     zkPrintf("Error: skin data rejected: %s\n", why);
-    if (mesh != nullptr) {
-        mesh->~ShaderSkinMesh();
-        zkFree(mesh);
-    }
+    glDeleteObject(mesh);
     return nullptr;
 }
 
@@ -355,7 +353,7 @@ GLSkinMesh* glx_MakeSkinMesh(void* skinData, glModel* model)
     if (!outer.Next(&container) || container.Type() != kSkinContainer)
         return Reject(nullptr, "not a skin container");
 
-    auto* mesh = new (zkMalloc(sizeof(ShaderSkinMesh))) ShaderSkinMesh();
+    auto* mesh = glNewObject<ShaderSkinMesh>();
     mesh->pModel = model;
     zkChunkWalk walk(container, "skin data");
     zkChunk child;
