@@ -35,7 +35,10 @@ protected:
         d.pairLists = {{{0, 65535}, {1, 65535}, {2, 65535}}};
         return d;
     }
-    static const zkVector3* Deformed(const glModelPacket& p) { return static_cast<const zkVector3*>(p.streams[0].address); }
+    static const zkVector3* Deformed(const glModelPacket& p)
+    {
+        return static_cast<const zkVector3*>(p.streams[0].address);
+    }
 };
 
 } // namespace
