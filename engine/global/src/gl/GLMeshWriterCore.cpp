@@ -103,20 +103,20 @@ void GLMeshWriterCore::ColourPlat(u32 colour)
 
 void GLMeshWriterCore::Vertex(const zkVector3& v)
 {
-    u8* p = Element(GLStream_Position, 12);
-    if (p == nullptr)
-        return;
-    std::memcpy(p, v.e, 12);
-    ++currentIndex;
-    elementCount = 0;
+    Position(GLStream_Position, v.e, sizeof v.e);
 }
 
 void GLMeshWriterCore::Vertex(const zkVector4& v)
 {
-    u8* p = Element(GLStream_Position4, 16);
-    if (p == nullptr)
+    Position(GLStream_Position4, v.e, sizeof v.e);
+}
+
+void GLMeshWriterCore::Position(eGLStream kind, const f32* p, u32 size)
+{
+    u8* out = Element(kind, size);
+    if (out == nullptr)
         return;
-    std::memcpy(p, v.e, 16);
+    std::memcpy(out, p, size);
     ++currentIndex;
     elementCount = 0;
 }

@@ -39,6 +39,8 @@ protected:
     // Where `size` bytes of stream `kind` for the current vertex go, or null when the write is refused: a stream
     // that was not begun, or a vertex beyond the declared count. A refused write makes End fail.
     u8* Element(eGLStream kind, u32 size);
+    // Stores a position and moves on to the next vertex.
+    void Position(eGLStream kind, const f32* p, u32 size);
 
     glModel* pModel = nullptr;
     glModelStream stream[GLStream_Num];

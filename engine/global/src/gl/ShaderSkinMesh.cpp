@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkMemoryQx.h"
+#include "engine/global/src/core/zkRing.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 
@@ -24,6 +25,20 @@ T* CopyArray(const T* source, size_t count)
     return copy;
 }
 
+// Frees every element of a ring (after `release` has freed what it holds) and empties the ring.
+template <typename T, typename F>
+void FreeRing(T*& last, F release)
+{
+    T* entry = zkRingGetStart(last);
+    while (entry != nullptr) {
+        T* next = entry == last ? nullptr : entry->next;
+        release(*entry);
+        zkFree(entry);
+        entry = next;
+    }
+    last = nullptr;
+}
+
 } // namespace
 
 GLSkinMesh::~GLSkinMesh() = default;
@@ -35,29 +50,13 @@ ShaderSkinMesh::~ShaderSkinMesh()
     zkFree(morphNumDeltas);
     zkFree(morphData);
     zkFree(morphIDs);
-    if (boneMaps != nullptr) {
-        BoneMapList* entry = boneMaps->next;
-        boneMaps->next = nullptr;
-        while (entry != nullptr) {
-            BoneMapList* next = entry->next;
-            entry->boneMap->~BoneMap();
-            zkFree(entry->boneMap);
-            zkFree(entry);
-            entry = next;
-        }
-    }
+    FreeRing(boneMaps, [](BoneMapList& entry) {
+        entry.boneMap->~BoneMap();
+        zkFree(entry.boneMap);
+    });
     zkFree(tempNormals);
     zkFree(tempMatrices);
-    if (skinPairs != nullptr) {
-        SkinPairList* entry = skinPairs->next;
-        skinPairs->next = nullptr;
-        while (entry != nullptr) {
-            SkinPairList* next = entry->next;
-            zkFree(entry->pairs);
-            zkFree(entry);
-            entry = next;
-        }
-    }
+    FreeRing(skinPairs, [](SkinPairList& entry) { zkFree(entry.pairs); });
     if (stitchArray != nullptr)
         for (int i = 0; i < numPackets; ++i)
             zkFree(stitchArray[i]);
@@ -78,13 +77,7 @@ void ShaderSkinMesh::AppendSkinPairList(u32 count, const SkinPair* pairs)
     auto* entry = static_cast<SkinPairList*>(zkMalloc(sizeof(SkinPairList)));
     entry->num = count;
     entry->pairs = count != 0 ? CopyArray(pairs, count) : nullptr;
-    if (skinPairs == nullptr) {
-        entry->next = entry;
-    } else {
-        entry->next = skinPairs->next;
-        skinPairs->next = entry;
-    }
-    skinPairs = entry;
+    zkRingAddEnd(skinPairs, entry);
 }
 
 void ShaderSkinMesh::AppendStitchingInfo(int packetIndex, int packetCount, int indexCount, const u8* indices)
@@ -137,13 +130,7 @@ ShaderSkinMesh::BoneMap* ShaderSkinMesh::AppendBoneMap()
     auto* map = new (zkMalloc(sizeof(BoneMap))) BoneMap();
     auto* entry = static_cast<BoneMapList*>(zkMalloc(sizeof(BoneMapList)));
     entry->boneMap = map;
-    if (boneMaps == nullptr) {
-        entry->next = entry;
-    } else {
-        entry->next = boneMaps->next;
-        boneMaps->next = entry;
-    }
-    boneMaps = entry;
+    zkRingAddEnd(boneMaps, entry);
     return map;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/core/zkRing.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/ShaderSkinMesh.h"
 #include "engine/global/src/gl/glMatrix.h"
@@ -32,7 +33,7 @@ struct TempMatrixCopier {
 
 ShaderSkinMesh::BoneMapList* FirstBoneMap(const ShaderSkinMesh& mesh)
 {
-    return mesh.boneMaps != nullptr ? mesh.boneMaps->next : nullptr;
+    return zkRingGetStart(mesh.boneMaps);
 }
 
 // Bytes from one vertex's matrix-index byte to the next in a stitched list: the byte and a 16-bit index for every
@@ -69,7 +70,7 @@ void ShaderSkinMesh::AttachSkinData(u32 program, const zkMatrix4* reflection)
         TempMatrixCopier copier{tempMatrices, this};
         first->boneMap->Walk(&copier, &TempMatrixCopier::CopyMatrix);
 
-        SkinPairList* list = skinPairs != nullptr ? skinPairs->next : nullptr;
+        SkinPairList* list = zkRingGetStart(skinPairs);
         for (u32 k = 0; list != nullptr; ++k) {
             const zkMatrix4& m = tempMatrices[k];
             for (u32 i = 0; i < list->num; ++i) {
@@ -91,7 +92,7 @@ void ShaderSkinMesh::AttachSkinData(u32 program, const zkMatrix4* reflection)
                 normals[v].y += w * tn.y;
                 normals[v].z += w * tn.z;
             }
-            list = list == skinPairs ? nullptr : list->next;
+            list = zkRingIsEnd(skinPairs, list) ? nullptr : list->next;
         }
         DCFlushRangeNoSync(positions, bytes);
         DCFlushRangeNoSync(normals, bytes);
@@ -302,17 +303,12 @@ const char* Check(const ShaderSkinMesh& mesh, const glModel& model)
         return "the first bone map has a bone index beyond its size";
 
     u32 lists = 0;
-    if (mesh.skinPairs != nullptr) {
-        const ShaderSkinMesh::SkinPairList* list = mesh.skinPairs->next;
-        while (true) {
-            ++lists;
-            for (u32 i = 0; i < list->num; ++i)
-                if (list->pairs[i].vertexIndex >= verts)
-                    return "a skin pair names a vertex out of range";
-            if (list == mesh.skinPairs)
-                break;
-            list = list->next;
-        }
+    for (ShaderSkinMesh::SkinPairList* list = zkRingGetStart(mesh.skinPairs); list != nullptr;
+         list = zkRingIsEnd(mesh.skinPairs, list) ? nullptr : list->next) {
+        ++lists;
+        for (u32 i = 0; i < list->num; ++i)
+            if (list->pairs[i].vertexIndex >= verts)
+                return "a skin pair names a vertex out of range";
     }
     if (lists > n)
         return "more skin pair lists than bones in the first bone map";
