@@ -333,6 +333,14 @@ const char* Check(const ShaderSkinMesh& mesh, const glModel& model)
                 return "software-skinned packets without a first bone map";
             if (packet.numStreams < 2 || packet.streams == nullptr)
                 return "a software-skinned packet lacks its position and normal streams";
+            // Its vertices are drawn from the deformed arrays, which hold the skin's vertices only.
+            const DisplayList* dl = dlGetStruct(packet.indexBuffer);
+            const u16* drawn = dl != nullptr ? dl->indices : static_cast<const u16*>(packet.indexBuffer);
+            if (drawn == nullptr && packet.numVertices > verts)
+                return "a software-skinned packet draws more vertices than the skin has";
+            for (u32 j = 0; drawn != nullptr && j < packet.numVertices; ++j)
+                if (drawn[j] >= verts)
+                    return "a software-skinned packet draws a vertex the skin does not have";
         }
     }
     return nullptr;

@@ -299,6 +299,7 @@ TEST_F(ShaderSkinMeshTest, MalformedSkinDataIsRejected)
         {"stitching shorter than the packet", [](SkinDesc& d) { d.stitching = {{1, 0, {0, 1, 2}}}; }, {true}, 5},
         {"stitching of a packet out of range", [](SkinDesc& d) { d.stitching = {{1, 1, {0, 1, 2}}}; }, {true}},
         {"stitching for the wrong packet", [](SkinDesc& d) { d.stitching = {{2, 1, {0, 1, 2}}}; }, {true, false}},
+        {"a software packet drawing vertices the skin lacks", [](SkinDesc&) {}, {false}, 4},
         {"a part record of bone matrices", [](SkinDesc& d) { d.raw = {{0x1B00Au, std::vector<u8>(68 + 4)}}; },
          {false}},
         {"a part vertex record", [](SkinDesc& d) { d.raw = {{0x1B00Du, std::vector<u8>(20)}}; }, {false}},
