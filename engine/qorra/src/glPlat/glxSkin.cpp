@@ -164,6 +164,25 @@ constexpr u32 kMorphDeltaRecord = 16;
 constexpr u32 kVertexRecord = 16;
 constexpr u32 kPairRecord = 4;
 
+// Payload fields of the skin children, in the byte order the model file stores them (chunk headers are always
+// read by the chunk walk).
+u32 SkinU32(const u8* p)
+{
+    return ReadBE32(p);
+}
+s32 SkinS32(const u8* p)
+{
+    return ReadBES32(p);
+}
+f32 SkinF32(const u8* p)
+{
+    return ReadBEF32(p);
+}
+u16 SkinU16(const u8* p)
+{
+    return ReadBE16(p);
+}
+
 GLSkinMesh* Reject(ShaderSkinMesh* mesh, const char* why)
 {
     zkPrintf("Error: skin data rejected: %s\n", why);
@@ -175,7 +194,7 @@ zkMatrix4 ReadMatrix(const u8* p)
 {
     zkMatrix4 m;
     for (int i = 0; i < 16; ++i)
-        m.e[i] = ReadBEF32(p + 4 * i);
+        m.e[i] = SkinF32(p + 4 * i);
     return m;
 }
 
@@ -191,7 +210,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         for (u32 off = 0; off < size; off += kBoneMatrixRecord) {
             zkMatrix4 inverse;
             zkInvertMatrix(inverse, ReadMatrix(p + off + 4));
-            zkMatrix4* existing = mesh.boneMatrices.Add(ReadBE32(p + off), inverse);
+            zkMatrix4* existing = mesh.boneMatrices.Add(SkinU32(p + off), inverse);
             if (existing != nullptr)
                 *existing = inverse;
         }
@@ -201,8 +220,8 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
             return "a bone map is not whole records";
         ShaderSkinMesh::BoneMap* map = mesh.AppendBoneMap();
         for (u32 off = 0; off < size; off += kBoneMapRecord) {
-            const u32 value = ReadBE32(p + off + 4);
-            u32* existing = map->Add(ReadBE32(p + off), value);
+            const u32 value = SkinU32(p + off + 4);
+            u32* existing = map->Add(SkinU32(p + off), value);
             if (existing != nullptr)
                 *existing = value;
         }
@@ -211,19 +230,19 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
     case kMorphs: {
         if (size < 8)
             return "the morph chunk is truncated";
-        const u32 k = ReadBE32(p);
+        const u32 k = SkinU32(p);
         if (k > ShaderSkinMesh::kMaxMorphs)
             return "more than 8 morphs";
         if (size < 12 + 8 * k)
             return "the morph chunk is truncated";
-        const u32 total = ReadBE32(p + 8 + 8 * k);
+        const u32 total = SkinU32(p + 8 + 8 * k);
         if (total > (size - 12 - 8 * k) / kMorphDeltaRecord)
             return "the morph deltas run past their chunk";
         std::vector<u32> ids(k), counts(k);
         u64 sum = 0;
         for (u32 i = 0; i < k; ++i) {
-            ids[i] = ReadBE32(p + 8 + 4 * i);
-            counts[i] = ReadBE32(p + 8 + 4 * k + 4 * i);
+            ids[i] = SkinU32(p + 8 + 4 * i);
+            counts[i] = SkinU32(p + 8 + 4 * k + 4 * i);
             sum += counts[i];
         }
         if (sum != total)
@@ -231,11 +250,11 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         std::vector<MorphDelta> deltas(total);
         const u8* d = p + 12 + 8 * k;
         for (u32 i = 0; i < total; ++i, d += kMorphDeltaRecord) {
-            deltas[i].delta.Set(ReadBEF32(d), ReadBEF32(d + 4), ReadBEF32(d + 8));
-            deltas[i].index = ReadBES32(d + 12);
+            deltas[i].delta.Set(SkinF32(d), SkinF32(d + 4), SkinF32(d + 8));
+            deltas[i].index = SkinS32(d + 12);
         }
         mesh.numMorphs = static_cast<int>(k);
-        mesh.numBaseVerts = ReadBES32(p + 4);
+        mesh.numBaseVerts = SkinS32(p + 4);
         mesh.SetMorphIDs(ids.data());
         mesh.SetMorphNumDeltas(counts.data());
         mesh.SetMorphDeltas(total, deltas.data());
@@ -247,7 +266,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         std::vector<SkinVertex> vertices(size / kVertexRecord);
         for (u32 i = 0; i < vertices.size(); ++i) {
             const u8* v = p + i * kVertexRecord;
-            vertices[i].position.Set(ReadBEF32(v), ReadBEF32(v + 4), ReadBEF32(v + 8));
+            vertices[i].position.Set(SkinF32(v), SkinF32(v + 4), SkinF32(v + 8));
             std::memcpy(vertices[i].packed_normal, v + 12, 4);
         }
         mesh.SetSoftwareVertices(static_cast<int>(vertices.size()), vertices.data());
@@ -258,15 +277,15 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
             return "skin pairs are not whole records";
         std::vector<SkinPair> pairs(size / kPairRecord);
         for (u32 i = 0; i < pairs.size(); ++i)
-            pairs[i] = SkinPair{ReadBE16(p + i * kPairRecord), ReadBE16(p + i * kPairRecord + 2)};
+            pairs[i] = SkinPair{SkinU16(p + i * kPairRecord), SkinU16(p + i * kPairRecord + 2)};
         mesh.AppendSkinPairList(static_cast<u32>(pairs.size()), pairs.data());
         return nullptr;
     }
     case kStitching: {
         if (size < 8)
             return "the stitching chunk is truncated";
-        const u32 count = ReadBE32(p);
-        const u32 index = ReadBE32(p + 4);
+        const u32 count = SkinU32(p);
+        const u32 index = SkinU32(p + 4);
         if (count == 0 || index >= count || count > 0xFFFF)
             return "stitching names a packet out of range";
         if (mesh.stitchArray != nullptr && static_cast<int>(count) != mesh.numPackets)
