@@ -96,8 +96,8 @@ void BM_GXDisplayListTriangles(benchmark::State& state)
     GXClearVtxDesc();
     GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
     GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
-    GXSetArray(GX_VA_POS, positions.data(), 12);
-    GXSetArray(GX_VA_CLR0, colours.data(), 4);
+    GXSetArray(GX_VA_POS, positions.data(), 12, static_cast<u32>(positions.size() * sizeof(positions[0])));
+    GXSetArray(GX_VA_CLR0, colours.data(), 4, static_cast<u32>(colours.size() * sizeof(colours[0])));
     for (auto _ : state) {
         GXCallDisplayList(list.data(), static_cast<u32>(list.size()));
         GXDrawDone();

@@ -66,8 +66,7 @@ function(zk_test NAME)
         PROPERTIES ENVIRONMENT "ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
-# zk_fuzz(NAME SOURCES file... DEPS target... [CLANG_SOURCES file...] [CORPUS dir [CORPUS_TOOL target]] [RUNS n]
-#         [REPLAY_ONLY])
+# zk_fuzz(NAME SOURCES file... DEPS target... [CLANG_SOURCES file...] [CORPUS dir [CORPUS_TOOL target]] [RUNS n])
 # A fuzz target whose SOURCES define LLVMFuzzerTestOneInput (paths relative to the repository root). It becomes the
 # test fuzz_NAME, which
 #   - always feeds the seed inputs and RUNS deterministic mutations of them to the entry point, built with the
@@ -79,7 +78,7 @@ endfunction()
 # sources into the binary format under test).
 find_program(ZK_CLANGXX NAMES clang++)
 function(zk_fuzz NAME)
-    cmake_parse_arguments(ARG "REPLAY_ONLY" "CORPUS;CORPUS_TOOL;RUNS" "SOURCES;DEPS;CLANG_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS;CORPUS_TOOL;RUNS" "SOURCES;DEPS;CLANG_SOURCES" ${ARGN})
     if(NOT ARG_RUNS)
         set(ARG_RUNS 2000)
     endif()
@@ -117,9 +116,7 @@ function(zk_fuzz NAME)
     add_dependencies(${NAME}_replay ${NAME}_seeds)
 
     set(clang "")
-    # REPLAY_ONLY: targets whose code reaches the graphics back end (windowing and OpenGL libraries) run the
-    # seeds and fixed mutations only.
-    if(ZK_CLANGXX AND NOT ARG_REPLAY_ONLY)
+    if(ZK_CLANGXX)
         set(clang ${ZK_CLANGXX})
     endif()
     add_test(NAME fuzz_${NAME}

@@ -78,8 +78,8 @@ void DrawDisplayList()
     GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
     GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_POS, GX_POS_XYZ, GX_S16, 4);
     GXSetVtxAttrFmt(GX_VTXFMT1, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
-    GXSetArray(GX_VA_POS, positions, 6);
-    GXSetArray(GX_VA_CLR0, colours, 4);
+    GXSetArray(GX_VA_POS, positions, 6, sizeof(positions));
+    GXSetArray(GX_VA_CLR0, colours, 4, sizeof(colours));
 
     std::vector<u8> list;
     list.push_back(static_cast<u8>(GX_TRIANGLEFAN + static_cast<u32>(GX_VTXFMT1)));

@@ -16,7 +16,7 @@ namespace {
 
 // One file of the disc as first named. Entry numbers index this table.
 struct DiscEntry {
-    std::string mHostPath;
+    std::string mRelative;
     u32 mStartAddr;
 };
 
@@ -42,14 +42,19 @@ constexpr u64 RoundUp32(u64 n)
     return (n + DISC_UNIT - 1) & ~(DISC_UNIT - 1);
 }
 
-// Size of a regular file; false when it is missing, not a regular file or too large for 32 bits.
-bool StatRegular(const std::string& hostPath, u32* pSize)
+// Size of a regular file of the disc; false when it is missing, refused, not a regular file or too large for
+// 32 bits.
+bool StatRegular(const std::string& relative, u32* pSize)
 {
-    struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFFFll)
+    const int fd = DVDOpenRegular(relative);
+    if (fd < 0)
         return false;
-    *pSize = static_cast<u32>(st.st_size);
-    return true;
+    struct stat st {};
+    const bool ok = fstat(fd, &st) == 0 && st.st_size <= 0xFFFFFFFFll;
+    close(fd);
+    if (ok)
+        *pSize = static_cast<u32>(st.st_size);
+    return ok;
 }
 
 s32 PeekDriveStatus()
@@ -67,7 +72,8 @@ s32 Transfer(DVDCommandBlock* pBlock)
 {
     if (pBlock->entrynum < 0 || pBlock->entrynum >= static_cast<s32>(s_entries.size()))
         return DVD_STATE_FATAL_ERROR;
-    const int fd = open(s_entries[pBlock->entrynum].mHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened afresh and checked again: the file may have been swapped since it was named.
+    const int fd = DVDOpenRegular(s_entries[pBlock->entrynum].mRelative);
     if (fd < 0)
         return DVD_STATE_FATAL_ERROR;
     struct stat st {};
@@ -104,7 +110,7 @@ s32 Transfer(DVDCommandBlock* pBlock)
 
 } // namespace
 
-std::string DVDResolvePath(const char* pPath)
+std::string DVDRelativePath(const char* pPath)
 {
     if (pPath == nullptr)
         return {};
@@ -125,9 +131,34 @@ std::string DVDResolvePath(const char* pPath)
         if (*p == '/')
             ++p;
     }
+    return relative;
+}
+
+int DVDOpenRegular(const std::string& relative)
+{
     if (relative.empty())
-        return {};
-    return s_root + '/' + relative;
+        return -1;
+    int dir = open(s_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    size_t start = 0;
+    while (dir >= 0) {
+        const size_t slash = relative.find('/', start);
+        const bool last = slash == std::string::npos;
+        const std::string segment = relative.substr(start, last ? std::string::npos : slash - start);
+        const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (last ? 0 : O_DIRECTORY);
+        const int fd = openat(dir, segment.c_str(), flags);
+        close(dir);
+        if (last) {
+            struct stat st {};
+            if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+                close(fd);
+                return -1;
+            }
+            return fd;
+        }
+        dir = fd;
+        start = slash + 1;
+    }
+    return -1;
 }
 
 void DVDSetRoot(const char* pDir)
@@ -151,19 +182,19 @@ void DVDInit()
 
 s32 DVDConvertPathToEntrynum(const char* pPath)
 {
-    const std::string hostPath = DVDResolvePath(pPath);
+    const std::string relative = DVDRelativePath(pPath);
     u32 size = 0;
-    if (hostPath.empty() || !StatRegular(hostPath, &size))
+    if (!StatRegular(relative, &size))
         return -1;
-    const auto found = s_entryByPath.find(hostPath);
+    const auto found = s_entryByPath.find(relative);
     if (found != s_entryByPath.end())
         return found->second;
     // Disc addresses are 32-bit: a directory larger than that cannot be laid out as one disc.
     if (s_nextStartAddr > 0xFFFFFFFFu)
         return -1;
     const s32 entrynum = static_cast<s32>(s_entries.size());
-    s_entries.push_back({hostPath, static_cast<u32>(s_nextStartAddr)});
-    s_entryByPath.emplace(hostPath, entrynum);
+    s_entries.push_back({relative, static_cast<u32>(s_nextStartAddr)});
+    s_entryByPath.emplace(relative, entrynum);
     s_nextStartAddr += RoundUp32(size);
     return entrynum;
 }
@@ -173,7 +204,7 @@ bool DVDFastOpen(s32 entrynum, DVDFileInfo* pInfo)
     if (pInfo == nullptr || entrynum < 0 || entrynum >= static_cast<s32>(s_entries.size()))
         return false;
     u32 size = 0;
-    if (!StatRegular(s_entries[entrynum].mHostPath, &size))
+    if (!StatRegular(s_entries[entrynum].mRelative, &size))
         return false;
     *pInfo = DVDFileInfo{};
     pInfo->cb.entrynum = entrynum;

@@ -16,17 +16,9 @@ struct HostFile {
 
 HostFile* HostFileOpen(const char* pPath)
 {
-    const std::string hostPath = DVDResolvePath(pPath);
-    if (hostPath.empty())
-        return nullptr;
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = DVDOpenRegular(DVDRelativePath(pPath));
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     HostFile* pFile = new (std::nothrow) HostFile{fd};
     if (pFile == nullptr)
         close(fd);

@@ -233,9 +233,10 @@ void GXProject(f32 x, f32 y, f32 z, const f32 mtx[3][4], const f32 pm[7], const 
 void GXClearVtxDesc();
 void GXSetVtxDesc(u32 attr, u32 type);
 void GXSetVtxAttrFmt(u32 vtxfmt, u32 attr, u32 cnt, u32 type, u8 frac);
-// Indexed attributes read element i at base + i × stride, stored in the host's byte order. The array must
-// hold every index the vertices use.
-void GXSetArray(u32 attr, const void* base, u8 stride);
+// Indexed attributes read element i at base + i × stride, stored in the host's byte order. `size` is the
+// array's length in bytes: a draw whose index reads past it is refused with an "Error: " (indices come from
+// display lists, which come from files).
+void GXSetArray(u32 attr, const void* base, u8 stride, u32 size);
 
 // Immediate drawing: GXBegin, then for each vertex its attributes in attribute order through the writers
 // below, then GXEnd. Quads are drawn as two triangles each.

@@ -102,11 +102,6 @@ gxHostStats gxHostGetStats()
     return stats;
 }
 
-bool gxHostPollQuit()
-{
-    return s_pExecutor != nullptr && s_pExecutor->PollQuit();
-}
-
 bool gxExecutor::Create(const gxHostDesc& desc)
 {
     m_width = desc.m_efbWidth;

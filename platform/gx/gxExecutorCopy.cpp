@@ -387,15 +387,3 @@ void gxExecutor::Present(void* pXfb, bool black)
     glEnable(GL_SCISSOR_TEST);
     m_gl.mbValid = false;
 }
-
-bool gxExecutor::PollQuit()
-{
-    if (mpWindow == nullptr)
-        return false;
-    // Only quit events are taken, so the controller layer still sees its own.
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
-        mbQuit = true;
-    return mbQuit;
-}

@@ -5,6 +5,8 @@
 #include "platform/os/OS.h"
 #include "platform/os/OSCrc32.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 
 namespace {
@@ -39,6 +41,10 @@ bool gxHostStartup(const gxHostDesc& desc)
         gxHostClearLog();
         return true;
     }
+    g_pGxBackend = gxGetNull();
+    s_kind = gxBackendKind::Null;
+    if (desc.m_kind == gxBackendKind::Null)
+        return true;
     gxBackend* pExecutor = gxCreateExecutor(desc);
     if (pExecutor == nullptr)
         return false;
@@ -50,10 +56,27 @@ bool gxHostStartup(const gxHostDesc& desc)
 void gxHostShutdown()
 {
     if (g_pGxBackend != gxGetRecorder()) {
-        delete g_pGxBackend;
+        if (g_pGxBackend != gxGetNull())
+            delete g_pGxBackend;
         g_pGxBackend = gxGetRecorder();
     }
     s_kind = gxBackendKind::Recorder;
+}
+
+bool gxHostPollQuit()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    bool quit = false;
+    SDL_Event event;
+    // One pump, then everything queued is taken; the controller layer polls state, not events.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            quit = true;
+    }
+    return quit;
 }
 
 gxBackendKind gxHostGetBackend()

@@ -9,6 +9,7 @@
 enum class gxBackendKind {
     Recorder,  // every call is appended to a log; nothing is drawn
     Executor,  // OpenGL 3.3 core into an off-screen EFB
+    Null,      // every call is accepted; nothing is drawn or kept
 };
 
 struct gxHostDesc {
@@ -23,7 +24,8 @@ struct gxHostDesc {
 };
 
 // Starts the back end (replacing one already started). Returns false, after an "Error: " line, when the
-// executor's OpenGL context cannot be made; the recorder is then left in place so calls stay harmless.
+// executor's OpenGL context cannot be made; the null back end is then left in place so calls stay harmless
+// and nothing piles up.
 bool gxHostStartup(const gxHostDesc& desc);
 // Releases the window, context and every GL object. GX calls after it go to a recorder.
 void gxHostShutdown();
@@ -42,7 +44,9 @@ std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight);
 // Writes rows of 0xAARRGGBB pixels as a PNG file. Returns false when the file cannot be written.
 bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width, u32 height);
 
-// Windowed executor: handles window events; returns true once the user has closed the window.
+// The frame's one pump of the SDL event queue (when SDL's events are running): the keyboard state and
+// controller hot-plugs are brought up to date and every queued event is taken, so the queue never fills and
+// loses the quit. Returns true when the user closed the window or asked to quit since the last call.
 bool gxHostPollQuit();
 
 // Texels in [p, p + size) were rewritten by the processor (a movie frame, a replaced texture): textures made

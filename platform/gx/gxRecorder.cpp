@@ -5,20 +5,10 @@
 
 namespace {
 
-class gxRecorder : public gxBackend {
+class gxRecorder : public gxNullBackend {
 public:
     bool WantsLog() const override { return true; }
     void Log(const char* pLine) override { m_log.emplace_back(pLine); }
-    void Reset() override {}
-    void Draw(u32, const gxVertex*, u32) override {}
-    void CopyDisp(void*, bool) override {}
-    void CopyTex(void*, bool) override {}
-    u32 PeekARGB(u32, u32) override { return 0; }
-    void PokeARGB(u32, u32, u32) override {}
-    u32 PeekZ(u32, u32) override { return 0; }
-    void PokeZ(u32, u32, u32) override {}
-    void Flush() override {}
-    void Finish() override {}
 
     std::vector<std::string> m_log;
 };

@@ -197,8 +197,9 @@ void StoreAttr(gxVertex& v, u32 attr, const gxAttrFmt& fmt, const u8* p, bool bi
         dst[i] = ReadComponent(p + i * size, fmt.m_type, frac, bigEndian);
 }
 
-// Decodes `count` vertices of format `vtxfmt` from `p` into s_verts.
-void DecodeVertices(const u8* p, u32 count, u32 vtxfmt)
+// Decodes `count` vertices of format `vtxfmt` from `p` into s_verts. False, with a report, when an index reads
+// past its array: the draw is refused.
+bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt)
 {
     s_verts.resize(count);
     const gxAttrFmt* fmts = g_gx.m_fmt[vtxfmt];
@@ -220,14 +221,23 @@ void DecodeVertices(const u8* p, u32 count, u32 vtxfmt)
             case GX_INDEX16: {
                 const u32 index = g_gx.m_desc[a] == GX_INDEX8 ? p[0] : ReadBE16(p);
                 p += g_gx.m_desc[a] == GX_INDEX8 ? 1 : 2;
-                if (g_gx.mpArray[a] != nullptr)
-                    StoreAttr(v, a, fmts[a], g_gx.mpArray[a] + static_cast<size_t>(index) * g_gx.m_stride[a], false);
+                if (g_gx.mpArray[a] == nullptr)
+                    break;
+                const u64 at = static_cast<u64>(index) * g_gx.m_stride[a];
+                if (at + ValueSize(a, fmts[a]) > g_gx.m_arraySize[a]) {
+                    OSReport("Error: vertex attribute %u index %u reads past its array of %u bytes; the draw is "
+                             "refused\n",
+                        a, index, g_gx.m_arraySize[a]);
+                    return false;
+                }
+                StoreAttr(v, a, fmts[a], g_gx.mpArray[a] + at, false);
                 break;
             }
             default: break;
             }
         }
     }
+    return true;
 }
 
 bool IsPrimitive(u32 op)
@@ -246,8 +256,7 @@ u32 RunDraw(u32 op, const u8* p, u32 avail)
     const u32 size = 2 + count * StreamVertexSize(vtxfmt);
     if (size > avail)
         return 0;
-    DecodeVertices(p + 2, count, vtxfmt);
-    if (count > 0)
+    if (DecodeVertices(p + 2, count, vtxfmt) && count > 0)
         g_pGxBackend->Draw(op & 0xF8u, s_verts.data(), count);
     return size;
 }
@@ -296,14 +305,15 @@ void GXSetVtxAttrFmt(u32 vtxfmt, u32 attr, u32 cnt, u32 type, u8 frac)
     g_gx.m_fmt[vtxfmt][attr] = {cnt, type, frac};
 }
 
-void GXSetArray(u32 attr, const void* base, u8 stride)
+void GXSetArray(u32 attr, const void* base, u8 stride, u32 size)
 {
     if (gxLogging())
-        gxLog("GXSetArray(%u, %p, %u)", attr, base, stride);
+        gxLog("GXSetArray(%u, %p, %u, %u)", attr, base, stride, size);
     if (!ValidAttr(attr, "GXSetArray"))
         return;
     g_gx.mpArray[attr] = static_cast<const u8*>(base);
     g_gx.m_stride[attr] = stride;
+    g_gx.m_arraySize[attr] = size;
 }
 
 void GXBegin(u32 primitive, u32 vtxfmt, u16 numVerts)

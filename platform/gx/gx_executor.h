@@ -64,7 +64,6 @@ public:
     std::vector<u32> ReadEfb();
     std::vector<u32> ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight);
     void Present(void* pXfb, bool black);
-    bool PollQuit();
 
     void LoadTexture(u32 map) override;
     void TexelsChanged(const void* p, size_t size) override;
@@ -142,7 +141,6 @@ private:
     void* mpSdlContext = nullptr;
     u32 m_windowWidth = 0;
     u32 m_windowHeight = 0;
-    bool mbQuit = false;
 
     // The EFB: RGBA8 colour and 24-bit depth textures behind one framebuffer.
     GLuint m_efbFbo = 0;

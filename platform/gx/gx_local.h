@@ -123,6 +123,7 @@ struct gxState {
     gxAttrFmt m_fmt[GX_MAX_VTXFMT][GX_VA_MAX_ATTR];
     const u8* mpArray[GX_VA_MAX_ATTR] = {};
     u8 m_stride[GX_VA_MAX_ATTR] = {};
+    u32 m_arraySize[GX_VA_MAX_ATTR] = {};  // bytes: an index reading past it refuses the draw
 
     // Textures: what GXLoadTexObj bound to each map, and the palettes GXLoadTlut read.
     GXTexObj m_texMap[GX_MAX_TEXMAP] = {};
@@ -185,6 +186,24 @@ public:
 
 extern gxBackend* g_pGxBackend;
 
+// A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
+// log on top.
+class gxNullBackend : public gxBackend {
+public:
+    bool WantsLog() const override { return false; }
+    void Log(const char*) override {}
+    void Reset() override {}
+    void Draw(u32, const gxVertex*, u32) override {}
+    void CopyDisp(void*, bool) override {}
+    void CopyTex(void*, bool) override {}
+    u32 PeekARGB(u32, u32) override { return 0; }
+    void PokeARGB(u32, u32, u32) override {}
+    u32 PeekZ(u32, u32) override { return 0; }
+    void PokeZ(u32, u32, u32) override {}
+    void Flush() override {}
+    void Finish() override {}
+};
+
 // Formats one log line when the back end keeps a log.
 void gxLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 inline bool gxLogging()
@@ -196,6 +215,7 @@ inline bool gxLogging()
 // (gxTev.cpp; GXInit calls it).
 void gxResetPipeline();
 
-// Executor factory (gxExecutor.cpp) and the recorder (gxRecorder.cpp).
+// Executor factory (gxExecutor.cpp), the recorder (gxRecorder.cpp) and the null back end (gxNull.cpp).
 gxBackend* gxCreateExecutor(const struct gxHostDesc& desc);
 gxBackend* gxGetRecorder();
+gxBackend* gxGetNull();

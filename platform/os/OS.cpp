@@ -4,8 +4,11 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -29,6 +32,19 @@ u64 RealTime()
     const u64 secondsPart = static_cast<u64>(ts.tv_sec) * OS_TIMER_CLOCK;
     const u64 nanosPart = static_cast<u64>(ts.tv_nsec) * OS_TIMER_CLOCK / 1000000000u;
     return secondsPart + nanosPart;
+}
+
+bool EchoFromEnvironment()
+{
+    const char* value = std::getenv("ZK_DEBUG_PRINT");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// Reports may come from any thread (callbacks included), so the switch is atomic.
+std::atomic<bool>& EchoFlag()
+{
+    static std::atomic<bool> flag{EchoFromEnvironment()};
+    return flag;
 }
 
 } // namespace
@@ -62,11 +78,33 @@ void OSSetDevKit(bool devkit)
     s_devkit = devkit;
 }
 
+bool OSIsUserReport(const char* text)
+{
+    return text != nullptr && (std::strncmp(text, "Error: ", 7) == 0 || std::strncmp(text, "Warning: ", 9) == 0);
+}
+
+void OSSetDebugEcho(bool echo)
+{
+    EchoFlag().store(echo, std::memory_order_relaxed);
+}
+
+bool OSGetDebugEcho()
+{
+    return EchoFlag().load(std::memory_order_relaxed);
+}
+
 void OSReport(const char* fmt, ...)
 {
+    // Formatting the start is enough to tell a user's report from debug output.
+    char start[16];
     va_list args;
     va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(start, sizeof start, fmt, copy);
+    va_end(copy);
+    if (OSGetDebugEcho() || OSIsUserReport(start))
+        std::vfprintf(stderr, fmt, args);
     va_end(args);
 }
 

@@ -26,8 +26,14 @@ OSThread* OSGetCurrentThread();
 u32 OSGetConsoleType();
 void OSSetDevKit(bool devkit);
 
-// Formatted report to the host's standard error.
+// The debug report, to the host's standard error. Text starting "Error: " or "Warning: " is always written; any
+// other text is debug output, written only while the debug echo is on.
 void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// True when `text` starts with "Error: " or "Warning: " (a report every user sees).
+bool OSIsUserReport(const char* text);
+// The developer switch for debug output, off unless the environment has ZK_DEBUG_PRINT=1. Safe from any thread.
+void OSSetDebugEcho(bool echo);
+bool OSGetDebugEcho();
 
 // Where the time base comes from. Real: a monotonic clock. Virtual: a counter that only moves when
 // OSAdvanceTime is called (headless runs step it once per video field, so they are deterministic and fast).

@@ -145,7 +145,7 @@ bool padSDLBackend::ReadKeyboard(PADStatus& s)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetKeyboardFocus())
         return false;
-    SDL_PumpEvents();
+    // The key state is as of the frame's event pump (gxHostPollQuit).
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     auto down = [&](SDL_Scancode code) { return code < count && keys[code] != 0; };

@@ -3,6 +3,7 @@
 // reader (0 chunks, 1 ini, 2 bundle, by its value modulo 3); the payload starts at byte 4 so big-endian words
 // stay aligned. Nothing may crash, read outside its data or leak.
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkFile_local.h"
@@ -12,6 +13,7 @@
 #include "engine/global/src/loader/zkChunk.h"
 #include "global/src/db/GameSettings.h"
 #include "platform/dvd/DVD.h"
+#include "tests/fuzz/zkFuzzDisc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,42 +71,6 @@ void FuzzChunks(const uint8_t* data, size_t size)
     inventory.AddBlock(Block(data, size), static_cast<u32>(size));
 }
 
-std::filesystem::path s_disc;
-
-void RemoveDisc()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(s_disc, ec);
-}
-
-void OnRead(void*, u32 size, uintptr_t)
-{
-    s_sum += size;
-}
-
-// The temporary disc, made and started once.
-void EnsureDisc()
-{
-    if (!s_disc.empty())
-        return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "zkfuzzXXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    s_disc = pattern;
-    std::atexit(RemoveDisc);
-    DVDSetRoot(s_disc.c_str());
-    zkInitMemory();
-    zkInitFileSystem();
-}
-
-void WriteDiscFile(const char* name, const uint8_t* data, size_t size)
-{
-    if (FILE* f = std::fopen((s_disc / name).c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-}
-
 void FuzzIni(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -116,16 +82,15 @@ void FuzzIni(const uint8_t* data, size_t size)
     // Every line's text also as a key and a value of its own.
     store->Set(text.c_str(), text.c_str());
     s_sum += static_cast<u32>(store->Get<int>("a", 1));
-    s_sum += static_cast<u32>(store->Get<float>("b", 2.0f));
+    s_sum += zkFloatToInt<u32>(store->Get<float>("b", 2.0f));
     s_sum += store->Get<bool>(text.c_str(), false) ? 1 : 0;
     const char* s = store->Get<const char*>(text.c_str(), "");
     s_sum += s != nullptr ? static_cast<u32>(std::strlen(s)) : 0;
     s_sum += static_cast<u32>(store->Get<Config::String>("c", "x").length());
 
     // The same text as both option files of a fresh user.
-    EnsureDisc();
-    WriteDiscFile("DefaultAudioOptions.ini", data, size);
-    WriteDiscFile("DefaultPowerupOptions.ini", data, size);
+    zkFuzzWriteFile("DefaultAudioOptions.ini", data, size);
+    zkFuzzWriteFile("DefaultPowerupOptions.ini", data, size);
     AudioSettings audio;
     audio.InitializeDefaults();
     PowerupSettings powerups;
@@ -135,10 +100,14 @@ void FuzzIni(const uint8_t* data, size_t size)
     s_sum += powerups.Slicks ? 1 : 0;
 }
 
+void OnRead(void*, u32 size, uintptr_t)
+{
+    s_sum += size;
+}
+
 void FuzzBundle(const uint8_t* data, size_t size)
 {
-    EnsureDisc();
-    WriteDiscFile("f.bundle", data, size);
+    zkFuzzWriteFile("f.bundle", data, size);
     BundleFile bundle;
     if (!bundle.Open("f.bundle"))
         return;

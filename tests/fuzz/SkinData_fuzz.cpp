@@ -1,5 +1,5 @@
-// Fuzz target for the skinned mesh built from skin data: the input is a skin container (its header's size within
-// the input, as the model loader's copy guarantees) for a model of one software- and one hardware-skinned packet
+// Fuzz target for the skinned mesh built from skin data: the input is a skin container as the model loader keeps
+// it (payload fields in host order; its header's size within the input, as the loader's copy guarantees) for a model of one software- and one hardware-skinned packet
 // of three vertices each. Whatever builds is posed, morphed and prepared twice. Nothing may crash, read outside
 // its data or leak.
 #include "engine/global/src/core/zkEndian.h"
@@ -9,7 +9,7 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glMemory.h"
 #include "engine/global/src/gl/glRasterState.h"
-#include "engine/qorra/src/glPlat/glxDisplayList.h"
+#include "engine/qorra/src/glPlat/dlDisplayList.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
 
 #include <cstddef>
@@ -39,14 +39,11 @@ glModel* MakeModel()
         glSetRasterState(raster, GLS_SolidOffset, i);
         p.state.raster = raster;
         if (i == 1) {
-            auto* dl = static_cast<DisplayList*>(glResourceAlloc(sizeof(DisplayList), GLM_IndexData));
-            *dl = DisplayList{};
-            dl->size = 32;
-            dl->list = static_cast<u8*>(glResourceAlloc(dl->size, GLM_IndexData));
-            std::memset(dl->list, 0, dl->size);
-            for (u32 v = 0; v < kVerts; ++v)
-                dl->list[3 + 5 * v] = 0xFF;
-            p.indexBuffer = dl;
+            auto* indices = static_cast<u16*>(glResourceAlloc(2 * kVerts, GLM_IndexData));
+            for (u16 v = 0; v < kVerts; ++v)
+                indices[v] = v;
+            p.indexBuffer = indices;
+            p.indexBuffer = dlMakeDisplayList(&p, true);
         }
     }
     return model;

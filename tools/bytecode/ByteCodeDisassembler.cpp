@@ -1,9 +1,12 @@
 // The byte-code disassembler: image to the assembler's text form, for inspection.
 #include "tools/bytecode/ByteCodeAssembler.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace ByteCode;
 
@@ -59,7 +62,10 @@ void Strings(std::string& out, const u8* p, u64 count)
                 text += esc;
             }
         }
-        Append(out, "string s%llu \"%s\"\n", static_cast<unsigned long long>(start), text.c_str());
+        // Appended whole: a long string is never cut to a line buffer.
+        Append(out, "string s%llu \"", static_cast<unsigned long long>(start));
+        out += text;
+        out += "\"\n";
         start = end + 1;
     }
 }
@@ -140,13 +146,21 @@ std::string DisassembleByteCode(const u8* pData, size_t size)
 
     Strings(out, pData + (stringStart < size ? stringStart : size), Available(stringStart, stringSize, size));
 
+    // Function starts by code offset (entries in table order where they share one), so the listing is one pass.
+    std::vector<std::pair<u64, u64>> starts; // {offset, entry}
+    starts.reserve(entries);
+    for (u64 e = 0; e < entries; ++e)
+        starts.emplace_back(ReadBE32(pData + tableStart + e * ENTRY_SIZE + ENTRY_OFFSET) & ~1u, e);
+    std::sort(starts.begin(), starts.end());
+    size_t next = 0;
+
     const u64 codeWords = Available(codeStart, codeSize, size) / INSTRUCTION_SIZE;
     for (u64 i = 0; i < codeWords; ++i) {
         const u64 offset = i * INSTRUCTION_SIZE;
-        for (u64 e = 0; e < entries; ++e) {
-            if ((ReadBE32(pData + tableStart + e * ENTRY_SIZE + ENTRY_OFFSET) & ~1u) == offset)
-                Append(out, "; function %llu\n", static_cast<unsigned long long>(e));
-        }
+        while (next < starts.size() && starts[next].first < offset)
+            ++next;
+        for (; next < starts.size() && starts[next].first == offset; ++next)
+            Append(out, "; function %llu\n", static_cast<unsigned long long>(starts[next].second));
         const u8* pWord = pData + codeStart + offset;
         out += "    ";
         Instruction(out, static_cast<u16>((pWord[0] << 8) | pWord[1]));

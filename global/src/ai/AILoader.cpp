@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/physics/PhysicsFakeBall.h"
 
 AILoader TheAILoader;
 
@@ -11,6 +12,7 @@ bool AILoader::StartLoad(LoadingManager*)
 {
     zkCallTrace::Record("TheAILoader");
     CreateBall();
+    FakeBallWorld::Init(g_pBall);
     CreateCharacters();
     return true;
 }

@@ -31,3 +31,8 @@ void DestroyBall()
         zkCallTrace::Record("DestroyBall");
     g_pBall = nullptr;
 }
+
+void cBall::InitiateBallBlur(s32 shotType, cCharacter*)
+{
+    zkCallTrace::Record("cBall::InitiateBallBlur", static_cast<f32>(shotType));
+}

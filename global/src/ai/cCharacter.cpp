@@ -2,6 +2,10 @@
 #include "global/src/ai/cCharacter.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/effects/EmissionManager.h"
+#include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
+
+#include <cstdio>
 
 namespace {
 cFielder s_fielders[8];
@@ -45,8 +49,16 @@ void Goalie::EventHandler(Event*, void*)
 {
 }
 
+bool Goalie::PreCollideWithBallCallback(dContact*)
+{
+    zkCallTrace::Record("Goalie::PreCollideWithBallCallback", static_cast<f32>(mIndex));
+    return mbStandInLetsBallBounce;
+}
+
 void CreateCharacters()
 {
+    // The match's one animation-tag interpreter exists before any character's triggers are set up.
+    CreateAnimScriptInterp(true);
     int fielder = 0;
     for (int i = 0; i < kNumCharacters; ++i) {
         cCharacter* c;
@@ -69,11 +81,107 @@ void CreateCharacters()
 void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
+    DestroyAnimScriptInterp();
     for (cCharacter*& c : g_pCharacters)
         c = nullptr;
 }
 
-void EmitUnFreeze(cPlayer* player)
+cCharacter* g_pCurrentlyUpdatingCharacter = nullptr;
+char cCharacter::sLastEffectName[64] = {};
+
+namespace {
+void RecordEffect(const char* call, const char* group, s32 index)
 {
-    zkCallTrace::Record("EmitUnFreeze", static_cast<f32>(player->mIndex));
+    std::snprintf(cCharacter::sLastEffectName, sizeof(cCharacter::sLastEffectName), "%s", group);
+    zkCallTrace::Record(call, static_cast<f32>(index));
+}
+} // namespace
+
+void cCharacter::Play3DSFX(eCharSFX sound, ePosUpdateMethod, float)
+{
+    zkCallTrace::Record("cCharacter::Play3DSFX", static_cast<f32>(sound));
+}
+
+void cCharacter::PlaySFX(const Audio::SoundAttributes& request)
+{
+    zkCallTrace::Record("cCharacter::PlaySFX", static_cast<f32>(request.muSound));
+}
+
+void cCharacter::StopSFX(eCharSFX sound)
+{
+    zkCallTrace::Record("cCharacter::StopSFX", static_cast<f32>(sound));
+}
+
+bool cCharacter::IsTrackingSFX(eCharSFX) const
+{
+    return true;
+}
+
+void cCharacter::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
+{
+    zkCallTrace::Record("cCharacter::PlayRandomCharDialogue", static_cast<f32>(type));
+}
+
+void cCharacter::StopPlayingRandomCharDialogue(CharDialogueType type)
+{
+    zkCallTrace::Record("cCharacter::StopPlayingRandomCharDialogue", static_cast<f32>(type));
+}
+
+void cCharacter::PlayRandomWalkFootstep(float, bool)
+{
+    zkCallTrace::Record("cCharacter::PlayRandomWalkFootstep", static_cast<f32>(mIndex));
+}
+
+void cCharacter::AttachEffect(EmissionController* controller)
+{
+    controller->m_uUserData = static_cast<u32>(mIndex);
+    controller->m_pPoseAccumulator = m_pPoseAccumulator;
+    controller->m_pAnimController = m_pCurrentAnimController;
+    controller->m_aFacing = m_aActualFacingDirection;
+}
+
+void cCharacter::EndEffect(const char* group)
+{
+    RecordEffect("cCharacter::EndEffect", group, mIndex);
+}
+
+void cCharacter::KillEffect(const char* group)
+{
+    RecordEffect("cCharacter::KillEffect", group, mIndex);
+    const fxGroup* g = fxGetGroup(group);
+    for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
+        if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
+            c->m_bDisabled = true;
+    }
+}
+
+bool cCharacter::IsPlayingEffect(const char* group) const
+{
+    return EmissionManager::IsPlaying(static_cast<u32>(mIndex), fxGetGroup(group));
+}
+
+void cCharacter::EndBlur()
+{
+    zkCallTrace::Record("cCharacter::EndBlur", static_cast<f32>(mIndex));
+}
+
+void cCharacter::SetElectrocutionTextureEnabled(bool on)
+{
+    zkCallTrace::Record(on ? "cCharacter::ElectrocutionTextureOn" : "cCharacter::ElectrocutionTextureOff",
+                        static_cast<f32>(mIndex));
+}
+
+void cFielder::ThrowPowerup()
+{
+    zkCallTrace::Record("cFielder::ThrowPowerup", static_cast<f32>(mIndex));
+}
+
+void cFielder::DoSpeedBoost()
+{
+    zkCallTrace::Record("cFielder::DoSpeedBoost", static_cast<f32>(mIndex));
+}
+
+void Goalie::DoPassRelease()
+{
+    zkCallTrace::Record("Goalie::DoPassRelease", static_cast<f32>(mIndex));
 }

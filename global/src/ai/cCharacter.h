@@ -2,11 +2,25 @@
 // calls on the call trace, with the character's index as value, until the match lands.)
 #pragma once
 
+#include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/math/math.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/audio/SoundIDs.h"
+
+#include <ode/ode.h>
 
 class Event;
+class cGlobalPad;
+class cTeam;
+class PhysicsGoalie;
+class cBall;
+class EmissionController;
+class cPoseAccumulator;
+class cPN_SAnimController;
 
 enum eCharacterClass { CHARACTER = 0, PLAYER = 1, FIELDER = 2, GOALIE = 3 };
+// The character kinds of the cut-scenes and voices. (Stand-in: the one kind tested by name.)
+enum NisCharacterClass : u32 { NIS_CLASS_DEFAULT = 0, MYSTERY = 8 };
 
 class cCharacter {
 public:
@@ -19,34 +33,102 @@ public:
     eCharacterClass m_eClassType = CHARACTER;
     s32 mIndex = 0; // slot in g_pCharacters
     zkVector3 m_v3Position = {}; // on the field, metres
+    zkVector3 m_v3Velocity = {};          // m/s (x and y used)
+    u16 m_aActualFacingDirection = 0;     // 16-bit angle
 
     // Skinning of the character drawables this frame: 0 rigid, 1 blended skinning.
     static s32 m_ModelType;
+
+    // What animation triggers and effects use. (Stand-in: the state is plain members; the calls are recorded on
+    // the call trace with the sound, voice or character index as value, the effect calls also keep their group
+    // name in sLastEffectName.)
+    s32 GetCharacterIndex() const { return mIndex; }
+    bool IsCaptain() const { return mbCaptain; }
+    void Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
+    void PlaySFX(const Audio::SoundAttributes& request);
+    void StopSFX(eCharSFX sound);
+    bool IsTrackingSFX(eCharSFX sound) const;
+    void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
+    void StopPlayingRandomCharDialogue(CharDialogueType type);
+    void PlayRandomWalkFootstep(float volume, bool avoidRepeat);
+    // Takes the emitter over: its user data becomes this character's index, and it reads this character's pose,
+    // controller and facing.
+    void AttachEffect(EmissionController* controller);
+    void EndEffect(const char* group);
+    void KillEffect(const char* group);
+    bool IsPlayingEffect(const char* group) const;
+    void EndBlur();
+    void SetElectrocutionTextureEnabled(bool on);
+    static char sLastEffectName[64];
+
+    s32 m_eAnimID = 0;                 // the animation playing
+    s32 m_nHeadJointIndex = 0;
+    u32 m_eCharClass = NIS_CLASS_DEFAULT; // NisCharacterClass
+    bool mbCaptain = false;
+    cPoseAccumulator* m_pPoseAccumulator = nullptr;
+    const cPN_SAnimController* m_pCurrentAnimController = nullptr;
+    const void* m_pEffectsTexturing = nullptr;
+    const void* m_pPhysicsObject = nullptr;
 };
 
 class cPlayer : public cCharacter {
 public:
     void ClearPowerupAnimState();
+    // The human controller playing this player; null for a computer player.
+    cGlobalPad* GetGlobalPad() const { return m_pGlobalPad; }
+
+    s32 m_ID = 0;              // index within its team: 0 the captain, 1-3 the sidekicks, 4 the goalkeeper
+    cTeam* m_pTeam = nullptr;  // its team
+    cGlobalPad* m_pGlobalPad = nullptr;
+
+    Timer m_tNoPickupTimer;    // the player may not pick the ball up while it runs
+    cBall* m_pBall = nullptr;  // the ball while carried
+    char m_szEffectsName[32] = {}; // prefix of this player's composed effect names
+    s32 mSide = 0;                 // the player's team
 };
 
 class cFielder : public cPlayer {
 public:
     bool IsFrozen() const { return mbFrozen; }
     void ClearTimers();
+    // Actions timed by animation triggers. (Stand-in: recorded.)
+    void ThrowPowerup();
+    void DoSpeedBoost();
     bool mbFrozen = false;
+};
+
+// The save a goalkeeper has chosen: the save-type bits and where its ball joint meets the ball (keeper's frame).
+struct SaveData {
+    u32 muSaveType = 0;
+    zkVector3 mv3SavePos = {};
 };
 
 class Goalie : public cPlayer {
 public:
     // The goalkeepers' game-event handler (mask 0x1, null parameter).
     static void EventHandler(Event* event, void* param);
+
+    // What the ball's body asks of a goalkeeper. (Stand-in: the body and the answer are set by tests.)
+    // The goalkeeper's physics body, or null when it has none.
+    PhysicsGoalie* GetPhysicsGoalie() const { return mpPhysicsGoalie; }
+    // Asked before a fast ball bounces off the goalkeeper: false when the goalkeeper takes the ball itself or
+    // cannot play it.
+    bool PreCollideWithBallCallback(dContact* contact);
+
+    SaveData* mpSaveData = nullptr; // the chosen save, or null
+    PhysicsGoalie* mpPhysicsGoalie = nullptr;
+    bool mbStandInLetsBallBounce = true;
+    // Releases the held ball on the pass animation's frame. (Stand-in: recorded.)
+    void DoPassRelease();
 };
+
+// The character whose update is running (its pose tree fires the animation triggers), or null.
+extern cCharacter* g_pCurrentlyUpdatingCharacter;
 
 constexpr int kNumCharacters = 10;
 // The ten characters (fielders 0-3 and 5-8, goalkeepers 4 and 9) while a match exists; null otherwise.
 extern cCharacter* g_pCharacters[kNumCharacters];
 
+// Creating the characters creates the match's animation-tag interpreter; destroying them destroys it.
 void CreateCharacters();
 void DestroyCharacters();
-// Ends a frozen fielder's freeze effect.
-void EmitUnFreeze(cPlayer* player);

@@ -45,3 +45,8 @@ void DestroyPowerups()
 void AIEventHandler(Event*, void*)
 {
 }
+
+void PowerupBase::PlayPowerupSound(ePowerupType, ePowerupSound sound, const void*, float)
+{
+    zkCallTrace::Record("PowerupBase::PlayPowerupSound", static_cast<f32>(sound));
+}

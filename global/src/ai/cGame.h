@@ -23,3 +23,11 @@ void DestroyPowerups();
 
 // The match's game-event handler (mask 0x1, null parameter).
 void AIEventHandler(Event* event, void* param);
+
+// The power-ups' sounds. (Stand-in: recorded on the call trace with the sound as value, until power-ups land.)
+enum ePowerupType { POWER_UP_AEGIS = 0, POWER_UP_TONIC = 1 };
+enum ePowerupSound { PWRUP_SOUND_ACTIVATE = 0, PWRUP_SOUND_END = 1 };
+class PowerupBase {
+public:
+    static void PlayPowerupSound(ePowerupType type, ePowerupSound sound, const void* pPhysObj, float volume);
+};

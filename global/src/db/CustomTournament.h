@@ -17,6 +17,16 @@ public:
 
     // Frees the cup (through its virtual destructor) and forgets it.
     void ReleaseCup();
+    // Replaces the cup by a fresh one for the choice; a choice no cup fits builds none (null, with an
+    // "Error: ", and not constructed).
+    BaseCup* ConstructCup();
+
+    // The save area: the choice in 7 bytes, then the cup's image when it is built; always the same size.
+    int GetSaveDataSize() const { return m_largestCupSize + kHeaderSize; }
+    void SerializeData(void* dst) const;
+    void DeserializeData(const void* src);
+
+    static constexpr int kHeaderSize = 7;
 
     BaseCup* m_cup = nullptr; // owned, zkMalloc'd; null until built
     eTournamentMode m_tournMode = TM_INVALID;
@@ -24,4 +34,5 @@ public:
     u8 m_numGamesPerTeam = 0; // meetings per pair in a league: 1 or 2
     bool m_cupConstructed = false;
     s32 m_largestCupSize = 0; // the largest save image of any cup the tournament can build
+    u32 m_cupSerial = 0;      // changes whenever a cup is released: pointers into the old cup are stale
 };

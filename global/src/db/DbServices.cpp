@@ -32,6 +32,30 @@ const char* GetStadiumFilename(eStadiumID stadium)
     return nullptr;
 }
 
+s32 TeamCharacterClass(eTeamID team)
+{
+    zkCallTrace::Record("ConvertToCharacterClass(team)", static_cast<f32>(team));
+    return -1;
+}
+
+s32 SidekickCharacterClass(eSidekickID sidekick)
+{
+    zkCallTrace::Record("ConvertToCharacterClass(sidekick)", static_cast<f32>(sidekick));
+    return -1;
+}
+
+const char* GetTeamName(eTeamID team)
+{
+    zkCallTrace::Record("GetTeamName", static_cast<f32>(team));
+    return nullptr;
+}
+
+const char* GetSidekickName(eSidekickID sidekick)
+{
+    zkCallTrace::Record("GetSidekickName", static_cast<f32>(sidekick));
+    return nullptr;
+}
+
 void SetMusicVolume(f32 volume)
 {
     zkCallTrace::Record("AudioCore::SetMusicVolume", volume);
@@ -71,6 +95,7 @@ void SetOutputMode(s32 mode)
 }
 
 constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,
+                                  TeamCharacterClass, SidekickCharacterClass, GetTeamName, GetSidekickName,
                                   SetMusicVolume,  SetSFXVolume,    SetVoiceVolume,       SetVolGroupVolume,
                                   OnMasterVolumeChange, ActivateDPL2, SetOutputMode};
 

@@ -13,6 +13,12 @@ struct DbServices {
     eSidekickID (*ConvertToSidekickID)(const char* name);
     // The level name of a stadium; null when there is none.
     const char* (*GetStadiumFilename)(eStadiumID stadium);
+    // The character class of a team's captain and of a sidekick kind; -1 when there is none.
+    s32 (*TeamCharacterClass)(eTeamID team);
+    s32 (*SidekickCharacterClass)(eSidekickID sidekick);
+    // The name words of a team and of a sidekick kind; null when there is none.
+    const char* (*GetTeamName)(eTeamID team);
+    const char* (*GetSidekickName)(eSidekickID sidekick);
 
     // Audio: the audio core's music, effect and voice volumes (0 to 1).
     void (*SetMusicVolume)(f32 volume);

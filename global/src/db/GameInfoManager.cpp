@@ -173,6 +173,8 @@ BasicGameInfo* GameInfoManager::GetCurrentGameInfo() const
 {
     if (mCurrentMode < 0 || mCurrentMode >= GM_NUM_MODES)
         return nullptr;
+    if (mCurrentMode == GM_TOURNAMENT && mTournamentGameSerial != mCustomTournamentInfo.m_cupSerial)
+        return nullptr; // the game lived in a cup that has been released
     return mGameInfo[mCurrentMode];
 }
 
@@ -402,24 +404,6 @@ eStadiumID GameInfoManager::PickStadium(bool useCupStadium, eStadiumID exclude) 
         default: break;
         }
     }
-}
-
-void GameInfoManager::IncreaseGameNumber(bool)
-{
-    zkCallTrace::Record("GameInfoManager::IncreaseGameNumber");
-}
-
-void GameInfoManager::IncreaseRoundNumber()
-{
-    zkCallTrace::Record("GameInfoManager::IncreaseRoundNumber");
-    if (mCurrentCup != nullptr)
-        ++mCurrentCup->mRoundNumber;
-}
-
-bool GameInfoManager::DetermineNextMatchups(int)
-{
-    zkCallTrace::Record("GameInfoManager::DetermineNextMatchups");
-    return mCurrentCup != nullptr && mCurrentCup->mRoundNumber >= mFirstRoundWithMatches;
 }
 
 void GameInfoManager::OnPreCupGameState()

@@ -41,7 +41,8 @@ public:
     // knockout is not, the tournament's cup in mode 9; null otherwise.
     BaseCup* GetCup(eGameModes mode);
 
-    // ---- Current game: the mode's record. Without one (no mode, a cup before its walk) the getters answer -1
+    // ---- Current game: the mode's record. Without one (no mode, a cup before its walk, a tournament whose cup was
+    // rebuilt since its walk) the getters answer -1
     // (GetNumPlayers 0) and the setters do nothing. A side is 0 or 1, a pad 0-3; others are refused alike.
     BasicGameInfo* GetCurrentGameInfo() const;
     eTeamID GetTeam(short side) const;
@@ -137,10 +138,33 @@ public:
     // In the cups and the tournament: the standings as they are now, for the standings animation.
     void SetPreviousTeamStats();
 
-    // ---- Cup steps the shell calls (recording until the cup walk and cup completion are built)
-    void IncreaseGameNumber(bool advanceRound);
+    // In the tournament: whether a game with a human team comes before the current game (true elsewhere).
+    bool HasHumanGameBeenPlayed() const;
+    // The cup's winner: the final's winner in a knockout, else the top of the sorted standings.
+    eTeamID FindWinningTeam();
+
+    // ---- Schedules and the walk through a cup
+    // A league schedule from a line-up of the cup's team slots (modes 4 and 8: their league's eight).
+    void SetupRoundRobinSchedule(const eTeamID* teams, const eSidekickID* sidekicks);
+    // The first round of a custom knockout whose round is already its first knockout round.
+    void SetupTournamentKnockout(const eTeamID* teams, const eSidekickID* sidekicks);
+    // The Vorgath semi-finals from the league's standings; true when the user's team takes part.
+    bool SetupVorgathKnockout();
+    // A knockout round from the previous round's winners (-3, -2), or the super-team match (-1); true when a
+    // human team plays in it.
+    bool SetupKnockoutRound(short round);
+    // The next round: knockout set-up, simulated eliminations, the Vorgath switch from league to knockout.
     void IncreaseRoundNumber();
+    // The next game; at the round's end, with `advanceRound`, the next round.
+    void IncreaseGameNumber(bool advanceRound);
+    // The walk to the next game: bits 1 stop at a human game, 2 advance the game, 4 advance the round when its
+    // games are done, 8 stop at the end of a round, 16 simulate computer-only games. True at a human game;
+    // false at a round's end, at the cup's end, or (with an "Error: ") when the walk would leave the schedule.
     bool DetermineNextMatchups(int flags);
+    // The user's result of the current round: 0 won, 1 lost, 2 lost in overtime.
+    void SetRoundResult(bool overtime, int winningSide);
+
+    // ---- Cup steps the shell calls (recording until cup completion is built)
     void OnPreCupGameState();
     void OnPostCupGameState();
 
@@ -182,9 +206,8 @@ public:
     u32 mPreGameUnlockedState = 0;
     u32 mUnlockedTriggers = 0;
     eStadiumID mLastHumanStadium = STAD_INVALID;
-
-    // Stand-in state of the recording cup steps: DetermineNextMatchups finds games from this round on.
-    s16 mFirstRoundWithMatches = 0;
+    // The tournament cup (its m_cupSerial) that mGameInfo[GM_TOURNAMENT] points into.
+    u32 mTournamentGameSerial = 0;
 
 private:
     // The league and knockout of modes 4 and 8, and the league of the other cup modes (null outside 1-8).
@@ -195,6 +218,14 @@ private:
     BaseCup* StandingsCup();
     // The cup's own stadium of the current mode, -1 outside the cup modes.
     eStadiumID CupStadium() const;
+    // The storage round of a round number in the current cup.
+    int StorageRound(s16 round) const;
+    bool IsHumanTeam(eTeamID team) const;
+    // Each team's sidekick, from storage round 0 of `cup`, where every team plays.
+    static void CupSidekicks(BaseCup& cup, eSidekickID (&sidekicks)[NUM_TEAMS]);
     // "team1", "team2", "sidekick1", "sidekick2" and "stadium", each when the key exists.
     void ApplyDebugOverrides(BasicGameInfo& game);
 };
+
+// The lower-case name of the team's captain ("" for a team outside the list). (Stand-in until the team data lands.)
+const char* GetTeamName(eTeamID team);

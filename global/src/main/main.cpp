@@ -130,15 +130,44 @@ eModelSkinMethod SkinFromWord(const char* word)
     return eModelSkin_Blend;
 }
 
+// The ini reader for the disc's files at start-up: a key the command line sets is left alone, since the command
+// line wins.
+class FileKeysReader : public Config::Parser {
+public:
+    void Section(const Config::String& name) override { mSection = name; }
+    void TagValuePair(const Config::String& tag, const Config::String& value) override
+    {
+        const Config::String key = mSection.length() == 0 ? tag : mSection.Append("/").Append(tag);
+        for (const auto& [overridden, unused] : s_overrides)
+            if (EqualNoCase(overridden.c_str(), key.c_str()))
+                return;
+        Config::Global().Set(key.c_str(), value.c_str());
+    }
+
+private:
+    Config::String mSection;
+};
+
 // The disc's configuration files, each overriding the keys of those before it; the command line's KEY=VALUE
-// pairs come last, like a fifth file.
+// pairs win over all of them, like a fifth file. They are stored first, so a table the files fill cannot drop
+// them.
 void LoadConfiguration()
 {
     Config& config = Config::Global();
-    for (const char* file : {"common.ini", "platform.ini", "locale.ini", "user.ini"})
-        config.LoadFromFile(file);
     for (const auto& [key, value] : s_overrides)
         config.Set(key.c_str(), value.c_str());
+    int read = 0;
+    for (const char* file : {"common.ini", "platform.ini", "locale.ini", "user.ini"}) {
+        const Config::String text = Config::LoadFileAsString(file);
+        if (text.begin() == nullptr)
+            continue;
+        ++read;
+        FileKeysReader reader;
+        Config::Parse(text.c_str(), reader);
+    }
+    if (read == 0)
+        zkPrintf("Warning: the disc has none of the configuration files common.ini, platform.ini, locale.ini, "
+                 "user.ini; running on defaults\n");
 }
 
 void RegisterTasks()

@@ -2,6 +2,8 @@
 #include "global/src/render/PresentationHandlers.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cCharacter.h"
 
 void ReplayManager::EventHandler(Event*, void*)
 {
@@ -41,6 +43,24 @@ void ReplayManager::PrepareForRecording()
 void ReplayManager::GrabSnapshot()
 {
     zkCallTrace::Record("ReplayManager::GrabSnapshot");
+    for (int i = 0; i < kNumCharacters; ++i) {
+        const cCharacter* c = g_pCharacters[i];
+        RenderSnapshot::Character& out = mLiveSnapshot.mCharacters[i];
+        out = RenderSnapshot::Character();
+        if (c == nullptr)
+            continue;
+        out.mPosition = c->m_v3Position;
+        out.mVelocity = c->m_v3Velocity;
+        out.mpPose = c->m_pPoseAccumulator;
+        out.mpController = c->m_pCurrentAnimController;
+        out.mFacing = c->m_aActualFacingDirection;
+    }
+    if (g_pBall != nullptr) {
+        mLiveSnapshot.mBallPosition = g_pBall->m_v3Position;
+        mLiveSnapshot.mBallVelocity = g_pBall->m_v3Velocity;
+    }
+    if (!mbReplaying)
+        mpShownSnapshot = &mLiveSnapshot;
 }
 
 void ReplayManager::RenderSnapshotAt(float dt)
@@ -96,4 +116,20 @@ Presentation* Presentation::Instance()
 void Presentation::Update(float dt)
 {
     zkCallTrace::Record("Presentation::Update", dt);
+}
+
+void EmitElectricFenceCharacterEffect(const zkVector3&, const zkVector3&, unsigned charIndex)
+{
+    zkCallTrace::Record("EmitElectricFenceCharacterEffect", static_cast<float>(charIndex));
+}
+
+void StadiumCameraFlashes(const zkVector3&)
+{
+    zkCallTrace::Record("StadiumCameraFlashes");
+}
+
+const void* fxGetTexturing(eEffectsTextureType type)
+{
+    static const char overlays[3] = {};
+    return &overlays[type];
 }

@@ -3,7 +3,26 @@
 // frame tasks make. (Stand-in: records its calls on the call trace until they land.)
 #pragma once
 
+#include "engine/global/src/math/math.h"
+
 class Event;
+class cPoseAccumulator;
+class cPN_SAnimController;
+
+// What the renderer draws of one fixed step: each character's drawable state and the ball's. (Minimal until the
+// replay lands: what the effects follow.)
+struct RenderSnapshot {
+    struct Character {
+        zkVector3 mPosition = {};
+        zkVector3 mVelocity = {};
+        cPoseAccumulator* mpPose = nullptr;
+        const cPN_SAnimController* mpController = nullptr;
+        unsigned short mFacing = 0;
+    };
+    Character mCharacters[10];
+    zkVector3 mBallPosition = {};
+    zkVector3 mBallVelocity = {};
+};
 
 class ReplayManager {
 public:
@@ -15,13 +34,27 @@ public:
     void InitializeSnapshots();
     void ResetSnapshots();
     void PrepareForRecording();
-    // Captures the render snapshot of the fixed step just simulated.
+    // Captures the render snapshot of the fixed step just simulated; it becomes the one shown unless a replay
+    // shows another.
     void GrabSnapshot();
+    // The snapshot being shown (a replayed one during a replay), or null before the first grab.
+    RenderSnapshot* GetCurrentRenderSnapshot() { return mpShownSnapshot; }
     // Draws the moving actors interpolated by the fixed step's accumulator, or from the replay.
     void RenderSnapshotAt(float dt);
 
     float mTime = 0.0f; // replay time, seconds
+    RenderSnapshot mLiveSnapshot;
+    RenderSnapshot* mpShownSnapshot = nullptr; // a replay points it at its own snapshots
+    bool mbReplaying = false;
 };
+
+// The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)
+void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
+void StadiumCameraFlashes(const zkVector3& position);
+
+// The texture overlays of effects on characters. (Stand-in: one distinct object per type, until they land.)
+enum eEffectsTextureType { eFXTex_Aegis = 0, eFXTex_Freeze = 1, eFXTex_Electrocution = 2 };
+const void* fxGetTexturing(eEffectsTextureType type);
 
 class ReplayChoreo {
 public:

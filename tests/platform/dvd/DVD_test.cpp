@@ -3,6 +3,7 @@
 #include "platform/dvd/HostFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,55 @@ TEST_F(DVDTest, PathsStayInsideTheRoot)
         HostFileClose(pHost);
     }
     EXPECT_EQ(-1, DVDConvertPathToEntrynum(nullptr));
+}
+
+// The disc holds plain files: a symbolic link (to a file or a folder, inside or outside the disc) and a FIFO are
+// refused by name, by both the disc and the host files, and nothing waits on a FIFO.
+TEST_F(DVDTest, LinksAndFifosAreRefused)
+{
+    Write(mTop / "disc" / "art" / "a.bin", Pattern(10));
+    Write(mTop / "outside.ini", Pattern(10));
+    fs::create_directories(mTop / "elsewhere");
+    Write(mTop / "elsewhere" / "b.bin", Pattern(10));
+    fs::create_symlink(mTop / "outside.ini", mTop / "disc" / "user.ini");
+    fs::create_symlink("../outside.ini", mTop / "disc" / "relative.ini");
+    fs::create_symlink("/etc/hostname", mTop / "disc" / "hostname");
+    fs::create_symlink(mTop / "elsewhere", mTop / "disc" / "linked");
+    fs::create_symlink("art/a.bin", mTop / "disc" / "inner.bin");
+    ASSERT_EQ(0, mkfifo((mTop / "disc" / "pipe.ini").c_str(), 0600));
+    const char* const refused[] = {"user.ini", "relative.ini", "hostname", "linked/b.bin", "inner.bin", "pipe.ini"};
+    for (const char* path : refused) {
+        EXPECT_EQ(-1, DVDConvertPathToEntrynum(path)) << path;
+        EXPECT_EQ(nullptr, HostFileOpen(path)) << path;
+    }
+    EXPECT_GE(DVDConvertPathToEntrynum("art/a.bin"), 0);
+}
+
+// A file swapped for a FIFO or a link after it was named fails its read instead of hanging or leaving the root.
+TEST_F(DVDTest, FileSwappedAfterNamingFailsTheRead)
+{
+    const fs::path file = mTop / "disc" / "art" / "s.bin";
+    Write(mTop / "outside.bin", Pattern(64));
+    for (int swap = 0; swap < 2; ++swap) {
+        Write(file, Pattern(64));
+        const s32 entry = DVDConvertPathToEntrynum("art/s.bin");
+        DVDFileInfo info;
+        ASSERT_TRUE(DVDFastOpen(entry, &info));
+        fs::remove(file);
+        if (swap == 0) {
+            ASSERT_EQ(0, mkfifo(file.c_str(), 0600));
+        } else {
+            fs::create_symlink(mTop / "outside.bin", file);
+        }
+        u8 buffer[64];
+        ASSERT_TRUE(DVDReadAsyncPrio(&info, buffer, 64, 0, 2));
+        s32 state = DVD_STATE_BUSY;
+        for (int poll = 0; poll < 4 && state == DVD_STATE_BUSY; ++poll)
+            state = DVDGetCommandBlockStatus(&info.cb);
+        EXPECT_EQ(DVD_STATE_FATAL_ERROR, state) << "swap " << swap;
+        DVDClose(&info);
+        fs::remove(file);
+    }
 }
 
 TEST_F(DVDTest, EntriesAreLaidOutOnThirtyTwoByteBoundaries)

@@ -145,8 +145,8 @@ TEST_F(gxExecutorTest, TrianglesQuadsAndDisplayListsLandWhereExpected)
     GXClearVtxDesc();
     GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
     GXSetVtxDesc(GX_VA_CLR0, GX_INDEX8);
-    GXSetArray(GX_VA_POS, positions, 12);
-    GXSetArray(GX_VA_CLR0, colours, 4);
+    GXSetArray(GX_VA_POS, positions, 12, sizeof(positions));
+    GXSetArray(GX_VA_CLR0, colours, 4, sizeof(colours));
     alignas(32) const u8 list[32] = {GX_QUADS, 0, 4, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0};
     GXCallDisplayList(list, sizeof(list));
 

@@ -1,6 +1,10 @@
 // The PNG writer the tools use: a file any reader accepts (signature, header, stored image rows, checksums).
 #include "platform/gx/gxHost.h"
 
+#include "platform/gx/GX.h"
+
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,3 +88,62 @@ TEST(gxHostWritePng, RefusesBadInput)
 }
 
 } // namespace
+
+// A back end that keeps nothing: after a failed executor start-up and when asked for, the calls of a long run
+// cost no memory.
+TEST(gxHostStartup, NullBackEndKeepsNothing)
+{
+    gxHostDesc broken;
+    broken.m_kind = gxBackendKind::Executor;
+    broken.m_efbWidth = 0; // the executor refuses it before touching OpenGL
+    gxHostDesc null;
+    null.m_kind = gxBackendKind::Null;
+    const struct {
+        const gxHostDesc* desc;
+        bool ok;
+    } cases[] = {{&broken, false}, {&null, true}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.ok, gxHostStartup(*c.desc));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.ok, err.find("Error: ") == std::string::npos) << err;
+        EXPECT_EQ(gxBackendKind::Null, gxHostGetBackend());
+        gxHostClearLog();
+        for (int i = 0; i < 1000; ++i) {
+            GXSetZMode(true, GX_LEQUAL, true);
+            GXBegin(GX_POINTS, GX_VTXFMT0, 0);
+            GXEnd();
+        }
+        EXPECT_TRUE(gxHostGetLog().empty());
+    }
+    gxHostShutdown();
+    EXPECT_EQ(gxBackendKind::Recorder, gxHostGetBackend());
+    ASSERT_TRUE(gxHostStartup(gxHostDesc{}));
+}
+
+// Events of every other kind must not pile up until the queue is full and the quit is lost.
+TEST(gxHostPollQuit, DrainsTheQueueSoTheQuitArrives)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS));
+    EXPECT_FALSE(gxHostPollQuit());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    for (int frame = 0; frame < 80; ++frame) {
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(1, SDL_PushEvent(&key)) << "queue full at frame " << frame;
+        ASSERT_FALSE(gxHostPollQuit());
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(1, SDL_PushEvent(&quit));
+    EXPECT_TRUE(gxHostPollQuit());
+    EXPECT_FALSE(gxHostPollQuit()) << "taken once";
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(1, SDL_PushEvent(&close));
+    EXPECT_TRUE(gxHostPollQuit());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}

@@ -6,29 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
 // Captures what reaches the back end.
-class CaptureBackend : public gxBackend {
+class CaptureBackend : public gxNullBackend {
 public:
     struct DrawCall {
         u32 m_prim;
         std::vector<gxVertex> m_verts;
     };
-    bool WantsLog() const override { return false; }
-    void Log(const char*) override {}
-    void Reset() override {}
     void Draw(u32 prim, const gxVertex* v, u32 n) override { m_draws.push_back({prim, {v, v + n}}); }
-    void CopyDisp(void*, bool) override {}
-    void CopyTex(void*, bool) override {}
-    u32 PeekARGB(u32, u32) override { return 0; }
-    void PokeARGB(u32, u32, u32) override {}
-    u32 PeekZ(u32, u32) override { return 0; }
-    void PokeZ(u32, u32, u32) override {}
-    void Flush() override {}
-    void Finish() override {}
 
     std::vector<DrawCall> m_draws;
 };
@@ -89,8 +79,8 @@ TEST_F(gxVertexTest, DisplayListIndexesArraysAndSkipsNops)
     GXSetVtxDesc(GX_VA_PNMTXIDX, GX_DIRECT);
     GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
     GXSetVtxDesc(GX_VA_CLR0, GX_INDEX16);
-    GXSetArray(GX_VA_POS, positions, 12);
-    GXSetArray(GX_VA_CLR0, colours, 4);
+    GXSetArray(GX_VA_POS, positions, 12, sizeof(positions));
+    GXSetArray(GX_VA_CLR0, colours, 4, sizeof(colours));
     // A quad through a stitched-style list: matrix index, then two 16-bit indices per vertex; NOP padding.
     const u8 list[32] = {
         0x80, 0x00, 0x04,  // GX_QUADS, format 0, 4 vertices
@@ -117,7 +107,7 @@ TEST_F(gxVertexTest, BadStreamsDrawNothing)
     GXClearVtxDesc();
     GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
     const f32 positions[3] = {};
-    GXSetArray(GX_VA_POS, positions, 12);
+    GXSetArray(GX_VA_POS, positions, 12, sizeof(positions));
     const struct {
         const char* mpWhat;
         std::vector<u8> m_list;
@@ -161,3 +151,49 @@ TEST_F(gxVertexTest, VerticesWithoutIndexUseTheCurrentMatrix)
 }
 
 } // namespace
+
+// Indices come from display lists read from files: one past the array refuses that draw, the rest of the list
+// still runs. The arrays are heap blocks so a read past them is caught by the address checker.
+TEST_F(gxVertexTest, IndexPastItsArrayRefusesTheDraw)
+{
+    const std::vector<f32> positions = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+    const std::vector<u8> colours = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4};
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+    GXSetVtxDesc(GX_VA_CLR0, GX_INDEX8);
+    GXSetVtxAttrFmt(GX_VTXFMT0, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    const u32 fullPositions = static_cast<u32>(positions.size() * sizeof(f32));
+    const struct {
+        u16 pos;
+        u8 clr;
+        u32 posBytes;
+        bool drawn;
+    } cases[] = {
+        {3, 3, fullPositions, true},
+        {4, 0, fullPositions, false},
+        {0xFFFF, 0, fullPositions, false},
+        {0, 4, fullPositions, false},
+        {0, 255, fullPositions, false},
+        {3, 0, fullPositions - 4, false}, // the last element is cut short
+    };
+    for (const auto& c : cases) {
+        GXSetArray(GX_VA_POS, positions.data(), 12, c.posBytes);
+        GXSetArray(GX_VA_CLR0, colours.data(), 4, static_cast<u32>(colours.size()));
+        // The draw under test, then a good one.
+        const std::vector<u8> list = {GX_POINTS, 0, 1, static_cast<u8>(c.pos >> 8), static_cast<u8>(c.pos), c.clr,
+                                      GX_POINTS, 0, 1, 0, 1, 1};
+        m_capture.m_draws.clear();
+        testing::internal::CaptureStderr();
+        GXCallDisplayList(list.data(), static_cast<u32>(list.size()));
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(c.drawn ? 2u : 1u, m_capture.m_draws.size()) << c.pos << " " << int(c.clr);
+        EXPECT_EQ(c.drawn, err.empty()) << err;
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(3.0f, m_capture.m_draws[0].m_verts[0].m_pos[0]);
+            EXPECT_EQ(4, m_capture.m_draws[0].m_verts[0].m_clr[0][0]);
+        } else {
+            EXPECT_EQ(0u, err.find("Error: vertex attribute ")) << err;
+        }
+        EXPECT_EQ(2, m_capture.m_draws.back().m_verts[0].m_clr[0][0]);
+    }
+}

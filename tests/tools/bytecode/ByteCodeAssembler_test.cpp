@@ -194,3 +194,20 @@ TEST(DisassembleByteCode, ListsBrokenImagesAsFarAsTheirBytesGo)
 }
 
 }  // namespace
+
+// Large images: a string longer than any line buffer and many functions, some sharing a start, still list in
+// full and assemble back to the same bytes.
+TEST(DisassembleByteCode, LargeImagesListInFull)
+{
+    std::string source = "signature 1\nstring long \"" + std::string(5000, 'x') + "\"\n";
+    for (int f = 0; f < 300; ++f)
+        source += "function F" + std::to_string(f) + "\n    pushs long\n    return 0\n";
+    source += "entry 0xABCD 0\nentry 0x1234 4\n"; // two more starts at offsets the functions use
+    const std::vector<u8> original = AssembleOrFail(source);
+    const std::string listing = DisassembleByteCode(original.data(), original.size());
+    EXPECT_NE(std::string::npos, listing.find(std::string(5000, 'x') + "\""));
+    ByteCodeImage again;
+    std::string error;
+    ASSERT_TRUE(AssembleByteCode(listing, again, error)) << error;
+    EXPECT_EQ(original, WriteByteCode(again));
+}

@@ -1,5 +1,6 @@
-// zklist: lists the contents of a bundle archive or of a chunk file.
+// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle or a model file.
 #include "tools/bundle/DataLister.h"
+#include "tools/gl/GlLister.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "bundle") != 0 && std::strcmp(argv[1], "chunks") != 0)) {
-        std::fprintf(stderr, "usage: zklist bundle|chunks <file>\n");
+    const char* const kinds[] = {"bundle", "chunks", "glt", "glg"};
+    int kind = -1;
+    for (int i = 0; argc == 3 && i < 4; ++i)
+        kind = std::strcmp(argv[1], kinds[i]) == 0 ? i : kind;
+    if (kind < 0) {
+        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg <file>\n");
         return 2;
     }
     std::ifstream in(argv[2], std::ios::binary);
@@ -19,8 +24,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string listing = argv[1][0] == 'b' ? ListBundle(bytes.data(), bytes.size())
-                                                  : ListChunks(bytes.data(), bytes.size());
+    const std::string listing = kind == 0   ? ListBundle(bytes.data(), bytes.size())
+                                : kind == 1 ? ListChunks(bytes.data(), bytes.size())
+                                : kind == 2 ? ListTextureBundle(bytes.data(), bytes.size())
+                                            : ListModelFile(bytes.data(), bytes.size());
     std::fputs(listing.c_str(), stdout);
     return listing.find("Error: ") == std::string::npos ? 0 : 1;
 }

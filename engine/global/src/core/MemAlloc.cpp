@@ -54,6 +54,7 @@ static_assert(MemoryAllocator::kRecordSize % MemoryAllocator::kGrain == 0);
 void MemoryAllocator::Initialize(void* memory, u32 size)
 {
     m_FreeList = nullptr;
+    mbFillFresh = false;
     const uptr lo = AlignUp(Addr(memory), kGrain);
     uptr hi = AlignDown(Addr(memory) + size, kGrain);
     if (hi < lo)
@@ -64,6 +65,32 @@ void MemoryAllocator::Initialize(void* memory, u32 size)
         return;
     FreeBlockList* block = new (m_pBase) FreeBlockList{nullptr, nullptr, static_cast<u32>(hi - lo)};
     zkDLRingAddStart(m_FreeList, block);
+}
+
+void MemoryAllocator::FillFreshBlocks(u8 value)
+{
+    mbFillFresh = true;
+    m_freshValue = value;
+    m_pFreshLo = m_pBase;
+    m_pFreshHi = m_pEnd;
+}
+
+void MemoryAllocator::FillFresh(uptr first, uptr last, bool fromEnd)
+{
+    // Between the marks lies one stretch of the free block in the middle that nothing has used: a block taken
+    // from it starts (from the bottom) or ends (from the top) at its edge. Called before the block's bookkeeping
+    // words are written, once its free record is out of the ring.
+    if (!mbFillFresh)
+        return;
+    u8* from = reinterpret_cast<u8*>(first) > m_pFreshLo ? reinterpret_cast<u8*>(first) : m_pFreshLo;
+    u8* to = reinterpret_cast<u8*>(last) < m_pFreshHi ? reinterpret_cast<u8*>(last) : m_pFreshHi;
+    if (from >= to)
+        return;
+    std::memset(from, m_freshValue, static_cast<size_t>(to - from));
+    if (fromEnd)
+        m_pFreshHi = from;
+    else
+        m_pFreshLo = to;
 }
 
 bool MemoryAllocator::Contains(const void* p) const
@@ -120,6 +147,7 @@ void* MemoryAllocator::AllocateFromBottom(u32 size, u32 rsize, u32 align)
                 } else {
                     slack = static_cast<u32>(base + blockSize - (user + rsize));
                 }
+                FillFresh(base, user + rsize + slack, false);
                 return WriteBookkeeping(user, size, rsize, static_cast<u32>(user - base - 4), slack);
             }
         }
@@ -152,6 +180,7 @@ void* MemoryAllocator::AllocateFromTop(u32 size, u32 rsize, u32 align)
                     zkDLRingRemove(m_FreeList, b);
                     pad = static_cast<u32>(header - base);
                 }
+                FillFresh(header - pad, end, true);
                 return WriteBookkeeping(user, size, rsize, pad, static_cast<u32>(end - user - rsize));
             }
         }
@@ -311,10 +340,9 @@ bool MemoryAllocator::Validate() const
 
 void MemoryAllocator::ReportExhaustion(u32 size, u32 align, bool fromEnd) const
 {
-    OSReport("Error: out of heap memory: %u bytes, alignment %u, from the %s\n", size, align,
-        fromEnd ? "top" : "bottom");
-    OSReport("Total Free Memory: %u\n", TotalFreeMemory());
-    OSReport("Largest Free Block: %u\n", LargestFreeBlock());
+    OSReport("Error: out of heap memory: %u bytes, alignment %u, from the %s; Total Free Memory: %u, Largest Free "
+             "Block: %u\n",
+        size, align, fromEnd ? "top" : "bottom", TotalFreeMemory(), LargestFreeBlock());
     zkPrintf("Total Free Memory: %u\n", TotalFreeMemory());
     zkPrintf("Largest Free Block: %u\n", LargestFreeBlock());
     zkBreak();

@@ -37,7 +37,7 @@ public:
     constexpr MemoryAllocator() = default;
 
     // Makes the heap the one free block {memory, size}. The range is trimmed inward to kGrain boundaries; a range
-    // too small to hold one free record leaves the heap empty.
+    // too small to hold one free record leaves the heap empty. Fresh blocks are not filled until FillFreshBlocks.
     void Initialize(void* memory, u32 size);
 
     // A block of `size` bytes whose address is a multiple of `align` (a power of two; below 4 counts as 4), taken
@@ -45,6 +45,12 @@ public:
     // `fromEnd`. Never returns null: when nothing fits it reports the free total and the largest free block on
     // stderr and stops the program.
     void* Allocate(u32 size, u32 align, bool fromEnd);
+
+    // From now on the user data of a block is filled with `value` where the block covers memory that no block has
+    // had before, so fresh memory always reads `value`. Each end of the heap keeps a high-water mark of what has
+    // been handed out; only memory past it is filled, when first handed out (the pages of a large arena stay
+    // untouched until used).
+    void FillFreshBlocks(u8 value);
 
     // Returns a block of this heap; null is ignored. Debug builds stop through zkBreak on a pointer that is not a
     // live block of this heap (a double free, a foreign or damaged pointer).
@@ -73,6 +79,15 @@ private:
     // heap.
     bool BlockOf(const u8* p, u8*& start, u32& bytes) const;
 
+    // Fills the part of a block's whole extent [first, last) that lies between the marks, and moves the mark of
+    // the end it came from past it.
+    void FillFresh(std::uintptr_t first, std::uintptr_t last, bool fromEnd);
+
     u8* m_pBase = nullptr; // the range given to Initialize, trimmed to kGrain
     u8* m_pEnd = nullptr;
+    // Fresh memory: [m_pFreshLo, m_pFreshHi) has never been handed out. Only kept after FillFreshBlocks.
+    u8* m_pFreshLo = nullptr;
+    u8* m_pFreshHi = nullptr;
+    bool mbFillFresh = false;
+    u8 m_freshValue = 0;
 };

@@ -1,5 +1,5 @@
 // Non-recursive AVL insertion and removal over untyped nodes. The search path is kept in fixed arrays on the
-// stack; `height` bounds its length.
+// stack of kMaxHeight entries, more than the real height of any tree that fits in memory.
 #include "engine/global/src/core/zkAVLTree.h"
 
 namespace {
@@ -15,14 +15,6 @@ void Replace(AVLTreeNode** root, AVLTreeNode* parent, AVLTreeNode* old, AVLTreeN
         parent->right = node;
 }
 
-bool HeightFits(u32 height)
-{
-    if (height + 1 <= AVLTreeUntemplated::kMaxHeight)
-        return true;
-    zkPrintf("Error: balanced tree height bound %u exceeds %u\n", height, AVLTreeUntemplated::kMaxHeight);
-    return false;
-}
-
 } // namespace
 
 s32 AVLTreeUntemplated::AddAVLNode(AVLTreeNode** rootNode, const void* key, const void* value,
@@ -36,8 +28,7 @@ s32 AVLTreeUntemplated::AddAVLNode(AVLTreeNode** rootNode, const void* key, cons
         *rootNode = n;
         return 1;
     }
-    if (!HeightFits(height))
-        zkBreak();
+    (void)height; // only ever rises; the path arrays hold any real height
 
     s8 pathInfo[kMaxHeight];
     AVLTreeNode* balance = *rootNode;
@@ -151,8 +142,7 @@ AVLTreeNode* AVLTreeUntemplated::RemoveAVLNode(AVLTreeNode** root, const void* k
 {
     if (*root == nullptr)
         return nullptr;
-    if (!HeightFits(height))
-        zkBreak();
+    (void)height; // only ever rises; the path arrays hold any real height
 
     AVLTreeNode* stack[kMaxHeight];
     s8 pathInfo[kMaxHeight];

@@ -20,8 +20,8 @@ struct AVLTreeNode {
 
 class AVLTreeUntemplated {
 public:
-    // The search paths of insertion and removal live in fixed arrays: a tree that fits in memory is far
-    // shallower than this.
+    // The search paths of insertion and removal live in fixed arrays: an AVL tree of n entries is at most
+    // 1.44 log2(n) high, so a tree that fits in memory is shallower than this.
     static constexpr u32 kMaxHeight = 64;
 
     virtual s32 CompareNodes(AVLTreeNode* a, AVLTreeNode* b) = 0;
@@ -32,7 +32,8 @@ public:
 
     // Inserts an entry for `key`, or reports the node that holds it already through `existingNode` (nothing is
     // allocated then). Returns 1 when the tree grew one level, else 0; -1 when no entry could be allocated.
-    // `height` must be at least the tree's real height.
+    // `height` is the owner's bound on the height (m_Height, which only rises); paths never need more than
+    // kMaxHeight entries whatever it says.
     s32 AddAVLNode(AVLTreeNode** rootNode, const void* key, const void* value, AVLTreeNode** existingNode,
                    u32 height);
     // Unlinks the node whose key equals `key` and rebalances; returns it (the caller releases it), or null.
@@ -158,7 +159,7 @@ public:
     }
 
     Entry* m_Root = nullptr;
-    u32 m_Height = 0;
+    u32 m_Height = 0; // a bound on the height: rises with the tree, never falls until Clear
     Allocator m_Allocator;
     Compare m_Compare;
 
@@ -238,7 +239,9 @@ public:
     template <typename Tree>
     explicit zkAVLTreeIterator(Tree& tree)
     {
-        m_Stack = static_cast<Entry**>(zkMalloc(sizeof(Entry*) * (tree.m_Height + 1), 8, false));
+        const u32 bound = tree.m_Height < AVLTreeUntemplated::kMaxHeight ? tree.m_Height
+                                                                         : AVLTreeUntemplated::kMaxHeight;
+        m_Stack = static_cast<Entry**>(zkMalloc(sizeof(Entry*) * (bound + 1), 8, false));
         PushLeftSpine(tree.m_Root);
     }
     ~zkAVLTreeIterator() { zkFree(m_Stack); }

@@ -74,6 +74,7 @@ void Config::Clear()
     std::memset(mTvpHash, 0, sizeof mTvpHash);
     std::memset(mStringMemory, 0, sizeof mStringMemory);
     std::memset(mNumberText, 0, sizeof mNumberText);
+    std::memset(mRead, 0, sizeof mRead);
     mStringEnd = mStringMemory;
 }
 
@@ -99,6 +100,20 @@ const Config::TagValuePair* Config::Find(const char* key) const
 Config::TagValuePair* Config::FindTvp(const char* key)
 {
     return const_cast<TagValuePair*>(Find(key));
+}
+
+const Config::TagValuePair* Config::FindForGet(const char* key)
+{
+    const TagValuePair* tvp = Find(key);
+    if (tvp != nullptr)
+        mRead[tvp - mTvpHash] = true;
+    return tvp;
+}
+
+bool Config::WasRead(const char* key) const
+{
+    const TagValuePair* tvp = Find(key);
+    return tvp != nullptr && tvp->tag != nullptr && mRead[tvp - mTvpHash];
 }
 
 bool Config::Exists(const char* key) const
@@ -211,7 +226,7 @@ Config::String Config::TagValuePair::Get<Config::String>() const
 template <>
 bool Config::Get<bool>(const char* key, bool def)
 {
-    const TagValuePair* tvp = Find(key);
+    const TagValuePair* tvp = FindForGet(key);
     if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
@@ -228,7 +243,7 @@ bool Config::Get<bool>(const char* key, bool def)
 template <>
 int Config::Get<int>(const char* key, int def)
 {
-    const TagValuePair* tvp = Find(key);
+    const TagValuePair* tvp = FindForGet(key);
     if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
@@ -245,7 +260,7 @@ int Config::Get<int>(const char* key, int def)
 template <>
 float Config::Get<float>(const char* key, float def)
 {
-    const TagValuePair* tvp = Find(key);
+    const TagValuePair* tvp = FindForGet(key);
     if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
@@ -274,7 +289,7 @@ const char* Config::NumberText(const char* key, const TagValuePair& tvp)
 template <>
 const char* Config::Get<const char*>(const char* key, const char* def)
 {
-    const TagValuePair* tvp = Find(key);
+    const TagValuePair* tvp = FindForGet(key);
     if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def);
         return def;
@@ -291,7 +306,7 @@ const char* Config::Get<const char*>(const char* key, const char* def)
 template <>
 Config::String Config::Get<Config::String>(const char* key, String def)
 {
-    const TagValuePair* tvp = Find(key);
+    const TagValuePair* tvp = FindForGet(key);
     if (tvp == nullptr || tvp->tag == nullptr) {
         Set(key, def.c_str());
         return def;
@@ -304,6 +319,16 @@ Config::String Config::LoadFileAsString(const char* path)
     tDebugPrintManager::Print(DC_CONFIG_SYSTEM, "reading config file: %s\n", path);
     zkFlushFileCash();
     u32 size = 0;
+    zkFile* pFile = zkOpen(path);
+    if (pFile == nullptr)
+        return String();
+    size = zkFileSize(pFile, nullptr);
+    zkClose(pFile);
+    if (size > kMaxFileSize) {
+        zkPrintf("Error: configuration file %s is %u bytes, more than %u; it is not read\n", path, size,
+            kMaxFileSize);
+        return String();
+    }
     char* pData = static_cast<char*>(zkLoadEntireFile(path, &size, 32, AllocateEnd));
     if (pData == nullptr)
         return String();

@@ -78,10 +78,16 @@ public:
 
     // Reads the file from the disc and stores every tag = value line; a file that cannot be read adds nothing.
     void LoadFromFile(const char* path);
-    // The whole file as one temporary string; a null string when it cannot be read.
+    // The largest configuration file read: an ini file is a page of settings, and the store holds 10 KB of text.
+    static constexpr u32 kMaxFileSize = 1u << 20;
+    // The whole file as one temporary string; a null string when it cannot be read or is larger than
+    // kMaxFileSize (reported).
     static String LoadFileAsString(const char* path);
     // Splits `text` into ini lines and reports each to `parser`; touches no store.
     static void Parse(const char* text, Parser& parser);
+
+    // True once a typed lookup (Get) has asked for `key`: tells a setting the program uses from a misspelt one.
+    bool WasRead(const char* key) const;
 
     // Forgets every key and all stored text (tests and restarts).
     void Clear();
@@ -97,11 +103,14 @@ private:
     bool Store(const char* key, Type type, TagValuePair::Value value, const char* text);
     char* StoreText(const char* text, bool upper);
     const char* NumberText(const char* key, const TagValuePair& tvp);
+    // Find for a typed lookup: also marks the key's slot as read.
+    const TagValuePair* FindForGet(const char* key);
 
     TagValuePair mTvpHash[kNumSlots];
     char mStringMemory[kStringMemorySize];
     char* mStringEnd;
     char mNumberText[64];  // the last number given out as text
+    bool mRead[kNumSlots];  // per slot: a Get has asked for its key
 };
 
 // The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in

@@ -5,31 +5,22 @@
 #include "platform/os/OS.h"
 #include "platform/os/OSDebugFile.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-bool EchoFromEnvironment()
-{
-    const char* value = std::getenv("ZK_DEBUG_PRINT");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// Prints may come from any thread (callbacks included), so the switch is atomic.
-std::atomic<bool>& EchoFlag()
-{
-    static std::atomic<bool> flag{EchoFromEnvironment()};
-    return flag;
-}
-
-void Echo(const char* prefix, const char* fmt, va_list args)
+// A user's report ("Error: ", "Warning: ") always goes out, as it is; other text only to a developer who
+// echoes it (`wanted`), after its channel's prefix.
+void Emit(bool wanted, const char* prefix, const char* fmt, va_list args)
 {
     char line[1024];
     std::vsnprintf(line, sizeof line, fmt, args);
-    OSReport("%s%s", prefix, line);
+    if (OSIsUserReport(line))
+        OSReport("%s", line);
+    else if (wanted && zkGetDebugEcho())
+        OSReport("%s%s", prefix, line);
 }
 
 bool IsChannelSpace(char c)
@@ -56,21 +47,19 @@ bool SameIgnoringCase(const char* word, u32 length, const char* name)
 
 void zkSetDebugEcho(bool echo)
 {
-    EchoFlag().store(echo, std::memory_order_relaxed);
+    OSSetDebugEcho(echo);
 }
 
 bool zkGetDebugEcho()
 {
-    return EchoFlag().load(std::memory_order_relaxed);
+    return OSGetDebugEcho();
 }
 
 void zkPrintf(const char* fmt, ...)
 {
-    if (!zkGetDebugEcho())
-        return;
     va_list args;
     va_start(args, fmt);
-    Echo("", fmt, args);
+    Emit(true, "", fmt, args);
     va_end(args);
 }
 
@@ -82,13 +71,13 @@ const char* const tDebugPrintManager::szChannelNames[DC_NUM_CHANNELS] = {"STARTU
 
 void tDebugPrintManager::Print(eDEBUG_CHANNEL channel, const char* fmt, ...)
 {
-    if (!zkGetDebugEcho() || channel < 0 || channel >= DC_NUM_CHANNELS || !abChannels[channel])
-        return;
-    char prefix[24];
-    std::snprintf(prefix, sizeof prefix, "[%s] ", szChannelNames[channel]);
+    const bool known = channel >= 0 && channel < DC_NUM_CHANNELS;
+    char prefix[24] = "";
+    if (known)
+        std::snprintf(prefix, sizeof prefix, "[%s] ", szChannelNames[channel]);
     va_list args;
     va_start(args, fmt);
-    Echo(prefix, fmt, args);
+    Emit(known && abChannels[channel], prefix, fmt, args);
     va_end(args);
 }
 
@@ -147,7 +136,7 @@ void zkSNPrintf(char* buf, u32 size, const char* fmt, ...)
 
 void zkBreak()
 {
-    OSReport("zkBreak\n");
+    OSReport("Error: zkBreak: the program reached an impossible state\n");
     std::abort();
 }
 

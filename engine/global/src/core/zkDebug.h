@@ -1,17 +1,19 @@
-// Debug output: the plain and the channelled debug print (both discard their text), the bounded formatted print,
-// the debug break and the debug text files.
+// Debug output: the plain and the channelled debug print (both discard debug text, never a user's report),
+// the bounded formatted print, the debug break and the debug text files.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
 
 #include <cstdarg>
 
-// The engine's debug print: diagnostics are handed to it everywhere ("Error: ...\n", "Warning: ...\n"), and it
-// discards them, so it costs only the call. A developer can echo them to stderr (zkSetDebugEcho).
+// The engine's debug print. Text starting "Error: " or "Warning: " is a report for the user and always reaches
+// stderr; everything else is debug output, discarded (it costs only the call) unless a developer echoes it
+// (zkSetDebugEcho).
 void zkPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// The developer switch, off by default: when on, zkPrintf and the enabled channels of tDebugPrintManager::Print
-// write to stderr. The environment variable ZK_DEBUG_PRINT=1 turns it on at start-up. Nothing else changes.
+// The developer switch (OSSetDebugEcho), off by default: when on, zkPrintf, OSReport and the enabled channels of
+// tDebugPrintManager::Print write their debug output to stderr as well. The environment variable
+// ZK_DEBUG_PRINT=1 turns it on at start-up.
 void zkSetDebugEcho(bool echo);
 bool zkGetDebugEcho();
 
@@ -40,7 +42,8 @@ enum eDEBUG_CHANNEL {
 };
 
 // The channelled debug print. The channel flags come from the channel file "PrintCfg.txt": when it exists only
-// the channels it names are enabled, otherwise all of them. Print discards its text whatever the flag.
+// the channels it names are enabled, otherwise all of them. Print's debug output is discarded unless the
+// developer echo is on and its channel enabled; an "Error: " or "Warning: " text always reaches stderr, as it is.
 class tDebugPrintManager {
 public:
     static void Print(eDEBUG_CHANNEL channel, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -78,6 +78,16 @@ void* zkLoadEntireFile(const char* pFileName, u32* pFileSize, u32 align, eAllocT
         return nullptr;
     const u32 n = zkFileSize(pFile, nullptr);
     void* pBuffer = nullptr;
+    // The block needs room for its alignment and bookkeeping too; a file that cannot fit is refused, not loaded
+    // into a heap it would exhaust.
+    const u32 largest = zkLargestFreeBlock();
+    const u32 overhead = align + 64;
+    if (n > (largest > overhead ? largest - overhead : 0)) {
+        zkPrintf("Error: %s is %u bytes, more than the largest free block of memory (%u); it is not loaded\n",
+            pFileName, n, largest);
+        zkClose(pFile);
+        return nullptr;
+    }
     if (n != 0) {
         pBuffer = zkMalloc(n, align, allocType == AllocateEnd);
         if (zkRead(pFile, pBuffer, n) == 0) {

@@ -81,8 +81,8 @@ enum eAllocType : s32 {
 };
 
 // Reads a whole file into a new zkMalloc block of `align` (32 for disc buffers) that the caller frees.
-// Returns null when the file cannot be opened (fileSize untouched), is empty (0 stored) or cannot be read
-// (reported, fileSize untouched).
+// Returns null when the file cannot be opened (fileSize untouched), is empty (0 stored), is larger than the
+// largest free block of memory (reported, fileSize untouched) or cannot be read (reported, fileSize untouched).
 void* zkLoadEntireFile(const char* pFileName, u32* pFileSize, u32 align, eAllocType allocType);
 
 // Completion of zkLoadEntireFileAsync: the START of the data, its size and the caller's value (null when the

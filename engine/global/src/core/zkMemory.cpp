@@ -7,7 +7,6 @@
 #include "platform/os/OSArena.h"
 
 #include <cstdlib>
-#include <cstring>
 
 // Constant-initialised, so allocations from static constructors find them in a defined state.
 constinit MemoryAllocator StandardAllocator;
@@ -44,9 +43,10 @@ void zkInitMemory()
 #if !ZK_SYSTEM_MALLOC
     const OSArena main = OSGetMainArena();
     const OSArena virt = OSGetVirtualArena();
-    // Fresh heap memory reads 0xCD, so use of memory never written stands out.
-    std::memset(main.lo, 0xCD, main.size);
     StandardAllocator.Initialize(main.lo, main.size);
+    // Fresh heap memory reads 0xCD, so use of memory never written stands out. It is filled as it is first
+    // handed out: filling the whole arena up front would cost time and make all of it resident.
+    StandardAllocator.FillFreshBlocks(0xCD);
     VirtualAllocator.Initialize(virt.lo, virt.size);
     OSReport("After zkInitMemory\n");
     OSReport("Free Memory: %u\n", StandardAllocator.TotalFreeMemory());
@@ -65,6 +65,17 @@ void* zkMalloc(size_t size, u32 alignment, bool atEnd)
     // A request past 32 bits can never fit: it takes the exhaustion report.
     const u32 request = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(size);
     return StandardAllocator.Allocate(request, alignment, atEnd);
+#endif
+}
+
+u32 zkLargestFreeBlock()
+{
+#if ZK_SYSTEM_MALLOC
+    return OS_MAIN_ARENA_SIZE;
+#else
+    if (!s_MemoryInitialized)
+        zkInitMemory();
+    return StandardAllocator.LargestFreeBlock();
 #endif
 }
 

@@ -19,6 +19,10 @@ void zkInitMemory();
 // data) or else from the bottom. Never returns null: running out of memory reports and stops the program.
 void* zkMalloc(size_t size, u32 alignment = 8, bool atEnd = false);
 
+// The largest block zkMalloc could give now. With ZK_SYSTEM_MALLOC: the size of the main heap the game would
+// have, so a load that fits one build fits the other.
+u32 zkLargestFreeBlock();
+
 // Returns a block of either heap to the heap whose arena holds it; null is ignored. Debug builds stop through
 // zkBreak on a pointer from neither heap, or on a block freed twice; release builds ignore it. (With
 // ZK_SYSTEM_MALLOC the C heap takes every block back and AddressSanitizer does those checks.)

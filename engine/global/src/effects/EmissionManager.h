@@ -3,12 +3,49 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/math/math.h"
+
+class cPoseAccumulator;
+class cPN_SAnimController;
+
+// An effect group: the emitters an effect is made of, found by name. (Stand-in: a name only.)
+struct fxGroup {
+    char mName[64];
+};
+// The group of that name, or null when the effect files define none.
+fxGroup* fxGetGroup(const char* name);
+// Stand-in until the effect files load: defines a group (tests and the game's defaults call it).
+void fxDefineGroup(const char* name);
+// Stand-in: forgets every defined group.
+void fxClearGroups();
 
 class EmissionController {
 public:
+    using Callback = void (*)(EmissionController* controller);
+
+    // Sets the update callback and runs it at once, so the emitter takes its state immediately.
+    void SetUpdateCallback(Callback cb)
+    {
+        m_UpdateCallback = cb;
+        if (cb != nullptr)
+            cb(this);
+    }
+    void SetFinishedCallback(Callback cb) { m_FinishedCallback = cb; }
+
     u32 m_uUserData = 0;      // the owner's tag
     bool m_bDisabled = false; // not updated or drawn while set
     EmissionController* mpNext = nullptr;
+
+    const fxGroup* mpGroup = nullptr; // null when the group was not defined
+    f32 m_fGround = 0.0f;
+    zkVector3 m_v3Position = {};
+    zkVector3 m_v3Velocity = {};
+    zkVector3 m_v3Direction = {};
+    cPoseAccumulator* m_pPoseAccumulator = nullptr;
+    const cPN_SAnimController* m_pAnimController = nullptr;
+    u16 m_aFacing = 0;
+    Callback m_UpdateCallback = nullptr;
+    Callback m_FinishedCallback = nullptr;
 };
 
 class EmissionManager {
@@ -22,6 +59,15 @@ public:
 
     // Stand-in: makes a controller live (its owner keeps it).
     static void AddController(EmissionController* controller);
+
+    // A new live controller for `group` (null allowed: a controller with no group). `id` 0 takes the next free
+    // id. (Stand-in: from a fixed pool, recorded as "EmissionManager::Create"; null when the pool is used up.)
+    static EmissionController* Create(const fxGroup* group, u32 id);
+    // Whether a live controller of `group` carries `userData`.
+    static bool IsPlaying(u32 userData, const fxGroup* group);
+    // Stand-in: every live controller made by Create, oldest first, for tests to inspect.
+    static u32 GetCreatedCount();
+    static EmissionController* GetCreated(u32 index);
 };
 
 void fxParticleShutdown();

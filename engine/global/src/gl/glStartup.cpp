@@ -10,6 +10,7 @@
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glplat.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-// The texture table as the front end sees it: whether a texture is resident and its size. (Stand-in: no
-// texture bundles load yet, so a texture is resident only when a test says so.) Texture handles and the
-// current textures are render state (glRasterState.h).
+// The texture table as the front end sees it: whether a texture is resident, its size and its bits per
+// channel. The table itself is the back end's (glxTexture.h). Texture handles and the current textures are
+// render state (glRasterState.h).
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/gl/glRasterState.h"
 
-// True when the texture is resident (loading it if needed); its size becomes the one glTextureGetWidth and
-// glTextureGetHeight report.
+// True when the texture is in the table; its size and bits become the ones the queries below report (all zero
+// after a miss).
 bool glTextureLoad(u32 handle);
 // Size of the texture last loaded.
 u32 glTextureGetWidth();
 u32 glTextureGetHeight();
-
-// Tests: makes a texture resident with a size (a zero size removes it).
-void glTextureSetResident(u32 handle, u32 width, u32 height);
+// Bits of channel 0-3 (red or intensity, green, blue, alpha) of the texture last loaded.
+u32 glTextureGetNumBits(u32 channel);

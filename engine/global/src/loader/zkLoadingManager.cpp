@@ -40,7 +40,7 @@ const char* LoadingManager::GetName()
 void LoadingManager::QueueLoader(Loader* loader)
 {
     if (m_NumEntries == 0) {
-        zkPrintf("LoadingManager: Starting loader: %s\n", loader->GetName());
+        tDebugPrintManager::Print(DC_LOADER, "LoadingManager: Starting loader: %s\n", loader->GetName());
         if (loader->StartLoad(this))
             return;
     }
@@ -66,8 +66,8 @@ void LoadingManager::Run(float)
         done = current->Update();
         const f32 ms = zkGetTickerDifference(start, zkGetTicker());
         if (ms > kBlockedMs)
-            zkPrintf("LoadingManager: Loader %s blocked in Update() for %f ms\n", current->GetName(),
-                         static_cast<double>(ms));
+            tDebugPrintManager::Print(DC_LOADER, "LoadingManager: Loader %s blocked in Update() for %f ms\n",
+                current->GetName(), static_cast<double>(ms));
     }
     if (!done)
         return;
@@ -81,14 +81,15 @@ void LoadingManager::Run(float)
     }
 
     Loader* next = m_LoaderQueue[m_CurrEntry];
-    zkPrintf("LoadingManager: Starting loader: %s\n", next->GetName());
+    tDebugPrintManager::Print(DC_LOADER, "LoadingManager: Starting loader: %s\n", next->GetName());
     const u32 start = zkGetTicker();
     // A loader that completes in StartLoad is retired at the next Run without being polled.
     m_LoadFinished = next->StartLoad(this);
     const f32 ms = zkGetTickerDifference(start, zkGetTicker());
     if (ms > kBlockedMs)
-        zkPrintf("LoadingManager: Loader %s blocked in StartLoad() for %f ms\n", next->GetName(),
-                     static_cast<double>(ms));
+        tDebugPrintManager::Print(DC_LOADER, "LoadingManager: Loader %s blocked in StartLoad() for %f ms\n",
+            next->GetName(), static_cast<double>(ms));
     else
-        zkPrintf("LoadingManager: Loader %s took %f in StartLoad()\n", next->GetName(), static_cast<double>(ms));
+        tDebugPrintManager::Print(DC_LOADER, "LoadingManager: Loader %s took %f in StartLoad()\n", next->GetName(),
+            static_cast<double>(ms));
 }

@@ -22,6 +22,7 @@ bool SimpleParser::Step()
 
 bool SimpleParser::FindLine()
 {
+    m_bLastByteUnread = false;
     if (!FindLineFrom()) {
         m_CurrPos = m_EndOfLine;  // no line: nothing is left to read on the current one either
         return false;
@@ -45,6 +46,8 @@ bool SimpleParser::FindLineFrom()
                     return false;
         } else {
             m_CurrPos = m_EndOfLine;
+            // A line of one byte at the very end: m_CurrPos == m_EndOfLine would read as an empty line.
+            m_bLastByteUnread = m_AmountLeft == 1;
             while (*m_EndOfLine != '\n' && Step()) {
             }
             return true;
@@ -54,8 +57,9 @@ bool SimpleParser::FindLineFrom()
 
 const char* SimpleParser::TokenOnLine(bool lowerCase)
 {
-    if (m_CurrPos == m_EndOfLine)
+    if (m_CurrPos == m_EndOfLine && !m_bLastByteUnread)
         return nullptr;
+    m_bLastByteUnread = false;
     while (IsWhite(*m_CurrPos)) {
         if (m_CurrPos == m_EndOfLine)
             return nullptr;

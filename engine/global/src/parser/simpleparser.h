@@ -42,6 +42,7 @@ private:
     s32 m_AmountLeft = 0;               // bytes from m_EndOfLine to the end of the text, its own included
     s32 m_CurrentBuffer = 0;
     bool m_bSpacesAreWhitespace = false;
+    bool m_bLastByteUnread = false;  // the line is the text's last byte alone, not yet taken as a token
 };
 
 // Splits `string` at any character of `seperators`. Runs of separators count as one; tokens are never empty.

@@ -143,8 +143,3 @@ void PhysicsWorld::PostUpdate()
 {
     ForEachBodyObject(m_World, [](PhysicsObject& o) { o.PostUpdate(); });
 }
-
-void FakeBallWorld::Destroy()
-{
-    zkCallTrace::Record("FakeBallWorld::Destroy");
-}

@@ -1,6 +1,5 @@
 // A physics world: one library world, the joint group of one step's contacts, the world's collision spaces and
 // the passes of a step (pre-collide, collision with the contact rules, pre-update, the world step, post-update).
-// Also the private ball-prediction world's teardown.
 #pragma once
 
 #include "engine/global/src/core/zkMemory.h"
@@ -48,9 +47,4 @@ public:
     CollisionSpace* m_SpaceList = nullptr;
     // Contacts dropped this step for non-finite data or a zero normal (reported once per step).
     int mDroppedContacts = 0;
-};
-
-class FakeBallWorld {
-public:
-    static void Destroy();
 };

@@ -54,6 +54,8 @@ public:
     // arguments at the next Run.
     void StopWithUndo();
     bool IsFinished() const { return m_RunState == RUN_FINISHED; }
+    // Bytes of code in the attached image; 0 when detached.
+    u32 CodeSize() const { return m_Header == nullptr ? 0 : m_CodeSize; }
 
 protected:
     // Runs native `func`. A native pops its arguments (the last pushed comes off first) with PopWord, PopFloat

@@ -86,7 +86,7 @@ QxComListener::QxComListener(u16 port)
         MakeNonBlocking(listeningSocket);
         return;
     }
-    zkPrintf("Error: host debug link cannot listen on 127.0.0.1:%u\n", port);
+    zkPrintf("Warning: host debug link cannot listen on 127.0.0.1:%u; the link is off\n", port);
     error = 1;
     if (listeningSocket >= 0)
         SOClose(listeningSocket);
@@ -134,16 +134,24 @@ void QxComListener::DropClient()
     m_total_size = 0;
 }
 
+void QxComListener::DropClient(const char* why)
+{
+    zkPrintf("Warning: host debug link client %s; dropped\n", why);
+    DropClient();
+}
+
 void QxComListener::Update(float)
 {
     if (listeningSocket < 0)
         return;
     if (clientSocket < 0) {
         clientSocket = SOAccept(listeningSocket, nullptr);
-        if (clientSocket >= 0)
+        if (clientSocket >= 0) {
             MakeNonBlocking(clientSocket);
-        else
+            m_lastProgress = OSGetTime();
+        } else {
             clientSocket = -1;
+        }
         return;
     }
     // Read the length field first, then exactly the rest of this request, so the bytes of a request that follows
@@ -151,13 +159,18 @@ void QxComListener::Update(float)
     for (int pass = 0; pass < 2; ++pass) {
         const u32 want = m_total_size == 0 ? LENGTH_FIELD_SIZE - m_byte_count : m_total_size - m_byte_count;
         const s32 n = SORecv(clientSocket, m_buffer + m_byte_count, static_cast<s32>(want), SO_MSG_DONTWAIT);
-        if (n == SO_EAGAIN)
+        if (n == SO_EAGAIN) {
+            // Idle or stuck inside a request: either way the clients behind it would wait for ever.
+            if (OSGetTime() - m_lastProgress > kClientTimeout)
+                DropClient("sent nothing for 2 seconds");
             return;
+        }
         if (n <= 0) {
             // Closed, reset or broken: nothing more will come from this client.
             DropClient();
             return;
         }
+        m_lastProgress = OSGetTime();
         m_byte_count += static_cast<u32>(n);
         if (m_total_size == 0) {
             if (m_byte_count < LENGTH_FIELD_SIZE)
@@ -220,4 +233,7 @@ void QxComListener::SendReply(u32 replySize)
             break;
         sent += static_cast<u32>(n);
     }
+    // A reply that does not go out whole would leave the client reading a broken stream.
+    if (sent < total)
+        DropClient("does not take its replies");
 }

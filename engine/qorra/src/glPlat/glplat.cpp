@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/gxState.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -18,7 +19,6 @@ constexpr u16 kEfbWidth = 640;
 constexpr u16 kEfbHeight = 448;
 
 u8 s_xfb[32]; // the display copy's destination names the shown frame; the executor keeps the pixels
-s32 s_textureMarker = 0;
 glplatAttachHook s_attachHook = nullptr;
 glplatModifyHook s_modifyHook = nullptr;
 
@@ -26,8 +26,9 @@ void StartHost()
 {
     Config& config = Config::Global();
     gxHostDesc desc;
-    desc.m_kind = gxBackendKind::Executor;
     desc.mbHeadless = VIIsHeadless();
+    // A headless run that needs no pictures (draw=false) runs every task but draws nothing.
+    desc.m_kind = desc.mbHeadless && !config.Get<bool>("draw", true) ? gxBackendKind::Null : gxBackendKind::Executor;
     desc.m_windowWidth = static_cast<u32>(config.Get<int>("window/width", kEfbWidth));
     desc.m_windowHeight = static_cast<u32>(config.Get<int>("window/height", kEfbHeight));
     desc.mbFullscreen = config.Get<bool>("fullscreen", false);
@@ -40,8 +41,8 @@ void StartHost()
         if (gxHostStartup(desc))
             return;
     }
-    // The recorder stays in place: every graphics call is accepted and nothing is drawn.
-    zkPrintf("Error: no OpenGL context; frames are not drawn\n");
+    // The null back end stays in place: every graphics call is accepted, nothing is drawn or kept.
+    zkPrintf("Error: no OpenGL context; graphics are off and frames are not drawn\n");
 }
 
 } // namespace
@@ -53,6 +54,7 @@ bool glplatStartup(gl_ScreenInfo& info)
     StartHost();
     VIInit();
     GXInit(nullptr, 0);
+    gxInit();
     GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
     GXSetDispCopySrc(0, 0, kEfbWidth, kEfbHeight);
     GXSetDispCopyDst(kEfbWidth, kEfbHeight);
@@ -89,26 +91,6 @@ void glplatAbortFrame()
 void glplatFinish()
 {
     GXDrawDone();
-}
-
-bool glplatLoadTextureBundle(const char*)
-{
-    return true;
-}
-
-void glx_TextureMarkerAdvance()
-{
-    ++s_textureMarker;
-}
-
-void glx_TextureMarkerBackup(s32 level)
-{
-    s_textureMarker = level;
-}
-
-s32 glx_GetTextureMarker()
-{
-    return s_textureMarker;
 }
 
 void glplatGrabFrameBufferToTexture(u32, u32, u32, u32, u32, u32, u32) {}

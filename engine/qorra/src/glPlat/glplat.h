@@ -1,6 +1,6 @@
 // The console back end's entry points that the graphics library calls. The back end here is a small seam:
 // start-up (window, headless or recorder), the display copy and one retrace per frame sent, the render-memory
-// flip, and defaults for the texture bundles and texture levels until their owners land.
+// flip.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -24,12 +24,6 @@ void glplatAbortFrame();
 // Waits until the graphics processor has finished drawing.
 void glplatFinish();
 
-// Texture bundles and the texture table's resource levels (the seam has no table: loads succeed, levels are
-// counted).
-bool glplatLoadTextureBundle(const char* name);
-void glx_TextureMarkerAdvance();
-void glx_TextureMarkerBackup(s32 level);
-s32 glx_GetTextureMarker();
 // Copies a rectangle of the frame buffer into a texture (the seam does nothing).
 void glplatGrabFrameBufferToTexture(u32 texture, u32 width, u32 height, u32 left, u32 top, u32 srcWidth,
                                     u32 srcHeight);

@@ -9,6 +9,7 @@
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/qorra/src/glPlat/glplat.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 #include "platform/os/OS.h"
 
 #include <cstdint>
@@ -121,7 +122,7 @@ bool glxInitMemory()
     FrameMemSizes[kPoolHeader] = FrameMemSizeVirt;
     // Everything that follows the resource levels starts again at level 0 with the heap, and the assets of
     // level 0 went with the old heap.
-    glx_TextureMarkerBackup(0);
+    glxInitTex();
     gl_ConstantMarkerBackup(0);
     glInventory->ResourceRelease(0);
     glInventory->ReleaseLevel(0);
@@ -132,7 +133,7 @@ void* glplatResourceAlloc(u32 size, eGLMemory kind)
 {
     u8* p = p_phys != nullptr ? Bump(p_phys, n_phys, ResourceMemSize, size) : nullptr;
     if (p == nullptr) {
-        OSReport("out of resource memory (%s)\n", NameOf(kind));
+        OSReport("Error: out of resource memory (%s)\n", NameOf(kind));
         zkBreak();
     }
     if (kind >= 0 && kind < GLM_Num)
@@ -146,7 +147,7 @@ void* glplatFrameAlloc(u32 size, eGLMemory kind)
     u8* base = p_frame[i_frame][pool];
     u8* p = base != nullptr ? Bump(base, n_frame[i_frame][pool], FrameMemSizes[pool], size) : nullptr;
     if (p == nullptr) {
-        OSReport("out of frame memory (%s)\n", NameOf(kind));
+        OSReport("Error: out of frame memory (%s)\n", NameOf(kind));
         zkBreak();
     }
     return p;
@@ -160,7 +161,7 @@ u64 glplatResourceMark()
         zkPrintf("Error: render memory has no resource level left; the mark opens none\n");
         return mark;
     }
-    glx_TextureMarkerAdvance();
+    glx_AdvanceTexMarkerLevel();
     gl_ConstantMarkerAdvance();
     glInventory->ResourceMark();
     g_uResourceMarker = level + 1;
@@ -179,7 +180,7 @@ void glplatResourceRelease(u64 mark)
         return;
     }
     n_phys = used;
-    glx_TextureMarkerBackup(level);
+    glx_BackupTexMarkerLevel(level);
     gl_ConstantMarkerBackup(level);
     glInventory->ResourceRelease(level);
     g_uResourceMarker = level;

@@ -9,7 +9,7 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glMemory.h"
 #include "engine/global/src/loader/zkChunk.h"
-#include "engine/qorra/src/glPlat/glxDisplayList.h"
+#include "engine/qorra/src/glPlat/dlDisplayList.h"
 #include "platform/os/OS.h"
 
 #include <cstring>
@@ -144,8 +144,8 @@ void ShaderSkinMesh::StitchModel()
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// The mesh from skin data. The skin container's children are read as the model file stores them (big-endian);
-// every count and index is checked before the mesh is built, and a malformed skin builds nothing.
+// The mesh from skin data, as the model loader keeps it (payload fields in host order); every count and index is
+// checked before the mesh is built, and a malformed skin builds nothing.
 
 namespace {
 
@@ -164,23 +164,30 @@ constexpr u32 kMorphDeltaRecord = 16;
 constexpr u32 kVertexRecord = 16;
 constexpr u32 kPairRecord = 4;
 
-// Payload fields of the skin children, in the byte order the model file stores them (chunk headers are always
-// read by the chunk walk).
+// Payload fields of the skin children: host byte order in the inventory's copy (chunk headers stay big-endian
+// and are read by the chunk walk). Fields may lie at any alignment.
+template <typename T>
+T SkinField(const u8* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
 u32 SkinU32(const u8* p)
 {
-    return ReadBE32(p);
+    return SkinField<u32>(p);
 }
 s32 SkinS32(const u8* p)
 {
-    return ReadBES32(p);
+    return SkinField<s32>(p);
 }
 f32 SkinF32(const u8* p)
 {
-    return ReadBEF32(p);
+    return SkinField<f32>(p);
 }
 u16 SkinU16(const u8* p)
 {
-    return ReadBE16(p);
+    return SkinField<u16>(p);
 }
 
 GLSkinMesh* Reject(ShaderSkinMesh* mesh, const char* why)
@@ -353,8 +360,7 @@ const char* Check(const ShaderSkinMesh& mesh, const glModel& model)
             if (packet.numStreams < 2 || packet.streams == nullptr)
                 return "a software-skinned packet lacks its position and normal streams";
             // Its vertices are drawn from the deformed arrays, which hold the skin's vertices only.
-            const DisplayList* dl = dlGetStruct(packet.indexBuffer);
-            const u16* drawn = dl != nullptr ? dl->indices : static_cast<const u16*>(packet.indexBuffer);
+            const u16* drawn = dlGetIndices(packet.indexBuffer);
             if (drawn == nullptr && packet.numVertices > verts)
                 return "a software-skinned packet draws more vertices than the skin has";
             for (u32 j = 0; drawn != nullptr && j < packet.numVertices; ++j)

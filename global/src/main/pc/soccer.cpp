@@ -8,22 +8,105 @@
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
 
-void Usage()
+// The keys of the PC build itself; every other key is the game's.
+const char* const kPcKeys[] = {"headless", "frames", "devkit", "draw", "window/width", "window/height", "fullscreen"};
+
+void Usage(FILE* out)
 {
-    std::fprintf(stderr, "usage: soccer [--disc DIR] [--card DIR] [KEY=VALUE ...]\n");
+    std::fprintf(out,
+        "usage: soccer [--disc DIR] [--card DIR] [KEY=VALUE ...]\n"
+        "\n"
+        "  --disc DIR        the disc folder (default: data)\n"
+        "  --card DIR        the memory card folder (must be a writable directory)\n"
+        "  -h, --help        this text\n"
+        "\n"
+        "PC keys:\n"
+        "  headless=true     no window; a virtual video retrace paces the frames\n"
+        "  draw=false        with headless=true: run every task but draw nothing\n"
+        "  frames=N          stop after N frames (a positive whole number) and exit 0\n"
+        "  devkit=true       behave as a development console (host files, the debug link)\n"
+        "  window/width=N    window/height=N    fullscreen=true\n"
+        "\n"
+        "Every KEY=VALUE overrides the disc's configuration files common.ini, platform.ini, locale.ini and\n"
+        "user.ini (read in that order); PrintCfg.txt on the disc names the debug print channels to enable.\n"
+        "ZK_DEBUG_PRINT=1 in the environment echoes the debug prints to stderr.\n");
 }
 
 bool IsTrue(const std::string& value)
 {
     bool b = false;
     return Config::IsBool(value.c_str(), b) && b;
+}
+
+bool SameNoCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
+const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "shadow_volumes/colour_r",
+    "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
+
+bool IsListed(const std::string& key, const char* const* list, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (SameNoCase(key, list[i]))
+            return true;
+    return false;
+}
+
+bool IsPcKey(const std::string& key)
+{
+    return IsListed(key, kPcKeys, std::size(kPcKeys));
+}
+
+// A positive whole number of decimal digits that fits a long; 0 otherwise.
+long ParseFrames(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    errno = 0;
+    const long n = std::strtol(text.c_str(), nullptr, 10);
+    return errno == 0 ? n : 0;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Reports what is wrong on the command line and gives the exit code for it.
+int Fail(const char* fmt, const char* what)
+{
+    std::fprintf(stderr, "Error: ");
+    std::fprintf(stderr, fmt, what);
+    std::fprintf(stderr, "\n");
+    Usage(stderr);
+    return 2;
+}
+
+// Keys that nothing in the PC build or the game has asked for by the end of the first frame are most likely
+// misspelt ("frame=600").
+void WarnUnreadKeys(const StartupOverrides& overrides)
+{
+    const Config& config = Config::Global();
+    for (const auto& [key, value] : overrides)
+        if (!IsPcKey(key) && !IsListed(key, kKeysReadLater, std::size(kKeysReadLater)) &&
+            !config.WasRead(key.c_str()))
+            std::fprintf(stderr, "Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
 }
 
 } // namespace
@@ -35,29 +118,46 @@ int main(int argc, char** argv)
     std::string cardRoot;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if ((std::strcmp(arg, "--disc") == 0 || std::strcmp(arg, "--card") == 0) && i + 1 < argc) {
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--disc") == 0 || std::strcmp(arg, "--card") == 0) {
+            if (i + 1 >= argc)
+                return Fail("%s needs a folder", arg);
             (arg[2] == 'd' ? discRoot : cardRoot) = argv[++i];
             continue;
         }
         const char* eq = std::strchr(arg, '=');
-        if (eq == nullptr || eq == arg) {
-            std::fprintf(stderr, "Error: unrecognised argument \"%s\"\n", arg);
-            Usage();
-            return 2;
-        }
+        if (eq == nullptr || eq == arg)
+            return Fail("unrecognised argument \"%s\"", arg);
         overrides.emplace_back(std::string(arg, eq), std::string(eq + 1));
     }
+    if (!IsDirectory(discRoot))
+        return Fail("the disc folder \"%s\" does not exist or is not a directory", discRoot.c_str());
+    if (!cardRoot.empty() && (!IsDirectory(cardRoot) || access(cardRoot.c_str(), W_OK | X_OK) != 0))
+        return Fail("the memory card folder \"%s\" is not a writable directory", cardRoot.c_str());
 
     // The keys that shape the platform itself take effect before start-up.
     long frames = 0;
+    bool drawOff = false;
     for (const auto& [key, value] : overrides) {
-        if (key == "headless")
+        if (SameNoCase(key, "draw")) {
+            bool b = true;
+            drawOff = Config::IsBool(value.c_str(), b) && !b;
+        } else if (SameNoCase(key, "headless")) {
             VISetHeadless(IsTrue(value));
-        else if (key == "devkit")
+        } else if (SameNoCase(key, "devkit")) {
             OSSetDevKit(IsTrue(value));
-        else if (key == "frames")
-            frames = std::strtol(value.c_str(), nullptr, 10);
+        } else if (SameNoCase(key, "frames")) {
+            frames = ParseFrames(value);
+            if (frames <= 0)
+                return Fail("frames=%s: the frame count must be a positive whole number", value.c_str());
+        }
     }
+
+    if (drawOff && !VIIsHeadless())
+        std::fprintf(stderr, "Warning: draw=false needs headless=true; the window is drawn\n");
 
     DVDSetRoot(discRoot.c_str());
     if (!cardRoot.empty())
@@ -67,6 +167,8 @@ int main(int argc, char** argv)
     MainStart();
     for (long pass = 0; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
+        if (pass == 0)
+            WarnUnreadKeys(overrides);
         if (gxHostPollQuit())
             OSRequestQuit();
     }

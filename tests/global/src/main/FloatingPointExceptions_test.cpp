@@ -1,5 +1,6 @@
 // Floating-point exception causes: status word to messages.
 #include "global/src/main/FloatingPointExceptions.h"
+#include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,12 @@ TEST(FloatingPointCauseMessages, StopsAtTheCapacity)
 
 TEST(FloatingPointErrorReport, PrintsTheMessagesOnTheDebugConsole)
 {
+    // The debug console is the developer's echo.
+    const bool saved = OSGetDebugEcho();
+    OSSetDebugEcho(true);
     testing::internal::CaptureStderr();
     FloatingPointErrorReport(FPSCR_VX | FPSCR_VE | FPSCR_VXZDZ | FPSCR_ZX | FPSCR_ZE);
     EXPECT_EQ("FPE: Invalid operation: 0 / 0\nFPE: Zero division\n", testing::internal::GetCapturedStderr());
+    OSSetDebugEcho(saved);
     InstallFloatingPointExceptionHandler(); // arms nothing on the PC
 }

@@ -142,16 +142,16 @@ TEST_F(FrontEndTaskTest, ButtonPressesInPlayCountPerSideAndUser)
     mPads[2].mbConnected = false;                                          // unplugged
     mTask.Run(0.016f);
     StatsTracker* stats = StatsTracker::Instance();
-    EXPECT_EQ(2, stats->mButtonPresses[1]);
-    EXPECT_EQ(0, stats->mButtonPresses[0]);
-    EXPECT_EQ(2, stats->mUserButtonPresses[0]);
-    EXPECT_EQ(0, stats->mUserButtonPresses[1]);
-    EXPECT_EQ(0, stats->mUserButtonPresses[2]);
+    EXPECT_EQ(2u, stats->mCurrentTeamStats[1].mPlayerTotalStats.mNumButtonPresses);
+    EXPECT_EQ(0u, stats->mCurrentTeamStats[0].mPlayerTotalStats.mNumButtonPresses);
+    EXPECT_EQ(2u, stats->mCurrentUserStats[0].mNumButtonPresses);
+    EXPECT_EQ(0u, stats->mCurrentUserStats[1].mNumButtonPresses);
+    EXPECT_EQ(0u, stats->mCurrentUserStats[2].mNumButtonPresses);
 
     // Outside play nothing is counted.
     SetState(GAMESTATE_INGAME_MENU);
     mTask.Run(0.016f);
-    EXPECT_EQ(2, stats->mButtonPresses[1]);
+    EXPECT_EQ(2u, stats->mCurrentTeamStats[1].mPlayerTotalStats.mNumButtonPresses);
 }
 
 TEST_F(FrontEndTaskTest, InGameFrontEndAndScenesInOrderAndLoadingFramesDiscarded)

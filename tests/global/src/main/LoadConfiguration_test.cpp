@@ -6,6 +6,7 @@
 #include "global/src/audio/CrowdMood.h"
 #include "platform/dvd/DVD.h"
 #include "platform/vi/VI.h"
+#include "tools/gl/GltWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         mDisc = pattern;
         DVDSetRoot(mDisc.c_str());
+        // Graphics start-up needs the global texture bundle; an empty one will do.
+        const std::vector<u8> bundle = GltWriter().Build();
+        std::filesystem::create_directories(mDisc / "art");
+        std::ofstream(mDisc / "art/global.glt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bundle.data()), static_cast<std::streamsize>(bundle.size()));
         VISetHeadless(true);
         Config::Global().Clear();
         CrowdMood::s_bConfigRead = false;
@@ -59,4 +66,17 @@ TEST_F(LoadConfigurationTest, LaterFilesAndTheCommandLineOverrideEarlierKeys)
     EXPECT_EQ(5, c.Get<int>("u", 0));
     EXPECT_EQ(800, c.Get<int>("WINDOW/WIDTH", 0));
     EXPECT_TRUE(AudioLoader::gbDisableAudio) << "the command line's pairs reach the start-up keys";
+}
+
+TEST_F(LoadConfigurationTest, TheCommandLineWinsEvenOverAFullTable)
+{
+    // More keys than the table has slots: the files fill it, the command line's keys still hold.
+    std::string user;
+    for (u32 i = 0; i < Config::kNumSlots + 100; ++i)
+        user += "k" + std::to_string(i) + " = 1\n";
+    Write("user.ini", (user + "skipfe = false\nno_audio = false\n").c_str());
+    SetStartupOverrides({{"skipfe", "true"}, {"no_audio", "yes"}});
+    MainStart();
+    EXPECT_TRUE(Config::Global().Get<bool>("skipfe", false));
+    EXPECT_TRUE(AudioLoader::gbDisableAudio);
 }

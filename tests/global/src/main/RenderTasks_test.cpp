@@ -27,7 +27,10 @@
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/vi/VI.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
+#include "tools/gl/GlTexelEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,7 @@ namespace {
 
 class RenderTasksTest : public ::testing::Test {
 protected:
+    GlTestDisc mDisc; // start-up loads the (empty) global bundle from it
     void SetUp() override
     {
         VISetHeadless(true);
@@ -291,8 +295,18 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     EXPECT_TRUE(ViewPackets(GLV_FrontEnd).empty());
     EXPECT_TRUE(ViewPackets(GLV_WarbleBlend).empty());
 
-    glTextureSetResident(glGetTexture("target/warble"), 256, 256);
-    glTextureSetResident(glGetTexture("global/white"), 16, 8);
+    // Real textures, one resource level up, so that the release takes them away again.
+    const u64 mark = glResourceMark();
+    auto add = [](const char* name, u16 w, u16 h) {
+        GltTexture t;
+        t.m_width = w;
+        t.m_height = h;
+        t.m_texels.assign(GlTexelBytes(GXTex_RGB565, w, h, 1), 0xFF);
+        const std::vector<u8> record = BuildTextureRecord(t);
+        ASSERT_TRUE(glplatTextureAdd(glGetTexture(name), record.data(), static_cast<u32>(record.size())));
+    };
+    add("target/warble", 256, 256);
+    add("global/white", 16, 8);
     task.Run(0.02f);
     const auto density = ViewPackets(GLV_FrontEnd);
     ASSERT_EQ(1u, density.size());
@@ -320,12 +334,13 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     EXPECT_EQ(512.0f, PacketPosition(*preview[0], 0).x);
     EXPECT_EQ(1u, ViewPackets(GLV_WarbleBlend).size());
     g_bWarblePreview = false;
-    glTextureSetResident(glGetTexture("target/warble"), 0, 0);
-    glTextureSetResident(glGetTexture("global/white"), 0, 0);
+    glResourceRelease(mark);
+    EXPECT_FALSE(glTextureLoad(glGetTexture("global/white")));
 }
 
 TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)
 {
+    GlTestDisc disc;
     VISetHeadless(true);
     ASSERT_TRUE(glStartup());
     World world;

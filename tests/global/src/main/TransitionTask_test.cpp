@@ -131,8 +131,8 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     EXPECT_NE(nullptr, g_pCharacters[9]);
     EXPECT_NE(nullptr, WorldManager::s_World);
     EXPECT_EQ(0u, mLoading.m_NumEntries);
-    // Two handlers for the match's AI and its goalkeepers.
-    EXPECT_EQ(mHandlersAtStart + 2, zkDLRingCountElements(g_pEventManager->m_handlerList));
+    // Three handlers: the match's AI, its goalkeepers and the statistics.
+    EXPECT_EQ(mHandlersAtStart + 3, zkDLRingCountElements(g_pEventManager->m_handlerList));
 
     // The overlays, then the loading screen.
     OverlayManager* overlays = OverlayManager::s_pInstance;
@@ -188,7 +188,9 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
     EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
     EXPECT_EQ(8u, zkCallTrace::CountOf("cFielder::ClearTimers"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitUnFreeze"));
+    // The frozen fielder's freeze effect ends.
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
+    EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
@@ -229,20 +231,28 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
     Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END); // the legal screen, once
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
 
-    // A four-team tournament league in its third round; its next games are two rounds on.
+    // A four-team tournament league meeting twice, the user's team (slot 3) just played game 0 of round 2: the
+    // walk simulates the rest of round 2 and round 3's first game and stops at the user's game 1 of round 3.
     CustomTournament& tournament = info->mCustomTournamentInfo;
-    tournament.m_cup = new (zkMalloc(sizeof(Cup<4, 3>), 8, false)) Cup<4, 3>();
-    tournament.m_cupConstructed = true;
-    tournament.m_cup->mRoundNumber = 2;
+    tournament.m_tournMode = TM_LEAGUE;
+    tournament.m_numTeams = 4;
+    tournament.m_numGamesPerTeam = 2;
+    ASSERT_NE(nullptr, tournament.ConstructCup());
     info->SetMode(GM_TOURNAMENT);
-    info->mFirstRoundWithMatches = 4;
+    info->SetUserSelectedCupTeam(TEAM_TANDRO);
+    const eTeamID teams[4] = {TEAM_VESSA, TEAM_BRUMM, TEAM_ZIBBO, TEAM_TANDRO};
+    const eSidekickID sidekicks[4] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
+    info->SetupRoundRobinSchedule(teams, sidekicks);
+    tournament.m_cup->mRoundNumber = 2;
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_EQ(std::vector<SceneList>{SCENE_TOURNAMENT_STANDINGS_ANIM}, Stack(GameSceneManager::s_pInstance));
     EXPECT_TRUE(CupHubScene::mDoAutoSave);
     EXPECT_STREQ("FE_Custom", AudioLoader::s_pLastFEStream);
-    EXPECT_EQ(4, info->GetCurrentRoundNumber());
-    EXPECT_EQ(1u, zkCallTrace::CountOf("GameInfoManager::IncreaseGameNumber"));
+    EXPECT_EQ(3, info->GetCurrentRoundNumber());
+    EXPECT_EQ(1, tournament.m_cup->mGameNumber);
+    EXPECT_EQ(TEAM_TANDRO, info->GetCurrentGameInfo()->mTeamIndex[0]);
+    EXPECT_EQ(2, tournament.m_cup->GetTeamStats(1)->mPlayerTotalStats.mNumGamesPlayed) << "two games simulated";
     EXPECT_EQ(0u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
 
     info->SetMode(GM_SUPER_TONIC_CUP);

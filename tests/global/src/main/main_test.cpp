@@ -16,7 +16,9 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "CallTraceHelpers.h"
+#include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ std::vector<u32> Priorities()
 
 class MainStartTest : public ::testing::Test {
 protected:
+    GlTestDisc mDisc; // graphics start-up loads the global texture bundle
     void SetUp() override
     {
         VISetHeadless(true);
@@ -228,4 +231,29 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     EXPECT_FALSE(glViewGetDepthClear(GLV_Characters));
     ASSERT_EQ(1u, ParticleSystem::GetViewCount());
     EXPECT_EQ(GLV_Particles, ParticleSystem::GetView(0));
+}
+
+// draw=false only matters headless: every task still runs and frames are sent, but nothing is drawn or kept.
+TEST_F(MainStartTest, DrawOffRunsEveryFrameWithTheNullBackEnd)
+{
+    const struct {
+        StartupOverrides overrides;
+        gxBackendKind want;
+    } cases[] = {
+        {{{"draw", "false"}}, gxBackendKind::Null},
+        {{{"draw", "true"}}, gxBackendKind::Executor},
+    };
+    for (const auto& c : cases) {
+        Start(c.overrides);
+        const u32 retraces = VIGetRetraceCount();
+        for (int pass = 0; pass < 5; ++pass)
+            MainPass();
+        EXPECT_EQ(c.want, gxHostGetBackend());
+        EXPECT_EQ(0x4u, zkTaskManager::m_pInstance->m_CurrState);
+        EXPECT_GE(VIGetRetraceCount() - retraces, 5u) << "every pass sends its frame";
+        EXPECT_TRUE(gxHostGetLog().empty());
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+    }
 }

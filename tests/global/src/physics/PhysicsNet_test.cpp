@@ -9,6 +9,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventDestinations.h"
+#include "global/src/physics/PhysicsLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,11 @@ TEST_F(PhysicsNetTest, AHardPostHitPostsItsEventAndEndsTheBallsDamage)
     EventManager::Create(128, 64);
     g_pEventManager->AddEventHandler(Collect, nullptr, 0xFFFFFFFFu);
     CreateBall();
-    PhysicsSphere body(nullptr, mpWorld, 0.2f);
+    // A ball body of the fixture's world.
+    PhysicsWorld* const matchWorld = g_PhysicsWorld;
+    g_PhysicsWorld = mpWorld;
+    PhysicsAIBall body(0.2f);
+    g_PhysicsWorld = matchWorld;
     g_pBall->m_pPhysicsBall = &body;
     g_pBall->m_v3Position = V(G, -1, 0.5f);
     const struct {

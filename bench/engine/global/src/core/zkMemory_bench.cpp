@@ -4,12 +4,21 @@
 #include "engine/global/src/core/zkSlotPool.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <random>
 #include <vector>
 
 namespace {
+
+// glibc moves its trim and mmap thresholds as blocks come and go, so the C heap's figures would depend on what
+// ran before. Fixed thresholds (which also stop the moving) make every run comparable.
+const bool s_heapPinned = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
 
 // Mostly small records and strings, some mid-size buffers, a few large loads; a quarter from the top.
 struct Request {

@@ -222,19 +222,19 @@ using MemoryAllocatorDeathTest = MemoryAllocatorTest;
 TEST_F(MemoryAllocatorDeathTest, ExhaustionReportsFreeMemoryAndStops)
 {
     mHeap.Initialize(Base(), kArena);
-    EXPECT_DEATH(mHeap.Allocate(kArena, 8, false), "Total Free Memory: 4096\nLargest Free Block: 4096\n");
+    EXPECT_DEATH(mHeap.Allocate(kArena, 8, false), "Total Free Memory: 4096, Largest Free Block: 4096\n");
     void* a = mHeap.Allocate(2000, 8, false);
     mHeap.Allocate(20, 8, false);
     mHeap.Free(a);
     // Fragmented: the free total would hold it, no single block does.
     const u32 total = mHeap.TotalFreeMemory();
     const u32 largest = mHeap.LargestFreeBlock();
-    const std::string report = "Total Free Memory: " + std::to_string(total) + "\nLargest Free Block: " +
+    const std::string report = "Total Free Memory: " + std::to_string(total) + ", Largest Free Block: " +
                                std::to_string(largest) + "\n";
     EXPECT_DEATH(mHeap.Allocate(largest, 8, true), report);
     EXPECT_DEATH(mHeap.Allocate(0xFFFFFFFFu, 8, false), "Total Free Memory");
     MemoryAllocator empty;
-    EXPECT_DEATH(empty.Allocate(4, 8, false), "Total Free Memory: 0\nLargest Free Block: 0\n");
+    EXPECT_DEATH(empty.Allocate(4, 8, false), "Total Free Memory: 0, Largest Free Block: 0\n");
 }
 
 #ifndef NDEBUG
@@ -253,3 +253,52 @@ TEST_F(MemoryAllocatorDeathTest, DoubleFreeAndForeignPointersStop)
     EXPECT_DEATH(mHeap.Free(Base() + 2), "not a live block");
 }
 #endif
+
+// Fresh memory is filled as it is first handed out, from either end, whatever the alignment; memory not yet
+// handed out is left alone, and the fill never touches the heap's own records.
+TEST_F(MemoryAllocatorTest, FreshBlocksAreFilledWhenFirstHandedOut)
+{
+    std::memset(Base(), 0, kArena);
+    mHeap.Initialize(Base(), kArena);
+    mHeap.FillFreshBlocks(0xCD);
+    std::mt19937 rng(7);
+    std::vector<std::pair<u8*, u32>> live;
+    // Bytes near a block handed out at some time (its data, its bookkeeping words, the free record after it):
+    // no longer fresh.
+    std::vector<bool> used(kArena + 64, false);
+    for (int step = 0; step < 60; ++step) {
+        const u32 size = 1 + rng() % 90;
+        const u32 align = 4u << (rng() % 4);
+        const bool fromEnd = rng() % 2 == 0;
+        if (mHeap.LargestFreeBlock() < size + align + 64)
+            break;
+        u8* p = static_cast<u8*>(mHeap.Allocate(size, align, fromEnd));
+        for (u32 i = 0; i < size; ++i) {
+            if (!used[Offset(p) + i]) {
+                ASSERT_EQ(0xCD, p[i]) << "step " << step << " byte " << i;
+            }
+        }
+        const u32 near = Offset(p) > align + 8 ? Offset(p) - align - 8 : 0;
+        std::fill(used.begin() + near, used.begin() + std::min<u32>(Offset(p) + size + 40, kArena), true);
+        std::memset(p, 0x11, size);
+        live.emplace_back(p, size);
+        ASSERT_TRUE(mHeap.Validate()) << "step " << step;
+        if (step == 3) {
+            // Four small blocks in: the middle of the arena is still untouched.
+            EXPECT_EQ(0, Base()[kArena / 2]);
+        }
+        if (rng() % 3 == 0) {
+            const size_t i = rng() % live.size();
+            mHeap.Free(live[i].first);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (const auto& [q, n] : live) {
+            ASSERT_TRUE(std::all_of(q, q + n, [](u8 b) { return b == 0x11; })) << "a live block was filled";
+        }
+    }
+    // A heap made again fills nothing until asked (past the free record that started the heap).
+    std::memset(Base(), 0, kArena);
+    mHeap.Initialize(Base(), kArena);
+    u8* p = static_cast<u8*>(mHeap.Allocate(64, 8, false));
+    EXPECT_TRUE(std::all_of(p + MemoryAllocator::kRecordSize, p + 64, [](u8 b) { return b == 0; }));
+}

@@ -224,3 +224,37 @@ TEST(zkAVLTreeSlotPool, FullFixedPoolRefusesNewKeys)
     EXPECT_TRUE(tree.Find(3u));
     CheckedHeight(&tree.m_Root->node);
 }
+
+// The height bound only rises, so long use drives it far past any real height: the tree must keep working.
+TEST(zkAVLTree, ChurnKeepsWorkingPastAnyHeightBound)
+{
+    IntTree tree;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        tree.Add(7, cycle);
+        tree.Remove(7);
+    }
+    EXPECT_GT(tree.m_Height, AVLTreeUntemplated::kMaxHeight);
+
+    std::map<int, int> reference;
+    std::mt19937 rng(99);
+    for (int step = 0; step < 100000; ++step) {
+        const int key = static_cast<int>(rng() % 2000);
+        if (rng() % 2 == 0) {
+            tree.Remove(key);
+            reference.erase(key);
+        } else {
+            const int* stored = tree.Add(key, step);
+            const auto [at, added] = reference.emplace(key, step);
+            ASSERT_EQ(added, stored == nullptr) << "step " << step;
+            if (stored != nullptr) {
+                ASSERT_EQ(at->second, *stored) << "step " << step;
+            }
+        }
+    }
+    CheckedHeight(tree.m_Root ? &tree.m_Root->node : nullptr);
+    std::vector<std::pair<int, int>> walked;
+    for (Entry* e : InOrder(tree))
+        walked.emplace_back(e->key, e->value);
+    const std::vector<std::pair<int, int>> want(reference.begin(), reference.end());
+    EXPECT_EQ(want, walked);
+}

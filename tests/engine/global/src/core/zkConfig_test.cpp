@@ -376,3 +376,22 @@ TEST_F(ConfigFileTest, ChannelFileChoosesThePrintChannels)
         }
     }
 }
+
+TEST_F(ConfigFileTest, OversizedFileIsRefusedWhole)
+{
+    const struct {
+        u32 size;
+        bool read;
+    } cases[] = {{Config::kMaxFileSize, true}, {Config::kMaxFileSize + 1, false}, {8u << 20, false}};
+    for (const auto& c : cases) {
+        std::string text = "a = 1\n";
+        text.resize(c.size, '#');
+        WriteText("big.ini", text);
+        auto store = NewStore();
+        testing::internal::CaptureStderr();
+        store->LoadFromFile("big.ini");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.read, store->Exists("a")) << c.size;
+        EXPECT_EQ(c.read, err.empty()) << err;
+    }
+}

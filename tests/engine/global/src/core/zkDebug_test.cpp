@@ -65,24 +65,36 @@ TEST(tDebugPrintManager, ParsesChannelNamesFromText)
     EXPECT_FALSE(tDebugPrintManager::abChannels[DC_GL]);
 }
 
-TEST(zkPrintf, DiscardsUnlessTheDeveloperEchoIsOn)
+TEST(zkPrintf, UserReportsAlwaysReachStderrDebugTextOnlyWhenEchoed)
 {
     const bool saved = zkGetDebugEcho();
     tDebugPrintManager::SetAllChannels(false);
     tDebugPrintManager::abChannels[DC_AI] = true;
-
-    zkSetDebugEcho(false);
-    testing::internal::CaptureStderr();
-    zkPrintf("Error: %s\n", "quiet");
-    tDebugPrintManager::Print(DC_AI, "quiet too\n");
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
-
-    zkSetDebugEcho(true);
-    testing::internal::CaptureStderr();
-    zkPrintf("Error: %s\n", "shown");
-    tDebugPrintManager::Print(DC_AI, "ai %d\n", 1);
-    tDebugPrintManager::Print(DC_SOUND, "disabled channel\n");
-    EXPECT_EQ("Error: shown\n[AI] ai 1\n", testing::internal::GetCapturedStderr());
+    auto printAll = [] {
+        zkPrintf("Error: %s\n", "bad");
+        zkPrintf("Warning: %d\n", 2);
+        zkPrintf("debug %s\n", "detail");
+        zkPrintf("Errors: not a report\n");
+        tDebugPrintManager::Print(DC_AI, "ai %d\n", 1);
+        tDebugPrintManager::Print(DC_SOUND, "disabled channel\n");
+        tDebugPrintManager::Print(DC_SOUND, "Error: from a disabled channel\n");
+        OSReport("After start-up\n");
+        OSReport("Warning: %s\n", "os");
+    };
+    const struct {
+        bool echo;
+        const char* want;
+    } cases[] = {
+        {false, "Error: bad\nWarning: 2\nError: from a disabled channel\nWarning: os\n"},
+        {true, "Error: bad\nWarning: 2\ndebug detail\nErrors: not a report\n[AI] ai 1\n"
+               "Error: from a disabled channel\nAfter start-up\nWarning: os\n"},
+    };
+    for (const auto& c : cases) {
+        zkSetDebugEcho(c.echo);
+        testing::internal::CaptureStderr();
+        printAll();
+        EXPECT_EQ(c.want, testing::internal::GetCapturedStderr()) << "echo " << c.echo;
+    }
     zkSetDebugEcho(saved);
 }
 

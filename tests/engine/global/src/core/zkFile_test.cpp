@@ -230,3 +230,18 @@ TEST_F(zkLoadEntireFileTest, AsyncVirtualLoadRefusesWhatItCannotFinish)
 }
 
 } // namespace
+
+// A file larger than any block the heap could give is refused with a report, not loaded into an exhausted heap.
+TEST_F(zkLoadEntireFileTest, FileLargerThanTheLargestFreeBlockIsRefused)
+{
+    const u32 largest = zkLargestFreeBlock();
+    Write("big.bin", Pattern(16));
+    std::filesystem::resize_file(mTop / "disc" / "big.bin", u64{largest} + 1); // sparse: costs no disc space
+    u32 size = 77;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nullptr, zkLoadEntireFile("big.bin", &size, 32, AllocateEnd));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, err.find("Error: big.bin is ")) << err;
+    EXPECT_EQ(77u, size);
+    EXPECT_EQ(32u, FreeFileCount("big.bin"));
+}

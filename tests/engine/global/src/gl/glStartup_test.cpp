@@ -2,6 +2,7 @@
 // and the screen's fixed 2-D space.
 #include "engine/global/src/gl/glStartup.h"
 
+#include "GlTestDisc.h"
 #include "GraphicsFixture.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
@@ -18,6 +19,7 @@ TEST_F(glStartupTest, StartsHeadlessWithIdentityViewsAndAnEmptyFrame)
     glEndFrame();
     glSendFrame();
     VISetHeadless(true);
+    GlTestDisc disc;
     ASSERT_TRUE(glStartup());
     EXPECT_EQ(0u, glGetCurrentFrame());
     EXPECT_EQ(0u, gl_GetCurrentStateBundle().texconfig);

@@ -1,6 +1,8 @@
 // Loading manager: immediate loaders, loaders in turn, one completion a frame, the full queue.
 #include "engine/global/src/loader/zkLoadingManager.h"
 
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,4 +121,22 @@ TEST_F(LoadingManagerTest, LoaderBeyondCapacityIsRefused)
     EXPECT_EQ((Log{"update a", "start b"}), Frame(manager));
     EXPECT_EQ((Log{"update b"}), Frame(manager));
     EXPECT_EQ(Log{}, Frame(manager)) << "c was never queued";
+}
+
+TEST_F(LoadingManagerTest, PrintsOnTheLoaderChannelOnly)
+{
+    const struct {
+        bool enabled;
+        const char* want;
+    } cases[] = {{false, ""}, {true, "[LOADER] LoadingManager: Starting loader: a\n"}};
+    for (const auto& c : cases) {
+        tDebugPrintManager::SetAllChannels(true);
+        tDebugPrintManager::abChannels[DC_LOADER] = c.enabled;
+        LoadingManager manager(20);
+        ScriptedLoader a("a", true);
+        zkCapturePrints prints;
+        manager.QueueLoader(&a);
+        EXPECT_EQ(c.want, prints.Take()) << "channel enabled " << c.enabled;
+    }
+    tDebugPrintManager::SetAllChannels(true);
 }

@@ -66,6 +66,10 @@ TEST(SimpleParser, TokensOfTexts)
         {"# comment without end", true, false, {}},
         {"last", true, false, {"last"}},
         {"MiXeD\n", true, true, {"mixed"}},
+        {"ab\nx", true, false, {"ab", "x"}},  // a one-character last line
+        {"ab\n  y", true, false, {"ab", "y"}},
+        {"ab\n\nZ", true, true, {"ab", "z"}},
+        {"ab c", true, false, {"ab", "c"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.mWant, AllTokens(c.mpText, c.mbSpaces, c.mbLower)) << c.mpText;

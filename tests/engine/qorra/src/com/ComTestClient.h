@@ -53,6 +53,8 @@ public:
     Client& operator=(const Client&) = delete;
 
     bool Connected() const { return mConnected; }
+    bool ClosedByPeer() const { return mClosed; }
+    s32 Socket() const { return mSocket; }
 
     void Close()
     {

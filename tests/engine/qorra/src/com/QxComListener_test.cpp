@@ -5,6 +5,8 @@
 #include "tests/engine/qorra/src/com/ComTestClient.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <string>
@@ -198,4 +200,92 @@ TEST(CreateComListener, MakesTheTcpListenerOnEveryConsoleAndDestroyClearsIt)
         EXPECT_EQ(nullptr, g_pComListener);
     }
     OSSetDevKit(false);
+}
+
+namespace {
+
+// The link's end of `client`'s connection: the descriptor whose peer is the client's own address.
+int LinkSideOf(const Client& client)
+{
+    sockaddr_in mine{};
+    socklen_t len = sizeof mine;
+    if (getsockname(client.Socket(), reinterpret_cast<sockaddr*>(&mine), &len) != 0)
+        return -1;
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        if (fd != client.Socket() && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 &&
+            peer.sin_port == mine.sin_port && peer.sin_addr.s_addr == mine.sin_addr.s_addr)
+            return fd;
+    }
+    return -1;
+}
+
+u64 s_now = 0;
+u64 Now()
+{
+    return s_now;
+}
+
+} // namespace
+
+// A client that connects and sends nothing, or stops inside a header, holds the link only until it has made no
+// progress for two seconds; the client waiting behind it is then served.
+TEST_F(QxComListenerTest, StalledClientIsDroppedAndTheNextServed)
+{
+    const std::string stalls[] = {"", std::string("\x00\x00", 2), Request(1, 0, "abc").substr(0, 6)};
+    for (const std::string& stall : stalls) {
+        s_now = 1000;
+        OSSetTickOverride(Now);
+        Client idle(mPort);
+        ASSERT_TRUE(idle.Connected());
+        EXPECT_EQ("", idle.Drain(mLink, 3)); // accepted
+        Client waiting(mPort);
+        ASSERT_TRUE(waiting.Connected());
+        ASSERT_TRUE(idle.Send(stall));
+        ASSERT_TRUE(waiting.Send(Request(1, 0, "hi")));
+        EXPECT_EQ("", waiting.Drain(mLink, 10)) << "the link serves one client at a time";
+        s_now += QxComListener::kClientTimeout / 2;
+        EXPECT_EQ("", waiting.Drain(mLink, 5)) << "one second is not yet a stall";
+
+        s_now += QxComListener::kClientTimeout;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(idle.WaitClosedByPeer(mLink));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ("Warning: host debug link client sent nothing for 2 seconds; dropped\n", err);
+        EXPECT_EQ(Hex(Reply(0, "hi")), Hex(waiting.Receive(mLink, 9))) << Hex(stall);
+        waiting.Close();
+        waiting.Drain(mLink, 3);
+        OSSetTickOverride(nullptr);
+    }
+}
+
+// A client that never reads its replies is dropped, with a report, once a reply cannot be written whole.
+TEST_F(QxComListenerTest, ClientThatDoesNotReadIsDropped)
+{
+    s_now = 1000; // no time passes: only the unread replies can end this client
+    OSSetTickOverride(Now);
+    Client client(mPort);
+    ASSERT_TRUE(client.Connected());
+    EXPECT_EQ("", client.Drain(mLink, 3)); // accepted
+    // Small buffers both ways, so unread replies fill them within a few dozen requests.
+    const int small = 4096;
+    setsockopt(client.Socket(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const int linkSide = LinkSideOf(client);
+    ASSERT_GE(linkSide, 0);
+    setsockopt(linkSide, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    const std::string request = Request(1, 0, std::string(COM_PAYLOAD_MAX, 'r'));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2000; ++i) {
+        client.Send(request);
+        mLink.Update(1.0f / 60.0f);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    OSSetTickOverride(nullptr);
+    EXPECT_NE(std::string::npos, err.find("Warning: host debug link client does not take its replies; dropped\n"))
+        << err;
+    // The link goes on serving.
+    Client next(mPort);
+    ASSERT_TRUE(next.Send(Request(1, 0, "ok")));
+    EXPECT_EQ(Hex(Reply(0, "ok")), Hex(next.Receive(mLink, 9)));
 }

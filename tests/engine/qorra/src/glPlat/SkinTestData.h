@@ -9,9 +9,10 @@
 #include "engine/global/src/gl/ShaderSkinMesh.h"
 #include "engine/global/src/gl/glMemory.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
-#include "engine/qorra/src/glPlat/glxDisplayList.h"
+#include "engine/qorra/src/glPlat/dlDisplayList.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,50 @@ struct SkinDesc {
     std::vector<std::pair<u32, std::vector<u8>>> raw; // extra children written last, as given
 };
 
+inline std::vector<u8> WriteSkinFileLayout(const SkinDesc& d);
+
+// The skin container as the model loader keeps it: headers as in the file, payload fields in host order.
 inline std::vector<u8> WriteSkin(const SkinDesc& d)
+{
+    std::vector<u8> bytes = WriteSkinFileLayout(d);
+    zkChunkWalk top(bytes.data(), static_cast<u32>(bytes.size()));
+    zkChunk container;
+    if (!top.Next(&container))
+        return bytes;
+    auto swap = [](u8* p, u32 n) { std::reverse(p, p + n); };
+    zkChunkWalk walk(container);
+    for (zkChunk c; walk.Next(&c);) {
+        const u32 n = c.DataSize();
+        switch (c.Type()) {
+        case 0x1B00Au:
+        case 0x1B00Bu:
+        case 0x1B00Cu:
+            for (u32 i = 0; i + 4 <= n; i += 4)
+                swap(c.mpData + i, 4);
+            break;
+        case 0x1B00Du:
+            for (u32 i = 0; i + 16 <= n; i += 16)
+                for (u32 k = 0; k < 12; k += 4)
+                    swap(c.mpData + i + k, 4);
+            break;
+        case 0x1B00Eu:
+            for (u32 i = 0; i + 2 <= n; i += 2)
+                swap(c.mpData + i, 2);
+            break;
+        case 0x1B010u:
+            if (n >= 8) {
+                swap(c.mpData, 4);
+                swap(c.mpData + 4, 4);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return bytes;
+}
+
+inline std::vector<u8> WriteSkinFileLayout(const SkinDesc& d)
 {
     ChunkWriter w;
     w.Begin(0x8001B008u);
@@ -154,21 +198,11 @@ inline glModel* MakeModel(const std::vector<bool>& hardware, u16 verticesPerPack
         glSetRasterState(raster, GLS_SolidOffset, hardware[i] ? 1 : 0);
         p.state.raster = raster;
         if (hardware[i]) {
-            auto* dl = static_cast<DisplayList*>(glResourceAlloc(sizeof(DisplayList), GLM_IndexData));
-            *dl = DisplayList{};
-            const u32 stride = 1 + 2 * (p.numStreams - 1u);
-            dl->size = (3 + stride * verticesPerPacket + 31) / 32 * 32;
-            dl->list = static_cast<u8*>(glResourceAlloc(dl->size, GLM_IndexData));
-            std::memset(dl->list, 0, dl->size);
-            dl->list[0] = 0x90;
-            WriteBE16(dl->list + 1, verticesPerPacket);
-            for (u32 v = 0; v < verticesPerPacket; ++v) {
-                u8* vertex = dl->list + 3 + v * stride;
-                vertex[0] = 0xFF;
-                for (u32 s = 0; s + 1 < p.numStreams; ++s)
-                    WriteBE16(vertex + 1 + 2 * s, static_cast<u16>(v));
-            }
-            p.indexBuffer = dl;
+            auto* indices = static_cast<u16*>(glResourceAlloc(2u * verticesPerPacket, GLM_IndexData));
+            for (u16 v = 0; v < verticesPerPacket; ++v)
+                indices[v] = v;
+            p.indexBuffer = indices;
+            p.indexBuffer = dlMakeDisplayList(&p, true);
         }
     }
     return model;

@@ -7,6 +7,7 @@
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glModel.h"
 #include "engine/qorra/src/glPlat/glplat.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(glxMemory, LevelsBeyondTheLastAndReleasesUpwardAreRefused)
     for (s32 i = 0; i < GLX_RESOURCE_LEVELS; ++i)
         marks[i] = glplatResourceMark();
     EXPECT_EQ(GLX_RESOURCE_LEVELS - 1, glxGetResourceLevel());
-    EXPECT_EQ(GLX_RESOURCE_LEVELS - 1, glx_GetTextureMarker());
+    EXPECT_EQ(GLX_RESOURCE_LEVELS - 1, glx_GetTexMarkerLevel());
     EXPECT_EQ(GLX_RESOURCE_LEVELS - 1, gl_ConstantGetLevel());
     EXPECT_EQ(GLX_RESOURCE_LEVELS - 1, glInventory->GetLevel());
     glplatResourceRelease(marks[3]);
@@ -96,7 +97,7 @@ TEST_F(glxMemory, LevelsBeyondTheLastAndReleasesUpwardAreRefused)
     EXPECT_EQ(3, glxGetResourceLevel());
     EXPECT_EQ(3, gl_ConstantGetLevel());
     EXPECT_EQ(3, glInventory->GetLevel());
-    EXPECT_EQ(3, glx_GetTextureMarker());
+    EXPECT_EQ(3, glx_GetTexMarkerLevel());
 }
 
 TEST_F(glxMemory, ConstantsAndAssetsFollowTheLevels)

@@ -1,0 +1,76 @@
+// The whole game as a user runs it, headless on the default disc: start-up (exec until the program has shown its
+// first frame and exited), its peak resident memory, and the cost of a headless frame with and without drawing
+// (the difference of a long and a short run, so start-up cancels out).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    double seconds = 0.0;
+    long peakKb = 0;
+};
+
+// Runs the game headless for `frames` frames; stops the benchmark when it fails.
+RunResult RunSoccer(benchmark::State& state, long frames, bool draw)
+{
+    std::vector<std::string> args = {ZK_SOCCER_PATH, "--disc", ZK_DISC_PATH, "headless=true", "DisableComListener=true",
+                                     "frames=" + std::to_string(frames), draw ? "draw=true" : "draw=false"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    RunResult r;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        state.SkipWithError("the game did not run cleanly");
+        return r;
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.peakKb = usage.ru_maxrss;
+    return r;
+}
+
+// Arg 1: with the OpenGL executor (Mesa's software renderer when headless); 0: draw=false.
+void BM_SoccerStartup(benchmark::State& state)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        const RunResult r = RunSoccer(state, 1, state.range(0) != 0);
+        state.SetIterationTime(r.seconds);
+        peak = r.peakKb;
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+// Arg as for BM_SoccerStartup. The long run is long enough to stand out from the start-up's jitter.
+void BM_SoccerHeadlessFrame(benchmark::State& state)
+{
+    const bool draw = state.range(0) != 0;
+    const long kShort = 10, kLong = draw ? 1010 : 40010;
+    for (auto _ : state) {
+        const RunResult shortRun = RunSoccer(state, kShort, draw);
+        const RunResult longRun = RunSoccer(state, kLong, draw);
+        state.SetIterationTime((longRun.seconds - shortRun.seconds) / (kLong - kShort));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SoccerHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

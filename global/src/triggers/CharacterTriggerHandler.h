@@ -1,0 +1,25 @@
+// The game's answer to animation triggers: by a fixed table of trigger ids, sounds, voice lines, effects, rumble
+// and the gameplay actions timed to animation frames, on the character being updated. Game thread only.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+#include <cstdint>
+
+class cCharacter;
+
+// A fired trigger: its id (zkStringHash of its name) and intensity (100 from the animation-tag scripts).
+struct AnimTriggerCallbackInfo {
+    u32 m_uEventID;
+    f32 m_fIntensity;
+};
+
+// Performs the table entry of `pInfo->m_uEventID` on g_pCurrentlyUpdatingCharacter. An id not in the table, or no
+// character being updated, does nothing; fielder-only and goalkeeper-only entries check the class first.
+void CharacterTriggerHandler(const AnimTriggerCallbackInfo* pInfo);
+// A character template's trigger callback: `param` is the address of an AnimTriggerCallbackInfo.
+void AnimTriggerCallback_ZIBBO(uintptr_t param);
+
+// The normalised time of the n-th callback (from 0, in the clip's list order: newest first) carrying `trigger` on
+// the clip of the character's current controller; -1 when there is none.
+f32 GetCurrentAnimTriggerTime(const cCharacter* c, u32 trigger, u32 n);

@@ -1,0 +1,64 @@
+// The match's animation-tag script machine.
+#include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
+
+#include "global/src/audio/Audio.h"
+#include "global/src/triggers/CharacterTriggerHandler.h"
+
+OrvaneAnimTagScriptInterpreter* g_pAnimScriptInterp = nullptr;
+
+OrvaneAnimTagScriptInterpreter::OrvaneAnimTagScriptInterpreter(bool fireTriggers)
+    : AnimTagScriptInterpreter(10), m_FireTriggers(fireTriggers)
+{
+}
+
+void OrvaneAnimTagScriptInterpreter::DoFunctionCall(u32 func)
+{
+    if (func > 5) {
+        UnknownNative(func);
+        return;
+    }
+    PopWord();
+    const f32 volume = func == 1 || func == 3 ? PopFloat() : 100.0f;
+    const bool character = func == 0 || func == 1 || func == 4;
+    const u32 charClass = character ? PopWord() : 0;
+    const char* name = PopString();
+    // A pop past the stack base finished the script: nothing is played.
+    if (IsFinished())
+        return;
+    switch (func) {
+    case 0:
+    case 1:
+        Audio::PlayCharSFXbyStr(name, charClass, volume, -1.0f, false, nullptr, nullptr);
+        break;
+    case 2:
+    case 3:
+        Audio::PlayWorldSFXbyStr(name, volume, -1.0f, false, true, nullptr, nullptr);
+        break;
+    case 4:
+        Audio::StopCharSFXbyStr(name, charClass);
+        break;
+    default:
+        Audio::StopWorldSFXbyStr(name);
+        break;
+    }
+}
+
+void OrvaneAnimTagScriptInterpreter::TriggerFired(u32 trigger)
+{
+    if (!m_FireTriggers)
+        return;
+    AnimTriggerCallbackInfo info{trigger, 100.0f};
+    CharacterTriggerHandler(&info);
+}
+
+void CreateAnimScriptInterp(bool fireTriggers)
+{
+    DestroyAnimScriptInterp();
+    g_pAnimScriptInterp = new OrvaneAnimTagScriptInterpreter(fireTriggers);
+}
+
+void DestroyAnimScriptInterp()
+{
+    delete g_pAnimScriptInterp;
+    g_pAnimScriptInterp = nullptr;
+}

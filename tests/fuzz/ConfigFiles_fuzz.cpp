@@ -1,0 +1,44 @@
+// Fuzz target for the text files read at start-up: the debug channel file's text (first byte even) and a
+// configuration file loaded from a temporary disc into a fresh store (first byte odd). Nothing may crash, read
+// outside its data or leak.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDebug.h"
+#include "tests/fuzz/zkFuzzDisc.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+u32 s_sum = 0;
+
+void FuzzChannels(const uint8_t* data, size_t size)
+{
+    tDebugPrintManager::ParseDebugChannelText(reinterpret_cast<const char*>(data), static_cast<u32>(size));
+    for (bool on : tDebugPrintManager::abChannels)
+        s_sum += on ? 1 : 0;
+}
+
+void FuzzConfigFile(const uint8_t* data, size_t size)
+{
+    zkFuzzWriteFile("user.ini", data, size);
+    auto store = std::make_unique<Config>();
+    store->LoadFromFile("user.ini");
+    s_sum += store->StringMemoryUsed();
+    s_sum += store->Get<bool>("skipfe", false) ? 1 : 0;
+    s_sum += static_cast<u32>(store->Get<int>("Section/key", 0));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 0xFFFF)
+        return 0;
+    if (data[0] % 2 == 0)
+        FuzzChannels(data + 1, size - 1);
+    else
+        FuzzConfigFile(data + 1, size - 1);
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Common ground of the cup, statistics and tournament tests: a game info manager, the statistics tracker, and
+// the two teams of a match with five players each, the players of controllers 0-3 as the test binds them.
+#pragma once
+
+#include "DbTest.h"
+#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/db/StatsTracker.h"
+#include "tests/global/src/main/FakePad.h"
+
+class CupFixture : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        mpInfo = GameInfoManager::CreateInstance();
+        StatsTracker::CreateInstance();
+        mpStats = StatsTracker::Instance();
+        for (int side = 0; side < 2; ++side) {
+            g_pTeams[side].m_nScore = 0;
+            for (int i = 0; i < 5; ++i) {
+                cPlayer& p = mPlayers[side][i];
+                p.m_ID = i;
+                p.m_pTeam = &g_pTeams[side];
+                p.m_pGlobalPad = nullptr;
+                g_pTeams[side].m_pPlayers[i] = &p;
+            }
+        }
+        for (int pad = 0; pad < 4; ++pad)
+            mPads[pad].m_nPadNum = pad;
+    }
+    void TearDown() override
+    {
+        for (cTeam& team : g_pTeams) {
+            team.m_nScore = 0;
+            for (cPlayer*& p : team.m_pPlayers)
+                p = nullptr;
+        }
+        StatsTracker::DestroyInstance();
+        GameInfoManager::DestroyInstance();
+        DbTest::TearDown();
+    }
+
+    // Controller `pad` plays player `player` of `side`.
+    void Bind(int pad, int side, int player) { mPlayers[side][player].m_pGlobalPad = &mPads[pad]; }
+
+    // The standings entry of `team` in the cup whose standings count; null when it has none.
+    TeamStats* Entry(eTeamID team)
+    {
+        for (int i = 0; i < mpInfo->GetNumPlayingTeams(); ++i)
+            if (TeamStats* stats = mpInfo->pGetTeamStatsByIndex(static_cast<u16>(i)); stats->mTeamIndex == team)
+                return stats;
+        return nullptr;
+    }
+
+    GameInfoManager* mpInfo = nullptr;
+    StatsTracker* mpStats = nullptr;
+    cPlayer mPlayers[2][5];
+    FakePad mPads[4];
+};

@@ -1,0 +1,291 @@
+// The effect functions: composed group names, shot sounds and their suppression, wind-up kills, the receiving
+// touch on a goalkeeper, the shared electrocution flicker and emitters following the shown snapshot.
+#include "global/src/triggers/CharacterEffects.h"
+
+#include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/cGame.h"
+#include "tests/global/src/triggers/TriggerGameFixture.h"
+
+using namespace trigger_game_test;
+
+namespace {
+using CharacterEffectsTest = TriggerGameTest;
+}
+
+TEST_F(CharacterEffectsTest, ComposedNamesFallBackToTheEmptyPrefix)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> defined;
+        const char* prefix;  // the player's effects prefix; null: EmitGeneric with no prefix
+        const char* want;    // "-": a controller with no group
+    };
+    const Case cases[] = {
+        {"prefixed group", {"zibbo_burst_grass", "_burst_grass"}, "zibbo", "zibbo_burst_grass"},
+        {"prefixed group missing", {"_burst_grass", "burst"}, "zibbo", "_burst_grass"},
+        {"empty prefix", {"_burst_grass"}, "", "_burst_grass"},
+        {"empty prefix tries only one name", {"burst"}, "", "-"},
+        {"nothing defined", {}, "zibbo", "-"},
+        {"null prefix: the bare name", {"_burst_grass", "burst"}, nullptr, "burst"},
+    };
+    for (const Case& c : cases) {
+        fxClearGroups();
+        EmissionManager::Shutdown();
+        for (const char* name : c.defined)
+            fxDefineGroup(name);
+        cPlayer* p = Player(1);
+        if (c.prefix != nullptr) {
+            std::snprintf(p->m_szEffectsName, sizeof(p->m_szEffectsName), "%s", c.prefix);
+            EmitTurbo(p, "burst");
+            EmitGeneric(p, "burst", c.prefix);
+            EXPECT_EQ((std::vector<std::string>{c.want, c.want}), Groups()) << c.what;
+        } else {
+            EmitGeneric(p, "burst", nullptr);
+            EXPECT_EQ(std::vector<std::string>{c.want}, Groups()) << c.what;
+        }
+    }
+}
+
+TEST_F(CharacterEffectsTest, ShotSoundsAreSilencedButEffectsAndRumbleStay)
+{
+    for (const char* g : {"ball_shot", "divot", "ball_shot_perfect", "ball_shot_perfect_glow"})
+        fxDefineGroup(g);
+    cPlayer* p = Player(1);
+    MakeHuman(1);
+    g_pBall->m_v3Position = {3.0f, 0.0f, 0.5f};
+    p->m_v3Velocity = {2.0f, 0.0f, 0.0f};
+
+    struct Case {
+        const char* what;
+        eBallShotEffectType type;
+        bool silent;
+        bool perfectPass;
+        std::vector<std::string> groups;
+        std::vector<std::string> sounds;  // world sounds and voices, in order
+    };
+    const std::string kick = Call("gStadGenSFX.Play", BALLSFX_KICK);
+    const std::string stopExert = Call("cCharacter::StopPlayingRandomCharDialogue", CHAR_DIALOGUE_EXERT);
+    const std::string kickVoice = Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_KICK);
+    const Case cases[] = {
+        {"regular", BALL_EFFECT_REGULAR_SHOT, false, false, {"ball_shot"}, {stopExert, kickVoice, kick}},
+        {"regular, silent", BALL_EFFECT_REGULAR_SHOT, true, false, {"ball_shot"}, {}},
+        {"regular after a perfect pass", BALL_EFFECT_REGULAR_SHOT, false, true, {"ball_shot"}, {}},
+        {"chip", BALL_EFFECT_CHIP_SHOT, false, false, {"divot", "ball_shot"}, {stopExert, kickVoice, kick}},
+        {"perfect shot: no kick voice", BALL_EFFECT_PERFECT_SHOT, false, false,
+         {"ball_shot_perfect", "ball_shot_perfect_glow"}, {Call("gStadGenSFX.Play", BALLSFX_KICK_HARD)}},
+    };
+    for (const Case& c : cases) {
+        EmissionManager::Shutdown();
+        rumbleActionState[0] = {};
+        g_pBall->mbIsPerfectPass = c.perfectPass;
+        zkCallTrace::Clear();
+        EmitBallShot(p, c.type, nullptr, c.silent);
+        EXPECT_EQ(c.groups, Groups()) << c.what;
+        std::vector<std::string> sounds;
+        for (const std::string& call : Trace()) {
+            if (call.rfind("gStadGenSFX", 0) == 0 || call.find("Dialogue") != std::string::npos)
+                sounds.push_back(call);
+        }
+        EXPECT_EQ(c.sounds, sounds) << c.what;
+        EXPECT_NE(nullptr, Rumbling()) << c.what;
+        // The trail starts at the ball with the kicker's velocity.
+        const EmissionController* trail = EmissionManager::GetCreated(EmissionManager::GetCreatedCount() - 1);
+        if (c.type != BALL_EFFECT_PERFECT_SHOT) {
+            EXPECT_EQ(3.0f, trail->m_v3Position.x) << c.what;
+            EXPECT_EQ(2.0f, trail->m_v3Velocity.x) << c.what;
+        }
+    }
+    EXPECT_EQ(Program(eRP_SHOT_CONTACT), Rumbling());
+}
+
+TEST_F(CharacterEffectsTest, KillWindupStopsSoundsOnlyWhenAsked)
+{
+    fxDefineGroup("ball_shot_windup");
+    cCharacter* c = g_pCharacters[2];
+    for (bool stopSounds : {false, true}) {
+        EmissionManager::Shutdown();
+        EmitWindupAtCharacter(c, "ball_shot_windup");
+        ASSERT_TRUE(c->IsPlayingEffect("ball_shot_windup"));
+        zkCallTrace::Clear();
+        KillWindup(c, "ball_shot_windup", stopSounds);
+        EXPECT_EQ(stopSounds ? 2u : 0u, zkCallTrace::CountOf("cCharacter::StopSFX"));
+        EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
+        EXPECT_FALSE(c->IsPlayingEffect("ball_shot_windup"));
+    }
+    // Not playing: the sounds are left, the kill still runs.
+    zkCallTrace::Clear();
+    KillWindup(c, "ball_shot_windup", true);
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::StopSFX"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
+}
+
+TEST_F(CharacterEffectsTest, BallImpactSoundIsForFieldersButEveryoneRumbles)
+{
+    struct Case {
+        const char* what;
+        int index;
+        s32 anim;
+        bool silent;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"goalkeeper", 4, 0, false, {}},
+        {"fielder receiving", 1, 0, false, {Call("gStadGenSFX.Play", BALLSFX_PASS_RECEIVE)}},
+        {"fielder dribbling", 1, 30, false, {Call("gStadGenSFX.Play", BALLSFX_DRIBBLE)}},
+        {"fielder chest", 1, 62, false, {Call("gStadGenSFX.Play", BALLSFX_CHEST)}},
+        {"fielder, silent", 1, 30, true, {}},
+    };
+    for (const Case& c : cases) {
+        rumbleActionState[0] = {};
+        cPlayer* p = Player(c.index);
+        p->m_pGlobalPad = &mPad;
+        p->m_eAnimID = c.anim;
+        zkCallTrace::Clear();
+        EmitBallImpact(p, c.silent);
+        p->m_pGlobalPad = nullptr;
+        std::vector<std::string> sounds;
+        for (const std::string& call : Trace()) {
+            if (call.rfind("gStadGenSFX", 0) == 0)
+                sounds.push_back(call);
+        }
+        EXPECT_EQ(c.sounds, sounds) << c.what;
+        EXPECT_EQ(Program(eRP_SMALL_CONTACT), Rumbling()) << c.what;
+    }
+}
+
+TEST_F(CharacterEffectsTest, ElectrocutedCharactersShareOneFlicker)
+{
+    // The texture toggles of both characters alternate on and off as one sequence, the same for the same seed.
+    auto run = [&] {
+        EmissionManager::Shutdown();
+        ResetElectrocutionFlicker();
+        zkSetRandomSeed(1234, &zkDefaultSeed);
+        zkCallTrace::Clear();
+        // Each effect's update also runs once as it is made.
+        CharacterElectrocutionEffect(g_pCharacters[1], {}, {});
+        CharacterElectrocutionEffect(g_pCharacters[2], {}, {});
+        for (int i = 0; i < 30; ++i)
+            EmissionManager::Update(1.0f / 60.0f);
+        std::vector<std::string> toggles;
+        for (const std::string& call : Trace()) {
+            if (call.find("ElectrocutionTexture") != std::string::npos)
+                toggles.push_back(call);
+        }
+        return toggles;
+    };
+    const std::vector<std::string> first = run();
+    ASSERT_GE(first.size(), 4u);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(i % 2 == 0, first[i].find("On") != std::string::npos) << i;
+    EXPECT_EQ(first, run());
+
+    // Sounds only when the fence effect is not already playing for the character; the fence effect always.
+    fxDefineGroup("electric_fence_character");
+    EmissionController* fence = EmissionManager::Create(fxGetGroup("electric_fence_character"), 0);
+    fence->m_uUserData = 1;
+    zkCallTrace::Clear();
+    CharacterElectrocutionEffect(g_pCharacters[1], {}, {});
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::Play3DSFX"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceCharacterEffect"));
+
+    // The finished callback takes the overlay off.
+    g_pCharacters[1]->m_pEffectsTexturing = fxGetTexturing(eFXTex_Electrocution);
+    EmissionController* shock = EmissionManager::GetCreated(EmissionManager::GetCreatedCount() - 1);
+    shock->m_FinishedCallback(shock);
+    EXPECT_EQ(nullptr, g_pCharacters[1]->m_pEffectsTexturing);
+}
+
+TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
+{
+    cCharacter* c = g_pCharacters[2];
+    c->m_v3Position = {1.0f, 0.0f, 0.0f};
+    ReplayManager* replay = ReplayManager::Instance();
+
+    // No snapshot yet: the emitter keeps what it was given.
+    EmitSlideTackleTrail(c);
+    EXPECT_EQ(0.0f, EmissionManager::GetCreated(0)->m_v3Position.x);
+
+    replay->GrabSnapshot();
+    EmitSlideTackleTrail(c);
+    EmissionController* e = EmissionManager::GetCreated(1);
+    EXPECT_EQ(1.0f, e->m_v3Position.x);
+    EXPECT_EQ(2u, e->m_uUserData);
+
+    // In a replay the emitter follows the replayed character, not the live one.
+    RenderSnapshot replayed;
+    replayed.mCharacters[2].mPosition = {5.0f, 5.0f, 0.0f};
+    replay->mbReplaying = true;
+    replay->mpShownSnapshot = &replayed;
+    c->m_v3Position = {9.0f, 0.0f, 0.0f};
+    replay->GrabSnapshot();
+    EmissionManager::Update(1.0f / 60.0f);
+    EXPECT_EQ(5.0f, e->m_v3Position.x);
+    EXPECT_EQ(5.0f, e->m_v3Position.y);
+
+    // A ball-following glow tracks the snapshot's ball.
+    replayed.mBallPosition = {7.0f, 0.0f, 1.0f};
+    EmitWindupAtBall(c, "ball_pass_windup");
+    EXPECT_EQ(7.0f, EmissionManager::GetCreated(2)->m_v3Position.x);
+}
+
+TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
+{
+    // Each function on a human fielder: the groups it makes, the rumble it starts (or none) and the sound calls.
+    struct Case {
+        const char* what;
+        void (*emit)(cFielder* f);
+        std::vector<std::string> groups;
+        eRumbleActionPreset rumble;  // eRP_NUM_PRESETS: none
+        std::vector<std::string> calls;
+    };
+    const std::string play = "cCharacter::Play3DSFX";
+    const Case cases[] = {
+        {"tackle impact", [](cFielder* f) { EmitTackleImpact(f); }, {"tackle_impact"}, eRP_SOLID_CONTACT, {}},
+        {"bomb landing", [](cFielder* f) { EmitBombLanding(f); }, {"bomb_landing"}, eRP_SHOT_CONTACT,
+         {Call(play.c_str(), CHARSFX_BODYFALL_BONECRUNCH)}},
+        {"landing", [](cFielder* f) { EmitLanding(f); }, {"landing"}, eRP_MEDIUM_CONTACT, {}},
+        {"solid rumble", [](cFielder* f) { EmitSolidRumble(f); }, {}, eRP_SHOT_CONTACT, {}},
+        {"chain bite", [](cFielder* f) { EmitChainBite(f); }, {"snapjaw_bite"}, eRP_SHOT_CONTACT, {}},
+        {"dust", [](cFielder* f) { EmitDust(f, "stop"); }, {"stop"}, eRP_SMALL_CONTACT, {}},
+        {"freeze", [](cFielder* f) { EmitFreeze(f); }, {"freeze"}, eRP_SHOT_CONTACT,
+         {Call(play.c_str(), CHARSFX_PUCK_FREEZE_HIT)}},
+        {"unfreeze", [](cFielder* f) { EmitUnFreeze(f); }, {"unfreeze"}, eRP_MEDIUM_CONTACT,
+         {Call(play.c_str(), CHARSFX_PUCK_FREEZE_END), Call("cCharacter::KillEffect", 1)}},
+        {"aegis", [](cFielder* f) { EmitAegis(f); }, {"aegis"}, eRP_NUM_PRESETS,
+         {Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_ACTIVATE),
+          Call(play.c_str(), CHARSFX_PWRUP_AEGIS_IN_EFFECT)}},
+        {"kill aegis", [](cFielder* f) { KillAegis(f); }, {}, eRP_NUM_PRESETS,
+         {Call("cCharacter::StopSFX", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
+          Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
+          Call("cCharacter::EndBlur", 1)}},
+        {"goalie catch", [](cFielder* f) { EmitGoalieCatch(f, "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
+    };
+    for (const Case& c : cases) {
+        EmissionManager::Shutdown();
+        for (const std::string& g : c.groups)
+            fxDefineGroup(g.c_str());
+        rumbleActionState[0] = {};
+        MakeHuman(1);
+        zkCallTrace::Clear();
+        c.emit(static_cast<cFielder*>(g_pCharacters[1]));
+        EXPECT_EQ(c.groups, Groups()) << c.what;
+        EXPECT_EQ(c.rumble == eRP_NUM_PRESETS ? nullptr : Program(c.rumble), Rumbling()) << c.what;
+        std::vector<std::string> calls;
+        for (const std::string& call : Trace()) {
+            if (call.rfind("EmissionManager", 0) != 0)
+                calls.push_back(call);
+        }
+        EXPECT_EQ(c.calls, calls) << c.what;
+    }
+    // The overlays: freeze and aegis put theirs on, unfreeze and the aegis's end take them off.
+    cFielder* f = static_cast<cFielder*>(g_pCharacters[1]);
+    EmitFreeze(f);
+    EXPECT_EQ(fxGetTexturing(eFXTex_Freeze), f->m_pEffectsTexturing);
+    EmitUnFreeze(f);
+    EXPECT_EQ(nullptr, f->m_pEffectsTexturing);
+    // The catch posts the save event naming the goalkeeper, nothing else set.
+    const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_SAVE);
+    ASSERT_EQ(1u, saves.size());
+    EXPECT_EQ(f, saves[0]->pGoalie);
+    EXPECT_EQ(0.0f, saves[0]->fWowFactor);
+}

@@ -1,0 +1,148 @@
+// The match's script machine on clips played by a controller: the sound natives, a bad native, the fire switch,
+// and a whole clip's ordered record of sounds, effects, rumble and events.
+#include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
+
+#include "engine/global/src/sanim/SAnimController.h"
+#include "engine/global/src/triggers/BinaryTriggerFile.h"
+#include "tests/engine/global/src/sanim/SAnimTestData.h"
+#include "tests/engine/global/src/triggers/TriggerTestData.h"
+#include "tests/global/src/triggers/TriggerGameFixture.h"
+
+using namespace trigger_game_test;
+using namespace trigger_test;
+
+namespace {
+
+const char* kSounds = R"(
+data half 50.0
+string crowd "crowd_oh"
+string step "step_grass"
+function Loud
+    pushs crowd
+    pushd half
+    pushbyte 0
+    native 3
+    pushs crowd
+    pushbyte 0
+    native 2
+    return 0
+function Step
+    pushs step
+    pushbyte 3
+    pushbyte 0
+    native 0
+    return 0
+function Bad
+    pushs crowd
+    pushbyte 0
+    native 6
+    pushs crowd
+    pushbyte 0
+    native 2
+    return 0
+)";
+
+class OrvaneAnimTagScriptInterpreterTest : public TriggerGameTest {
+protected:
+    void TearDown() override
+    {
+        DestroyAnimScriptInterp();
+        TriggerGameTest::TearDown();
+    }
+    // Installs `triggers` on the clip "kick" (30 keys) of a new interpreter.
+    cSAnim* Setup(const std::vector<TriggerDesc>& triggers, bool fire)
+    {
+        cSAnim* clip = sanim_test::Bind(mClips, sanim_test::File(sanim_test::EmptyClip("kick", 30, 1)));
+        TriggerFileDesc d;
+        d.m_Clips = {{"kick", triggers}};
+        d.m_Bytecode = Assemble(kSounds);
+        const std::vector<u8> bytes = TrgFile(d);
+        CreateAnimScriptInterp(fire);
+        EXPECT_TRUE(g_pAnimScriptInterp->SetupAnimationTriggers(
+            BinaryTriggerFile(bytes.data(), static_cast<u32>(bytes.size()), "kick.trg"), &mClips));
+        return clip;
+    }
+
+    cInventory<cSAnim> mClips;
+};
+
+} // namespace
+
+TEST_F(OrvaneAnimTagScriptInterpreterTest, NativesPlayByNameAtTheirVolumes)
+{
+    cSAnim* clip = Setup({Trigger(3, "a", "Loud"), Trigger(20, "b", "Step")}, true);
+    cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    c.Update(0.2f);
+    EXPECT_EQ((std::vector<std::string>{Call("Audio::PlayWorldSFXbyStr", 50), Call("Audio::PlayWorldSFXbyStr", 100)}),
+              Trace());
+    EXPECT_STREQ("crowd_oh", Audio::sLastSoundName);
+    zkCallTrace::Clear();
+    c.Update(0.5f);
+    EXPECT_EQ(std::vector<std::string>{Call("Audio::PlayCharSFXbyStr", 100)}, Trace());
+    EXPECT_STREQ("step_grass", Audio::sLastSoundName);
+}
+
+TEST_F(OrvaneAnimTagScriptInterpreterTest, UnknownNativeFinishesTheScriptAndTheTriggerStillFires)
+{
+    fxDefineGroup("landing");
+    g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
+    cSAnim* clip = Setup({Trigger(3, "landing", "Bad")}, true);
+    cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    zkCapturePrints prints;
+    c.Update(0.2f);
+    EXPECT_NE(std::string::npos, prints.Take().find("Error: "));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
+    EXPECT_EQ(std::vector<std::string>{"landing"}, Groups());
+}
+
+TEST_F(OrvaneAnimTagScriptInterpreterTest, WithFiringOffScriptsRunButTheHandlerIsNotCalled)
+{
+    g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
+    cSAnim* clip = Setup({Trigger(3, "landing", "Step"), Trigger(4, "landing")}, false);
+    cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    c.Update(0.2f);
+    EXPECT_EQ(std::vector<std::string>{Call("Audio::PlayCharSFXbyStr", 100)}, Trace());
+    EXPECT_EQ(0u, EmissionManager::GetCreatedCount());
+}
+
+TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
+{
+    // A human's kick: a scripted footstep at frame 3, the landing at 9, the ball meeting the ground at 15 and
+    // the receiving touch at 24, stepped at 30 steps a second with the pad's rumble serviced after each step
+    // (a footstep starts none).
+    fxDefineGroup("landing");
+    fxDefineGroup("ball_impact");
+    MakeHuman(1);
+    g_pBall->m_pOwner = static_cast<cPlayer*>(g_pCharacters[1]);
+    g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
+    cSAnim* clip = Setup({Trigger(3, "step", "Step"), TriggerDesc{3, 0xc9f4f4b0u, "", 0xFFFFFFFFu},
+                          Trigger(9, "landing"), TriggerDesc{15, 0xb26140f5u, "", 0xFFFFFFFFu},
+                          Trigger(24, "ball_impact")},
+                         true);
+    cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    std::vector<std::string> record;
+    size_t posted = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        zkCallTrace::Clear();
+        c.Update(1.0f / 30.0f);
+        UpdateRumbleActions(1.0f / 30.0f);
+        for (const std::string& call : Trace())
+            record.push_back(std::to_string(frame) + " " + call);
+        const size_t events = Posted<CollisionBallGroundData>(GE_COLLISION_BALL_GROUND).size();
+        if (events != posted)
+            record.push_back(std::to_string(frame) + " event " + std::to_string(events));
+        posted = events;
+    }
+    const std::vector<std::string> want = {
+        "3 cCharacter::PlayRandomWalkFootstep 1",
+        "3 Audio::PlayCharSFXbyStr 100",
+        "9 EmissionManager::Create 0",
+        "9 StartRumble 0",
+        "15 event 1",
+        "24 EmissionManager::Create 0",
+        "24 gStadGenSFX.Play " + std::to_string(BALLSFX_PASS_RECEIVE),
+        "24 StartRumble 0",
+    };
+    EXPECT_EQ(want, record);
+    EXPECT_EQ((std::vector<std::string>{"landing", "ball_impact"}), Groups());
+}

@@ -1,0 +1,45 @@
+// Readable sources of the graphics files: a texture manifest (one texture a line: name, format, size, levels,
+// and a colour, a generator or an ASCII netpbm image) and a model source (models, packets with their program,
+// textures and raster fields, geometry from generators or an OBJ subset). Paths inside a source are relative to
+// its folder.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+#include "tools/gl/GlgWriter.h"
+
+#include <string>
+#include <vector>
+
+// Texture manifest lines ('#' starts a comment):
+//   NAME FORMAT WIDTH HEIGHT [levels N] [bits R G B A] colour R G B A
+//   ... blob R G B            (white-to-clear round spot of that colour)
+//   ... checker SIZE R G B R G B
+//   ... image FILE.pgm|FILE.ppm|FILE.pbm (ASCII P1, P2 or P3, the texture's size)
+// False with "file:line: reason" in *pError on the first bad line.
+bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError);
+
+// Model source lines:
+//   model NAME                     a new model named by the name's hash
+//   packet                         a new packet of the current model
+//   sphere RADIUS SLICES STACKS | box X Y Z | quad WIDTH HEIGHT | obj FILE
+//   program NAME                   (the rest of the line)
+//   texture SLOT NAME              SLOT: diffuse detail shadow selfillum gloss bumplocal
+//   raster FIELD VALUE             FIELD: depthtest depthwrite depthfunc alphatest alphatestref alphablend
+//                                  culling colourwrite solidoffset fillmode
+bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, std::string* pError);
+
+// Geometry: position, normal (6 fraction bits) and diffuse texture coordinate (10 fraction bits) streams and a
+// triangle list of 16-bit indices.
+struct GlgMesh {
+    std::vector<std::array<f32, 3>> m_positions;
+    std::vector<std::array<f32, 3>> m_normals;
+    std::vector<std::array<f32, 2>> m_uvs;
+    std::vector<u16> m_indices;
+};
+GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks);
+GlgMesh MakeBoxMesh(f32 x, f32 y, f32 z);
+GlgMesh MakeQuadMesh(f32 width, f32 height);
+// OBJ subset: v, vt, vn and f with 3 or more corners (v, v/t, v//n, v/t/n; negative indices count back).
+bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError);
+// The packet drawing the mesh (triangle list, indexed).
+GlgPacket PacketFromMesh(const GlgMesh& mesh);
