@@ -1,5 +1,5 @@
-// Run-time geometry drawn headless and read back: a skinned mesh built from written skin data through the
-// inventory, posed from an accumulator and deformed in software, and debug-font text, both walked from the
+// Run-time geometry drawn headless and read back: a skinned mesh from a written and loaded model file, built
+// through the inventory, posed from an accumulator and deformed in software, and debug-font text, both walked from the
 // debug view's render list and drawn through the graphics processor's executor.
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glFont.h"
@@ -10,6 +10,7 @@
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/engine/qorra/src/glPlat/SkinTestData.h"
+#include "tools/gl/GlgWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -121,18 +122,31 @@ TEST_F(RunTimeGeometryOnScreen, APosedSkinnedMeshAndDebugTextLandWhereExpected)
     const cSHierarchy* skeleton = sanim_test::Bind(skeletons, sanim_test::File(sanim_test::TestSkeleton()));
     ASSERT_NE(nullptr, skeleton);
     const u32 bone = skeleton->GetNodeID(1);
-    SkinDesc d;
-    d.boneMatrices = {{bone, Translation(0, 0, 0)}};
-    d.boneMaps = {{{bone, 0}}};
-    d.vertices = {{0, 0, 0, {0, 0, 64}}, {40, 0, 0, {0, 0, 64}}, {40, 40, 0, {0, 0, 64}}, {0, 40, 0, {0, 0, 64}}};
-    d.pairLists = {{{0, 65535}, {1, 65535}, {2, 65535}, {3, 65535}}};
-    const std::vector<u8> bytes = WriteSkin(d);
-    void* skinData = zkMalloc(bytes.size(), 32);
-    std::memcpy(skinData, bytes.data(), bytes.size());
-    glModel* model = MakeModel({false}, 4);
-    model->packets[0].primType = GLP_QuadList;
-    ASSERT_TRUE(glInventory->AddModel(7, model));
-    ASSERT_TRUE(glInventory->AddSkinData(7, skinData));
+    // A model file of one software-skinned quad and its skin, written by the model writer and loaded.
+    const std::array<f32, 3> corners[4] = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}};
+    GlgPacket packet;
+    packet.m_numVertices = 4;
+    packet.m_primType = GLP_QuadList;
+    GlgStream positions{GLStream_Position, 12, {}};
+    GlgStream normals{GLStream_Normal, 3, {}};
+    for (const auto& c : corners) {
+        for (f32 e : c)
+            AppendBEF32(positions.m_data, e);
+        normals.m_data.insert(normals.m_data.end(), {0, 0, 64});
+    }
+    packet.m_streams = {positions, normals};
+    GlgBundle bundle;
+    bundle.m_models = {GlgModel{7, {packet}}};
+    const std::array<f32, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bundle.m_skin = {SkinBonesChunk({{bone, identity}}), SkinBoneMapChunk({{bone, 0}}),
+                     SkinVerticesChunk(std::vector<std::array<f32, 3>>(std::begin(corners), std::end(corners)),
+                                       std::vector<std::array<s8, 4>>(4, {0, 0, 64, 0})),
+                     SkinPairsChunk({{0, 65535}, {1, 65535}, {2, 65535}, {3, 65535}})};
+    const std::vector<u8> file = BuildModelFile({bundle}, false);
+    void* block = zkMalloc(file.size(), 32);
+    std::memcpy(block, file.data(), file.size());
+    ASSERT_NE(nullptr, glxLoadModelFromMemory(block, static_cast<u32>(file.size()), nullptr, "skinned.glg"));
+    zkFree(block);
     MeshPtr mesh(glInventory->MakeSkinMesh(7));
     ASSERT_NE(nullptr, mesh);
 
