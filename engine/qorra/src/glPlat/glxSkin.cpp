@@ -10,6 +10,7 @@
 #include "engine/global/src/gl/glMemory.h"
 #include "engine/global/src/loader/zkChunk.h"
 #include "engine/qorra/src/glPlat/dlDisplayList.h"
+#include "engine/qorra/src/glPlat/glxModel.h"
 #include "platform/os/OS.h"
 
 #include <cstring>
@@ -149,15 +150,6 @@ void ShaderSkinMesh::StitchModel()
 
 namespace {
 
-enum : u32 {
-    kSkinContainer = 0x8001B008u,
-    kBoneMatrices = 0x1B00Au,
-    kBoneMap = 0x1B00Bu,
-    kMorphs = 0x1B00Cu,
-    kVertices = 0x1B00Du,
-    kPairs = 0x1B00Eu,
-    kStitching = 0x1B010u,
-};
 constexpr u32 kBoneMatrixRecord = 68;
 constexpr u32 kBoneMapRecord = 8;
 constexpr u32 kMorphDeltaRecord = 16;
@@ -211,7 +203,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
     const u8* p = c.mpData;
     const u32 size = c.DataSize();
     switch (c.Type()) {
-    case kBoneMatrices:
+    case GLG_SKIN_BONES:
         if (size % kBoneMatrixRecord != 0)
             return "bone matrices are not whole records";
         for (u32 off = 0; off < size; off += kBoneMatrixRecord) {
@@ -222,7 +214,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
                 *existing = inverse;
         }
         return nullptr;
-    case kBoneMap: {
+    case GLG_SKIN_BONEMAP: {
         if (size % kBoneMapRecord != 0)
             return "a bone map is not whole records";
         ShaderSkinMesh::BoneMap* map = mesh.AppendBoneMap();
@@ -234,7 +226,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         }
         return nullptr;
     }
-    case kMorphs: {
+    case GLG_SKIN_MORPHS: {
         if (size < 8)
             return "the morph chunk is truncated";
         const u32 k = SkinU32(p);
@@ -267,7 +259,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         mesh.SetMorphDeltas(total, deltas.data());
         return nullptr;
     }
-    case kVertices: {
+    case GLG_SKIN_VERTICES: {
         if (size % kVertexRecord != 0)
             return "software vertices are not whole records";
         std::vector<SkinVertex> vertices(size / kVertexRecord);
@@ -279,7 +271,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         mesh.SetSoftwareVertices(static_cast<int>(vertices.size()), vertices.data());
         return nullptr;
     }
-    case kPairs: {
+    case GLG_SKIN_PAIRS: {
         if (size % kPairRecord != 0)
             return "skin pairs are not whole records";
         std::vector<SkinPair> pairs(size / kPairRecord);
@@ -288,7 +280,7 @@ const char* ReadChild(ShaderSkinMesh& mesh, const zkChunk& c)
         mesh.AppendSkinPairList(static_cast<u32>(pairs.size()), pairs.data());
         return nullptr;
     }
-    case kStitching: {
+    case GLG_SKIN_STITCH: {
         if (size < 8)
             return "the stitching chunk is truncated";
         const u32 count = SkinU32(p);
@@ -379,7 +371,7 @@ GLSkinMesh* glx_MakeSkinMesh(void* skinData, glModel* model)
         return Reject(nullptr, skinData == nullptr ? "no skin data" : "no model");
     zkChunk container;
     zkChunkWalk outer(skinData, zkChunk::kHeaderSize + ReadBE32(static_cast<u8*>(skinData) + 4), "skin data");
-    if (!outer.Next(&container) || container.Type() != kSkinContainer)
+    if (!outer.Next(&container) || container.Type() != GLG_SKIN)
         return Reject(nullptr, "not a skin container");
 
     auto* mesh = glNewObject<ShaderSkinMesh>();
