@@ -8,7 +8,7 @@
 namespace {
 
 constexpr float GROW_BORDER = 8.0f; // screen units
-constexpr u32 ATTACH_ALL = 0xFFFFFFFFu;
+constexpr u32 DEFAULT_PROGRAM = 0xFFFFFFFFu;
 
 } // namespace
 
@@ -34,12 +34,7 @@ void DrawTextRectangle(int view, float x0, float y0, float x1, float y1, float z
     }
 
     glPoly2 poly;
-    poly.pos[0] = {x0, y0};
-    poly.pos[1] = {x0, y0 + h};
-    poly.pos[2] = {x0 + w, y0 + h};
-    poly.pos[3] = {x0 + w, y0};
-    for (zkColour& c : poly.c)
-        c = colour;
-    poly.z = z;
-    poly.Attach(view, 0, nullptr, ATTACH_ALL);
+    poly.SetupRectangle(x0, y0, w, h, z);
+    poly.SetColour(colour);
+    poly.Attach(static_cast<eGLView>(view), 0, nullptr, DEFAULT_PROGRAM);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/gl/ShaderSkinMesh.h"
 #include "engine/global/src/gl/glAnim.h"
 #include "engine/qorra/src/glPlat/glplat.h"
 
@@ -191,7 +192,7 @@ void* GLInventory::GetSkinData(u32 hash)
     return Find<void>(hash, [](Level& l) -> Map<void>& { return l.m_pSkinData; });
 }
 
-void* GLInventory::MakeSkinMesh(u32 hash)
+GLSkinMesh* GLInventory::MakeSkinMesh(u32 hash)
 {
     return glx_MakeSkinMesh(GetSkinData(hash), GetModel(hash));
 }

@@ -13,6 +13,7 @@ class glModel;
 class GLTextureAnim;
 class GLVertexAnim;
 class GLMaterialList;
+class GLSkinMesh;
 
 // A shadow volume of a loaded model; the inventory destroys them through this destructor.
 class GLShadowVolume {
@@ -73,7 +74,7 @@ public:
     GLShadowVolume* GetShadowVolume(u32 hash);
     void* GetSkinData(u32 hash);
     // The back end's skinned mesh of the skin data and model under the hash (either half may be null).
-    void* MakeSkinMesh(u32 hash);
+    GLSkinMesh* MakeSkinMesh(u32 hash);
     // Advances every texture animation, then every vertex animation, of the levels from the current one down.
     void Update(f32 dt);
 

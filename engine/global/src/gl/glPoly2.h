@@ -1,42 +1,37 @@
-// A 2-D polygon of four corners on the 640 x 480 screen. (Stand-in: Attach records what would be drawn, for tests,
-// until the graphics library's immediate primitives land.)
+// Screen-space quads: a 2-D quad in the 640 x 480 orthographic screen space, drawn with the current render state
+// as a one-frame model built with the mesh writer.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/gl/glView.h"
 #include "engine/global/src/gl/zkColour.h"
-
-struct glPoly2Point {
-    f32 x = 0.0f;
-    f32 y = 0.0f;
-};
 
 class glPoly2 {
 public:
-    // Attaches the polygon to `view` for this frame with the current raster state.
-    void Attach(int view, int order, u32* pKey, u32 flags) const;
-    // Corners of the rectangle at (x, y) of width w and height h, at depth `depth`; texture corners 0 to 1.
-    void SetupRectangle(float x, float y, float w, float h, float depth);
-    // Every corner's colour.
+    // Corners (x, y), (x, y + h), (x + w, y + h), (x + w, y), texture corners (0, 0), (0, 1), (1, 1), (1, 0). A
+    // depth of 1e10 keeps the current one. Colours are left alone.
+    void SetupRectangle(f32 x, f32 y, f32 w, f32 h, f32 depth);
+    // The same rectangle centred on (cx, cy), turned by `angle` radians about the z axis.
+    void SetupRotatedRectangle(f32 cx, f32 cy, f32 w, f32 h, f32 angle, f32 depth);
+    // The whole 2-D screen (less the pixel-centre offset) in one colour.
+    void FullCoverage(const zkColour& colour, f32 depth);
     void SetColour(const zkColour& colour);
-    // Covers the whole 640 x 480 screen at depth `depth` in one colour.
-    void FullCoverage(const zkColour& colour, float depth);
+    // Builds and attaches a model of this quad at the order slot, drawn with the matrix `*pMatrix` (the identity
+    // when null) and `program` (0xFFFFFFFF: "2d unlit"). The current program and matrix are restored. False when
+    // the mesh could not be built.
+    bool Attach(eGLView view, u32 slot, const u32* pMatrix, u32 program) const;
 
-    glPoly2Point pos[4]; // corners
-    glPoly2Point uv[4];  // texture coordinates
-    zkColour c[4] = {};  // one colour per corner
-    f32 z = 0.0f;        // depth of every corner
+    zkVector2 pos[4] = {};
+    zkVector2 uv[4] = {};
+    zkColour c[4] = {};
+    f32 z = 0.0f;
 };
 
-// What the stand-in recorded of one Attach.
-struct glPoly2Attachment {
-    glPoly2 poly;
-    int view = 0;
-    int order = 0;
-    u32 flags = 0;
-    u32 rasterState = 0; // the current raster state at the time
-};
+// Attaches `count` quads at slot 0 with the matrix (identity when null) and the user-data block (none when null).
+// When only the diffuse texture slot is in use they go out as one model; otherwise each quad is its own model.
+// False when a mesh could not be built.
+bool glAttachPoly2(eGLView view, int count, const glPoly2* quads, const u32* pMatrix, GLUserBlock* userData);
 
-// The attachments recorded since the last clear (the first 64; later ones are counted but not kept).
-u32 glPoly2AttachedCount();
-const glPoly2Attachment* glPoly2GetAttached(u32 index);
-void glPoly2ClearAttached();
+// The handle of "2d unlit".
+u32 glPoly2DefaultProgram();

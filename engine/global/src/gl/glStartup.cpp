@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glFont.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glView.h"

@@ -101,13 +101,6 @@ void glx_InvalidateCaches()
     GXInvalidateTexAll();
 }
 
-void gl_FontStartup() {}
-
-void* glx_MakeSkinMesh(void*, glModel*)
-{
-    return nullptr;
-}
-
 void glplatSetPacketHooks(glplatAttachHook attach, glplatModifyHook modify)
 {
     s_attachHook = attach;

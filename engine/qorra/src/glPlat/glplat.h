@@ -1,6 +1,6 @@
 // The console back end's entry points that the graphics library calls. The back end here is a small seam:
 // start-up (window, headless or recorder), the display copy and one retrace per frame sent, the render-memory
-// flip, and defaults for the font and skinned meshes until their owners land.
+// flip.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -29,10 +29,6 @@ void glplatGrabFrameBufferToTexture(u32 texture, u32 width, u32 height, u32 left
                                     u32 srcHeight);
 // Invalidates the graphics processor's vertex and texture caches (each frame flip).
 void glx_InvalidateCaches();
-// The debug font's start-up (the seam makes no font texture).
-void gl_FontStartup();
-// The skinned mesh built from a model's skin data and model (either may be null); the seam builds none.
-void* glx_MakeSkinMesh(void* skinData, glModel* model);
 
 // The game's packet hooks. The attach hook receives every packet attached to a texture-sorted view (after the
 // library's modifiers) and attaches it, and any copies it makes, with gl_ViewAttachPacket; the default attaches

@@ -29,6 +29,7 @@
 #include "platform/vi/VI.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tools/gl/GlTexelEncoder.h"
 
 #include <gtest/gtest.h>
@@ -270,13 +271,13 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     EXPECT_FALSE(ParticleSystem::m_AllowInFront);
 
     SetState(GAMESTATE_PLAY);
-    glQuad3ClearAttached();
+    gl_ViewReset();
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
     // The co-planar reference quad goes to both co-planar views, culled away entirely, without depth.
-    EXPECT_EQ(1u, glQuad3AttachedCount(GLV_CoPlanar));
-    EXPECT_EQ(1u, glQuad3AttachedCount(GLV_CoPlanar0));
+    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
+    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
     const u32 raster = glGetCurrentRasterState();
     EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));
@@ -287,10 +288,12 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
 TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
 {
     GameRenderTask task;
-    glPoly2ClearAttached();
+    gl_ViewReset();
     g_bTexelDensity = true;
     task.Run(0.02f);
-    EXPECT_EQ(0u, glPoly2AttachedCount()); // neither "target/warble" nor "global/white" is resident
+    // Neither "target/warble" nor "global/white" is resident.
+    EXPECT_TRUE(ViewPackets(GLV_FrontEnd).empty());
+    EXPECT_TRUE(ViewPackets(GLV_WarbleBlend).empty());
 
     // Real textures, one resource level up, so that the release takes them away again.
     const u64 mark = glResourceMark();
@@ -305,16 +308,16 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     add("target/warble", 256, 256);
     add("global/white", 16, 8);
     task.Run(0.02f);
-    ASSERT_EQ(2u, glPoly2AttachedCount());
-    const glPoly2Attachment* density = glPoly2GetAttached(0);
-    EXPECT_EQ(GLV_FrontEnd, density->view);
-    EXPECT_EQ(24.0f, density->poly.pos[0].x);
-    EXPECT_EQ(40.0f, density->poly.pos[2].x);
-    EXPECT_EQ(32.0f, density->poly.pos[2].y);
-    const glPoly2Attachment* warble = glPoly2GetAttached(1);
-    EXPECT_EQ(GLV_WarbleBlend, warble->view);
-    EXPECT_EQ(640.0f, warble->poly.pos[2].x);
-    EXPECT_EQ(480.0f, warble->poly.pos[2].y);
+    const auto density = ViewPackets(GLV_FrontEnd);
+    ASSERT_EQ(1u, density.size());
+    EXPECT_EQ(24.0f, PacketPosition(*density[0], 0).x);
+    EXPECT_EQ(40.0f, PacketPosition(*density[0], 2).x);
+    EXPECT_EQ(32.0f, PacketPosition(*density[0], 2).y);
+    const auto warble = ViewPackets(GLV_WarbleBlend);
+    ASSERT_EQ(1u, warble.size());
+    const f32 p = glGetScreenInfo().PixelCentre;
+    EXPECT_EQ(640.0f - p, PacketPosition(*warble[0], 2).x);
+    EXPECT_EQ(480.0f - p, PacketPosition(*warble[0], 2).y);
     EXPECT_EQ(3u, glGetTextureState(glGetCurrentTextureState(), GLTS_DiffuseWrap));
     EXPECT_EQ(glGetTexture("target/colour"), gl_GetCurrentStateBundle().texture[GLTT_Diffuse]);
     zkVector4 c;
@@ -324,15 +327,15 @@ TEST_F(RenderTasksTest, ScreenPassesNeedTheirTextures)
     // The preview joins the front-end view only when asked for.
     g_bTexelDensity = false;
     g_bWarblePreview = true;
-    glPoly2ClearAttached();
+    gl_ViewReset();
     task.Run(0.02f);
-    ASSERT_EQ(2u, glPoly2AttachedCount());
-    EXPECT_EQ(GLV_FrontEnd, glPoly2GetAttached(0)->view);
-    EXPECT_EQ(512.0f, glPoly2GetAttached(0)->poly.pos[0].x);
+    const auto preview = ViewPackets(GLV_FrontEnd);
+    ASSERT_EQ(1u, preview.size());
+    EXPECT_EQ(512.0f, PacketPosition(*preview[0], 0).x);
+    EXPECT_EQ(1u, ViewPackets(GLV_WarbleBlend).size());
     g_bWarblePreview = false;
     glResourceRelease(mark);
     EXPECT_FALSE(glTextureLoad(glGetTexture("global/white")));
-    glPoly2ClearAttached();
 }
 
 TEST(cb_ParticleLighting, LightsEveryPacketWithTheWorldsRamp)

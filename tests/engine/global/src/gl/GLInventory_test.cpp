@@ -90,7 +90,7 @@ TEST_F(GLInventoryTest, UpdateAdvancesEveryLevelFromTheCurrentDown)
     EXPECT_EQ(1, low->m_nFrame);
     EXPECT_EQ(1, high->m_nFrame);
     EXPECT_FLOAT_EQ(3.0f, vertices->m_fFrame);
-    EXPECT_EQ(nullptr, glInventory->MakeSkinMesh(5)); // the back end builds no skinned mesh yet
+    EXPECT_EQ(nullptr, glInventory->MakeSkinMesh(5)); // no skin data under the hash
 }
 
 TEST_F(GLInventoryTest, AMarkTakenBeforeTheInventoryIsMadeStaysInStep)
