@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
@@ -143,8 +144,10 @@ bool AllocateFifoAndFrameBuffers()
         zkPrintf("Error: no memory for the two %u-byte frame buffers\n", s_video.m_frameBufferSize);
         return false;
     }
-    u32* pixels = reinterpret_cast<u32*>(s_video.m_frameBuffers);
-    std::fill(pixels, pixels + s_video.m_frameBufferSize * 2 / 4, kBlackPixelPair);
+    // Byte order as the video interface reads it: luma 0x10, chroma 0x80 alternating.
+    u8* bytes = s_video.m_frameBuffers;
+    for (u32 i = 0; i < 2 * s_video.m_frameBufferSize; i += 4)
+        WriteBE32(bytes + i, kBlackPixelPair);
     tDebugPrintManager::Print(DC_GL, "%uKB used for FB and FIFO\n",
                               (2 * s_video.m_frameBufferSize + s_video.m_fifoSize) >> 10);
     return true;
