@@ -4,6 +4,8 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "platform/gx/GX.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr u32 kFogTypes[] = {GX_FOG_LIN, GX_FOG_EXP, GX_FOG_EXP2, GX_FOG_REVEXP, GX_FOG_REVEXP2};
@@ -21,6 +23,21 @@ struct FogSettings {
 };
 
 FogSettings s_fog;
+
+struct FogPreset {
+    bool mbSky;
+    u32 m_type;
+    u8 m_r, m_g, m_b;
+    f32 m_intensity;
+    f32 m_start;
+    f32 m_end;
+};
+
+// 0: the linear evening haze, also on the sky; 1: a blue reverse-exp2 fog that leaves the sky clear.
+constexpr FogPreset kPresets[] = {
+    {true, 0, 174, 115, 85, 1.0f, 5.0f, 130.0f},
+    {false, 4, 44, 185, 255, 0.5f, 10.0f, 125.0f},
+};
 
 u8 Scale(u8 channel, f32 intensity)
 {
@@ -43,23 +60,18 @@ void glx_SetFog(int preset)
     zkCallTrace::Record("glx_SetFog", static_cast<float>(preset));
     if (preset < 0) {
         s_fog.mbOn = false;
-    } else if (preset == 0) {
-        s_fog.mbOn = true;
-        s_fog.mbSky = true;
-        s_fog.m_type = 0;
-        s_fog.m_colour = GXColor{174, 115, 85, s_fog.m_colour.a};
-        s_fog.m_intensity = 1.0f;
-        s_fog.m_start = 5.0f;
-        s_fog.m_end = 130.0f;
-    } else if (preset == 1) {
-        s_fog.mbOn = true;
-        s_fog.mbSky = false;
-        s_fog.m_type = 4;
-        s_fog.m_colour = GXColor{44, 185, 255, s_fog.m_colour.a};
-        s_fog.m_intensity = 0.5f;
-        s_fog.m_start = 10.0f;
-        s_fog.m_end = 125.0f;
+        return;
     }
+    if (preset >= static_cast<int>(std::size(kPresets)))
+        return;
+    const FogPreset& p = kPresets[preset];
+    s_fog.mbOn = true;
+    s_fog.mbSky = p.mbSky;
+    s_fog.m_type = p.m_type;
+    s_fog.m_colour = GXColor{p.m_r, p.m_g, p.m_b, s_fog.m_colour.a};
+    s_fog.m_intensity = p.m_intensity;
+    s_fog.m_start = p.m_start;
+    s_fog.m_end = p.m_end;
 }
 
 bool glx_GetFog()
