@@ -1,6 +1,6 @@
-// The console back end's entry points that the graphics library calls. The back end here is a small seam:
-// start-up (window, headless or recorder), the display copy and one retrace per frame sent, the render-memory
-// flip.
+// The console back end's entry points that the graphics library calls: start-up (host window, headless or the
+// null back end; video mode, FIFO, frame buffers, default state, swap), the frame hand-over through the swap,
+// the render-memory flip, the debug font and skinned meshes.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -10,9 +10,19 @@ struct gl_ScreenInfo;
 class glModel;
 struct glModelPacket;
 
-// Starts the graphics processor and fills the screen information; false when it cannot start (the seam always
-// starts: without a window it runs headless, without OpenGL on the recorder). Sets up render memory first.
+// Starts the graphics processor and fills the screen information; false when it cannot start (no render memory,
+// FIFO or frame buffers). Without a window it runs headless, without OpenGL on the null back end.
 bool glplatStartup(gl_ScreenInfo& info);
+// The render mode in use, the video mode (0 NTSC, 1 PAL, 2 MPAL, 3 EURGB60), the frames per second aimed at,
+// the command FIFO's size ("gpu fifo" in megabytes, 384 KB without it) and the external frame buffers.
+struct GXRenderModeObj;
+extern GXRenderModeObj glPal480IntDf;
+const GXRenderModeObj* glx_GetRenderModeObject();
+u32 glx_GetVideoMode();
+u32 glx_GetTargetFPS();
+u32 glx_GetFIFOSize();
+u32 glx_GetFrameBufferSize();
+void* glx_GetFrameBuffer(u32 index);
 // The last step of glStartup; its result is glStartup's.
 bool glplatPostStartup();
 void glplatBeginFrame();

@@ -1,6 +1,20 @@
-// The console back end's fog table. (Stand-in until the back end lands.)
+// The console back end's fog settings and the per-view fog, and the projection of a point through a view.
 #pragma once
 
-// Selects fog table `table`; -1 switches fog off.
-void glx_SetFog(int table);
-int glx_GetFog();
+#include "engine/global/src/gl/glView.h"
+#include "engine/qorra/src/platmath/platvmath.h"
+
+// Selects a fog preset: negative switches fog off (sky fog unchanged); 0 the linear evening fog with sky fog;
+// 1 the reverse-exp2 fog without sky fog; 2 and above change nothing.
+void glx_SetFog(int preset);
+// Whether fog is on (the last preset's setting).
+bool glx_GetFog();
+// Programs GX fog from the current settings (on) or switches it off.
+void glx_Fog(bool on);
+// Whether a view is drawn fogged: the four world views, and the skybox while sky fog is on; never while fog is
+// off.
+bool glx_ViewFogged(eGLView view);
+
+// Projects a world point through a view's view and projection matrices; x, y and z are divided by the point's
+// distance in front of the camera and y is flipped.
+void glplatViewProjectPoint(eGLView view, const zkVector3& point, zkVector3& result);

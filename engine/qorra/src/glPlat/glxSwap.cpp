@@ -1,0 +1,228 @@
+// Frame swap modes and the screen capture.
+//
+// Hitz overlaps the processor's next frame with the graphics processor's drawing: the copy is issued after the
+// views and shown before the next frame, on the next retrace unless one has already passed since the copy.
+// Break mode would hold the graphics processor a frame behind with a FIFO breakpoint; the PC's FIFO has none,
+// so it runs as hitz. A screen shot is asked for from a development tool by setting "glx/screenshot".
+#include "engine/qorra/src/glPlat/glxSwap.h"
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/gl/glConstant.h"
+#include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr u32 kShotWidth = 640;
+constexpr u32 kShotHeight = 448;
+constexpr u32 kTgaHeaderSize = 18;
+
+struct SwapState {
+    void* m_buffers[2] = {nullptr, nullptr};
+    u32 m_current = 0;
+    eGLXSwapMode m_mode = GLXSwap_Hitz;
+    u32 m_firstFrames = 3;
+    u32 m_count0 = 0;
+    volatile bool mbInRetrace = false;
+    u32 m_shot = 0;
+};
+
+SwapState s_swap;
+
+void PreRetrace(u32)
+{
+    s_swap.mbInRetrace = true;
+}
+
+void PostRetrace(u32)
+{
+    s_swap.mbInRetrace = false;
+}
+
+void CountDownBlack()
+{
+    if (s_swap.m_firstFrames > 0 && --s_swap.m_firstFrames == 0)
+        VISetBlack(false);
+}
+
+void AdvanceFrame()
+{
+    VISetNextFrameBuffer(s_swap.m_buffers[s_swap.m_current]);
+    CountDownBlack();
+    VIFlush();
+}
+
+void SwapBuffers()
+{
+    s_swap.m_current ^= 1u;
+}
+
+void WritesOn()
+{
+    GXSetZMode(true, GX_LEQUAL, true);
+    GXSetColorUpdate(true);
+    GXSetAlphaUpdate(true);
+}
+
+bool ScreenShotRequested()
+{
+    Config& config = Config::Global();
+    if (!config.Exists("glx/screenshot") || !config.Get<bool>("glx/screenshot", false))
+        return false;
+    config.Set("glx/screenshot", false);
+    return true;
+}
+
+void PutLE16(u8* p, u32 value)
+{
+    p[0] = static_cast<u8>(value);
+    p[1] = static_cast<u8>(value >> 8);
+}
+
+} // namespace
+
+void glxInitSwap(void* buffer0, void* buffer1)
+{
+    s_swap.m_buffers[0] = buffer0;
+    s_swap.m_buffers[1] = buffer1;
+    s_swap.m_current = 0;
+    s_swap.m_firstFrames = 3;
+    s_swap.mbInRetrace = false;
+    s_swap.m_count0 = VIGetRetraceCount();
+    const char* mode = Config::Global().Get<const char*>("swapmode", "hitz");
+    if (std::strcmp(mode, "simple") == 0)
+        s_swap.m_mode = GLXSwap_Simple;
+    else if (std::strcmp(mode, "break") == 0)
+        s_swap.m_mode = GLXSwap_Break;
+    else
+        s_swap.m_mode = GLXSwap_Hitz;
+    if (s_swap.m_mode == GLXSwap_Simple)
+        return;
+    GXSetDrawDone();
+    GXFlush();
+    VISetPreRetraceCallback(&PreRetrace);
+    VISetPostRetraceCallback(&PostRetrace);
+}
+
+void glxShutdownSwap()
+{
+    if (s_swap.m_mode == GLXSwap_Simple)
+        return;
+    VISetPreRetraceCallback(nullptr);
+    VISetPostRetraceCallback(nullptr);
+}
+
+eGLXSwapMode glxSwapGetMode()
+{
+    return s_swap.m_mode;
+}
+
+void glxSwapPre()
+{
+    if (s_swap.m_mode == GLXSwap_Simple)
+        return;
+    GXWaitDrawDone();
+    const bool vwait = glConstantGet("glxswap/vwait").x == 1.0f;
+    if (vwait || VIGetRetraceCount() == s_swap.m_count0) {
+        AdvanceFrame();
+        VIWaitForRetrace();
+    } else {
+        // A retrace has passed since the copy: show the frame at the next one without losing a period. The
+        // callbacks run on the thread that waits for the retrace, so this never spins here.
+        while (s_swap.mbInRetrace) {
+        }
+        AdvanceFrame();
+    }
+    SwapBuffers();
+}
+
+void glxSwapPost()
+{
+    void* target = s_swap.m_buffers[s_swap.m_current];
+    if (s_swap.m_mode == GLXSwap_Simple) {
+        WritesOn();
+        GXCopyDisp(target, true);
+        GXDrawDone();
+        AdvanceFrame();
+        VIWaitForRetrace();
+        SwapBuffers();
+        return;
+    }
+    if (ScreenShotRequested())
+        glx_ScreenCapture(false);
+    GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+    WritesOn();
+    GXCopyDisp(target, true);
+    GXSetDrawDone();
+    GXFlush();
+    s_swap.m_count0 = VIGetRetraceCount();
+}
+
+void glxSwapWaitDrawDone()
+{
+    GXSetDrawDone();
+    GXFlush();
+    GXWaitDrawDone();
+}
+
+bool glxSwapAllowDrawSync()
+{
+    return true;
+}
+
+void* glxGetDisplayedBuffer()
+{
+    return s_swap.m_buffers[s_swap.m_current ^ 1u];
+}
+
+void glxSwapSetBlack()
+{
+    VISetBlack(true);
+    s_swap.m_firstFrames = 3;
+}
+
+void glx_ResetCaptureFrame()
+{
+    s_swap.m_shot = 0;
+}
+
+void glx_ScreenCapture(bool movieFrame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, movieFrame ? "../shot%03u.tga" : "shot%03u.tga", s_swap.m_shot);
+    ++s_swap.m_shot;
+    FILE* file = std::fopen(name, "wb");
+    if (file == nullptr)
+        return;
+    u8 header[kTgaHeaderSize] = {};
+    header[2] = 2; // uncompressed true colour
+    PutLE16(&header[12], kShotWidth);
+    PutLE16(&header[14], kShotHeight);
+    header[16] = 24;
+    header[17] = 0x20; // top-left origin
+    const size_t size = static_cast<size_t>(kShotWidth) * kShotHeight * 3;
+    u8* pixels = static_cast<u8*>(zkMalloc(size, 32));
+    if (pixels != nullptr) {
+        GXDrawDone();
+        u8* out = pixels;
+        for (u32 y = 0; y < kShotHeight; ++y) {
+            for (u32 x = 0; x < kShotWidth; ++x) {
+                u32 argb = 0;
+                GXPeekARGB(static_cast<u16>(x), static_cast<u16>(y), &argb);
+                *out++ = static_cast<u8>(argb);
+                *out++ = static_cast<u8>(argb >> 8);
+                *out++ = static_cast<u8>(argb >> 16);
+            }
+        }
+    }
+    std::fwrite(header, 1, sizeof header, file);
+    if (pixels != nullptr) {
+        std::fwrite(pixels, 1, size, file);
+        zkFree(pixels);
+    }
+    std::fclose(file);
+}

@@ -1,0 +1,29 @@
+// Frame swap: when the finished picture is copied into one of the two external frame buffers, when the video
+// interface shows it, how the first frames stay black; and the development screen capture.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+enum eGLXSwapMode : u32 { GLXSwap_Simple = 0, GLXSwap_Hitz = 1, GLXSwap_Break = 2 };
+
+// Takes the two frame buffers (the first receives the first copy) and the mode from "swapmode": "simple",
+// "break" (which has no FIFO breakpoint here and runs as hitz), anything else hitz.
+void glxInitSwap(void* buffer0, void* buffer1);
+eGLXSwapMode glxSwapGetMode();
+// The steps before and after a frame's views are sent.
+void glxSwapPre();
+void glxSwapPost();
+// Waits until the graphics processor has finished every command given so far.
+void glxSwapWaitDrawDone();
+bool glxSwapAllowDrawSync();
+void* glxGetDisplayedBuffer();
+// Blanks the video; the picture returns at the third flip from now.
+void glxSwapSetBlack();
+// Releases the retrace callbacks (before the back end is started again).
+void glxShutdownSwap();
+
+// Writes the embedded frame buffer to "shotNNN.tga" ("../shotNNN.tga" for a movie frame) in the working
+// directory: an 18-byte header, then 640 × 448 blue, green, red pixels from the top row down. The shot number
+// advances even when the file cannot be opened.
+void glx_ScreenCapture(bool movieFrame);
+void glx_ResetCaptureFrame();
