@@ -39,6 +39,51 @@ void cBall::PostPhysicsUpdate(float dt)
     m_pPhysicsBall->GetPosition(&m_v3Position);
     m_pPhysicsBall->GetLinearVelocity(&m_v3Velocity);
     RecoverOutOfBounds();
+    if (mbCanDamage && mpDamageTarget != nullptr)
+        SteerTowardDamageTarget();
+}
+
+void cBall::SteerTowardDamageTarget()
+{
+    zkVector3 c = m_v3Position;
+    zkVector3 b = m_v3PrevPosition;
+    c.z = std::max(c.z, 0.3f);
+    b.z = std::max(b.z, 0.3f);
+    const zkVector3 m = {{{c.x - b.x, c.y - b.y, c.z - b.z}}};
+    zkVector3 d = {{{mpDamageTarget->m_v3Position.x - b.x, mpDamageTarget->m_v3Position.y - b.y,
+                     mpDamageTarget->m_v3Position.z - b.z}}};
+    const float mLen = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+    const float dLen = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    // A ball resting on its target has nowhere to be steered.
+    if (dLen == 0.0f)
+        return;
+    if (dLen >= mLen) {
+        d.x *= mLen / dLen;
+        d.y *= mLen / dLen;
+    }
+    const float k = dLen < 5.0f ? 0.5f + 0.5f * (1.0f - dLen / 5.0f) : 0.5f;
+    const zkVector3 n = {{{(1.0f - k) * m.x + k * d.x, (1.0f - k) * m.y + k * d.y, m.z}}};
+    const float n2 = n.x * n.x + n.y * n.y + n.z * n.z;
+    if (n2 == 0.0f)
+        return;
+    const float s = (m_v3Velocity.x * n.x + m_v3Velocity.y * n.y + m_v3Velocity.z * n.z) / n2;
+    zkVector3 v = {{{s * n.x, s * n.y, m_v3Velocity.z}}};
+    const float vLen = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (vLen == 0.0f)
+        return;
+    if (vLen < 20.0f) {
+        v.x *= 20.0f / vLen;
+        v.y *= 20.0f / vLen;
+        v.z *= 20.0f / vLen;
+    }
+    m_v3Position = {{{b.x + n.x, b.y + n.y, b.z + n.z}}};
+    if (m_v3Position.z < 0.4f && v.z < 0.0f)
+        v.z = 0.0f;
+    m_v3Velocity = v;
+    m_pPhysicsBall->SetPosition(m_v3Position, WORLD_COORDINATES);
+    m_pPhysicsBall->SetLinearVelocity(v);
+    FakeBallWorld::InvalidateBallCache();
+    ++m_bBallPathChangeCount;
 }
 
 void cBall::RecoverOutOfBounds()

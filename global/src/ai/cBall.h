@@ -72,6 +72,8 @@ public:
 private:
     // Puts a ball that stayed outside the stadium box for more than 4 s back inside it.
     void RecoverOutOfBounds();
+    // Bends the step just taken toward the player a damaging ball was thrown at.
+    void SteerTowardDamageTarget();
 };
 
 // The ball while a match exists; null otherwise.

@@ -174,4 +174,47 @@ TEST_F(cBallTest, BallOutForMoreThanFourSecondsIsPutBackAfterEveryStep)
     }
 }
 
+TEST_F(cBallTest, DamagingBallIsSteeredTowardItsTarget)
+{
+    // The ball moved 1 m along +x this step at height 1; the target is straight ahead along +y from the start.
+    struct Case {
+        float targetDistance;
+        float speed;      // along +x before the step
+        float k;          // expected weight of the target direction
+        float speedAfter; // horizontal speed after steering
+    };
+    for (const Case c : {Case{2.0f, 12.0f, 0.8f, 20.0f}, Case{6.0f, 12.0f, 0.5f, 20.0f},
+                         Case{6.0f, 30.0f, 0.5f, 30.0f * 0.5f / (0.5f * 0.5f + 0.5f * 0.5f) * 0.7071068f}}) {
+        SCOPED_TRACE(c.targetDistance);
+        cFielder target;
+        target.m_v3Position = V3(0.0f, c.targetDistance, 1.0f);
+        Place(V3(1.0f, 0.0f, 1.0f), V3(c.speed, 0.0f, 0.0f));
+        g_pBall->m_v3Position = V3(0.0f, 0.0f, 1.0f);
+        g_pBall->mbCanDamage = true;
+        g_pBall->mpDamageTarget = &target;
+        const s32 changes = g_pBall->m_bBallPathChangeCount;
+        g_pBall->PostPhysicsUpdate(0.02f);
+        EXPECT_NEAR(1.0f - c.k, g_pBall->m_v3Position.x, 1e-5f);
+        EXPECT_NEAR(c.k, g_pBall->m_v3Position.y, 1e-5f);
+        EXPECT_NEAR(c.speedAfter,
+                    std::sqrt(g_pBall->m_v3Velocity.x * g_pBall->m_v3Velocity.x +
+                              g_pBall->m_v3Velocity.y * g_pBall->m_v3Velocity.y),
+                    1e-3f);
+        EXPECT_TRUE(Same(g_pBall->m_v3Velocity, mpBody->GetLinearVelocity()));
+        EXPECT_EQ(changes + 1, g_pBall->m_bBallPathChangeCount);
+    }
+    // Damage without a target, or a target without damage, steers nothing.
+    cFielder target;
+    target.m_v3Position = V3(0.0f, 2.0f, 1.0f);
+    for (const bool damage : {false, true}) {
+        Place(V3(1.0f, 0.0f, 1.0f), V3(12.0f, 0.0f, 0.0f));
+        g_pBall->m_v3Position = V3(0.0f, 0.0f, 1.0f);
+        g_pBall->mbCanDamage = damage;
+        g_pBall->mpDamageTarget = damage ? nullptr : &target;
+        g_pBall->PostPhysicsUpdate(0.02f);
+        EXPECT_TRUE(Same(V3(1.0f, 0.0f, 1.0f), g_pBall->m_v3Position));
+        EXPECT_TRUE(Same(V3(12.0f, 0.0f, 0.0f), g_pBall->m_v3Velocity));
+    }
+}
+
 } // namespace
