@@ -2,6 +2,8 @@
 // match lands.)
 #pragma once
 
+#include "engine/global/src/core/zkTypes.h"
+
 class Event;
 
 class cGame {
@@ -12,6 +14,10 @@ public:
     void ResetPowerups(bool keepHeld);
 
     bool mbCaptainShotToScoreOn = false; // a captain's special shot is under way
+
+    // The match's own state; the ball's timers run only during play and overtime.
+    enum eMatchState : s32 { GAMEPLAY = 4, OVERTIME = 5 };
+    s32 m_eGameState = 0;
 };
 
 // The match, from entering play to leaving it; null otherwise.
