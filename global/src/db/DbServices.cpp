@@ -44,10 +44,14 @@ s32 SidekickCharacterClass(eSidekickID sidekick)
     return -1;
 }
 
+// The teams' names in lower case, as effect and file names use them, until the localised names land.
 const char* GetTeamName(eTeamID team)
 {
     zkCallTrace::Record("GetTeamName", static_cast<f32>(team));
-    return nullptr;
+    static const char* const names[] = {"vessa", "brumm",  "tandro", "zibbo",  "quella",
+                                        "skelvin", "gorrik", "jorvel", "mystery"};
+    static_assert(sizeof(names) / sizeof(names[0]) == NUM_TEAMS);
+    return team >= 0 && team < NUM_TEAMS ? names[team] : "";
 }
 
 const char* GetSidekickName(eSidekickID sidekick)

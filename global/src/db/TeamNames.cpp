@@ -1,10 +1,8 @@
-// Team names stand-in.
+// A team's name, through the database services.
+#include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 
 const char* GetTeamName(eTeamID team)
 {
-    static const char* const names[] = {"vessa", "brumm",  "tandro", "zibbo",  "quella",
-                                        "skelvin", "gorrik", "jorvel", "mystery"};
-    static_assert(sizeof(names) / sizeof(names[0]) == NUM_TEAMS);
-    return team >= 0 && team < NUM_TEAMS ? names[team] : "";
+    return g_dbServices.GetTeamName(team);
 }
