@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"

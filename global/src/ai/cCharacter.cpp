@@ -1,5 +1,8 @@
-// Character stand-in.
+// Character base stand-in.
 #include "global/src/ai/cCharacter.h"
+
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/cFielder.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
@@ -33,26 +36,6 @@ void cCharacter::ResetEffects()
 void cCharacter::UpdateBlinking(float dt)
 {
     zkCallTrace::Record("cCharacter::UpdateBlinking", dt);
-}
-
-void cPlayer::ClearPowerupAnimState()
-{
-    zkCallTrace::Record("cPlayer::ClearPowerupAnimState", static_cast<f32>(mIndex));
-}
-
-void cFielder::ClearTimers()
-{
-    zkCallTrace::Record("cFielder::ClearTimers", static_cast<f32>(mIndex));
-}
-
-void Goalie::EventHandler(Event*, void*)
-{
-}
-
-bool Goalie::PreCollideWithBallCallback(dContact*)
-{
-    zkCallTrace::Record("Goalie::PreCollideWithBallCallback", static_cast<f32>(mIndex));
-    return mbStandInLetsBallBounce;
 }
 
 void CreateCharacters()
@@ -169,19 +152,4 @@ void cCharacter::SetElectrocutionTextureEnabled(bool on)
 {
     zkCallTrace::Record(on ? "cCharacter::ElectrocutionTextureOn" : "cCharacter::ElectrocutionTextureOff",
                         static_cast<f32>(mIndex));
-}
-
-void cFielder::ThrowPowerup()
-{
-    zkCallTrace::Record("cFielder::ThrowPowerup", static_cast<f32>(mIndex));
-}
-
-void cFielder::DoSpeedBoost()
-{
-    zkCallTrace::Record("cFielder::DoSpeedBoost", static_cast<f32>(mIndex));
-}
-
-void Goalie::DoPassRelease()
-{
-    zkCallTrace::Record("Goalie::DoPassRelease", static_cast<f32>(mIndex));
 }

@@ -1,19 +1,12 @@
-// The ten on-field characters: the character base, players, fielders and goalkeepers. (Stand-in: records its
-// calls on the call trace, with the character's index as value, until the match lands.)
+// The character base of the ten on-field characters. (Stand-in: records its calls on the call trace, with the
+// character's index as value, until the characters land.)
 #pragma once
 
-#include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/math/math.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/SoundIDs.h"
 
-#include <ode/ode.h>
-
 class Event;
-class cGlobalPad;
-class cTeam;
-class PhysicsGoalie;
-class cBall;
 class EmissionController;
 class cPoseAccumulator;
 class cPN_SAnimController;
@@ -69,57 +62,6 @@ public:
     const cPN_SAnimController* m_pCurrentAnimController = nullptr;
     const void* m_pEffectsTexturing = nullptr;
     const void* m_pPhysicsObject = nullptr;
-};
-
-class cPlayer : public cCharacter {
-public:
-    void ClearPowerupAnimState();
-    // The human controller playing this player; null for a computer player.
-    cGlobalPad* GetGlobalPad() const { return m_pGlobalPad; }
-
-    s32 m_ID = 0;              // index within its team: 0 the captain, 1-3 the sidekicks, 4 the goalkeeper
-    cTeam* m_pTeam = nullptr;  // its team
-    cGlobalPad* m_pGlobalPad = nullptr;
-
-    Timer m_tNoPickupTimer;    // the player may not pick the ball up while it runs
-    cBall* m_pBall = nullptr;  // the ball while carried
-    char m_szEffectsName[32] = {}; // prefix of this player's composed effect names
-    s32 mSide = 0;                 // the player's team
-};
-
-class cFielder : public cPlayer {
-public:
-    bool IsFrozen() const { return mbFrozen; }
-    void ClearTimers();
-    // Actions timed by animation triggers. (Stand-in: recorded.)
-    void ThrowPowerup();
-    void DoSpeedBoost();
-    bool mbFrozen = false;
-};
-
-// The save a goalkeeper has chosen: the save-type bits and where its ball joint meets the ball (keeper's frame).
-struct SaveData {
-    u32 muSaveType = 0;
-    zkVector3 mv3SavePos = {};
-};
-
-class Goalie : public cPlayer {
-public:
-    // The goalkeepers' game-event handler (mask 0x1, null parameter).
-    static void EventHandler(Event* event, void* param);
-
-    // What the ball's body asks of a goalkeeper. (Stand-in: the body and the answer are set by tests.)
-    // The goalkeeper's physics body, or null when it has none.
-    PhysicsGoalie* GetPhysicsGoalie() const { return mpPhysicsGoalie; }
-    // Asked before a fast ball bounces off the goalkeeper: false when the goalkeeper takes the ball itself or
-    // cannot play it.
-    bool PreCollideWithBallCallback(dContact* contact);
-
-    SaveData* mpSaveData = nullptr; // the chosen save, or null
-    PhysicsGoalie* mpPhysicsGoalie = nullptr;
-    bool mbStandInLetsBallBounce = true;
-    // Releases the held ball on the pass animation's frame. (Stand-in: recorded.)
-    void DoPassRelease();
 };
 
 // The character whose update is running (its pose tree fires the animation triggers), or null.

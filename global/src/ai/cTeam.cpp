@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
 
 namespace {
 cNet s_nets[2] = {cNet(0), cNet(1)};

@@ -6,6 +6,7 @@
 #include "engine/qorra/src/pad/PlatPad.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/main/main.h"

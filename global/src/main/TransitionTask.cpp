@@ -25,6 +25,8 @@
 #include "global/src/ai/AILoader.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"

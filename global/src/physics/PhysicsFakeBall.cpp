@@ -5,7 +5,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsLoader.h"

@@ -7,6 +7,8 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/pad/PadActions.h"

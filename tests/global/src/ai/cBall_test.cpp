@@ -3,6 +3,7 @@
 #include "global/src/ai/cBall.h"
 
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "tests/global/src/physics/BallTestWorld.h"

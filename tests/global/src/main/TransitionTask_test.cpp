@@ -14,6 +14,7 @@
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"

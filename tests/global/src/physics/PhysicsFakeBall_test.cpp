@@ -4,6 +4,7 @@
 
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <gtest/gtest.h>

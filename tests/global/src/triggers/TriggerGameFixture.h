@@ -9,6 +9,8 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
