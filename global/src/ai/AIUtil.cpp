@@ -168,3 +168,11 @@ void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a)
     const zkVector3 v = in;
     out.Set(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
 }
+
+void FieldLocToAILoc(zkVector3& out, const zkVector3& fieldPos, int side)
+{
+    const float mirror = side == 1 ? -1.0f : 1.0f;
+    out.x = mirror * fieldPos.x / cField::mv3FieldPosition.x;
+    out.y = mirror * fieldPos.y / cField::mv3FieldPosition.y;
+    out.z = fieldPos.z;
+}

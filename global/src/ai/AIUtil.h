@@ -48,3 +48,7 @@ float GetClosingSpeed2D(const zkVector3& p1, const zkVector3& v1, const zkVector
 
 // Clamps x inside the goal lines and y inside the sidelines, each less `radius`, in place; true when clamped.
 bool ClipPositionToSidelines(zkVector3& v3Pos, float radius);
+
+// A field position in the AI coordinates of a side: x and y as fractions of the half length and half width,
+// mirrored for the away side (1) so that every side attacks toward +x; z is kept.
+void FieldLocToAILoc(zkVector3& out, const zkVector3& fieldPos, int side);

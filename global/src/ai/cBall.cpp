@@ -2,6 +2,8 @@
 #include "global/src/ai/cBall.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIUtil.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cField.h"
@@ -203,4 +205,48 @@ void DestroyBall()
 void cBall::InitiateBallBlur(s32 shotType, cCharacter*)
 {
     zkCallTrace::Record("cBall::InitiateBallBlur", static_cast<f32>(shotType));
+}
+
+void cBall::ShootRelease(const zkVector3& v, eSpinType spin)
+{
+    m_v3Velocity = v;
+    zkVector3 w = {};
+    if (spin == SPINTYPE_BACK || spin == SPINTYPE_FORWARD) {
+        float k = 0.5f + zkRandomf(0.0f, 2.0f, &zkDefaultSeed);
+        if (spin == SPINTYPE_BACK)
+            k = -k;
+        w = {{{-k * v.y, k * v.x, 0.0f}}};
+    }
+    if (m_pPhysicsBall != nullptr) {
+        m_pPhysicsBall->SetLinearVelocity(v);
+        if (spin == SPINTYPE_ROLLING) {
+            m_pPhysicsBall->CalcAngularFromLinearVelocity(w);
+            w = {{{0.92f * w.x, 0.92f * w.y, 0.92f * w.z}}};
+        }
+        m_pPhysicsBall->SetAngularVelocity(w);
+        m_pPhysicsBall->SetUseAngularVelocity(true);
+        zkMatrix3 identity = {};
+        identity.m11 = identity.m22 = identity.m33 = 1.0f;
+        m_pPhysicsBall->SetRotation(identity);
+        m_pPhysicsBall->m_bUseMagnusEffect = false;
+    }
+    FakeBallWorld::InvalidateBallCache();
+    ++m_bBallPathChangeCount;
+    m_v3ShotOrigin = m_v3Position;
+    mbCanDamage = false;
+    mbIsChipShot = false;
+    mpDamageTarget = nullptr;
+}
+
+void cBall::ShootAtFast(zkVector3& v, const zkVector3& target, float t) const
+{
+    constexpr float kDrag = 0.1f;
+    if (t <= 0.0f)
+        t = FixedUpdateTask::GetPhysicsUpdateTick();
+    const float g = 1.025f * (m_pPhysicsBall != nullptr ? m_pPhysicsBall->m_Gravity : -14.0f);
+    const float e = Exp(-kDrag * t);
+    const float s = kDrag / (1.0f - e);
+    v.x = s * (target.x - m_v3Position.x);
+    v.y = s * (target.y - m_v3Position.y);
+    v.z = s * (target.z - m_v3Position.z - g * t / kDrag) + g / kDrag;
 }

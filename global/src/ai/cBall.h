@@ -5,6 +5,7 @@
 
 #include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
 #include "global/src/physics/PhysicsAIBall.h"
 
 class cCharacter;
@@ -68,6 +69,13 @@ public:
     bool mbIsPerfectPass = false;
     bool mbIsVolleyPass = false;
     bool mbShotTimerRunning = false;
+
+    // The launches the passes use. (Stand-in until the ball's launches land: the plain launch with its spin.)
+    // Launches with velocity v and the spin kind (SPINTYPE_NONE to SPINTYPE_ROLLING); pass and shot state stay.
+    void ShootRelease(const zkVector3& v, eSpinType spin);
+    // The velocity that carries the ball from its position to the target in t seconds under drag and gravity
+    // (not launched); t of 0 or less counts as one fixed step.
+    void ShootAtFast(zkVector3& v, const zkVector3& target, float t) const;
 
 private:
     // Puts a ball that stayed outside the stadium box for more than 4 s back inside it.

@@ -5,10 +5,13 @@
 #include "global/src/ai/cFielder.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 cFielder s_fielders[8];
@@ -26,6 +29,36 @@ void cCharacter::PostPhysicsUpdate()
 void cCharacter::PrePhysicsUpdate(float)
 {
     zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
+}
+
+void cCharacter::SetPosition(const zkVector3& p)
+{
+    m_v3Position = p;
+    m_v3PrevPosition = p;
+    if (m_pPhysicsCharacter != nullptr) {
+        zkVector3 body;
+        m_pPhysicsCharacter->GetPosition(&body);
+        body.x = p.x;
+        body.y = p.y;
+        m_pPhysicsCharacter->SetPosition(body, WORLD_COORDINATES);
+    }
+}
+
+s16 cCharacter::GetFacingDeltaToPosition(const zkVector3& p) const
+{
+    const u16 angle = AngleOfXY(p.x - m_v3Position.x, p.y - m_v3Position.y);
+    return static_cast<s16>(static_cast<u16>(angle - m_aActualFacingDirection));
+}
+
+cPN_SAnimController* cCharacter::NewAnimController(int id, bool, bool)
+{
+    zkCallTrace::Record("cCharacter::NewAnimController", static_cast<f32>(id));
+    return nullptr;
+}
+
+void cCharacter::StopPlayingAllRandomCharDialogue()
+{
+    zkCallTrace::Record("cCharacter::StopPlayingAllRandomCharDialogue", static_cast<f32>(mIndex));
 }
 
 void cCharacter::ResetEffects()
@@ -47,12 +80,14 @@ void CreateCharacters()
         cCharacter* c;
         if (i == 4 || i == 9) {
             Goalie& g = s_goalies[i / 5];
-            g = Goalie();
+            std::destroy_at(&g);
+            std::construct_at(&g);
             g.m_eClassType = GOALIE;
             c = &g;
         } else {
             cFielder& f = s_fielders[fielder++];
-            f = cFielder();
+            std::destroy_at(&f);
+            std::construct_at(&f);
             f.m_eClassType = FIELDER;
             c = &f;
         }

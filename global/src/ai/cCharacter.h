@@ -10,6 +10,8 @@ class Event;
 class EmissionController;
 class cPoseAccumulator;
 class cPN_SAnimController;
+class cPoseNode;
+class PhysicsCharacter;
 
 enum eCharacterClass { CHARACTER = 0, PLAYER = 1, FIELDER = 2, GOALIE = 3 };
 // The character kinds of the cut-scenes and voices. (Stand-in: the one kind tested by name.)
@@ -20,6 +22,30 @@ public:
     virtual ~cCharacter() {}
     virtual void PostPhysicsUpdate();
     virtual void PrePhysicsUpdate(float dt);
+    // What the players need of the character base. (Stand-in: plain members and the few operations the players
+    // call; movement, pose building and the body's set-up stay with the real base.)
+    virtual void PreUpdate(float) {}
+    virtual void SetAnimID(int id) { m_eAnimID = id; }
+    // Position and previous position become p; the body, when there is one, moves there in x and y.
+    virtual void SetPosition(const zkVector3& p);
+    virtual void Update(float) {}
+    // Signed angle from the facing to the direction of p.
+    s16 GetFacingDeltaToPosition(const zkVector3& p) const;
+    // A new clip controller for the animation, not placed in the tree. (Stand-in: null, there is no inventory.)
+    cPN_SAnimController* NewAnimController(int id, bool restartCyclic, bool forceMirrorSwap);
+    void StopPlayingAllRandomCharDialogue();
+    s32 m_eCharacterClass = -1; // eCharacterClass: 9 SKELVIN, 10 GORRIK
+    PhysicsCharacter* m_pPhysicsCharacter = nullptr;
+    zkVector3 m_v3PrevPosition = {};
+    u16 m_aDesiredFacingDirection = 0;
+    u16 m_aDesiredMovementDirection = 0;
+    u16 m_aActualMovementDirection = 0;
+    float m_fActualSpeed = 0.0f;
+    cPoseNode* m_pPoseTree = nullptr;
+    cPoseNode** m_pAILayer = nullptr; // the child slot holding the AI's animation
+    s32 m_nBip01JointIndex = -1;
+    const char* m_szEffectsName = nullptr;
+    zkMatrix4 m_m4WorldMatrix = {};
     void ResetEffects();
     void UpdateBlinking(float dt);
 

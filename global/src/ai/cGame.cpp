@@ -9,6 +9,7 @@ cGame s_game;
 }
 
 cGame* g_pGame = nullptr;
+cTeam* g_pCurrentlyUpdatingTeam = nullptr;
 
 void cGame::PreUpdate(float dt)
 {

@@ -5,6 +5,8 @@
 #include "engine/global/src/core/zkTypes.h"
 
 class Event;
+class GameTweaks;
+class cTeam;
 
 class cGame {
 public:
@@ -18,10 +20,15 @@ public:
     // The match's own state; the ball's timers run only during play and overtime.
     enum eMatchState : s32 { GAMEPLAY = 4, OVERTIME = 5 };
     s32 m_eGameState = 0;
+
+    // What the players read of the match. (Stand-in: set by tests.)
+    GameTweaks* m_pGameTweaks = nullptr; // the game tuning set
 };
 
 // The match, from entering play to leaving it; null otherwise.
 extern cGame* g_pGame;
+// The team of the character whose update is running, null outside a character's update.
+extern cTeam* g_pCurrentlyUpdatingTeam;
 
 void CreateGame();
 void DestroyGame();

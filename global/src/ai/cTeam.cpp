@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cPlayer.h"
 
 namespace {
@@ -21,4 +22,19 @@ cPlayer* cTeam::GetGoalie()
 void cTeam::StopGameplayEffectsAndSounds()
 {
     zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(mSide));
+}
+
+cTeam* cTeam::GetOtherTeam() const
+{
+    return &g_pTeams[mSide == 0 ? 1 : 0];
+}
+
+cNet* cTeam::GetOtherNet() const
+{
+    return GetOtherTeam()->m_pNet;
+}
+
+cFielder* cTeam::GetFielder(int index) const
+{
+    return index >= 0 && index < 4 ? static_cast<cFielder*>(m_pPlayers[index]) : nullptr;
 }

@@ -12,6 +12,17 @@ public:
     int GetObjectType() const override { return PHYSICS_CHARACTER; }
 
     cCharacter* m_pAICharacter = nullptr; // the owning character
+
+    // What the players use of the body. (Stand-in: the flag, the held object and the column radius are plain
+    // members.)
+    bool m_CanCollideWithBall = true;
+    // Holds o in the holding slot (nothing when it is held already); ReleaseObject lets it go.
+    void ContainObject(PhysicsObject* o) { mpStandInHeld = o; }
+    void ReleaseObject() { mpStandInHeld = nullptr; }
+    // The radius of the player-to-player column.
+    void GetRadius(float* radius) const { *radius = mfStandInRadius; }
+    PhysicsObject* mpStandInHeld = nullptr;
+    float mfStandInRadius = 0.35f;
 };
 
 class PhysicsGoalie : public PhysicsCharacter {
