@@ -1,6 +1,5 @@
-// Common ground of the player, shot meter and space search tests: a match in play with its game tuning, the two
-// teams with four passive fielders (in role order) and a goalkeeper each, the ball, the event manager with the
-// game's destinations, and the events posted so far.
+// Common ground of the player, shot meter and space search tests: a match in play with its teams of passive
+// players, the ball, the event manager with the game's destinations, and the events posted so far.
 #pragma once
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -16,25 +15,26 @@
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/FakePad.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
-class PlayerFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// The match the players live in: the game tuning (built-in values), the match in play, the two teams with four
+// passive fielders (in role order) and a goalkeeper each, and the four controller slots holding fake pads.
+struct PlayerMatch {
+    void Install()
     {
+        zkCapturePrints quiet; // the tuning files are not on any disc: the built-in values
+        mTweaks.emplace();
         for (const TweakKey<GameTweaks>& k : GameTweaks::Keys())
-            StoreTweak(k.field(mTweaks), k.info.type, k.info.def);
-        mGame.m_pGameTweaks = &mTweaks;
+            StoreTweak(k.field(*mTweaks), k.info.type, k.info.def);
+        mGame.m_pGameTweaks = &*mTweaks;
         mGame.m_eGameState = cGame::GAMEPLAY;
         g_pGame = &mGame;
-        CreateBall();
-        EventManager::SetSetupDestArray(SetupGameEventDestinations);
-        EventManager::Create(16, 128);
-        mHandler = g_pEventManager->AddEventHandler(Record, this, 0xFFFFFFFFu);
         for (int side = 0; side < 2; ++side) {
             cTeam& team = g_pTeams[side];
             for (int i = 0; i < 4; ++i) {
@@ -68,13 +68,9 @@ protected:
             mAIPads[pad].m_pGlobalPad = &mPads[pad];
         }
         g_ScriptQuestionAnswers = {};
-        zkCallTrace::Clear();
-        zkCallTrace::Enable(true);
     }
-    void TearDown() override
+    void Uninstall()
     {
-        zkCallTrace::Enable(false);
-        zkCallTrace::Clear();
         g_ScriptQuestionAnswers = {};
         g_pCurrentlyUpdatingTeam = nullptr;
         for (cTeam& team : g_pTeams) {
@@ -86,10 +82,38 @@ protected:
         for (auto& side : mFielders)
             for (cFielder& f : side)
                 f.ReleaseBall();
+        g_pGame = nullptr;
+    }
+
+    std::optional<GameTweaks> mTweaks;
+    cGame mGame;
+    cFielder mFielders[2][4];
+    Goalie mGoalies[2];
+    FakePad mPads[4];
+    cAIPad mAIPads[4]; // slot n holds pad n
+};
+
+// The match, the ball and the event manager with the game's destinations, and the events posted so far.
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mMatch.Install();
+        CreateBall();
+        EventManager::SetSetupDestArray(SetupGameEventDestinations);
+        EventManager::Create(16, 128);
+        mHandler = g_pEventManager->AddEventHandler(Record, this, 0xFFFFFFFFu);
+        zkCallTrace::Clear();
+        zkCallTrace::Enable(true);
+    }
+    void TearDown() override
+    {
+        zkCallTrace::Enable(false);
+        zkCallTrace::Clear();
+        mMatch.Uninstall();
         g_pEventManager->RemoveEventHandler(mHandler);
         EventManager::Destroy();
         DestroyBall();
-        g_pGame = nullptr;
     }
 
     // The posted events so far, delivered in order: their ids, and copies of the records the players post.
@@ -117,14 +141,13 @@ protected:
     }
 
     static zkVector3 V(float x, float y, float z = 0.0f) { return {{{x, y, z}}}; }
-    cFielder& F(int side, int i) { return mFielders[side][i]; }
+    cFielder& F(int side, int i) { return mMatch.mFielders[side][i]; }
 
-    GameTweaks mTweaks;
-    cGame mGame;
-    cFielder mFielders[2][4];
-    Goalie mGoalies[2];
-    FakePad mPads[4];
-    cAIPad mAIPads[4]; // slot n holds pad n
+    PlayerMatch mMatch;
+    std::optional<GameTweaks>& mTweaks = mMatch.mTweaks;
+    cGame& mGame = mMatch.mGame;
+    Goalie (&mGoalies)[2] = mMatch.mGoalies;
+    cAIPad (&mAIPads)[4] = mMatch.mAIPads;
     EventHandler* mHandler = nullptr;
     std::vector<Posted> mPosted;
 };

@@ -14,7 +14,7 @@ protected:
         PlayerFixture::SetUp();
         mpMeter = mShooter.m_pShotMeter;
     }
-    cFielder& mShooter = mFielders[0][0];
+    cFielder& mShooter = F(0, 0);
     ShotMeter* mpMeter = nullptr;
 };
 
@@ -28,7 +28,7 @@ TEST_F(ShotMeterTest, ReleaseTurnsTheWindupIntoSpeedAndScore)
     } cases[] = {{0.75f, 0.3f, 0.4f}, {0.75f, 0.8f, 1.0f}, {0.75f, 0.75f, 1.0f}, {0.0f, 0.0f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        mTweaks.fShotWindupTime = c.windup;
+        mTweaks->fShotWindupTime = c.windup;
         mpMeter->Reset();
         mpMeter->m_fTime = c.time;
         mpMeter->ShotReleased(&mShooter);
@@ -46,11 +46,11 @@ TEST_F(ShotMeterTest, ScoreWeighsTheSituationForOrdinaryAndChipShots)
     g_ScriptQuestionAnswers.fOpen = 0.2f;
     g_ScriptQuestionAnswers.fOpenToTheirNet = 0.6f;
     g_ScriptQuestionAnswers.fGoalieOutOfPosition = 1.0f;
-    mTweaks.fShotMeterRatingsWeight = 0.5f;
-    mTweaks.fShotMeterNetOpenWeight = 0.2f;
-    mTweaks.fShotMeterPlayerOpenWeight = 0.1f;
-    mTweaks.fShotChipMeterGPositionWeight = 0.25f;
-    mTweaks.fShotChipMeterNetOpenWeight = 0.15f;
+    mTweaks->fShotMeterRatingsWeight = 0.5f;
+    mTweaks->fShotMeterNetOpenWeight = 0.2f;
+    mTweaks->fShotMeterPlayerOpenWeight = 0.1f;
+    mTweaks->fShotChipMeterGPositionWeight = 0.25f;
+    mTweaks->fShotChipMeterNetOpenWeight = 0.15f;
     mpMeter->Reset();
     mpMeter->m_fTime = 0.3f; // s = 0.4
     mpMeter->ShotReleased(&mShooter);
@@ -153,7 +153,7 @@ TEST_F(ShotMeterTest, OneTimerValues)
 
     // The shooter 9 m in front of the goal at +x: a ball already running at the goal counts half, one coming
     // across counts fully; a random fifth of M is added.
-    mTweaks.fShotMeterOneTimerMaxSpeed = 1.0f;
+    mTweaks->fShotMeterOneTimerMaxSpeed = 1.0f;
     const float goal = g_pTeams[1].m_pNet->m_v3NetLocation.x;
     mShooter.m_v3Position = V(goal - 9.0f, 0.0f);
     struct Case {
@@ -168,7 +168,7 @@ TEST_F(ShotMeterTest, OneTimerValues)
         EXPECT_GE(mpMeter->m_fSpeedValue, c.low);
         EXPECT_LE(mpMeter->m_fSpeedValue, c.high);
     }
-    mTweaks.fShotMeterOneTimerMaxSpeed = 0.0f; // the default: no speed
+    mTweaks->fShotMeterOneTimerMaxSpeed = 0.0f; // the default: no speed
     mpMeter->CalcOneTimerValue(&mShooter, false);
     EXPECT_EQ(0.0f, mpMeter->m_fSpeedValue);
 }
@@ -178,7 +178,7 @@ TEST_F(ShotMeterTest, ShootToScoreWindupOfTheSideBeingUpdatedElseTheOwner)
     SkillTweaks& away = SkillTweaks::GetSkillTweaks(1);
     const float saved = away.fSTSWindupTime;
     away.fSTSWindupTime = 2.0f;
-    ShotMeter* meter = mFielders[1][2].m_pShotMeter;
+    ShotMeter* meter = F(1, 2).m_pShotMeter;
     EXPECT_FLOAT_EQ(0.75f + 2.0f, meter->GetTotalDuration());
     g_pCurrentlyUpdatingTeam = &g_pTeams[0];
     EXPECT_FLOAT_EQ(0.75f + 0.5f, meter->GetTotalDuration());
