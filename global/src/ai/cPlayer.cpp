@@ -682,6 +682,65 @@ void cPlayer::ClearPowerupAnimState()
         static_cast<cFielder*>(this)->m_nPowerupAnimID = -1;
 }
 
+cPN_SingleAxisBlender* cPlayer::CreateSingleAxisBlender(const int* ids, int count, int primary,
+                                                        void (*weight)(uintptr_t, cPN_SingleAxisBlender*),
+                                                        float seekRate, cPN_SAnimController* sync)
+{
+    count = std::clamp(count, 0, cPoseNode::kMaxChildren);
+    if (count == 0 || primary < 0 || primary >= count)
+        return nullptr;
+    auto* blender = new cPN_SingleAxisBlender(count, weight, reinterpret_cast<uintptr_t>(this), seekRate);
+    cPN_SAnimController* previous = sync;
+    cPN_SAnimController* primaryController = nullptr;
+    for (int i = 0; i < count; ++i) {
+        cPN_SAnimController* c = NewAnimController(ids[i], false, false);
+        blender->SetChild(i, c);
+        if (sync != nullptr && c != nullptr) {
+            previous->SetFollower(c);
+            previous = c;
+        }
+        if (i == primary)
+            primaryController = c;
+    }
+    SetAnimID(ids[primary]);
+    m_pCurrentAnimController = primaryController;
+    return blender;
+}
+
+void cPlayer::GetAnimatedBallOrientation(zkQuaternion& out)
+{
+    constexpr zkVector3 kUp = {{{0.0f, 0.0f, 1.0f}}};
+    constexpr float kAngleToRadians = 6.2831853f / 65536.0f;
+    zkQuaternion anim = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
+    if (m_pCurrentAnimController != nullptr && m_pPoseAccumulator != nullptr && m_nBallJointIndex >= 0) {
+        cPoseAccumulator scratch(m_pPoseAccumulator->GetSkeleton(), false, true);
+        scratch.InitAccumulators();
+        m_pCurrentAnimController->Evaluate(m_nBallJointIndex, 1.0f, &scratch);
+        const cRotAccum& r = scratch.GetRotAccum(m_nBallJointIndex);
+        if (r.fQuatWeight > 0.0f)
+            anim = r.q;
+        else if (r.fZWeight > 0.0f)
+            zkMakeQuat(anim, kUp, static_cast<float>(r.uZAngle) * kAngleToRadians);
+    }
+    zkQuaternion facing;
+    zkMakeQuat(facing, kUp, static_cast<float>(m_aActualFacingDirection) * kAngleToRadians);
+    zkMultQuat(anim, facing, anim);
+    if (m_ResetBaseBallOrientation) {
+        zkQuaternion ball = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
+        const cBall* carried = m_pBall != nullptr ? m_pBall : g_pBall;
+        if (carried != nullptr && carried->m_pPhysicsBall != nullptr) {
+            zkMatrix4 rotation;
+            carried->m_pPhysicsBall->GetRotation(&rotation);
+            zkMatrixToQuat(ball, rotation);
+        }
+        zkQuaternion inverse;
+        zkQuatInverse(inverse, anim);
+        zkMultQuat(m_BaseBallOrientation, inverse, ball);
+        m_ResetBaseBallOrientation = false;
+    }
+    zkMultQuat(out, anim, m_BaseBallOrientation);
+}
+
 // Queries
 
 int cPlayer::GetUniqueID(int side) const

@@ -8,6 +8,8 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/pad/PadActions.h"
 
+#include <cstdint>
+
 class cAIPad;
 class cBall;
 class cFielder;
@@ -89,7 +91,14 @@ public:
     // Animation.
     void SetPowerupAnimState(int animID);
     void ClearPowerupAnimState();
-    // The carried ball's orientation: the ball node's rotation, turned by the facing, times the base orientation.
+    // A single-axis blender over the animations `ids` (at most three; the blender's weight callback gets this
+    // player); with `sync`, each new controller follows the previous one (`sync` first). The primary animation
+    // becomes the current one; the caller places the blender.
+    cPN_SingleAxisBlender* CreateSingleAxisBlender(const int* ids, int count, int primary,
+                                                   void (*weight)(uintptr_t, cPN_SingleAxisBlender*), float seekRate,
+                                                   cPN_SAnimController* sync);
+    // The carried ball's orientation: the ball node's rotation, turned by the facing, times the base orientation
+    // (taken afresh from the ball's body when marked for reset).
     void GetAnimatedBallOrientation(zkQuaternion& out);
 
     // Queries.

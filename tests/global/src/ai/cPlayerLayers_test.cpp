@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // bip01(0) -> spine(1) -> spine1(2) -> l clavicle(3) -> l hand(4); spine1 -> r clavicle(5) -> r hand(6);
@@ -98,6 +100,41 @@ TEST_F(cPlayerLayersTest, PowerupOverlayWeighsTheThrowingArm)
     f.m_nPowerupAnimID = 95;
     f.ClearPowerupAnimState(); // without layers only the id clears
     EXPECT_EQ(-1, f.m_nPowerupAnimID);
+}
+
+TEST_F(cPlayerLayersTest, BallOrientationKeepsItsBaseAcrossFacings)
+{
+    // No clip: the ball node does not turn, so the ball follows the facing from its orientation at the reset.
+    cPlayer p(0, nullptr, mpSkeleton);
+    p.m_aActualFacingDirection = 16384;
+    p.m_ResetBaseBallOrientation = true;
+    zkQuaternion q;
+    p.GetAnimatedBallOrientation(q);
+    EXPECT_FALSE(p.m_ResetBaseBallOrientation);
+    EXPECT_NEAR(1.0f, std::fabs(q.w), 1e-5f); // the ball's own orientation (no body: none)
+    p.m_aActualFacingDirection = 0; // a quarter turn back
+    p.GetAnimatedBallOrientation(q);
+    EXPECT_NEAR(std::sqrt(0.5f), std::fabs(q.w), 1e-5f);
+    EXPECT_NEAR(-std::sqrt(0.5f), q.z * (q.w < 0.0f ? -1.0f : 1.0f), 1e-5f);
+}
+
+cPlayer* s_pWeighed = nullptr;
+void Weigh(uintptr_t param, cPN_SingleAxisBlender*)
+{
+    s_pWeighed = reinterpret_cast<cPlayer*>(param);
+}
+
+TEST_F(cPlayerLayersTest, SingleAxisBlenderOverThePlayersAnimations)
+{
+    cPlayer p(0, nullptr, mpSkeleton);
+    const int ids[] = {3, 4, 5, 6};
+    cPN_SingleAxisBlender* b = p.CreateSingleAxisBlender(ids, 4, 1, Weigh, 0.5f, nullptr);
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(3, b->GetNumChildren()); // a node holds at most three
+    EXPECT_EQ(&p, s_pWeighed);
+    EXPECT_EQ(4, p.m_eAnimID);
+    delete b;
+    EXPECT_EQ(nullptr, p.CreateSingleAxisBlender(ids, 2, 2, Weigh, 0.5f, nullptr));
 }
 
 } // namespace
