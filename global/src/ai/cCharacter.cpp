@@ -130,7 +130,7 @@ void cCharacter::EndEffect(const char* group)
 void cCharacter::KillEffect(const char* group)
 {
     RecordEffect("cCharacter::KillEffect", group, mIndex);
-    const fxGroup* g = fxGetGroup(group);
+    const EffectsGroup* g = fxGetGroup(group);
     for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
         if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
             c->m_bDisabled = true;

@@ -11,8 +11,12 @@ zkMatrix4 cCameraManager::m_matView = [] {
     m.SetIdentity();
     return m;
 }();
-zkVector3 cCameraManager::m_UpVectorStack[2] = {{{{0.0f, 0.0f, 1.0f}}}, {{{0.0f, 0.0f, 1.0f}}}};
-s32 cCameraManager::m_UpVectorStackSize = 0;
+namespace {
+constexpr zkVector3 kUp = {{{0.0f, 0.0f, 1.0f}}};
+}
+static_assert(cCameraManager::kUpVectorStackDepth == 8);
+zkVector3 cCameraManager::m_UpVectorStack[kUpVectorStackDepth] = {kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp};
+int cCameraManager::m_UpVectorStackSize = 0;
 eCameraTransition cCameraManager::m_transition = eCT_NONE;
 float cCameraManager::m_fTransitionSeconds = 0.0f;
 CameraCallback cCameraManager::m_pCallback = nullptr;
@@ -103,7 +107,7 @@ void cCameraManager::FireCameraRumbleFilter(float x, float y)
 void cCameraManager::PushUpVector()
 {
     zkCallTrace::Record("cCameraManager::PushUpVector");
-    m_UpVectorStackSize = 1;
+    m_UpVectorStackSize = std::min(m_UpVectorStackSize + 1, kUpVectorStackDepth - 1);
 }
 
 void cCameraManager::PopUpVector()

@@ -92,12 +92,13 @@ public:
     // Shakes the active camera (stand-in: the last shake is kept in mv2LastRumble and recorded).
     static void FireCameraRumbleFilter(float x, float y);
 
-    // The up vectors: the entry at m_UpVectorStackSize is the current one (0 in play, 1 during the presented
-    // replay).
+    // The up-vector stack; the current up vector is the entry at m_UpVectorStackSize (+z until tilted): 0 in
+    // play, 1 during the presented replay. A push past the last entry stays on it.
     static void PushUpVector();
     static void PopUpVector();
-    static zkVector3 m_UpVectorStack[2];
-    static s32 m_UpVectorStackSize;
+    static constexpr int kUpVectorStackDepth = 8;
+    static zkVector3 m_UpVectorStack[kUpVectorStackDepth];
+    static int m_UpVectorStackSize;
 
     static float m_fFOV;         // field of view of the active camera, degrees
     static zkMatrix4 m_matView; // the active camera's view matrix

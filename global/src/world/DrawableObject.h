@@ -12,7 +12,7 @@ constexpr u32 kDrawablePowerupMaster = 0x80;
 
 class DrawableObject {
 public:
-    DrawableObject() { mWorldMatrix.SetIdentity(); }
+    DrawableObject() { m_matWorld.SetIdentity(); }
     explicit DrawableObject(u32 hashID, u32 flags = kDrawableVisible) : DrawableObject()
     {
         m_uHashID = hashID;
@@ -22,11 +22,11 @@ public:
     // A copy of this drawable, owned by the caller until it is added to a world.
     virtual DrawableObject* Clone() const { return new DrawableObject(*this); }
     // The drawn transform; its fourth row is the drawn position.
-    const zkMatrix4& GetWorldMatrix() const { return mWorldMatrix; }
+    const zkMatrix4& GetWorldMatrix() const { return m_matWorld; }
 
     u32 m_uHashID = 0;                    // name hash
     u32 m_uObjectFlags = kDrawableVisible; // kDrawableVisible, kDrawablePowerupMaster, ...
-    zkMatrix4 mWorldMatrix;
+    zkMatrix4 m_matWorld;
 
 protected:
     DrawableObject(const DrawableObject&) = default;

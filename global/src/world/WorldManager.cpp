@@ -2,7 +2,6 @@
 #include "global/src/world/WorldManager.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
-#include "global/src/world/DrawableObject.h"
 
 #include <algorithm>
 
@@ -38,25 +37,36 @@ void World::GetShadowLight(const zkVector3&, float)
     mbHasShadowLight = true;
 }
 
-DrawableObject* World::FindDrawableObject(u32 hashID) const
+DrawableObject* World::FindDrawableObject(u32 hash) const
 {
-    for (DrawableObject* d : mDrawables)
-        if (d->m_uHashID == hashID)
-            return d;
+    for (auto it = mDrawables.rbegin(); it != mDrawables.rend(); ++it)
+        if (it->first == hash)
+            return it->second;
     return nullptr;
 }
 
-void World::AddDrawableObject(u32 hashID, DrawableObject* drawable)
+void World::AddDrawableObject(u32 hash, DrawableObject* object)
 {
-    if (drawable == nullptr || std::find(mDrawables.begin(), mDrawables.end(), drawable) != mDrawables.end())
+    if (object == nullptr ||
+        std::any_of(mDrawables.begin(), mDrawables.end(), [object](const auto& e) { return e.second == object; }))
         return;
-    drawable->m_uHashID = hashID;
-    mDrawables.push_back(drawable);
+    object->m_uHashID = hash;
+    mDrawables.emplace_back(hash, object);
+}
+
+void World::RemoveDrawableObject(u32 hash)
+{
+    std::erase_if(mDrawables, [hash](const auto& entry) {
+        if (entry.first != hash)
+            return false;
+        delete entry.second;
+        return true;
+    });
 }
 
 void World::DestroyDrawables()
 {
-    for (DrawableObject* d : mDrawables)
-        delete d;
+    for (const auto& entry : mDrawables)
+        delete entry.second;
     mDrawables.clear();
 }

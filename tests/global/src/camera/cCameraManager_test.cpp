@@ -31,12 +31,14 @@ TEST(cCameraManager, StackFindsRemovesAndDeletesCamerasByType)
     EXPECT_EQ(nullptr, cCameraManager::GetCamera<GameplayCamera>(eCameraType_Gameplay));
 }
 
-TEST(cCameraManager, UpVectorIndexIsOneDuringThePresentedReplayOnly)
+TEST(cCameraManager, UpVectorPushesStayInsideTheStackAndAPopReturnsToPlay)
 {
-    cCameraManager::PushUpVector();
     cCameraManager::PushUpVector();
     EXPECT_EQ(1, cCameraManager::m_UpVectorStackSize);
     EXPECT_EQ(1.0f, cCameraManager::m_UpVectorStack[cCameraManager::m_UpVectorStackSize].z);
+    for (int i = 0; i < 20; ++i)
+        cCameraManager::PushUpVector();
+    EXPECT_EQ(cCameraManager::kUpVectorStackDepth - 1, cCameraManager::m_UpVectorStackSize);
     cCameraManager::PopUpVector();
     EXPECT_EQ(0, cCameraManager::m_UpVectorStackSize);
 }

@@ -42,7 +42,7 @@ TEST_F(WorldTest, ClonesAreIndependentCopiesTheWorldTakesOver)
     World* world = WorldManager::s_World;
     DrawableObject* master = world->FindDrawableObject(zkStringLowerHash("gameplay/redpuck"));
     master->m_uObjectFlags = kDrawablePowerupMaster;
-    master->mWorldMatrix.m42 = 3.0f;
+    master->m_matWorld.m42 = 3.0f;
     DrawableObject* clone = master->Clone();
     ASSERT_NE(nullptr, dynamic_cast<DrawableModel*>(clone));
     EXPECT_EQ(3.0f, clone->GetWorldMatrix().m42);
