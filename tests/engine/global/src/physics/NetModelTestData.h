@@ -1,10 +1,11 @@
-// Net models for the cloth's tests, fuzz target and benchmark: grids of vertices drawn as one triangle strip (the
+// Net models (and a game hook handing one out) for the cloth's tests, fuzz target and benchmark: grids of vertices drawn as one triangle strip (the
 // rows' bands joined by degenerate joins), with position, normal, colour and texture-coordinate streams, written
 // by the model writer and loaded by the model file loader.
 #pragma once
 
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/physics/NetMesh.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
 #include "tools/gl/GlgWriter.h"
 
@@ -91,5 +92,18 @@ inline glModel* LoadNetModel(const std::vector<u8>& file)
     zkFree(block);
     return model;
 }
+
+// A game hook that hands out one model at the identity and keeps a ball of radius 0.18 m inside every net.
+struct BallInsideHook : NetMeshGameHook {
+    const glModel* FindNetModel(u32, zkMatrix4* worldMatrix) override
+    {
+        worldMatrix->SetIdentity();
+        return mpModel;
+    }
+    bool IsBallOutsideNet(const zkVector3&) override { return false; }
+    bool DidBallJustEnterNet(const zkVector3&, const zkVector3&) override { return true; }
+    float GetBallRadius() override { return 0.18f; }
+    const glModel* mpModel = nullptr;
+};
 
 } // namespace net_test
