@@ -168,3 +168,36 @@ void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a)
     const zkVector3 v = in;
     out.Set(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
 }
+
+void GetRotationBetweenVectors(zkQuaternion& q, const zkVector3& from, const zkVector3& to)
+{
+    const float lf = std::sqrt(from.x * from.x + from.y * from.y + from.z * from.z);
+    const float lt = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+    q = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
+    if (!(lf > 0.0f) || !(lt > 0.0f))
+        return;
+    const zkVector3 a = {{{from.x / lf, from.y / lf, from.z / lf}}};
+    const zkVector3 b = {{{to.x / lt, to.y / lt, to.z / lt}}};
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z;
+    if (dot < -0.999999f) {
+        // Half a turn about any axis across `from`.
+        zkVector3 axis = std::fabs(a.x) < 0.9f ? zkVector3{{{0.0f, a.z, -a.y}}} : zkVector3{{{-a.z, 0.0f, a.x}}};
+        const float l = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        q = {{{axis.x / l, axis.y / l, axis.z / l, 0.0f}}};
+        return;
+    }
+    // (a × b, 1 + a·b) normalised is the half-angle quaternion.
+    zkQuaternion r = {{{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 1.0f + dot}}};
+    zkQuatNormalize(q, r);
+}
+
+void RotateVector(zkVector3& out, const zkVector3& v, const zkQuaternion& q)
+{
+    // v' = v + 2w (u × v) + 2 u × (u × v), u the vector part.
+    const float tx = 2.0f * (q.y * v.z - q.z * v.y);
+    const float ty = 2.0f * (q.z * v.x - q.x * v.z);
+    const float tz = 2.0f * (q.x * v.y - q.y * v.x);
+    const zkVector3 r = {{{v.x + q.w * tx + (q.y * tz - q.z * ty), v.y + q.w * ty + (q.z * tx - q.x * tz),
+                           v.z + q.w * tz + (q.x * ty - q.y * tx)}}};
+    out = r;
+}

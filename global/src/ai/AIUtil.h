@@ -48,3 +48,9 @@ float GetClosingSpeed2D(const zkVector3& p1, const zkVector3& v1, const zkVector
 
 // Clamps x inside the goal lines and y inside the sidelines, each less `radius`, in place; true when clamped.
 bool ClipPositionToSidelines(zkVector3& v3Pos, float radius);
+
+// The shortest rotation turning the direction of `from` onto the direction of `to` (lengths do not matter).
+// Opposite directions turn half a turn about an axis across `from`; a zero vector gives the identity.
+void GetRotationBetweenVectors(zkQuaternion& q, const zkVector3& from, const zkVector3& to);
+// v rotated by the unit quaternion q. out may be v.
+void RotateVector(zkVector3& out, const zkVector3& v, const zkQuaternion& q);

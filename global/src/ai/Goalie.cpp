@@ -17,3 +17,13 @@ void Goalie::DoPassRelease()
 {
     zkCallTrace::Record("Goalie::DoPassRelease", static_cast<f32>(mIndex));
 }
+
+void Goalie::InitActionSaveSetup(bool)
+{
+    zkCallTrace::Record("Goalie::InitActionSaveSetup", static_cast<f32>(mIndex));
+}
+
+void Goalie::InitActionSTSSetup()
+{
+    zkCallTrace::Record("Goalie::InitActionSTSSetup", static_cast<f32>(mIndex));
+}

@@ -32,4 +32,7 @@ public:
     bool mbStandInLetsBallBounce = true;
     // Releases the held ball on the pass animation's frame. (Stand-in: recorded.)
     void DoPassRelease();
+    // The save against the shot just launched, or against a shoot-to-score shot. (Stand-in: recorded.)
+    void InitActionSaveSetup(bool mayReposition);
+    void InitActionSTSSetup();
 };

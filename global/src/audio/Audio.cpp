@@ -74,3 +74,13 @@ void Audio::cWorldSFX::Stop(unsigned sound)
 {
     zkCallTrace::Record(this == &gCrowdSFX ? "gCrowdSFX.Stop" : "gStadGenSFX.Stop", static_cast<float>(sound));
 }
+
+void Audio::FadeFilterFromCurrentToZero()
+{
+    zkCallTrace::Record("Audio::FadeFilterFromCurrentToZero");
+}
+
+void Audio::StopSFX(uintptr_t)
+{
+    zkCallTrace::Record("Audio::StopSFX");
+}

@@ -3,6 +3,8 @@
 
 #include "engine/global/src/math/math.h"
 
+#include <cstdint>
+
 class Event;
 
 class Audio {
@@ -57,6 +59,11 @@ public:
     };
     static cWorldSFX gStadGenSFX; // the stadium's general sounds
     static cWorldSFX gCrowdSFX;   // the crowd
+
+    // Fades the slow-motion muffle filter from where it is back to none. (Stand-in: recorded.)
+    static void FadeFilterFromCurrentToZero();
+    // Stops the sound of a handle. (Stand-in: recorded.)
+    static void StopSFX(uintptr_t handle);
 };
 
 // Reports the free auxiliary audio memory on the memory debug channel.

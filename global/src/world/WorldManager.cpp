@@ -26,3 +26,18 @@ void World::GetShadowLight(const zkVector3&, float)
     zkCallTrace::Record("World::GetShadowLight");
     mbHasShadowLight = true;
 }
+
+DrawableObject* World::FindDrawableObject(u32 hash) const
+{
+    for (DrawableObject* object : mDrawables) {
+        if (object->m_uHashID == hash)
+            return object;
+    }
+    return nullptr;
+}
+
+void World::AddDrawableObject(u32 hash, DrawableObject* object)
+{
+    object->m_uHashID = hash;
+    mDrawables.push_back(object);
+}

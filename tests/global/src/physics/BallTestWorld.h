@@ -64,9 +64,7 @@ protected:
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
-        mpBody = new PhysicsAIBall(0.18f);
-        mpBody->m_pAIBall = g_pBall;
-        g_pBall->m_pPhysicsBall = mpBody;
+        mpBody = g_pBall->m_pPhysicsBall;
         FakeBallWorld::Init(g_pBall);
         EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
@@ -77,8 +75,6 @@ protected:
     {
         EventManager::Destroy();
         FakeBallWorld::Destroy();
-        g_pBall->m_pPhysicsBall = nullptr;
-        delete mpBody;
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
