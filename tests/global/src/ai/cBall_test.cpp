@@ -10,11 +10,6 @@
 
 namespace {
 
-bool Same(const zkVector3& a, const zkVector3& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 class cBallTest : public BallTestWorld {
 protected:
     void SetUp() override
