@@ -8,7 +8,6 @@
 class cBall;
 class cGlobalPad;
 class cTeam;
-class PlayerTweaks;
 
 // How a carried ball turns: from the animation, or rolling with the velocity.
 enum eBallRotationMode : s32 { BRM_ANIMATED = 0, BRM_MATCH_VELOCITY = 1 };
@@ -37,7 +36,6 @@ public:
     // The carried ball's orientation from the current animation.
     void GetAnimatedBallOrientation(zkQuaternion& q) const { q = m_qStandInBallOrientation; }
     eBallRotationMode m_eBallRotationMode = BRM_MATCH_VELOCITY;
-    PlayerTweaks* m_pTweaks = nullptr; // tuning of the character class
     bool mbStandInCanPickupBall = true;
     zkQuaternion m_qStandInBallOrientation = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
 };

@@ -9,6 +9,8 @@ zkMatrix4 cCameraManager::m_matView = [] {
     m.SetIdentity();
     return m;
 }();
+zkVector3 cCameraManager::m_UpVectorStack[kUpVectorStackDepth] = {{{{0.0f, 0.0f, 1.0f}}}};
+int cCameraManager::m_UpVectorStackSize = 0;
 CameraLoader TheCameraLoader;
 
 void cCameraManager::Startup()

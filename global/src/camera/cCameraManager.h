@@ -13,6 +13,10 @@ public:
     static void PopUpVector();
     static float m_fFOV;         // field of view of the active camera, degrees
     static zkMatrix4 m_matView; // the active camera's view matrix
+    // The up-vector stack; the current up vector is the entry at m_UpVectorStackSize (+z until tilted).
+    static constexpr int kUpVectorStackDepth = 8;
+    static zkVector3 m_UpVectorStack[kUpVectorStackDepth];
+    static int m_UpVectorStackSize;
 };
 
 class CameraLoader : public Loader {

@@ -18,6 +18,8 @@ void WorldManager::RenderWorld()
 void WorldManager::DestroyWorld()
 {
     zkCallTrace::Record("WorldManager::DestroyWorld");
+    if (s_World != nullptr)
+        s_World->mDrawables.clear();
     s_World = nullptr;
 }
 
@@ -29,15 +31,18 @@ void World::GetShadowLight(const zkVector3&, float)
 
 DrawableObject* World::FindDrawableObject(u32 hash) const
 {
-    for (DrawableObject* object : mDrawables) {
-        if (object->m_uHashID == hash)
-            return object;
-    }
+    for (auto it = mDrawables.rbegin(); it != mDrawables.rend(); ++it)
+        if (it->first == hash)
+            return it->second;
     return nullptr;
 }
 
 void World::AddDrawableObject(u32 hash, DrawableObject* object)
 {
-    object->m_uHashID = hash;
-    mDrawables.push_back(object);
+    mDrawables.emplace_back(hash, object);
+}
+
+void World::RemoveDrawableObject(u32 hash)
+{
+    std::erase_if(mDrawables, [hash](const auto& entry) { return entry.first == hash; });
 }

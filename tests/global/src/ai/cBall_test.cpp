@@ -288,18 +288,18 @@ TEST_F(cBallTest, DrawableIsFoundByNameAndShownOrHidden)
 {
     World world;
     DrawableObject drawable;
-    drawable.m_WorldMatrix.SetTranslation(V3(5, 6, 0.2f));
+    drawable.m_matWorld.SetTranslation(V3(5, 6, 0.2f));
     world.AddDrawableObject(zkStringHash("gameplay/ball"), &drawable);
     World* const saved = WorldManager::s_World;
     WorldManager::s_World = &world;
     {
         cBall ball;
         EXPECT_EQ(&drawable, ball.m_pDrawableBall);
-        EXPECT_EQ(0x14u, drawable.m_uObjectFlags);
-        ball.SetVisible(true);
         EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
         ball.SetVisible(false);
         EXPECT_EQ(0x14u, drawable.m_uObjectFlags);
+        ball.SetVisible(true);
+        EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
         EXPECT_TRUE(Same(V3(5, 6, 0.2f), ball.GetDrawablePosition()));
         // The new ball rests on its start spot with the identity orientation.
         EXPECT_TRUE(Same(V3(0, 2, 0.18f), ball.m_pPhysicsBall->GetPosition()));
@@ -459,13 +459,13 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         SCOPED_TRACE(c.what);
         mEvents = PostedEvents();
         mTackler.m_pGlobalPad = &mPad;
-        mTackler.mbStandInSlideTackling = c.tacklerSlides;
-        mCarrier.mbStandInSlideTackling = c.carrierSlides;
+        mTackler.mAnswers.bSlideTackling = c.tacklerSlides;
+        mCarrier.mAnswers.bSlideTackling = c.carrierSlides;
         mCarrier.m_aActualFacingDirection = c.carrierFacing;
         mCarrier.m_fActualSpeed = c.carrierSpeed;
         mTackler.m_fActualSpeed = c.tacklerSpeed;
         mTackler.mbStandInCanPickupBall = c.canPickUp;
-        mCarrier.mbStandInBallAwayFromCarrier = c.ballAway;
+        mCarrier.mAnswers.bBallAwayFromCarrier = c.ballAway;
         mTackler.m_eActionState = static_cast<eFielderActionState>(c.tacklerAction);
         mTackler.m_tNoPickupTimer.SetSeconds(0.0f);
         mCarrier.m_tNoPickupTimer.SetSeconds(0.0f);
@@ -526,7 +526,7 @@ TEST_F(cBallContactTest, TouchAtTheFeetOnlyMovesTheCountersAndTheShotOrigin)
                             "cPlayer::PickupBall", "cPlayer::ReleaseBall", "cFielder::InitDesire"}));
     // A team-mate's touch is no tackle at all.
     mTackler.m_pTeam = mCarrier.m_pTeam;
-    mTackler.mbStandInSlideTackling = true;
+    mTackler.mAnswers.bSlideTackling = true;
     zkCallTrace::Clear();
     g_pBall->CollideWithCharacterCallback(&mTackler);
     EXPECT_EQ(&mCarrier, g_pBall->m_pOwner);
@@ -558,7 +558,7 @@ TEST_F(cBallContactTest, LooseBallTouchEndsShotAndPass)
         g_pBall->mbIsPerfectShot = true;
         g_pBall->SetPassTarget(c.passTarget, V3(1, 1, 0), false);
         g_pBall->m_uGoalType = 0;
-        mTackler.mbStandInSlideTackling = c.slides;
+        mTackler.mAnswers.bSlideTackling = c.slides;
         const s32 deflects = g_pBall->m_bBallDeflectCount;
         ScopedCallTrace trace;
         g_pBall->CollideWithCharacterCallback(c.toucher);
