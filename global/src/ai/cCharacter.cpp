@@ -8,6 +8,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 
+#include <cmath>
 #include <cstdio>
 
 cCharacter* g_pCharacters[kNumCharacters] = {};
@@ -21,6 +22,13 @@ void cCharacter::PostPhysicsUpdate()
 void cCharacter::PrePhysicsUpdate(float)
 {
     zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
+}
+
+s16 cCharacter::GetFacingDeltaToPosition(const zkVector3& point) const
+{
+    const float radians = std::atan2(point.y - m_v3Position.y, point.x - m_v3Position.x);
+    const u16 angle = static_cast<u16>(static_cast<s32>(radians * 10430.378f));
+    return static_cast<s16>(static_cast<u16>(angle - m_aActualFacingDirection));
 }
 
 void cCharacter::ResetEffects()

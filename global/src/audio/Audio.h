@@ -4,6 +4,8 @@
 #include "engine/global/src/math/math.h"
 #include "global/src/audio/SoundIDs.h"
 
+#include <cstdint>
+
 class Event;
 struct SFXEmitter;
 

@@ -58,6 +58,7 @@ enum eWorldSFX : unsigned {
     STADSFX_BALL_HITS_POST,
     CROWDSFX_EVENT_ANT_SMALL,
     CROWDSFX_EVENT_ANT_BIG,
+    WORLDSFX_FILTER_START, // the slow-motion muffle
 };
 
 enum CharDialogueType : unsigned {
