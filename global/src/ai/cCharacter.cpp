@@ -10,11 +10,6 @@
 
 #include <cstdio>
 
-namespace {
-cFielder s_fielders[8];
-Goalie s_goalies[2];
-} // namespace
-
 cCharacter* g_pCharacters[kNumCharacters] = {};
 s32 cCharacter::m_ModelType = 0;
 
@@ -38,26 +33,31 @@ void cCharacter::UpdateBlinking(float dt)
     zkCallTrace::Record("cCharacter::UpdateBlinking", dt);
 }
 
+namespace {
+void DeleteCharacters()
+{
+    for (cCharacter*& c : g_pCharacters) {
+        delete c;
+        c = nullptr;
+    }
+}
+} // namespace
+
 void CreateCharacters()
 {
+    DeleteCharacters();
     // The match's one animation-tag interpreter exists before any character's triggers are set up.
     CreateAnimScriptInterp(true);
-    int fielder = 0;
     for (int i = 0; i < kNumCharacters; ++i) {
-        cCharacter* c;
-        if (i == 4 || i == 9) {
-            Goalie& g = s_goalies[i / 5];
-            g = Goalie();
-            g.m_eClassType = GOALIE;
-            c = &g;
-        } else {
-            cFielder& f = s_fielders[fielder++];
-            f = cFielder();
-            f.m_eClassType = FIELDER;
-            c = &f;
-        }
-        c->mIndex = i;
-        g_pCharacters[i] = c;
+        const s32 side = i / 5;
+        cPlayer* p;
+        if (i == 4 || i == 9)
+            p = NewGoalie(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        else
+            p = NewFielder(i % 5, side, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        p->mSide = side;
+        p->mIndex = i;
+        g_pCharacters[i] = p;
     }
 }
 
@@ -65,8 +65,7 @@ void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
     DestroyAnimScriptInterp();
-    for (cCharacter*& c : g_pCharacters)
-        c = nullptr;
+    DeleteCharacters();
 }
 
 cCharacter* g_pCurrentlyUpdatingCharacter = nullptr;
@@ -131,7 +130,7 @@ void cCharacter::EndEffect(const char* group)
 void cCharacter::KillEffect(const char* group)
 {
     RecordEffect("cCharacter::KillEffect", group, mIndex);
-    const fxGroup* g = fxGetGroup(group);
+    const EffectsGroup* g = fxGetGroup(group);
     for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
         if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
             c->m_bDisabled = true;

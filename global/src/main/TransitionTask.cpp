@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/effects/EffectsTemplate.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FEInput.h"

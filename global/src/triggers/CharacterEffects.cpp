@@ -97,7 +97,7 @@ EmissionController* Placed(const char* name, const zkVector3& position)
     return e;
 }
 
-EmissionController* BoneAttached(cCharacter* c, const fxGroup* group)
+EmissionController* BoneAttached(cCharacter* c, const EffectsGroup* group)
 {
     EmissionController* e = EmissionManager::Create(group, 0);
     if (e == nullptr)
@@ -285,13 +285,13 @@ void EmitDust(cPlayer* p, const char* name)
 }
 
 namespace {
-const fxGroup* ComposedGroup(const char* name, const char* prefix)
+const EffectsGroup* ComposedGroup(const char* name, const char* prefix)
 {
     if (prefix == nullptr)
         return fxGetGroup(name);
     char composed[256];
     std::snprintf(composed, sizeof(composed), "%s_%s_grass", prefix, name);
-    if (const fxGroup* g = fxGetGroup(composed))
+    if (const EffectsGroup* g = fxGetGroup(composed))
         return g;
     if (prefix[0] == '\0')
         return nullptr;
@@ -484,7 +484,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
         if (p->IsCaptain() || team == TEAM_MYSTERY) {
             char name[256];
             std::snprintf(name, sizeof(name), "%s_shoot_to_score_shot", GetTeamName(team));
-            if (const fxGroup* g = fxGetGroup(name))
+            if (const EffectsGroup* g = fxGetGroup(name))
                 glow = BoneAttached(p, g);
         } else {
             glow = BoneAttached(p, "shoot_to_score_shot");

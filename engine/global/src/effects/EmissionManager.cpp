@@ -3,43 +3,19 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 
-#include <cstdio>
-#include <cstring>
+#include "engine/global/src/core/zkDebug.h"
+
+#include <cstdarg>
 
 namespace {
 EmissionController* s_pFirst = nullptr;
-
-constexpr u32 kMaxGroups = 64;
-fxGroup s_groups[kMaxGroups];
-u32 s_groupCount = 0;
 
 constexpr u32 kMaxCreated = 64;
 EmissionController s_created[kMaxCreated];
 u32 s_createdCount = 0;
 } // namespace
 
-fxGroup* fxGetGroup(const char* name)
-{
-    for (u32 i = 0; i < s_groupCount; ++i) {
-        if (std::strcmp(s_groups[i].mName, name) == 0)
-            return &s_groups[i];
-    }
-    return nullptr;
-}
-
-void fxDefineGroup(const char* name)
-{
-    if (fxGetGroup(name) != nullptr || s_groupCount == kMaxGroups)
-        return;
-    std::snprintf(s_groups[s_groupCount++].mName, sizeof(fxGroup::mName), "%s", name);
-}
-
-void fxClearGroups()
-{
-    s_groupCount = 0;
-}
-
-EmissionController* EmissionManager::Create(const fxGroup* group, u32)
+EmissionController* EmissionManager::Create(const EffectsGroup* group, u32)
 {
     zkCallTrace::Record("EmissionManager::Create");
     if (s_createdCount == kMaxCreated)
@@ -51,7 +27,7 @@ EmissionController* EmissionManager::Create(const fxGroup* group, u32)
     return c;
 }
 
-bool EmissionManager::IsPlaying(u32 userData, const fxGroup* group)
+bool EmissionManager::IsPlaying(u32 userData, const EffectsGroup* group)
 {
     for (EmissionController* c = s_pFirst; c != nullptr; c = c->mpNext) {
         if (c->mpGroup == group && c->m_uUserData == userData && !c->m_bDisabled)
@@ -107,12 +83,12 @@ void fxParticleShutdown()
     zkCallTrace::Record("fxParticleShutdown");
 }
 
-void fxUnloadGroups()
+void EmissionManager::AddError(const char* format, ...)
 {
-    zkCallTrace::Record("fxUnloadGroups");
-}
-
-void fxUnloadTemplates()
-{
-    zkCallTrace::Record("fxUnloadTemplates");
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    zkVSNPrintf(text, sizeof(text), format, args);
+    va_end(args);
+    zkPrintf("Warning: effects: %s", text);
 }

@@ -3,21 +3,12 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/effects/EffectsGroup.h"
 #include "engine/global/src/math/math.h"
 
 class cPoseAccumulator;
 class cPN_SAnimController;
 
-// An effect group: the emitters an effect is made of, found by name. (Stand-in: a name only.)
-struct fxGroup {
-    char mName[64];
-};
-// The group of that name, or null when the effect files define none.
-fxGroup* fxGetGroup(const char* name);
-// Stand-in until the effect files load: defines a group (tests and the game's defaults call it).
-void fxDefineGroup(const char* name);
-// Stand-in: forgets every defined group.
-void fxClearGroups();
 
 class EmissionController {
 public:
@@ -36,7 +27,7 @@ public:
     bool m_bDisabled = false; // not updated or drawn while set
     EmissionController* mpNext = nullptr;
 
-    const fxGroup* mpGroup = nullptr; // null when the group was not defined
+    const EffectsGroup* mpGroup = nullptr; // null when the group was not defined
     f32 m_fGround = 0.0f;
     zkVector3 m_v3Position = {};
     zkVector3 m_v3Velocity = {};
@@ -62,14 +53,14 @@ public:
 
     // A new live controller for `group` (null allowed: a controller with no group). `id` 0 takes the next free
     // id. (Stand-in: from a fixed pool, recorded as "EmissionManager::Create"; null when the pool is used up.)
-    static EmissionController* Create(const fxGroup* group, u32 id);
+    static EmissionController* Create(const EffectsGroup* group, u32 id);
     // Whether a live controller of `group` carries `userData`.
-    static bool IsPlaying(u32 userData, const fxGroup* group);
+    static bool IsPlaying(u32 userData, const EffectsGroup* group);
+    // The effects system's report sink: format problems of the effect files and missing poses, as warnings.
+    static void AddError(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // Stand-in: every live controller made by Create, oldest first, for tests to inspect.
     static u32 GetCreatedCount();
     static EmissionController* GetCreated(u32 index);
 };
 
 void fxParticleShutdown();
-void fxUnloadGroups();
-void fxUnloadTemplates();

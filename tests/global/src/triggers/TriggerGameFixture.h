@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/ai/GameEventData.h"
@@ -108,8 +109,7 @@ protected:
     {
         std::vector<std::string> out;
         for (u32 i = 0; i < EmissionManager::GetCreatedCount(); ++i) {
-            const fxGroup* g = EmissionManager::GetCreated(i)->mpGroup;
-            out.push_back(g != nullptr ? g->mName : "-");
+            out.push_back(FxTestGroupName(EmissionManager::GetCreated(i)->mpGroup));
         }
         return out;
     }
