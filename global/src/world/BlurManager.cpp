@@ -6,7 +6,16 @@
 
 #include <algorithm>
 
-std::vector<std::unique_ptr<BlurHandler>> BlurManager::sHandlers;
+namespace {
+// The live trails; whatever is left is freed when the program ends.
+struct Handlers : std::vector<BlurHandler*> {
+    ~Handlers()
+    {
+        for (BlurHandler* h : *this)
+            delete h;
+    }
+} sHandlers;
+} // namespace
 
 BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool additive)
     : m_fLineWidth(lineWidth), muTextureID(textureID), mnMaxPoints(std::max(maxPoints, 1)), mbAdditive(additive)
@@ -15,6 +24,7 @@ BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool add
 
 void BlurHandler::Die(float timeToDie)
 {
+    zkCallTrace::Record("BlurHandler::Die", timeToDie);
     mbDying = true;
     mfTimeToDie = std::max(timeToDie, 0.0f);
 }
@@ -28,37 +38,47 @@ void BlurHandler::AddViewOrientedPoint(const zkVector3& position, const zkVector
 
 BlurHandler* BlurManager::GetNewHandler(const char* textureName, float lineWidth, int maxPoints, bool additive)
 {
-    sHandlers.push_back(std::make_unique<BlurHandler>(zkStringLowerHash(textureName != nullptr ? textureName : ""),
-                                                      lineWidth, maxPoints, additive));
-    return sHandlers.back().get();
+    BlurHandler* h =
+        new BlurHandler(zkStringLowerHash(textureName != nullptr ? textureName : ""), lineWidth, maxPoints, additive);
+    sHandlers.push_back(h);
+    return h;
 }
 
 void BlurManager::DestroyHandler(BlurHandler* handler, float timeToDie)
 {
-    const auto it =
-        std::find_if(sHandlers.begin(), sHandlers.end(), [handler](const auto& h) { return h.get() == handler; });
+    const auto it = std::find(sHandlers.begin(), sHandlers.end(), handler);
     if (it == sHandlers.end())
         return;
-    if (timeToDie > 0.0f) {
-        handler->Die(timeToDie);
+    handler->Die(timeToDie);
+    if (timeToDie > 0.0f)
         return;
-    }
+    delete handler;
     sHandlers.erase(it);
 }
 
 void BlurManager::Update(float dt)
 {
     zkCallTrace::Record("BlurManager::Update", dt);
-    std::erase_if(sHandlers, [dt](const std::unique_ptr<BlurHandler>& h) {
+    std::erase_if(sHandlers, [dt](BlurHandler* h) {
         if (!h->mbDying)
             return false;
         h->mfTimeToDie -= dt;
-        return h->mfTimeToDie <= 0.0f;
+        if (h->mfTimeToDie > 0.0f)
+            return false;
+        delete h;
+        return true;
     });
+}
+
+size_t BlurManager::GetNumHandlers()
+{
+    return sHandlers.size();
 }
 
 void BlurManager::Shutdown()
 {
     zkCallTrace::Record("BlurManager::Shutdown");
+    for (BlurHandler* h : sHandlers)
+        delete h;
     sHandlers.clear();
 }
