@@ -9,6 +9,7 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/SoundIDs.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/world/ScreenEffects.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
@@ -360,6 +361,36 @@ TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
     g_pBall->ClearBallEffects();
     g_pBall->PostPhysicsUpdate(0.02f);
     EXPECT_EQ(0u, BlurManager::GetNumHandlers());
+}
+
+TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
+{
+    GameInfoManager::CreateInstance();
+    GameInfoManager* info = GameInfoManager::Instance();
+    info->SetMode(GameInfoManager::GM_FRIENDLY);
+    mPasser.m_pTeam = &g_pTeams[1];
+    struct Case {
+        bool captain;
+        s32 team;
+        const char* texture;
+    };
+    for (const Case c : {Case{true, TEAM_BRUMM, "global/brummshoottoscorestreak"},
+                         Case{true, TEAM_SKELVIN, "global/skshoottoscorestreak"},
+                         Case{false, TEAM_MYSTERY, "global/mysshoottoscorestreak"},
+                         Case{false, TEAM_VESSA, "global/shoottoscorestreak"},
+                         Case{true, TEAM_INVALID, "global/shoottoscorestreak"},
+                         Case{true, 9, "global/shoottoscorestreak"}}) {
+        SCOPED_TRACE(c.team);
+        mPasser.mbCaptain = c.captain;
+        info->SetTeam(1, static_cast<eTeamID>(c.team));
+        ASSERT_EQ(c.team, info->GetTeam(1));
+        g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
+        EXPECT_STREQ(c.texture, g_pBall->m_pBlurHandler->m_szTexture);
+        // The super shot always draws the common trail.
+        g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SUPER_SHOT, &mPasser);
+        EXPECT_STREQ("global/shoottoscorestreak", g_pBall->m_pBlurHandler->m_szTexture);
+    }
+    GameInfoManager::DestroyInstance();
 }
 
 } // namespace
