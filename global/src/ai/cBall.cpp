@@ -23,7 +23,7 @@
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/ScreenEffects.h"
+#include "global/src/world/BlurManager.h"
 #include "global/src/world/WorldManager.h"
 
 #include <algorithm>
@@ -174,7 +174,7 @@ void cBall::KillBlurHandler()
 {
     if (m_pBlurHandler == nullptr)
         return;
-    m_pBlurHandler->Die(0.0f);
+    BlurManager::DestroyHandler(m_pBlurHandler, 0.0f);
     m_pBlurHandler = nullptr;
 }
 

@@ -125,7 +125,7 @@ void cCharacter::PlayRandomWalkFootstep(float, bool)
 void cCharacter::AttachEffect(EmissionController* controller)
 {
     controller->m_uUserData = static_cast<u32>(mIndex);
-    controller->m_pPoseAccumulator = m_pPoseAccumulator;
+    controller->m_pPose = m_pPoseAccumulator;
     controller->m_pAnimController = m_pCurrentAnimController;
     controller->m_aFacing = m_aActualFacingDirection;
 }
@@ -138,11 +138,8 @@ void cCharacter::EndEffect(const char* group)
 void cCharacter::KillEffect(const char* group)
 {
     RecordEffect("cCharacter::KillEffect", group, mIndex);
-    const EffectsGroup* g = fxGetGroup(group);
-    for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
-        if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
-            c->m_bDisabled = true;
-    }
+    if (const EffectsGroup* g = fxGetGroup(group))
+        EmissionManager::Destroy(static_cast<u32>(mIndex), g);
 }
 
 bool cCharacter::IsPlayingEffect(const char* group) const

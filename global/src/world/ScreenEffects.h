@@ -2,7 +2,7 @@
 // indicators and photo flashes. (Stand-in: records its calls on the call trace until the world lands.)
 #pragma once
 
-#include "engine/global/src/math/math.h"
+#include "global/src/world/BlurManager.h"
 
 class DepthOfFieldManager {
 public:
@@ -22,34 +22,6 @@ public:
     void Render();
     void Cleanup();
     bool mbInitialized = false;
-};
-
-// One motion trail. (Stand-in: keeps what it was made with, counts the points fed and the fade asked for.)
-class BlurHandler {
-public:
-    // Starts the fade-out; the manager frees the trail when the fade ends (at once for 0).
-    void Die(float timeToDie);
-    void AddViewOrientedPoint(const zkVector3& position, const zkVector3& forward);
-
-    char m_szTexture[32] = {};
-    float m_fLineWidth = 0.0f;
-    s32 m_nMaxPoints = 0;
-    bool m_bAdditive = false;
-    s32 m_nPointsAdded = 0;
-    bool m_bDying = false;
-    float m_fTimeToDie = 0.0f; // seconds of fade left while dying
-};
-
-class BlurManager {
-public:
-    static void Update(float dt);
-    static void Shutdown();
-    // A new trail. (Stand-in: recorded with the width; the trails live in a list.)
-    static BlurHandler* GetNewHandler(const char* texture, float lineWidth, s32 maxPoints, bool additive);
-    // Frees the trail at once for 0, else lets it fade out over the time.
-    static void DestroyHandler(BlurHandler* handler, float timeToDie);
-    // Trails that exist (living or fading).
-    static u32 GetNumHandlers();
 };
 
 class WorldDarkening {

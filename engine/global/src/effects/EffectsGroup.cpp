@@ -242,10 +242,13 @@ bool fxLoadGroupBundle(const char* path)
 
 EffectsGroup* fxGetGroup(const char* name)
 {
-    if (name == nullptr)
-        return nullptr;
+    return name != nullptr ? fxGetGroupByHash(zkStringHash(name)) : nullptr;
+}
+
+EffectsGroup* fxGetGroupByHash(u32 hash)
+{
     EffectsGroup** found = nullptr;
-    return s_groups.Find(zkStringHash(name), &found) ? *found : nullptr;
+    return s_groups.Find(hash, &found) ? *found : nullptr;
 }
 
 void fxUnloadGroups()

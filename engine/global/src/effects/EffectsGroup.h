@@ -58,5 +58,7 @@ bool fxLoadGroupBundle(const char* path);
 void fxParseGroups(const char* text, u32 size);
 // The group of that name (its engine string hash), or null. How game code finds an effect.
 EffectsGroup* fxGetGroup(const char* name);
+// The group of that name hash, or null (how replays name a group).
+EffectsGroup* fxGetGroupByHash(u32 hash);
 // Frees every group and terrain list.
 void fxUnloadGroups();

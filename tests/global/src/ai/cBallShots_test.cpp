@@ -9,8 +9,9 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/SoundIDs.h"
+#include "engine/global/src/core/zkString.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/world/ScreenEffects.h"
+#include "global/src/world/BlurManager.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
@@ -280,8 +281,8 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
         EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
         // The trail fades out over half a second.
         EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
-        EXPECT_TRUE(trail->m_bDying);
-        EXPECT_EQ(0.5f, trail->m_fTimeToDie);
+        EXPECT_TRUE(trail->mbDying);
+        EXPECT_EQ(0.5f, trail->mfTimeToDie);
         // The six groups end on the fielder, the one-timer's last.
         EXPECT_EQ(6u, zkCallTrace::CountOf("cCharacter::EndEffect"));
         EXPECT_STREQ("ball_shot_onetimer", cCharacter::sLastEffectName);
@@ -322,17 +323,17 @@ TEST_F(cBallShotTest, EachKickDrawsItsTrail)
         g_pBall->InitiateBallBlur(c.kind, nullptr);
         const BlurHandler* h = g_pBall->m_pBlurHandler;
         ASSERT_NE(nullptr, h);
-        EXPECT_STREQ(c.texture, h->m_szTexture);
+        EXPECT_EQ(zkStringLowerHash(c.texture), h->muTextureID);
         EXPECT_EQ(c.width, h->m_fLineWidth);
-        EXPECT_EQ(c.points, h->m_nMaxPoints);
-        EXPECT_EQ(c.additive, h->m_bAdditive);
+        EXPECT_EQ(c.points, h->mnMaxPoints);
+        EXPECT_EQ(c.additive, h->mbAdditive);
     }
     // Without the match's tuning the shoot-to-score trail takes the built-in size.
     mGame.m_pGameTweaks = nullptr;
     g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
     EXPECT_EQ(0.3f, g_pBall->m_pBlurHandler->m_fLineWidth);
-    EXPECT_EQ(30, g_pBall->m_pBlurHandler->m_nMaxPoints);
-    EXPECT_STREQ("global/shoottoscorestreak", g_pBall->m_pBlurHandler->m_szTexture);
+    EXPECT_EQ(30, g_pBall->m_pBlurHandler->mnMaxPoints);
+    EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
 }
 
 TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
@@ -342,13 +343,13 @@ TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
     BlurHandler* first = g_pBall->m_pBlurHandler;
     g_pBall->PostPhysicsUpdate(0.02f);
     g_pBall->PostPhysicsUpdate(0.02f);
-    EXPECT_EQ(2, first->m_nPointsAdded);
+    EXPECT_EQ(2u, first->mPoints.size());
 
     // A new trail fades the old one over 0.15 s.
     g_pBall->InitiateBallBlur(BALL_EFFECT_CHIP_SHOT, nullptr);
     EXPECT_NE(first, g_pBall->m_pBlurHandler);
-    EXPECT_TRUE(first->m_bDying);
-    EXPECT_EQ(0.15f, first->m_fTimeToDie);
+    EXPECT_TRUE(first->mbDying);
+    EXPECT_EQ(0.15f, first->mfTimeToDie);
     EXPECT_EQ(2u, BlurManager::GetNumHandlers());
     BlurManager::Update(0.2f);
     EXPECT_EQ(1u, BlurManager::GetNumHandlers());
@@ -385,10 +386,10 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
         info->SetTeam(1, static_cast<eTeamID>(c.team));
         ASSERT_EQ(c.team, info->GetTeam(1));
         g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
-        EXPECT_STREQ(c.texture, g_pBall->m_pBlurHandler->m_szTexture);
+        EXPECT_EQ(zkStringLowerHash(c.texture), g_pBall->m_pBlurHandler->muTextureID);
         // The super shot always draws the common trail.
         g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SUPER_SHOT, &mPasser);
-        EXPECT_STREQ("global/shoottoscorestreak", g_pBall->m_pBlurHandler->m_szTexture);
+        EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
     }
     GameInfoManager::DestroyInstance();
 }

@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/fe/zkLocalization.h"
@@ -175,14 +176,13 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
-    EmissionController marked;
+    fxDefineGroup("marked");
+    EmissionController& marked = *EmissionManager::Create(fxGetGroup("marked"), 0);
     marked.m_uUserData = 0xDEADBEEFu;
     marked.m_bDisabled = true;
-    EmissionController other;
+    EmissionController& other = *EmissionManager::Create(fxGetGroup("marked"), 0);
     other.m_uUserData = 7;
     other.m_bDisabled = true;
-    EmissionManager::AddController(&marked);
-    EmissionManager::AddController(&other);
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
 
@@ -216,6 +216,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::PrepareForRecording"));
     EmissionManager::Shutdown();
+    fxClearGroups();
 }
 
 TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)

@@ -108,8 +108,8 @@ protected:
     static std::vector<std::string> Groups()
     {
         std::vector<std::string> out;
-        for (u32 i = 0; i < EmissionManager::GetCreatedCount(); ++i) {
-            out.push_back(FxTestGroupName(EmissionManager::GetCreated(i)->mpGroup));
+        for (size_t i = 0; i < FxControllers().size(); ++i) {
+            out.push_back(FxTestGroupName(FxControllers()[i]->m_pGroup));
         }
         return out;
     }
