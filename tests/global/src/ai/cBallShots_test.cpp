@@ -8,6 +8,7 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/audio/SoundIDs.h"
 #include "engine/global/src/core/zkString.h"
 #include "global/src/db/GameInfoManager.h"
@@ -392,6 +393,20 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
         EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
     }
     GameInfoManager::DestroyInstance();
+}
+
+TEST_F(cBallShotTest, EndingThePassStopsTheSoundOnTheBall)
+{
+    const u32 voice = Audio::NewHandle();
+    g_pBall->m_uVoiceID = voice;
+    g_pBall->SetPassTarget(&mReceiver, V3(1, 1, 0), false);
+    g_pBall->ClearPassTarget();
+    EXPECT_FALSE(Audio::IsSFXPlaying(voice));
+    EXPECT_EQ(0u, g_pBall->m_uVoiceID);
+    // No sound: nothing to stop.
+    ScopedCallTrace trace;
+    g_pBall->ClearPassTarget();
+    EXPECT_EQ(0u, zkCallTrace::CountOf("Audio::StopSFX"));
 }
 
 } // namespace
