@@ -168,8 +168,8 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     // The ball's trail outlives the pause.
     EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
-    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "TheGraphicsLoader",
-                             "DestroyGame"})
+    EXPECT_EQ(1u, BlurManager::GetNumHandlers());
+    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyGame"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
