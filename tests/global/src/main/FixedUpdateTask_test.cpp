@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 u64 s_fakeTime = 0;
@@ -35,10 +37,11 @@ protected:
         FixedUpdateTask::mTimeScale = 1.0f;
         s_RunSimAndRenderInLockStep = false;
         CreateGame();
-        TheAILoader_StartLoad();
         NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
-        ThePhysicsLoader.StartLoad(nullptr);
+        // The loaders' order in the game: the physics world exists before the ball's body is made in it.
         TheWorldLoader.StartLoad(nullptr);
+        ThePhysicsLoader.StartLoad(nullptr);
+        TheAILoader_StartLoad();
         zkCallTrace::Clear();
     }
     void TearDown() override
@@ -232,6 +235,16 @@ TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
         EXPECT_EQ(want, TraceNames()) << state;
         EXPECT_EQ(0.05f, zkCallTrace::Get(0).mfValue);
     }
+}
+
+TEST_F(FixedUpdateTaskTest, BallRestsOnItsStartSpotThroughTheSteps)
+{
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_NEAR(0.0f, g_pBall->m_v3Position.x, 1e-4f);
+    EXPECT_NEAR(2.0f, g_pBall->m_v3Position.y, 1e-4f);
+    EXPECT_NEAR(0.18f, g_pBall->m_v3Position.z, 0.01f);
+    EXPECT_LT(std::fabs(g_pBall->m_v3Velocity.z), 0.1f);
 }
 
 TEST_F(FixedUpdateTaskTest, LockStepRunsExactlyOneStepAndClearsTheAccumulator)
