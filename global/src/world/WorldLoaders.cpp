@@ -1,22 +1,15 @@
-// Loader stand-ins: each completes at once; the world loader makes an empty world current and sizes the goals.
+// Loader stand-ins (the graphics loader is in GraphicsLoader.cpp): each completes at once; the world loader makes an empty world current and sizes the goals.
 #include "global/src/world/WorldLoaders.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cField.h"
 #include "global/src/world/WorldManager.h"
 
-GraphicsLoader TheGraphicsLoader;
 WorldLoader TheWorldLoader;
 NPCLoader TheNPCLoader;
 
 namespace {
 World s_world;
-}
-
-bool GraphicsLoader::StartLoad(LoadingManager*)
-{
-    zkCallTrace::Record("TheGraphicsLoader");
-    return true;
 }
 
 bool WorldLoader::StartLoad(LoadingManager*)
