@@ -470,6 +470,7 @@ void ParticleSystem::RenderAllParticles(eGLView view)
 
     glStateBundle saved;
     glStateSave(saved);
+    const u32 savedRaster = glHandleizeRasterState();
     glSetDefaultState(true);
     glSetRasterState(GLS_DepthWrite, 0);
     glSetRasterState(GLS_Culling, t->m_eBillboard == EfBill_SoftwareControlled ? GLC_None : GLC_Back);
@@ -477,12 +478,14 @@ void ParticleSystem::RenderAllParticles(eGLView view)
         glSetRasterState(GLS_DepthTest, 0);
     glSetRasterState(GLS_AlphaBlend, t->m_eBlend == EfBlend_Additive ? GLB_ScaledAdditive : GLB_Standard);
     glSetRasterState(GLS_AlphaTest, GLA_Greater);
+    glSetCurrentRasterState(glHandleizeRasterState());
     glSetCurrentTexture(t->m_hTexture, GLTT_Diffuse);
     glSetCurrentProgram(glGetProgram("3d unlit"));
     if (t->m_uModelID != 0xFFFFFFFFu)
         RenderModels(view, glGetCurrentRasterState(), frame, local);
     else
         RenderSprites(view, right, up, local);
+    glUnHandleizeRasterState(savedRaster);
     glStateRestore(saved);
 }
 
@@ -506,9 +509,11 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
         const zkVector3& c = light.m_v3Position;
         glStateBundle saved;
         glStateSave(saved);
+        const u32 savedRaster = glHandleizeRasterState();
         glSetDefaultState(true);
         glSetRasterState(GLS_AlphaBlend, GLB_ScaledAdditive);
         glSetRasterState(GLS_DepthWrite, 0);
+        glSetCurrentRasterState(glHandleizeRasterState());
         glSetCurrentTexture(glGetTexture("global/light_blob"), GLTT_Diffuse);
         glSetCurrentProgram(glGetProgram("3d unlit"));
         zkColour colour = light.m_Colour;
@@ -531,6 +536,7 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
                 glUserAttach(noFog, &m->packets[0], false);
             glViewAttachModel(GLV_Unshadowed, 2, m);
         }
+        glUnHandleizeRasterState(savedRaster);
         glStateRestore(saved);
     }
 }
