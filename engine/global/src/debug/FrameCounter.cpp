@@ -3,8 +3,8 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkTicker.h"
-#include "engine/global/src/gl/glMatrix.h"
-#include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/debug/ShapeRender.h"
+#include "engine/global/src/gl/glStateScope.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
 
@@ -119,13 +119,8 @@ const zkColour kBlack = {{0, 0, 0, 255}};
 void DrawGaugeMesh(eGLPrimitive prim, const zkVector3* points, int count, const zkColour& colour, bool depth,
                    const char* program, bool uv)
 {
-    glStateBundle saved;
-    glStateSave(saved);
-    const u32 savedRaster = glHandleizeRasterState();
-    glSetDefaultState(depth);
-    glSetCurrentMatrix(glGetIdentityMatrix());
-    glSetCurrentTexture(glGetTexture("global/white"), GLTT_Diffuse);
-    glSetCurrentProgram(glGetProgram(program));
+    const glStateScope keep;
+    SetDebugDrawState(depth, program);
     const eGLStream streams[3] = {GLStream_Position, GLStream_Colour, GLStream_Diffuse};
     GLMeshWriter w;
     bool ok = w.Begin(count, prim, uv ? 3 : 2, streams, false);
@@ -137,8 +132,6 @@ void DrawGaugeMesh(eGLPrimitive prim, const zkVector3* points, int count, const 
     }
     if (ok && w.End())
         glViewAttachModel(GLV_Debug, 2, w.GetModel());
-    glUnHandleizeRasterState(savedRaster);
-    glStateRestore(saved);
 }
 
 void DrawCircle(f32 cx, f32 cy, f32 cz, f32 r, const zkColour& colour)

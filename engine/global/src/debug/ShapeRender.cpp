@@ -5,6 +5,7 @@
 #include "engine/global/src/gl/glModel.h"
 #include "engine/global/src/gl/glPoly2.h"
 #include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glStateScope.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
 
 #include <cmath>
@@ -154,12 +155,18 @@ void ShapeRender::Initialize()
     m_eView = GLV_Unshadowed;
 }
 
+void SetDebugDrawState(bool depth, const char* program)
+{
+    glSetDefaultState(depth);
+    glSetCurrentMatrix(glGetIdentityMatrix());
+    glSetCurrentTexture(glGetTexture("global/white"), GLTT_Diffuse);
+    glSetCurrentProgram(glGetProgram(program));
+}
+
 void ShapeRender::DrawRectangle2D(float x, float y, float w, float h, float depth, const zkColour& colour,
                                   int view) const
 {
-    glStateBundle saved;
-    glStateSave(saved);
-    const u32 savedRaster = glHandleizeRasterState();
+    const glStateScope keep;
     glSetDefaultState(false);
     glSetRasterState(GLS_AlphaBlend, GLB_Standard);
     glSetRasterState(GLS_AlphaTest, GLA_Greater);
@@ -171,19 +178,12 @@ void ShapeRender::DrawRectangle2D(float x, float y, float w, float h, float dept
     quad.SetColour(colour);
     const eGLView target = view == -1 || view < 0 || view >= GLV_Num ? GLV_Debug : static_cast<eGLView>(view);
     quad.Attach(target, 0, nullptr, 0xFFFFFFFFu);
-    glUnHandleizeRasterState(savedRaster);
-    glStateRestore(saved);
 }
 
 void ShapeRender::DrawLine3D(const zkVector3& a, const zkVector3& b, const zkColour& colour, bool depthTest) const
 {
-    glStateBundle saved;
-    glStateSave(saved);
-    const u32 savedRaster = glHandleizeRasterState();
-    glSetDefaultState(depthTest);
-    glSetCurrentMatrix(glGetIdentityMatrix());
-    glSetCurrentTexture(glGetTexture("global/white"), GLTT_Diffuse);
-    glSetCurrentProgram(glGetProgram("3d unlit"));
+    const glStateScope keep;
+    SetDebugDrawState(depthTest, "3d unlit");
     const eGLStream streams[3] = {GLStream_Position, GLStream_Colour, GLStream_Diffuse};
     GLMeshWriter w;
     bool ok = w.Begin(2, GLP_LineList, 3, streams, false);
@@ -196,8 +196,6 @@ void ShapeRender::DrawLine3D(const zkVector3& a, const zkVector3& b, const zkCol
     }
     if (ok && w.End())
         glViewAttachModel(m_eView, 2, w.GetModel());
-    glUnHandleizeRasterState(savedRaster);
-    glStateRestore(saved);
 }
 
 void ShapeRender::DrawSpherePrimitive(const zkMatrix4& matrix, float radius, const zkColour& colour) const
@@ -245,13 +243,8 @@ void ShapeRender::DrawSpherePrimitive(const zkMatrix4& matrix, float radius, con
 
 void ShapeRender::WriteModel(PrimitiveShape& shape, eGLPrimitive primitive)
 {
-    glStateBundle saved;
-    glStateSave(saved);
-    const u32 savedRaster = glHandleizeRasterState();
-    glSetDefaultState(true);
-    glSetCurrentMatrix(glGetIdentityMatrix());
-    glSetCurrentTexture(glGetTexture("global/white"), GLTT_Diffuse);
-    glSetCurrentProgram(glGetProgram("3d unlit"));
+    const glStateScope keep;
+    SetDebugDrawState(true, "3d unlit");
     const eGLStream streams[4] = {GLStream_Position, GLStream_Colour, GLStream_Normal, GLStream_Diffuse};
     const zkColour white = {{255, 255, 255, 255}};
     GLMeshWriter w;
@@ -263,6 +256,4 @@ void ShapeRender::WriteModel(PrimitiveShape& shape, eGLPrimitive primitive)
         w.Vertex(shape.position[i]);
     }
     shape.model = ok && w.End() ? w.GetModel() : nullptr;
-    glUnHandleizeRasterState(savedRaster);
-    glStateRestore(saved);
 }

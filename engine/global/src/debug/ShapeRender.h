@@ -44,6 +44,10 @@ private:
     static void WriteModel(PrimitiveShape& shape, eGLPrimitive primitive);
 };
 
+// The drawing state of debug geometry: the default state (depth test and write as asked), the identity matrix,
+// the white texture and the named program.
+void SetDebugDrawState(bool depth, const char* program);
+
 // Spheres are drawn lit.
 extern bool g_bLit;
 

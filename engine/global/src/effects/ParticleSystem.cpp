@@ -12,6 +12,7 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
 #include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glStateScope.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
 
@@ -468,9 +469,7 @@ void ParticleSystem::RenderAllParticles(eGLView view)
         up = {viewMatrix.e2[0][1], viewMatrix.e2[1][1], viewMatrix.e2[2][1]};
     }
 
-    glStateBundle saved;
-    glStateSave(saved);
-    const u32 savedRaster = glHandleizeRasterState();
+    const glStateScope keep;
     glSetDefaultState(true);
     glSetRasterState(GLS_DepthWrite, 0);
     glSetRasterState(GLS_Culling, t->m_eBillboard == EfBill_SoftwareControlled ? GLC_None : GLC_Back);
@@ -485,8 +484,6 @@ void ParticleSystem::RenderAllParticles(eGLView view)
         RenderModels(view, glGetCurrentRasterState(), frame, local);
     else
         RenderSprites(view, right, up, local);
-    glUnHandleizeRasterState(savedRaster);
-    glStateRestore(saved);
 }
 
 void ParticleSystem::RenderLights(const zkMatrix4* local)
@@ -507,9 +504,7 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
             k = 1.0f;
         const f32 half = 0.5f * 1.4f * 2.0f * light.m_fRadius * k * k;
         const zkVector3& c = light.m_v3Position;
-        glStateBundle saved;
-        glStateSave(saved);
-        const u32 savedRaster = glHandleizeRasterState();
+        const glStateScope keep;
         glSetDefaultState(true);
         glSetRasterState(GLS_AlphaBlend, GLB_ScaledAdditive);
         glSetRasterState(GLS_DepthWrite, 0);
@@ -536,8 +531,6 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
                 glUserAttach(noFog, &m->packets[0], false);
             glViewAttachModel(GLV_Unshadowed, 2, m);
         }
-        glUnHandleizeRasterState(savedRaster);
-        glStateRestore(saved);
     }
 }
 
