@@ -1,5 +1,5 @@
-// Loader stand-ins: each completes at once; the world loader makes a world current that holds the gameplay
-// drawables (ball, power-up masters, goal nets) and sizes the goals.
+// Loader stand-ins (the graphics loader is in GraphicsLoader.cpp): each completes at once; the world loader makes
+// a world current that holds the gameplay drawables (ball, power-up masters, goal nets) and sizes the goals.
 #include "global/src/world/WorldLoaders.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-GraphicsLoader TheGraphicsLoader;
 WorldLoader TheWorldLoader;
 NPCLoader TheNPCLoader;
 
@@ -28,12 +27,6 @@ void AddLoaded(const char* name)
     s_world.AddDrawableObject(zkStringLowerHash(name), s_loaded.back().get());
 }
 } // namespace
-
-bool GraphicsLoader::StartLoad(LoadingManager*)
-{
-    zkCallTrace::Record("TheGraphicsLoader");
-    return true;
-}
 
 bool WorldLoader::StartLoad(LoadingManager*)
 {
