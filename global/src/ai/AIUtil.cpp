@@ -1,6 +1,7 @@
 // AI helper functions.
 #include "global/src/ai/AIUtil.h"
 
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/math/utility.h"
 #include "global/src/ai/cField.h"
@@ -167,4 +168,32 @@ void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a)
     zkSinCos(&s, &c, a);
     const zkVector3 v = in;
     out.Set(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
+}
+
+float SeekSpeed(float c, float d, float accel, float decel, float dt)
+{
+    const float rate = c <= d ? accel : decel;
+    if (c < d)
+        return std::min(c + rate * dt, d);
+    return std::max(c - rate * dt, d);
+}
+
+u16 SeekDirection(u16 c, u16 d, float v, float f, float dt)
+{
+    const s16 delta = static_cast<s16>(static_cast<u16>(d - c));
+    if (delta == 0)
+        return d;
+    const s32 remaining = std::abs(static_cast<s32>(delta));
+    const float D = static_cast<float>(remaining);
+    float step;
+    if (D < f) {
+        const float k = f * f / v;
+        step = D - k / (k / D + dt);
+    } else {
+        step = v * dt;
+    }
+    const s32 turn = zkFloatToInt<s32>(step);
+    if (remaining < turn)
+        return d;
+    return static_cast<u16>(delta > 0 ? c + turn : c - turn);
 }

@@ -48,3 +48,10 @@ float GetClosingSpeed2D(const zkVector3& p1, const zkVector3& v1, const zkVector
 
 // Clamps x inside the goal lines and y inside the sidelines, each less `radius`, in place; true when clamped.
 bool ClipPositionToSidelines(zkVector3& v3Pos, float radius);
+
+// Linear seek of a speed: rate accel when c <= d, else decel; c moves by rate x dt and stops at d.
+float SeekSpeed(float c, float d, float accel, float decel, float dt);
+// Direction seek from angle c to d at v angle units per second: the signed 16-bit delta d - c; inside the
+// falloff f the step is D - k / (k / D + dt) with k = f^2 / v (D the remaining angle), else v x dt; the step is
+// truncated, and a remaining angle below it lands exactly on d.
+u16 SeekDirection(u16 c, u16 d, float v, float f, float dt);

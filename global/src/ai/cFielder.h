@@ -11,4 +11,12 @@ public:
     void ThrowPowerup();
     void DoSpeedBoost();
     bool mbFrozen = false;
+
+    // What the character bodies ask of a fielder. (Stand-in: plain flags that tests set.)
+    bool IsFallenDown(float) const { return mbStandInFallenDown; }
+    bool IsInvincible() const { return mbStandInInvincible; }
+    bool IsCharacterInAir() const { return mbStandInInAir; }
+    bool mbStandInFallenDown = false;
+    bool mbStandInInvincible = false;
+    bool mbStandInInAir = false;
 };

@@ -82,22 +82,22 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
         const char* what;
         int index;
         bool perfect;
-        u32 charClass;
+        eCharacterClass charClass;
         std::string call;
     };
     const Case cases[] = {
-        {"fielder, perfect pass", 1, true, NIS_CLASS_DEFAULT,
+        {"fielder, perfect pass", 1, true, ZIBBO,
          Call("cCharacter::Play3DSFX", CHARSFX_EFFORTS_PERFECT_PASS)},
-        {"fielder, ordinary pass", 1, false, NIS_CLASS_DEFAULT,
+        {"fielder, ordinary pass", 1, false, ZIBBO,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
-        {"goalkeeper, perfect pass", 4, true, NIS_CLASS_DEFAULT,
+        {"goalkeeper, perfect pass", 4, true, ZIBBO,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
         {"mystery fielder, perfect pass", 1, true, MYSTERY,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
     };
     for (const Case& c : cases) {
         g_pBall->mbIsPerfectPass = c.perfect;
-        g_pCharacters[c.index]->m_eCharClass = c.charClass;
+        g_pCharacters[c.index]->m_eCharacterClass = c.charClass;
         g_pCurrentlyUpdatingCharacter = g_pCharacters[c.index];
         zkCallTrace::Clear();
         Fire(0x05120c87u);
@@ -162,7 +162,7 @@ TEST_F(CharacterTriggerHandlerTest, TriggerTimeCountsOccurrencesNewestFirst)
     // A callback of another owner on the same clip is not a trigger.
     clip->CreateCallback(0.9f, 0, [](uintptr_t) {});
 
-    const cPN_SAnimController controller(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    cPN_SAnimController controller(clip, nullptr, PM_HOLD, nullptr, 0, false);
     cCharacter* c = g_pCharacters[1];
     c->m_pCurrentAnimController = &controller;
     const u32 x = zkStringHash("x");
