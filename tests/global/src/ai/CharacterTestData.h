@@ -15,9 +15,9 @@
 namespace character_test {
 
 // Node indices of the test skeleton.
-enum : s32 { kRoot = 0, kSpine = 1, kHead = 2, kRightHand = 3, kLeftHand = 4, kProp = 5, kNumBones = 6 };
+enum : s32 { kRoot = 0, kSpine = 1, kHead = 2, kRightHand = 3, kProp = 4, kLeftHand = 5, kNumBones = 6 };
 
-// bip01 (root) -> bip01 spine1 -> bip01 head (0.5 up the spine, 1.6 up in all); the hands 0.3 either side of the
+// bip01 (root) -> bip01 spine1 (1.1 up) -> bip01 head (0.5 up the spine, 1.6 up in all); the hands 0.3 either side of the
 // spine, and prop01 on the right hand.
 inline SkeletonDesc Skeleton()
 {
@@ -30,9 +30,9 @@ inline SkeletonDesc Skeleton()
         const char* name;
         s32 parent, mirror;
         f32 x, y, z;
-    } bones[] = {{"bip01", -1, 0, 0, 0, 0},          {"bip01 spine1", 0, 1, 0, 0, 1.1f},
-                 {"bip01 head", 1, 2, 0, 0, 0.5f},    {"bip01 r hand", 1, 4, 0, -0.3f, 0.2f},
-                 {"bip01 l hand", 1, 3, 0, 0.3f, 0.2f}, {"prop01", 3, 5, 0.1f, 0, 0}};
+    } bones[] = {{"bip01", -1, 0, 0, 0, 0},           {"bip01 spine1", 0, 1, 0, 0, 1.1f},
+                 {"bip01 head", 1, 2, 0, 0, 0.5f},     {"bip01 r hand", 1, 5, 0, -0.3f, 0.2f},
+                 {"prop01", 3, 4, 0.1f, 0, 0},         {"bip01 l hand", 1, 3, 0, 0.3f, 0.2f}};
     for (const auto& b : bones) {
         SkeletonBone bone;
         bone.mName = b.name;
@@ -41,6 +41,7 @@ inline SkeletonDesc Skeleton()
         bone.mOffset[0] = b.x;
         bone.mOffset[1] = b.y;
         bone.mOffset[2] = b.z;
+        bone.mbFixedLength = b.parent >= 0; // the bones keep their offsets whatever the clips say
         s.mBones.push_back(bone);
     }
     return s;
