@@ -61,6 +61,10 @@ void cCharacter::SetAnimState(int id, bool useDefaultBlendTime, float blendTime,
 cPN_SAnimController* cCharacter::NewAnimController(int id, bool restartCyclic, bool forceSwapMirror,
                                                    SpeedCallback callback, uintptr_t param)
 {
+    if (m_pAnimInventory == nullptr) {
+        zkPrintf("Error: character without animations asked for animation %d\n", id);
+        return new cPN_SAnimController(nullptr, nullptr, PM_HOLD, nullptr, 0, false);
+    }
     const cAnimInventory& inv = *m_pAnimInventory;
     if (inv.GetMatchCharacterSpeed(id)) {
         callback = MatchAnimSpeedToCharacterSpeed;

@@ -284,6 +284,11 @@ void PhysicsGoalie::CollideGoalieWithPost()
         return zkVector3{{{out.x + body.x, out.y + body.y, z}}};
     };
 
+    // The first time the head has no earlier place: it is taken as not moving.
+    if (!mbHasPrevHead) {
+        mv3PrevHeadPosition = place(head, 0.0f);
+        mbHasPrevHead = true;
+    }
     const zkVector3 previousHead = mv3PrevHeadPosition;
     cNet* net = cField::GetNet(body.x);
     if (net == nullptr)
@@ -292,10 +297,6 @@ void PhysicsGoalie::CollideGoalieWithPost()
     net->GetPostLocation(post, previousHead.y > 0.0f ? 1 : 0, 0.0f);
     const zkVector3 headNow = place(head, post.z);
     mv3PrevHeadPosition = headNow;
-    if (!mbHasPrevHead) {
-        mbHasPrevHead = true;
-        return;
-    }
     if (Length2D(previousHead.x - post.x, previousHead.y - post.y) > 2.0f)
         return;
 

@@ -7,6 +7,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/cField.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/physics/PhysicsWall.h"
@@ -14,6 +15,7 @@
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tools/physics/CphWriter.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -319,6 +321,56 @@ TEST_F(PhysicsCharacterTest, AKeepersSweepWithoutABoneCrossingIsFalse)
     EXPECT_NEAR(-1.0f, normal.x, 1e-4f);
     // A ball far away is not even swept.
     EXPECT_FALSE(body->SweepTestForBallContact(V3(0, 0, 1), V3(0.5f, 0, 1), V3(0, 0, 0), 0.18f, hit, normal));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhysicsCharacterTest, AKeepersHandsArePushedOutOfThePost)
+{
+    using namespace character_test;
+    BoundSkeleton skeleton;
+    cAnimInventory inventory(g_GoalieAnimProperties, NUM_GOALIE_ANIMS);
+    const std::vector<u8> clips = Bundle({Clip("idle", 30)});
+    {
+        zkCapturePrints quiet;
+        inventory.AddAnimBundleBlock(Block(clips), static_cast<u32>(clips.size()), "keeper");
+    }
+    CphElement head;
+    head.mName = "PhySphere_head";
+    head.mParentName = "bip01 head";
+    head.mRadius = 0.15f;
+    ChunkWriter w;
+    WriteCharacterPhysicsFile(w, {head});
+    CharacterPhysicsData data;
+    auto* block = static_cast<u8*>(Block(w.Data()));
+    ASSERT_TRUE(LoadCharacterPhysicsElements(block, static_cast<u32>(w.Size()), "keeper.cph", &data));
+    zkFree(block);
+    cCharacter keeper(ZIBBO_GOALIE, nullptr, skeleton.skeleton, &inventory, &data, 1.0f, 0.3f, nullptr, GOALIE);
+    ASSERT_NE(nullptr, keeper.m_pPhysicsCharacter);
+    auto* body = static_cast<PhysicsGoalie*>(keeper.m_pPhysicsCharacter);
+    EXPECT_EQ(&keeper, body->m_pAICharacter);
+    keeper.SetAnimState(GANIM_IDLE, false, 0.0f, false, false);
+    keeper.PrePhysicsUpdate(0.02f); // the pose in model space: left hand 0.3 to the left (+y), head 1.6 up
+
+    zkVector3 post;
+    cField::GetNet(1.0f)->GetPostLocation(post, 1, 0.0f);
+    // Far from the post nothing moves.
+    body->SetCharacterPosition(V3(post.x - 5.0f, post.y, 0));
+    body->CollideGoalieWithPost();
+    EXPECT_NEAR(post.x - 5.0f, body->GetPosition().x, 1e-5f);
+
+    // The left hand 0.14 in front of the post and 0.1 outside it: pushed straight away to post radius + 0.2.
+    PhysicsGoalie fresh(0.3f, 1.0f);
+    fresh.m_pAICharacter = &keeper;
+    fresh.SetCharacterPosition(V3(post.x - 0.14f, post.y - 0.2f, 0));
+    fresh.CollideGoalieWithPost();
+    const float d = std::sqrt(0.14f * 0.14f + 0.1f * 0.1f);
+    const float push = cNet::m_fNetPostRadius + 0.2f - d;
+    EXPECT_NEAR(post.x - 0.14f - 0.14f / d * push, fresh.GetPosition().x, 1e-4f);
+    EXPECT_NEAR(post.y - 0.2f + 0.1f / d * push, fresh.GetPosition().y, 1e-4f);
+    EXPECT_NEAR(fresh.m_CentreOfMassHeight, fresh.GetPosition().z, 1e-5f);
 }
 
 } // namespace
