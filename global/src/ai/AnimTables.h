@@ -5,9 +5,8 @@
 #pragma once
 
 #include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/ai/AIEnums.h"
 
-// How a carried ball turns while the animation plays.
-enum eBallRotationMode { BRM_ANIMATED = 0, BRM_MATCH_VELOCITY = 1 };
 // Which foot leads at the end of a clip, for phase-matching the next looping clip.
 enum eFootPhase { REGULAR_FOOT = 0, GOOFY_FOOT = 1, LEFT_FOOT_DOWN = 2, RIGHT_FOOT_DOWN = 3 };
 

@@ -420,7 +420,7 @@ void RecordEffect(const char* call, const char* group, s32 index)
 void cCharacter::AttachEffect(EmissionController* controller)
 {
     controller->m_uUserData = static_cast<u32>(mIndex);
-    controller->m_pPoseAccumulator = m_pPoseAccumulator;
+    controller->m_pPose = m_pPoseAccumulator;
     controller->m_pAnimController = m_pCurrentAnimController;
     controller->m_aFacing = m_aActualFacingDirection;
 }
@@ -433,11 +433,8 @@ void cCharacter::EndEffect(const char* group)
 void cCharacter::KillEffect(const char* group)
 {
     RecordEffect("cCharacter::KillEffect", group, mIndex);
-    const fxGroup* g = fxGetGroup(group);
-    for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
-        if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
-            c->m_bDisabled = true;
-    }
+    if (const EffectsGroup* g = fxGetGroup(group))
+        EmissionManager::Destroy(static_cast<u32>(mIndex), g);
 }
 
 bool cCharacter::IsPlayingEffect(const char* group) const
@@ -517,21 +514,31 @@ void cCharacter::PlayRandomWalkFootstep(float, bool)
 
 // ---- The ten characters (stand-in: passive fielders and goalkeepers without models, skeleton or body) ----
 
+namespace {
+void DeleteCharacters()
+{
+    for (cCharacter*& c : g_pCharacters) {
+        delete c;
+        c = nullptr;
+    }
+}
+} // namespace
+
 void CreateCharacters()
 {
+    DeleteCharacters();
     // The match's one animation-tag interpreter exists before any character's triggers are set up.
     CreateAnimScriptInterp(true);
     for (int i = 0; i < kNumCharacters; ++i) {
-        cCharacter* c;
-        if (i == 4 || i == 9) {
-            c = new Goalie();
-            c->m_eClassType = GOALIE;
-        } else {
-            c = new cFielder();
-            c->m_eClassType = FIELDER;
-        }
-        c->mIndex = i;
-        g_pCharacters[i] = c;
+        const s32 side = i / 5;
+        cPlayer* p;
+        if (i == 4 || i == 9)
+            p = NewGoalie(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        else
+            p = NewFielder(i % 5, side, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        p->mSide = side;
+        p->mIndex = i;
+        g_pCharacters[i] = p;
     }
 }
 
@@ -539,8 +546,5 @@ void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
     DestroyAnimScriptInterp();
-    for (cCharacter*& c : g_pCharacters) {
-        delete c;
-        c = nullptr;
-    }
+    DeleteCharacters();
 }

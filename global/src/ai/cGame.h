@@ -5,6 +5,8 @@
 #include "engine/global/src/core/zkTypes.h"
 
 class Event;
+class GameTweaks;
+class cPlayer;
 
 class cGame {
 public:
@@ -18,6 +20,10 @@ public:
     // The match's own state; the ball's timers run only during play and overtime.
     enum eMatchState : s32 { GAMEPLAY = 4, OVERTIME = 5 };
     s32 m_eGameState = 0;
+
+    // The player who may score next. (Stand-in: recorded with the character's index.)
+    void SetPotentialScorer(cPlayer* player);
+    GameTweaks* m_pGameTweaks = nullptr; // the match's tuning; null uses the built-in values
 };
 
 // The match, from entering play to leaving it; null otherwise.

@@ -23,4 +23,16 @@ public:
     cBall* m_pBall = nullptr;  // the ball while carried
     char m_szEffectsName[32] = {}; // prefix of this player's composed effect names
     s32 mSide = 0;                 // the player's team
+
+    // What the ball uses. (Stand-in: pick-up and release link the ball both ways and are recorded with the
+    // index; the other answers are set by tests.)
+    bool CanPickupBall(cBall* ball) const;
+    void PickupBall(cBall* ball);
+    void ReleaseBall();
+    void SetNoPickUpTime(float seconds) { m_tNoPickupTimer.SetSeconds(seconds); }
+    // The carried ball's orientation from the current animation.
+    void GetAnimatedBallOrientation(zkQuaternion& q) const { q = m_qStandInBallOrientation; }
+    eBallRotationMode m_eBallRotationMode = BRM_MATCH_VELOCITY;
+    bool mbStandInCanPickupBall = true;
+    zkQuaternion m_qStandInBallOrientation = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
 };

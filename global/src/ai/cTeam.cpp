@@ -22,3 +22,8 @@ void cTeam::StopGameplayEffectsAndSounds()
 {
     zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(mSide));
 }
+
+cTeam* cTeam::GetOtherTeam()
+{
+    return &g_pTeams[mSide == 0 ? 1 : 0];
+}

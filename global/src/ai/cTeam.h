@@ -10,6 +10,8 @@ public:
     // The team's goalkeeper, or null before the characters exist.
     cPlayer* GetGoalie();
     void StopGameplayEffectsAndSounds();
+    // The team of the other side.
+    cTeam* GetOtherTeam();
     // Player 0-4 (0 the captain, 4 the goalkeeper); null outside or before the players exist.
     cPlayer* GetPlayer(int index) const { return index >= 0 && index < 5 ? m_pPlayers[index] : nullptr; }
 

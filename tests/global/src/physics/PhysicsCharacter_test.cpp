@@ -203,9 +203,9 @@ TEST_F(PhysicsCharacterTest, CharactersMeetingFollowTheAirFallenAndInvincibleRul
         {"the other invincible", plain, {false, false, false, true}, ONE_WAY_CONTACT_THIS, 1},
     };
     const auto set = [](cFielder& f, const Who& w) {
-        f.mbStandInInAir = w.air;
-        f.mbStandInFallenDown = w.fallen;
-        f.mbStandInInvincible = w.invincible;
+        f.mAnswers.bInAir = w.air;
+        f.mAnswers.bFallenDown = w.fallen;
+        f.mAnswers.bInvincible = w.invincible;
         f.m_eAnimID = w.electrocuted ? ANIM_ELECTROCUTION_FALL_1200 : ANIM_RUN;
     };
     for (const auto& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(PhysicsCharacterTest, CharactersMeetingFollowTheAirFallenAndInvincibleRul
     // A goalkeeper is never judged by the fielders' rules.
     cFielder flying;
     flying.m_eClassType = FIELDER;
-    flying.mbStandInInAir = true;
+    flying.mAnswers.bInAir = true;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
     PhysicsCharacter* mine = Body(&flying, 0, 0);
@@ -265,8 +265,8 @@ TEST_F(PhysicsCharacterTest, TheBallBouncesOffCharactersByWhoHoldsIt)
     for (const Case& c : cases) {
         cFielder victim;
         victim.m_eClassType = FIELDER;
-        victim.mbStandInFallenDown = c.fallen;
-        victim.mbStandInInAir = c.air;
+        victim.mAnswers.bFallenDown = c.fallen;
+        victim.mAnswers.bInAir = c.air;
         victim.m_eAnimID = c.electrocuted ? ANIM_ELECTROCUTION_1200 : ANIM_RUN;
         PhysicsCharacter* body = Body(c.goalie ? static_cast<cCharacter*>(&keeper) : &victim, 5, 5);
         body->m_CanCollideWithBall = !c.ballOff;
