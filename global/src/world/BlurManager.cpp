@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-std::vector<BlurHandler*> BlurManager::sHandlers;
+std::vector<std::unique_ptr<BlurHandler>> BlurManager::sHandlers;
 
 BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool additive)
     : m_fLineWidth(lineWidth), muTextureID(textureID), mnMaxPoints(std::max(maxPoints, 1)), mbAdditive(additive)
@@ -28,43 +28,37 @@ void BlurHandler::AddViewOrientedPoint(const zkVector3& position, const zkVector
 
 BlurHandler* BlurManager::GetNewHandler(const char* textureName, float lineWidth, int maxPoints, bool additive)
 {
-    BlurHandler* h =
-        new BlurHandler(zkStringLowerHash(textureName != nullptr ? textureName : ""), lineWidth, maxPoints, additive);
-    sHandlers.push_back(h);
-    return h;
+    sHandlers.push_back(std::make_unique<BlurHandler>(zkStringLowerHash(textureName != nullptr ? textureName : ""),
+                                                      lineWidth, maxPoints, additive));
+    return sHandlers.back().get();
 }
 
 void BlurManager::DestroyHandler(BlurHandler* handler, float timeToDie)
 {
-    const auto it = std::find(sHandlers.begin(), sHandlers.end(), handler);
+    const auto it =
+        std::find_if(sHandlers.begin(), sHandlers.end(), [handler](const auto& h) { return h.get() == handler; });
     if (it == sHandlers.end())
         return;
     if (timeToDie > 0.0f) {
         handler->Die(timeToDie);
         return;
     }
-    delete handler;
     sHandlers.erase(it);
 }
 
 void BlurManager::Update(float dt)
 {
     zkCallTrace::Record("BlurManager::Update", dt);
-    std::erase_if(sHandlers, [dt](BlurHandler* h) {
+    std::erase_if(sHandlers, [dt](const std::unique_ptr<BlurHandler>& h) {
         if (!h->mbDying)
             return false;
         h->mfTimeToDie -= dt;
-        if (h->mfTimeToDie > 0.0f)
-            return false;
-        delete h;
-        return true;
+        return h->mfTimeToDie <= 0.0f;
     });
 }
 
 void BlurManager::Shutdown()
 {
     zkCallTrace::Record("BlurManager::Shutdown");
-    for (BlurHandler* h : sHandlers)
-        delete h;
     sHandlers.clear();
 }

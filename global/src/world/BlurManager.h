@@ -5,6 +5,7 @@
 
 #include "engine/global/src/math/math.h"
 
+#include <memory>
 #include <vector>
 
 class BlurHandler {
@@ -40,5 +41,5 @@ public:
     static size_t GetNumHandlers() { return sHandlers.size(); }
 
 private:
-    static std::vector<BlurHandler*> sHandlers;
+    static std::vector<std::unique_ptr<BlurHandler>> sHandlers;
 };

@@ -287,19 +287,20 @@ TEST_F(cBallTest, TakingTheBallRecordsThePotentialScorerExceptForGoalkeepers)
 TEST_F(cBallTest, DrawableIsFoundByNameAndShownOrHidden)
 {
     World world;
-    DrawableObject drawable;
-    drawable.m_matWorld.SetTranslation(V3(5, 6, 0.2f));
-    world.AddDrawableObject(zkStringHash("gameplay/ball"), &drawable);
+    // The world owns its drawables.
+    auto* drawable = new DrawableObject;
+    drawable->m_matWorld.SetTranslation(V3(5, 6, 0.2f));
+    world.AddDrawableObject(zkStringHash("gameplay/ball"), drawable);
     World* const saved = WorldManager::s_World;
     WorldManager::s_World = &world;
     {
         cBall ball;
-        EXPECT_EQ(&drawable, ball.m_pDrawableBall);
-        EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
+        EXPECT_EQ(drawable, ball.m_pDrawableBall);
+        EXPECT_EQ(0x15u, drawable->m_uObjectFlags);
         ball.SetVisible(false);
-        EXPECT_EQ(0x14u, drawable.m_uObjectFlags);
+        EXPECT_EQ(0x14u, drawable->m_uObjectFlags);
         ball.SetVisible(true);
-        EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
+        EXPECT_EQ(0x15u, drawable->m_uObjectFlags);
         EXPECT_TRUE(Same(V3(5, 6, 0.2f), ball.GetDrawablePosition()));
         // The new ball rests on its start spot with the identity orientation.
         EXPECT_TRUE(Same(V3(0, 2, 0.18f), ball.m_pPhysicsBall->GetPosition()));

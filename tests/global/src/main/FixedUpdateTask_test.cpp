@@ -200,6 +200,7 @@ void OneParticleCloth(NetMesh& net, float x)
     net.SetPositionConstraint(0, net.m_v3Position[0]);
     net.mbFirstUpdate = false;
     net.mbBallIsInsideNet = true;
+    net.mbIsActive = true;
     net.m_numAffectedParticles = -1; // not stepped
 }
 
@@ -228,8 +229,7 @@ TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
         // The ball 0.6 m off each particle's normal line: out of reach unless the goalkeeper flag doubles it.
         for (int i = 0; i < 2; ++i)
             OneParticleCloth(*nets[i], 5.0f);
-        g_pBall->m_v3Position.Set(5.0f, 0.6f, 1.0f);
-        g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
+        g_pBall->WarpTo(zkVector3{5.0f, 0.6f, 1.0f});
         g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
         g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
