@@ -207,7 +207,10 @@ void cCharacter::SeekFacing(float dt)
 
 void cCharacter::UpdateMovementState(float dt)
 {
-    const float desiredSpeed = m_fDesiredSpeed;
+    // A fielder's speed power-up scales the speed it seeks.
+    const float desiredSpeed = m_eClassType == FIELDER
+                                   ? static_cast<const cFielder*>(this)->GetSpeedPowerupAdjusted(m_fDesiredSpeed)
+                                   : m_fDesiredSpeed;
     zkVector3 along = {};
     switch (m_eMovementState) {
     case MOVEMENT_COAST:

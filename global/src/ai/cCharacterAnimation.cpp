@@ -11,6 +11,7 @@
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/cAnimInventory.h"
+#include "global/src/ai/cFielder.h"
 
 #include <algorithm>
 
@@ -126,6 +127,12 @@ void cCharacter::MatchAnimSpeedToCharacterSpeed(uintptr_t param, cPN_SAnimContro
     const auto* c = reinterpret_cast<const cCharacter*>(param);
     if (c->m_eMovementState == MOVEMENT_FROM_ANIM || c->m_eMovementState == MOVEMENT_FROM_ANIM_SEEK)
         return;
+    // A fielder's turbo run with the ball plays at double speed.
+    if (c->m_eClassType == FIELDER && c->m_eAnimID == ANIM_RUN_WB &&
+        static_cast<const cFielder*>(c)->m_eActionState == ACTION_RUNNING_WB_TURBO) {
+        controller->m_fPlaybackSpeedScale = 2.0f;
+        return;
+    }
     const cSAnim* clip = controller->GetSAnim();
     const float linear = clip != nullptr ? clip->GetLinearSpeed() : 0.0f;
     // A clip that does not move has no speed to match: it plays at the end of the range the speed points to.

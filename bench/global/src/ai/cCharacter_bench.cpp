@@ -42,7 +42,7 @@ void CharacterStep(benchmark::State& state)
         LoadCharacterPhysicsElements(block, static_cast<u32>(w.Size()), "bench.cph", &data);
         zkFree(block);
 
-        cCharacter character(ZIBBO, nullptr, skeleton.skeleton, &inventory, &data, 1.0f, 0.3f, nullptr, FIELDER);
+        cCharacter character(ZIBBO, nullptr, skeleton.skeleton, &inventory, &data, 1.0f, 0.3f, nullptr, CHARACTER);
         character.SetAnimState(ANIM_RUN, false, 0.0f, false, false);
         character.InitMovementRunning(100000.0f, 5000.0f, 20.0f, 30.0f);
         character.m_fDesiredSpeed = 6.0f;

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/sanim/PoseNodes.h"
 #include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/ai/cFielder.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 
@@ -100,7 +101,7 @@ TEST(cCharacterNewAnimController, AFielderMatchesFeetByMirroring)
 
 TEST(cCharacterSetAnimState, BlendsFromTheOldNodeUnlessTheBlendIsZero)
 {
-    TestCharacter t(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS, FIELDER, {Clip("idle", 30), Clip("jog", 30)});
+    TestCharacter t(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS, CHARACTER, {Clip("idle", 30), Clip("jog", 30)});
     cCharacter& c = *t.character;
     // An empty layer takes the controller alone, even with a blend time.
     c.SetAnimState(ANIM_IDLE, true, 0.0f, false, false);
@@ -125,7 +126,7 @@ TEST(cCharacterSetAnimState, BlendsFromTheOldNodeUnlessTheBlendIsZero)
 TEST(cCharacterMatchAnimSpeedToCharacterSpeed, ScalesByTheClipsSpeedWithinItsRange)
 {
     // run_with_ball travels 2 m in its second.
-    TestCharacter t(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS, FIELDER, {Clip("run_with_ball", 30, 2.0f)});
+    TestCharacter t(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS, CHARACTER, {Clip("run_with_ball", 30, 2.0f)});
     cCharacter& c = *t.character;
     c.SetAnimState(ANIM_RUN, false, 0.0f, false, false);
     cPN_SAnimController* run = c.m_pCurrentAnimController;
@@ -143,6 +144,22 @@ TEST(cCharacterMatchAnimSpeedToCharacterSpeed, ScalesByTheClipsSpeedWithinItsRan
         run->Update(0.01f); // the controller asks its callback as it advances
         EXPECT_NEAR(k.want, run->m_fPlaybackSpeedScale, 1e-6f) << k.speed << " " << k.mode;
     }
+}
+
+TEST(cCharacterMatchAnimSpeedToCharacterSpeed, AFieldersTurboRunWithTheBallPlaysAtDoubleSpeed)
+{
+    TestCharacter t(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS, CHARACTER, {Clip("run_with_ball", 30, 2.0f)});
+    cFielder fielder;
+    fielder.m_eClassType = FIELDER;
+    fielder.m_eAnimID = ANIM_RUN_WB;
+    fielder.m_eActionState = ACTION_RUNNING_WB_TURBO;
+    fielder.m_fActualSpeed = 1.0f;
+    cPN_SAnimController controller(t.inventory.GetAnim(ANIM_RUN_WB), nullptr, PM_CYCLIC, nullptr, 0, false);
+    cCharacter::MatchAnimSpeedToCharacterSpeed(reinterpret_cast<uintptr_t>(&fielder), &controller);
+    EXPECT_EQ(2.0f, controller.m_fPlaybackSpeedScale);
+    fielder.m_eActionState = ACTION_RUNNING;
+    cCharacter::MatchAnimSpeedToCharacterSpeed(reinterpret_cast<uintptr_t>(&fielder), &controller);
+    EXPECT_EQ(0.6f, controller.m_fPlaybackSpeedScale);
 }
 
 TEST(cCharacterShouldStartCrossBlend, WhenWhatRemainsIsHalfTheBlendOrLess)

@@ -30,7 +30,7 @@ public:
     int mPosed = 0;
 };
 
-// A fielder over the test skeleton with the GLOBAL table and a bundle of moving clips; no body.
+// A character over the test skeleton with the GLOBAL table and a bundle of moving clips; no body.
 class CharacterTest : public ::testing::Test {
 protected:
     CharacterTest() : mInventory(g_GlobalAnimProperties, NUM_GLOBAL_ANIMS)
@@ -39,7 +39,7 @@ protected:
         const std::vector<u8> bytes = Bundle({Clip("idle", 30, 1.0f, 0.0f), Clip("jog", 30, 0.0f, 0.0f, 16384)});
         mInventory.AddAnimBundleBlock(Block(bytes), static_cast<u32>(bytes.size()), "test");
         mpCharacter = new cCharacter(ZIBBO, nullptr, mSkeleton.skeleton, &mInventory, nullptr, 1.0f, 0.3f,
-                                     nullptr, FIELDER);
+                                     nullptr, CHARACTER);
     }
     ~CharacterTest() override { delete mpCharacter; }
 
