@@ -2,6 +2,7 @@
 #include "global/src/ai/cGame.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 
 namespace {
@@ -52,4 +53,9 @@ void AIEventHandler(Event*, void*)
 void PowerupBase::PlayPowerupSound(ePowerupType, ePowerupSound sound, const void*, float)
 {
     zkCallTrace::Record("PowerupBase::PlayPowerupSound", static_cast<f32>(sound));
+}
+
+void cGame::SetPotentialScorer(cPlayer* player)
+{
+    zkCallTrace::Record("cGame::SetPotentialScorer", static_cast<f32>(player != nullptr ? player->mIndex : -1));
 }

@@ -7,6 +7,7 @@
 class Event;
 class GameTweaks;
 class cTeam;
+class cPlayer;
 
 class cGame {
 public:
@@ -21,8 +22,9 @@ public:
     enum eMatchState : s32 { GAMEPLAY = 4, OVERTIME = 5 };
     s32 m_eGameState = 0;
 
-    // What the players read of the match. (Stand-in: set by tests.)
-    GameTweaks* m_pGameTweaks = nullptr; // the game tuning set
+    // The player who may score next. (Stand-in: recorded with the character's index.)
+    void SetPotentialScorer(cPlayer* player);
+    GameTweaks* m_pGameTweaks = nullptr; // the match's tuning; null uses the built-in values
 };
 
 // The match, from entering play to leaving it; null otherwise.

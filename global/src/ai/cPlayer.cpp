@@ -180,7 +180,7 @@ void cPlayer::Update(float dt)
         else
             m_tInactivityTimer.SetSeconds(0.0f);
     }
-    FieldLocToAILoc(m_v3AIPosition, m_v3Position, Side());
+    FieldLocToAILoc(m_v3AIPosition, m_v3Position, Side() == 1 ? AWAY : HOME);
 }
 
 void cPlayer::PrePhysicsUpdate(float dt)
@@ -670,7 +670,7 @@ void cPlayer::SetPowerupAnimState(int animID)
         m_pPowerupLayer->SetNodeWeight(clavicle, 1.0f, 0.2f);
     // An overlay still in the layer is replaced and freed, not left out of the tree.
     delete m_pPowerupLayer->GetChild(1);
-    m_pPowerupLayer->SetChild(1, NewAnimController(animID, false, false));
+    m_pPowerupLayer->SetChild(1, NewAnimController(animID, false, false, nullptr, 0));
     m_pPowerupLayer->BeginBlendIn(0.067f);
 }
 
@@ -693,7 +693,7 @@ cPN_SingleAxisBlender* cPlayer::CreateSingleAxisBlender(const int* ids, int coun
     cPN_SAnimController* previous = sync;
     cPN_SAnimController* primaryController = nullptr;
     for (int i = 0; i < count; ++i) {
-        cPN_SAnimController* c = NewAnimController(ids[i], false, false);
+        cPN_SAnimController* c = NewAnimController(ids[i], false, false, nullptr, 0);
         blender->SetChild(i, c);
         if (sync != nullptr && c != nullptr) {
             previous->SetFollower(c);

@@ -97,7 +97,7 @@ TEST_F(ShotMeterTest, CaptainInTheAttackingHalfGoesIntoShootToScore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mShooter.m_v3Position = V(c.x, 0.0f);
-        mShooter.mbStandInCanDoCaptainShootToScore = c.allowed;
+        mShooter.mAnswers.bCanDoCaptainShootToScore = c.allowed;
         g_pBall->m_pOwner = &mShooter;
         mpMeter->Reset();
         mpMeter->Update(0.76f, false);

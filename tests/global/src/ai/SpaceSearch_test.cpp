@@ -205,7 +205,7 @@ TEST_F(SpaceSearchEvaluators, RunToNetNearAndFar)
     EXPECT_NEAR(s.m_SSearchIdealShot.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0),
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-6f);
     runner.m_v3Position = V(-15, 0);
-    runner.mStandInFormationPosition = V(10, 0);
+    runner.mv3FormationPosition = V(10, 0);
     const float close = NormalizeVal(goalX - 10.0f, 50.0f, 1.5f);
     EXPECT_NEAR((5.0f * close + 0.5f * 0.5f + 0.4f * 1.0f + 0.6f * 0.75f) / 6.5f,
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-5f);

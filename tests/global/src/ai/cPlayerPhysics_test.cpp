@@ -92,17 +92,17 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
 
     // A lead pass to B, who is running on up the field.
     mB.m_v3Velocity = V3(4.0f, 0.0f, 0.0f);
-    mB.mbStandInShouldILeadPass = true;
+    mB.mAnswers.bShouldLeadPass = true;
     g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
     g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
     g_ScriptQuestionAnswers.nPassDirection = DIR_AWAYFROM_TARGET;
     mA.DoRegularPassing(&mB, false, true);
     ASSERT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mB.m_eFielderDesireState);
-    const zkVector3 meet = mB.mStandInIntercept;
+    const zkVector3 meet = mB.mArgs.v3ReceiveIntercept;
     EXPECT_GT(meet.x, 1.0f);
     // What B's receiving desire does: it claims the pass and runs to the meeting point.
     g_pBall->SetPassTarget(&mB, meet, false);
-    const zkVector3 run = mB.mStandInLeadVelocity;
+    const zkVector3 run = mB.mArgs.v3ReceiveLeadVelocity;
     for (int i = 0; i < 150 && mB.m_pBall == nullptr; ++i) {
         const float left = std::hypot(meet.x - mB.m_v3Position.x, meet.y - mB.m_v3Position.y);
         const float dt = FixedUpdateTask::GetPhysicsUpdateTick();

@@ -110,13 +110,13 @@ TEST_F(cPlayerTest, CanPickupBallRules)
         EXPECT_EQ(c.want, p.CanPickupBall(g_pBall));
         cPlayer::sbNoBallPickups = false;
         mGame.m_eGameState = cGame::GAMEPLAY;
-        *g_pBall = cBall();
+        CreateBall();
         p.m_tNoPickupTimer.SetSeconds(0.0f);
         p.m_tNoPickupPassInterceptTimer.SetSeconds(0.0f);
         p.m_eAnimID = 0;
     }
     // With a body, the reach is its column radius.
-    PhysicsCharacter body(nullptr);
+    PhysicsCharacter body(0.35f, 1.0f);
     p.m_pPhysicsCharacter = &body;
     BallBefore(p, 0.5f);
     EXPECT_TRUE(p.CanPickupBall(g_pBall));
@@ -152,7 +152,7 @@ TEST_F(cPlayerTest, PickupHandsTheControllerOver)
         F(0, 1).m_pController = c.oneHuman ? &mAIPads[0] : nullptr;
         F(0, 2).m_pController = c.twoHuman ? &mAIPads[1] : nullptr;
         taker.m_pController = nullptr;
-        *g_pBall = cBall();
+        CreateBall();
         if (c.passToTaker) {
             g_pBall->m_pPrevOwner = &F(0, 2);
             g_pBall->m_pPassTarget = &taker;
@@ -189,9 +189,9 @@ TEST_F(cPlayerTest, PickupPostsTheReception)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        *g_pBall = cBall();
+        CreateBall();
         g_pBall->m_pPassTarget = c.target;
-        taker.mStandInOneTouchShotDesire = c.oneTouch;
+        taker.mOneTouchShotDesire = static_cast<eFielderDesireState>(c.oneTouch);
         taker.m_tBallPossessionTimer.SetSeconds(3.0f);
         taker.m_tBallUnPossessionTimer.SetSeconds(3.0f);
         zkCallTrace::Clear();
@@ -224,7 +224,7 @@ protected:
         mpPasser->m_v3Position = V(0, -5);
         g_pBall->m_v3Position = V(0, -4.5f, 0.18f);
         mpReceiver->m_v3Position = V(0, 0);
-        mpReceiver->mbStandInShouldILeadPass = true;
+        mpReceiver->mAnswers.bShouldLeadPass = true;
         mGoalies[1].m_v3Position = V(20, 0);
         // Half-open lanes: the receiver's own spot scores 0.73, the spot a ring ahead along its run 0.79.
         g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
@@ -247,12 +247,12 @@ TEST_F(PassingTest, LeadPassToTheFoundSpot)
     mpPasser->DoRegularPassing(mpReceiver, false, true);
     ASSERT_NE(nullptr, mpReceiver->m_pSpaceSearch);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
-    EXPECT_NEAR(0.0f, mpReceiver->mStandInIntercept.x, 1e-3f);
-    EXPECT_NEAR(5.0f / 3.0f, mpReceiver->mStandInIntercept.y, 1e-3f);
+    EXPECT_NEAR(0.0f, mpReceiver->mArgs.v3ReceiveIntercept.x, 1e-3f);
+    EXPECT_NEAR(5.0f / 3.0f, mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
     // Pass speed 12.31 + 0.5 * 6 (the lead run closes on the ball); the receiver's run slows to arrive with it.
     const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 3.0f;
     const float t = (5.0f / 3.0f + 4.5f) / speed;
-    EXPECT_NEAR((5.0f / 3.0f) / t, mpReceiver->mStandInLeadVelocity.y, 1e-2f);
+    EXPECT_NEAR((5.0f / 3.0f) / t, mpReceiver->mArgs.v3ReceiveLeadVelocity.y, 1e-2f);
     EXPECT_NEAR(speed, g_pBall->m_v3Velocity.y, 1e-2f);
     EXPECT_NEAR(0.5f + (5.0f / 3.0f + 3.5f) / 6.5f * 1.5f, g_pBall->m_v3Velocity.z, 1e-3f);
 }
@@ -264,8 +264,8 @@ TEST_F(PassingTest, NeededRunAboveRunningSpeedFallsBackToTheIntercept)
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
     // The ball at 14.06 m/s chases the receiver running away at 3.5 m/s from 4.5 m.
     const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 1.75f;
-    EXPECT_NEAR(3.5f * 4.5f / (speed - 3.5f), mpReceiver->mStandInIntercept.y, 1e-3f);
-    EXPECT_NEAR(3.5f, mpReceiver->mStandInLeadVelocity.y, 1e-4f);
+    EXPECT_NEAR(3.5f * 4.5f / (speed - 3.5f), mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
+    EXPECT_NEAR(3.5f, mpReceiver->mArgs.v3ReceiveLeadVelocity.y, 1e-4f);
 }
 
 TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
@@ -284,7 +284,7 @@ TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
                              21845);
     EXPECT_NEAR(0.9f, std::hypot(found.x, found.y - 10.98f), 0.01f);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, mpReceiver->m_eFielderDesireState);
-    EXPECT_EQ(AngleOfXY(0.0f, -5.48f), mpReceiver->mStandInFacing); // facing the ball
+    EXPECT_EQ(AngleOfXY(0.0f, -5.48f), mpReceiver->mArgs.aReceiveFacing); // facing the ball
 }
 
 TEST_F(PassingTest, LowScoreLeadsAlongTheFacingAndAClippedInterceptIsNotLed)
@@ -296,8 +296,8 @@ TEST_F(PassingTest, LowScoreLeadsAlongTheFacingAndAClippedInterceptIsNotLed)
     mpPasser->DoRegularPassing(mpReceiver, false, true);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
     const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 3.0f;
-    EXPECT_NEAR(0.0f, mpReceiver->mStandInIntercept.x, 1e-3f);
-    EXPECT_NEAR(6.0f * 4.5f / (speed - 6.0f), mpReceiver->mStandInIntercept.y, 1e-3f);
+    EXPECT_NEAR(0.0f, mpReceiver->mArgs.v3ReceiveIntercept.x, 1e-3f);
+    EXPECT_NEAR(6.0f * 4.5f / (speed - 6.0f), mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
 
     // The same toward the goal line: the intercept lies beyond it, so the pass goes to the feet.
     mpReceiver->m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
@@ -314,7 +314,7 @@ TEST_F(PassingTest, LowScoreLeadsAlongTheFacingAndAClippedInterceptIsNotLed)
 
 TEST_F(PassingTest, VolleySpeedStaysInTheGroundRange)
 {
-    mpReceiver->mbStandInShouldILeadPass = false;
+    mpReceiver->mAnswers.bShouldLeadPass = false;
     mpPasser->DoRegularPassing(mpReceiver, true, true);
     EXPECT_TRUE(g_pBall->mbIsVolleyPass);
     // Volley speeds 12-24 give 18.5 at 4.5 m, held to the ground pass's 16.
@@ -327,7 +327,7 @@ TEST_F(PassingTest, VolleySpeedStaysInTheGroundRange)
 
 TEST_F(PassingTest, LiftGrowsWithTheDistanceOfALowBall)
 {
-    mpReceiver->mbStandInShouldILeadPass = false;
+    mpReceiver->mAnswers.bShouldLeadPass = false;
     struct Case {
         float distance;
         float height;
@@ -350,7 +350,7 @@ TEST_F(PassingTest, LiftGrowsWithTheDistanceOfALowBall)
 
 TEST_F(PassingTest, PassEventBindingAndNoPickup)
 {
-    mpReceiver->mbStandInShouldILeadPass = false;
+    mpReceiver->mAnswers.bShouldLeadPass = false;
     mpPasser->m_pController = &mAIPads[2];
     mpPasser->PickupBall(g_pBall);
     Dispatch();
@@ -371,7 +371,7 @@ TEST_F(PassingTest, PassEventBindingAndNoPickup)
     EXPECT_EQ(&mAIPads[2], mpReceiver->m_pController);
 
     // A receiver that cannot take a pass gets no event and no desire; a human receiver keeps its own pad.
-    mpReceiver->mbStandInCanReceivePass = false;
+    mpReceiver->mAnswers.bFallenDown = true;
     mpReceiver->m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
     mpPasser->m_pController = &mAIPads[0];
     mpPasser->DoRegularPassing(mpReceiver, false, false);
@@ -417,7 +417,7 @@ TEST_F(cPlayerTest, BestPassTarget)
     EXPECT_EQ(&F(0, 2), passer.DoFindBestPassTarget(false, false));
     passer.m_pController = nullptr;
     // A candidate that cannot receive is passed over.
-    F(0, 1).mbStandInCanReceivePass = false;
+    F(0, 1).mAnswers.bFallenDown = true;
     EXPECT_EQ(&F(0, 2), passer.DoFindBestPassTarget(false, false));
     // Nobody within the volley limits (3 to 20 m here): the defence, or the midfield when the defence passes.
     mTweaks->fVolleyPassMinDistance = 10.0f;
@@ -581,7 +581,7 @@ TEST_F(cPlayerTest, ControllerChangesEndOrFinishDesires)
 TEST_F(cPlayerTest, TimersRunDuringPlay)
 {
     cFielder& p = F(0, 0);
-    PhysicsCharacter body(nullptr);
+    PhysicsCharacter body(0.35f, 1.0f);
     p.m_pPhysicsCharacter = &body;
     p.m_v3Position = V(10, 3);
     p.SetNoPickUpTime(0.05f);
@@ -598,7 +598,8 @@ TEST_F(cPlayerTest, TimersRunDuringPlay)
     EXPECT_NEAR(0.02f, p.m_tBallUnPossessionTimer.GetSeconds(), 2e-3f);
     EXPECT_NEAR(0.02f, p.m_tInactivityTimer.GetSeconds(), 2e-3f);
     EXPECT_NEAR(0.02f, p.m_UserControlledTime, 1e-6f);
-    EXPECT_NEAR(10.0f / cField::mv3FieldPosition.x, p.m_v3AIPosition.x, 1e-6f);
+    // The AI position runs from 0 at the own goal line to 4 at the opponents'.
+    EXPECT_NEAR(4.0f * (10.0f + 20.60211f) / 41.20422f, p.m_v3AIPosition.x, 1e-5f);
     p.Update(0.04f);
     EXPECT_EQ(0u, p.m_tNoPickupTimer.m_uPackedTime);
     EXPECT_TRUE(body.m_CanCollideWithBall);
@@ -615,7 +616,7 @@ TEST_F(cPlayerTest, TimersRunDuringPlay)
     p.Update(0.02f);
     EXPECT_NEAR(0.5f, p.m_tNoPickupTimer.GetSeconds(), 2e-3f);
     EXPECT_EQ(0.0f, p.m_UserControlledTime);
-    EXPECT_NEAR(-p.m_v3AIPosition.x, F(1, 0).m_v3AIPosition.x, 1e-6f); // the away side is mirrored
+    EXPECT_NEAR(4.0f - p.m_v3AIPosition.x, F(1, 0).m_v3AIPosition.x, 1e-5f); // the away side is mirrored
     p.SetNoPickUpTime(-1.0f);
     EXPECT_EQ(0u, p.m_tNoPickupTimer.m_uPackedTime);
     EXPECT_TRUE(body.m_CanCollideWithBall);
@@ -674,7 +675,7 @@ TEST_F(cPlayerTest, BallContactsAndWalls)
     p.CollideWithBallCallback(g_pBall);
     EXPECT_EQ(0u, p.m_tNoPickupPassInterceptTimer.m_uPackedTime);
     EXPECT_EQ(&p, g_pBall->m_pLastTouch); // unchanged while someone holds the ball
-    *g_pBall = cBall();
+    CreateBall();
 
     p.PickupBall(g_pBall);
     p.m_ResetBaseBallOrientation = false;

@@ -9,6 +9,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -17,6 +18,8 @@
 #include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -35,9 +38,11 @@ protected:
         FixedUpdateTask::mTimeScale = 1.0f;
         s_RunSimAndRenderInLockStep = false;
         CreateGame();
-        TheAILoader_StartLoad();
-        ThePhysicsLoader.StartLoad(nullptr);
+        NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
+        // The loaders' order in the game: the physics world exists before the ball's body is made in it.
         TheWorldLoader.StartLoad(nullptr);
+        ThePhysicsLoader.StartLoad(nullptr);
+        TheAILoader_StartLoad();
         zkCallTrace::Clear();
     }
     void TearDown() override
@@ -46,6 +51,8 @@ protected:
         DestroyCharacters();
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
+        NetMesh::s_bAnimatedNetMeshEnabled = false;
+        NetMesh::SetGameHook(nullptr);
         WorldManager::DestroyWorld();
         zkTaskManager::Shutdown();
         OSSetTickOverride(nullptr);
@@ -127,9 +134,32 @@ TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
     }
 }
 
+// A player that records its physics updates with its index.
+class RecordingCharacter : public cPlayer {
+public:
+    void PrePhysicsUpdate(float) override
+    {
+        zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
+    }
+    void PostPhysicsUpdate() override
+    {
+        zkCallTrace::Record("cCharacter::PostPhysicsUpdate", static_cast<f32>(mIndex));
+    }
+};
+
 TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
 {
-    ASSERT_EQ(1, Frame(0.0f));
+    RecordingCharacter recorders[kNumCharacters];
+    cCharacter* saved[kNumCharacters];
+    for (int i = 0; i < kNumCharacters; ++i) {
+        saved[i] = g_pCharacters[i];
+        recorders[i].mIndex = i;
+        g_pCharacters[i] = &recorders[i];
+    }
+    const int frames = Frame(0.0f);
+    for (int i = 0; i < kNumCharacters; ++i)
+        g_pCharacters[i] = saved[i];
+    ASSERT_EQ(1, frames);
     std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update", "cGame::PreUpdate",
                                      "cGame::Update", "NPCManager::UpdateAINPCs"};
     for (int i = 0; i < kNumCharacters; ++i)
@@ -137,8 +167,7 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     want.push_back("PhysicsUpdate");
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PostPhysicsUpdate");
-    for (const char* name : {"cBall::PostPhysicsUpdate", "NetMesh::Update", "NetMesh::Update",
-                             "SidelineExplodableManager::Update",
+    for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
                              "ReplayManager::GrabSnapshot", "pad update (frame)", "FlickDetection::Update"})
         want.push_back(name);
     EXPECT_EQ(want, TraceNames());
@@ -155,33 +184,65 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     EXPECT_EQ(&padCategories[0], padStatus);
 }
 
+namespace {
+
+// The ball is inside every net and 0.1 m in radius: the cloth's reach is 0.2 m, 0.4 m with the goalkeeper flag.
+struct BallInsideHook : NetMeshGameHook {
+    bool IsBallOutsideNet(const zkVector3&) override { return false; }
+    float GetBallRadius() override { return 0.1f; }
+};
+
+// One pinned particle facing +x at (x, 0, 1), with the ball inside the net.
+void OneParticleCloth(NetMesh& net, float x)
+{
+    ASSERT_TRUE(net.Allocate(1, 0, 1));
+    net.m_NumParticles = 1;
+    net.m_v3Position[0].Set(x, 0.0f, 1.0f);
+    net.m_v3PrevPosition[0] = net.m_v3Position[0];
+    net.m_v3Normal[0].Set(1.0f, 0.0f, 0.0f);
+    net.SetPositionConstraint(0, net.m_v3Position[0]);
+    net.mbFirstUpdate = false;
+    net.mbBallIsInsideNet = true;
+    net.mbIsActive = true; // whatever the previous case left
+    net.m_numAffectedParticles = -1; // not stepped
+}
+
+} // namespace
+
 TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
 {
+    BallInsideHook hook;
+    NetMesh::SetGameHook(&hook);
+    NetMesh* nets[2] = {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh};
+    ASSERT_NE(nullptr, nets[0]);
+    ASSERT_NE(nullptr, nets[1]);
     const struct {
         float mfKeeper0X;
         float mfKeeper1X;
         bool mbEnabled;
-        std::vector<float> mWant; // positive net, then negative; negated when a keeper is beyond a line
+        int mWant; // particles each cloth pushed; -1 when the cloths were not stepped
     } cases[] = {
-        {-19.0f, 19.0f, true, {1.0f, -1.0f}},
-        {-20.7f, 19.0f, true, {-1.0f, 1.0f}},
-        {-19.0f, 20.7f, true, {-1.0f, 1.0f}},
-        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, {1.0f, -1.0f}}, // on the line is not beyond it
-        {-25.0f, 19.0f, false, {}},
+        {-19.0f, 19.0f, true, 0},
+        {-20.7f, 19.0f, true, 1},
+        {-19.0f, 20.7f, true, 1},
+        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, 0}, // on the line is not beyond it
+        {-25.0f, 19.0f, false, -1},
     };
     for (const auto& c : cases) {
-        zkCallTrace::Clear();
+        // The ball 0.6 m off each particle's normal line: out of reach unless the goalkeeper flag doubles it.
+        for (int i = 0; i < 2; ++i)
+            OneParticleCloth(*nets[i], 5.0f);
+        // The ball's body carries its position through the step, so it is placed there and held still.
+        g_pBall->WarpTo({{{5.0f, 0.6f, 1.0f}}});
+        g_pBall->m_pPhysicsBall->SetLinearVelocity({{{0.0f, 0.0f, 0.0f}}});
         g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
         g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
         FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
         Frame(0.0f);
-        std::vector<float> got;
-        for (s32 i = zkCallTrace::Find("NetMesh::Update"); i >= 0; i = zkCallTrace::Find("NetMesh::Update", i + 1))
-            got.push_back(zkCallTrace::Get(static_cast<u32>(i)).mfValue);
-        EXPECT_EQ(c.mWant, got) << c.mfKeeper0X << " " << c.mfKeeper1X;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(c.mWant, nets[i]->m_numAffectedParticles) << i << ": " << c.mfKeeper0X << " " << c.mfKeeper1X;
     }
-    NetMesh::s_bAnimatedNetMeshEnabled = true;
 }
 
 TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
@@ -198,6 +259,16 @@ TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
         EXPECT_EQ(want, TraceNames()) << state;
         EXPECT_EQ(0.05f, zkCallTrace::Get(0).mfValue);
     }
+}
+
+TEST_F(FixedUpdateTaskTest, BallRestsOnItsStartSpotThroughTheSteps)
+{
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_NEAR(0.0f, g_pBall->m_v3Position.x, 1e-4f);
+    EXPECT_NEAR(2.0f, g_pBall->m_v3Position.y, 1e-4f);
+    EXPECT_NEAR(0.18f, g_pBall->m_v3Position.z, 0.01f);
+    EXPECT_LT(std::fabs(g_pBall->m_v3Velocity.z), 0.1f);
 }
 
 TEST_F(FixedUpdateTaskTest, LockStepRunsExactlyOneStepAndClearsTheAccumulator)

@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/fe/zkLocalization.h"
@@ -24,6 +25,7 @@
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/BlurManager.h"
 #include "global/src/world/WorldManager.h"
 
 #include <gtest/gtest.h>
@@ -160,11 +162,14 @@ TEST_F(TransitionTaskTest, DemoAndLessonModesAddTheirOverlays)
 TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
-    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "cBall::KillBlurHandler",
-                             "TheGraphicsLoader", "DestroyGame"})
+    // The ball's trail outlives the pause.
+    EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
+    EXPECT_EQ(1u, BlurManager::GetNumHandlers());
+    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyGame"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
@@ -172,15 +177,16 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
-    EmissionController marked;
+    fxDefineGroup("marked");
+    EmissionController& marked = *EmissionManager::Create(fxGetGroup("marked"), 0);
     marked.m_uUserData = 0xDEADBEEFu;
     marked.m_bDisabled = true;
-    EmissionController other;
+    EmissionController& other = *EmissionManager::Create(fxGetGroup("marked"), 0);
     other.m_uUserData = 7;
     other.m_bDisabled = true;
-    EmissionManager::AddController(&marked);
-    EmissionManager::AddController(&other);
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
+    g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
+    const size_t trails = BlurManager::GetNumHandlers();
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_REPLAY_PRESENTATION);
@@ -195,7 +201,9 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cBall::KillBlurHandler"));
+    // The ball's trail is gone at once.
+    EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
+    EXPECT_EQ(trails - 1, BlurManager::GetNumHandlers());
 
     zkCallTrace::Clear();
     Presentation::Instance()->mDisplayLetterBox = 1.0f;
@@ -208,6 +216,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::PrepareForRecording"));
     EmissionManager::Shutdown();
+    fxClearGroups();
 }
 
 TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)

@@ -23,6 +23,11 @@ inline zkVector3 V3(float x, float y, float z)
     return {{{x, y, z}}};
 }
 
+inline bool Same(const zkVector3& a, const zkVector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // The ids of the events the steps posted, and copies of the ball's records.
 struct PostedEvents {
     std::vector<u32> mIds;
@@ -30,6 +35,8 @@ struct PostedEvents {
     std::vector<CollisionBallGroundData> mGrounds;
     std::vector<CollisionPlayerBallData> mTouches;
     std::vector<CollisionPlayerShootToScoreBallData> mShootToScore;
+    std::vector<PassBallData> mPasses;
+    std::vector<PlayerAttackData> mAttacks;
 
     static void Collect(Event* event, void* param)
     {
@@ -41,6 +48,8 @@ struct PostedEvents {
         case 143: self.mGrounds.push_back(*static_cast<CollisionBallGroundData*>(data)); break;
         case 165: self.mTouches.push_back(*static_cast<CollisionPlayerBallData*>(data)); break;
         case 181: self.mShootToScore.push_back(*static_cast<CollisionPlayerShootToScoreBallData*>(data)); break;
+        case PassBallData::kTypeID: self.mPasses.push_back(*static_cast<PassBallData*>(data)); break;
+        case PlayerAttackData::kTypeID: self.mAttacks.push_back(*static_cast<PlayerAttackData*>(data)); break;
         default: break;
         }
     }
@@ -64,9 +73,7 @@ protected:
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
-        mpBody = new PhysicsAIBall(0.18f);
-        mpBody->m_pAIBall = g_pBall;
-        g_pBall->m_pPhysicsBall = mpBody;
+        mpBody = g_pBall->m_pPhysicsBall;
         FakeBallWorld::Init(g_pBall);
         EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
@@ -77,8 +84,6 @@ protected:
     {
         EventManager::Destroy();
         FakeBallWorld::Destroy();
-        g_pBall->m_pPhysicsBall = nullptr;
-        delete mpBody;
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
