@@ -6,6 +6,7 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 
@@ -22,7 +23,7 @@ cBall* g_pBall = nullptr;
 
 void cBall::Update(float dt)
 {
-    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GAMEPLAY && g_pGame->m_eGameState != cGame::OVERTIME))
+    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GS_GAMEPLAY && g_pGame->m_eGameState != cGame::GS_OVERTIME))
         return;
     m_tNoPickupTimer.Countdown(dt, 0.0f);
     if (m_tShotTimer.m_uPackedTime != 0 && m_tShotTimer.Countdown(dt, 0.0f))
@@ -203,4 +204,62 @@ void DestroyBall()
 void cBall::InitiateBallBlur(s32 shotType, cCharacter*)
 {
     zkCallTrace::Record("cBall::InitiateBallBlur", static_cast<f32>(shotType));
+}
+
+namespace {
+zkMatrix4 IdentityRotation()
+{
+    zkMatrix4 m;
+    m.SetIdentity();
+    return m;
+}
+} // namespace
+
+void cBall::SetPosition(const zkVector3& p)
+{
+    m_v3Position = p;
+    if (m_pPhysicsBall != nullptr) {
+        m_pPhysicsBall->SetPosition(p, WORLD_COORDINATES);
+        m_pPhysicsBall->SetRotation(IdentityRotation());
+    }
+    FakeBallWorld::InvalidateBallCache();
+    ++m_bBallPathChangeCount;
+}
+
+void cBall::WarpTo(const zkVector3& p)
+{
+    SetPosition(p);
+    m_v3PrevPosition = p;
+}
+
+void cBall::SetVelocity(const zkVector3& v3Velocity, eSpinType spin, const zkVector3* pv3AngularVelocity)
+{
+    m_v3Velocity = v3Velocity;
+    const zkVector3 w = spin == SPINTYPE_PARAMETER && pv3AngularVelocity != nullptr ? *pv3AngularVelocity : zkVector3{};
+    if (m_pPhysicsBall != nullptr) {
+        m_pPhysicsBall->SetLinearVelocity(v3Velocity);
+        m_pPhysicsBall->SetAngularVelocity(w);
+        m_pPhysicsBall->SetRotation(IdentityRotation());
+    }
+    FakeBallWorld::InvalidateBallCache();
+    ++m_bBallPathChangeCount;
+    m_v3ShotOrigin = m_v3Position;
+}
+
+bool cBall::GetInNet(int& team)
+{
+    if (m_pOwner != nullptr && m_pOwner->m_eClassType == FIELDER)
+        return false;
+    if (m_pPhysicsBall == nullptr || !m_pPhysicsBall->mbIsInsideNet)
+        return false;
+    team = -1;
+    for (int i = 0; i < 2; ++i)
+        if (g_pTeams[i] != nullptr && g_pTeams[i]->m_pNet != nullptr &&
+            m_v3Position.x * g_pTeams[i]->m_pNet->m_fDirection > 1.0f)
+            team = i;
+    if (m_pOwner != nullptr && m_pOwner->m_eClassType == GOALIE && m_uGoalType != 2 && m_uGoalType != 6)
+        m_uGoalType = 5;
+    mbCanDamage = false;
+    mpDamageTarget = nullptr;
+    return true;
 }

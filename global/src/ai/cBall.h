@@ -5,6 +5,7 @@
 
 #include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
 #include "global/src/physics/PhysicsAIBall.h"
 
 class cCharacter;
@@ -68,6 +69,17 @@ public:
     bool mbIsPerfectPass = false;
     bool mbIsVolleyPass = false;
     bool mbShotTimerRunning = false;
+
+    // What the match asks of the ball: placing it (the body's rotation back to the identity, the prediction
+    // forgotten), a launch without shot or pass bookkeeping, and whether it lies in a net.
+    void SetPosition(const zkVector3& p);
+    // As SetPosition, and the previous position too, so nothing reads the move as a flight.
+    void WarpTo(const zkVector3& p);
+    // With SPINTYPE_PARAMETER the spin is *pv3AngularVelocity; the other kinds take no spin here.
+    void SetVelocity(const zkVector3& v3Velocity, eSpinType spin, const zkVector3* pv3AngularVelocity);
+    // True when the ball is in a net and no fielder holds it; `team` becomes the index of the team whose goal it
+    // is (-1 when neither).
+    bool GetInNet(int& team);
 
 private:
     // Puts a ball that stayed outside the stadium box for more than 4 s back inside it.

@@ -3,6 +3,7 @@
 
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
+#include "global/src/ai/cTeam.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
@@ -44,7 +45,7 @@ void CreateCharacters()
     CreateAnimScriptInterp(true);
     int fielder = 0;
     for (int i = 0; i < kNumCharacters; ++i) {
-        cCharacter* c;
+        cPlayer* c;
         if (i == 4 || i == 9) {
             Goalie& g = s_goalies[i / 5];
             g = Goalie();
@@ -58,6 +59,14 @@ void CreateCharacters()
         }
         c->mIndex = i;
         g_pCharacters[i] = c;
+        // Each player joins its team (characters 0-4 the home side, 5-9 the away side) when the match has one.
+        c->mSide = i / 5;
+        c->m_ID = i % 5;
+        c->mbCaptain = c->m_ID == 0;
+        if (cTeam* team = g_pTeams[c->mSide]) {
+            c->m_pTeam = team;
+            team->SetPlayer(c, c->m_ID);
+        }
     }
 }
 
@@ -65,6 +74,10 @@ void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
     DestroyAnimScriptInterp();
+    for (cTeam* team : g_pTeams)
+        if (team != nullptr)
+            for (int i = 0; i < 5; ++i)
+                team->SetPlayer(nullptr, i);
     for (cCharacter*& c : g_pCharacters)
         c = nullptr;
 }

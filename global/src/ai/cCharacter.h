@@ -20,6 +20,12 @@ public:
     virtual ~cCharacter() {}
     virtual void PostPhysicsUpdate();
     virtual void PrePhysicsUpdate(float dt);
+    // The match's fixed step: before the teams' updates, and the character's own update (AI and animation).
+    // (Stand-in: nothing to do.)
+    virtual void PreUpdate(float) {}
+    virtual void Update(float) {}
+    // Places the character (the kick-off reset).
+    virtual void SetPosition(const zkVector3& position) { m_v3Position = position; }
     void ResetEffects();
     void UpdateBlinking(float dt);
 

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         BallTestWorld::SetUp();
-        mGame.m_eGameState = cGame::GAMEPLAY;
+        mGame.m_eGameState = cGame::GS_GAMEPLAY;
         g_pGame = &mGame;
     }
     void TearDown() override
@@ -55,11 +55,12 @@ protected:
 TEST_F(cBallTest, TimersRunDuringPlayAndOvertimeOnly)
 {
     struct Case {
-        s32 state;
+        cGame::eGameState state;
         bool runs;
     };
-    for (const Case c : {Case{0, false}, Case{3, false}, Case{6, false}, Case{cGame::GAMEPLAY, true},
-                         Case{cGame::OVERTIME, true}}) {
+    for (const Case c : {Case{cGame::GS_PRE_GAME, false}, Case{cGame::GS_END_GAME, false},
+                         Case{cGame::GS_KICKOFF, false}, Case{cGame::GS_GAMEPLAY, true},
+                         Case{cGame::GS_OVERTIME, true}}) {
         SCOPED_TRACE(c.state);
         mGame.m_eGameState = c.state;
         Kick();

@@ -16,6 +16,7 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -107,7 +108,7 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     EXPECT_EQ(std::vector<SceneList>{SCENE_MAIN_MENU}, Stack(GameSceneManager::s_pInstance));
     EXPECT_EQ(1u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
     // The front end is built after the match is gone.
-    EXPECT_LT(zkCallTrace::Find("DestroyGame"), zkCallTrace::Find("AudioLoader::LoadFE"));
+    EXPECT_LT(zkCallTrace::Find("DestroyCharacters"), zkCallTrace::Find("AudioLoader::LoadFE"));
 }
 
 TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
@@ -115,7 +116,7 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     ScopedCallTrace trace;
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const std::vector<std::string> want = {
-        "CreateGame",         "TheGraphicsLoader",      "TheFELoader",
+        "TheGraphicsLoader",      "TheFELoader",
         "TheWorldLoader",     "TheAudioLoader",         "AudioLoader::LoadInGame",
         "CrowdMood::Init",    "AudioScriptEventMgr::Init", "ThePhysicsLoader",
         "TheNPCLoader",       "TheAILoader",            "TheCameraLoader",
@@ -160,11 +161,13 @@ TEST_F(TransitionTaskTest, DemoAndLessonModesAddTheirOverlays)
 TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    const cGame* match = g_pGame;
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
-    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "cBall::KillBlurHandler",
-                             "TheGraphicsLoader", "DestroyGame"})
+    EXPECT_EQ(match, g_pGame);
+    for (const char* name : {"ReplayManager::PrepareForRecording", "cBall::KillBlurHandler", "TheGraphicsLoader",
+                             "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
@@ -181,6 +184,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EmissionManager::AddController(&marked);
     EmissionManager::AddController(&other);
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
+    g_pTeams[1]->mfPowerupMeter = 0.5f;
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_REPLAY_PRESENTATION);
@@ -193,7 +197,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
+    EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cBall::KillBlurHandler"));
 

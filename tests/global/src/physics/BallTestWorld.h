@@ -7,6 +7,7 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsAIBall.h"
@@ -62,6 +63,7 @@ protected:
         PhysicsNet::sfPhysicsNetWidth = 2.0f;
         PhysicsNet::sfPhysicsNetHeight = 1.5f;
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
+        CreateTestTeams();
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
         mpBody = new PhysicsAIBall(0.18f);
@@ -81,6 +83,7 @@ protected:
         delete mpBody;
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
+        DestroyTestTeams();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
         PhysicsNet::sfPhysicsNetWidth = PhysicsNet::sfPhysicsNetHeight = PhysicsNet::sfPhysicsNetDepth = 0.0f;
         FixedUpdateTask::mSimulationTime = 0.0f;
