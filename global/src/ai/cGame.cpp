@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/FuzzyTweaks.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 cGame* g_pGame = nullptr;
 cTeam* g_pCurrentlyUpdatingTeam = nullptr;
@@ -226,6 +228,23 @@ void cGame::Update(float dt)
         NisPlayer::Instance()->mbAwayTeamWon = Score(0) < Score(1);
         Presentation::Instance()->Call("EndOfGame", 0);
     }
+}
+
+void cGame::AddToDigest(RunningChecksum& digest) const
+{
+    const auto feed = [&digest](float value) {
+        u32 bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        digest.ChecksumInt(bits);
+    };
+    digest.ChecksumInt(static_cast<u32>(m_eGameState));
+    feed(GetGameTime());
+    digest.ChecksumInt(static_cast<u32>(Score(0)));
+    digest.ChecksumInt(static_cast<u32>(Score(1)));
+    if (g_pBall != nullptr)
+        for (const zkVector3* v : {&g_pBall->m_v3Position, &g_pBall->m_v3Velocity})
+            for (float f : {v->x, v->y, v->z})
+                feed(f);
 }
 
 float cGame::GetGameTime() const

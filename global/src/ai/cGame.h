@@ -12,6 +12,7 @@
 
 class Clock;
 class Event;
+class RunningChecksum;
 class FuzzyTweaks;
 class GameTweaks;
 class cCharacter;
@@ -75,6 +76,9 @@ public:
     static void PostResetCallback(uintptr_t param1, uintptr_t param2);
     void CheckForGoal();
     void SetPotentialScorer(cPlayer* player);
+
+    // Feeds the match's state (state, clock, scores, the ball) into a run's digest.
+    void AddToDigest(RunningChecksum& digest) const;
 
     GameTweaks* m_pGameTweaks = nullptr;
     FuzzyTweaks* m_pFuzzyTweaks = nullptr;

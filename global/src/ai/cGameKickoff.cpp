@@ -66,7 +66,7 @@ void cGame::ResetCharactersAndBall()
     g_pBall->ClearBallEffects();
 }
 
-void cGame::BeginGame(bool rematch, bool skipIntro)
+void cGame::BeginGame(bool /*rematch: the audio's reset tells a rematch from a new game*/, bool skipIntro)
 {
     ChangeGameState(GS_PRE_GAME);
     m_nLastTeamToScore = 1;
@@ -83,7 +83,6 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
             team->m_nScore = 0;
     SidelineExplodableManager::DestroyAllActiveFragments(true);
     Presentation::Instance()->Reset();
-    zkPrintf("Match begins (%s)\n", rematch ? "rematch" : "new game");
     if (skipIntro)
         ChangeGameState(GS_KICKOFF);
     else

@@ -27,6 +27,8 @@ float FixedUpdateTask::mTimeScale = 1.0f;
 float FixedUpdateTask::mAccumulatedDeltaT = 0.02f;
 float FixedUpdateTask::mSimulationTime = 0.0f;
 float FixedUpdateTask::mfFrameLockTime = 0.0f;
+RunningChecksum FixedUpdateTask::sMatchDigest;
+u32 FixedUpdateTask::suDigestSteps = 0;
 
 FixedUpdateTask::FixedUpdateTask()
 {
@@ -120,4 +122,8 @@ void FixedUpdateTask::RunOneStep()
     }
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();
+    if (g_pGame != nullptr) {
+        g_pGame->AddToDigest(sMatchDigest);
+        ++suDigestSteps;
+    }
 }
