@@ -17,6 +17,8 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -39,6 +41,7 @@ protected:
     void SetUp() override
     {
         Config::Global().Clear();
+        EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
         zkTaskManager::Startup(GAMESTATE_STARTUP);
         GameInfoManager::CreateInstance();
@@ -316,4 +319,21 @@ TEST(LoadFonts, PrefixPerLanguage)
     EXPECT_STREQ("cepoitalic24", fonts->mFaces[1]);
     FontManager::DestroyInstance();
     g_pLocalization->m_CurrentLanguage = zkLocalization::LangEnglish;
+}
+
+TEST_F(TransitionTaskTest, LeavingPlayDiscardsPendingRecordsBeforeTheMatchIsFreed)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    std::vector<u32> delivered;
+    g_pEventManager->AddEventHandler(
+        [](Event* event, void* param) { static_cast<std::vector<u32>*>(param)->push_back(event->m_uEventID); },
+        &delivered, 0xFFFFFFFFu);
+    GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED);
+    ASSERT_NE(nullptr, goal);
+    goal->pScorer = g_pTeams[0]->GetPlayer(1);
+    ASSERT_TRUE(PostGameEvent(GE_PRESENTATION_ENDED));
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    g_pEventManager->DispatchEvents();
+    // The goal named a player of the match that is gone; the record-less event is kept.
+    EXPECT_EQ(std::vector<u32>{GE_PRESENTATION_ENDED}, delivered);
 }
