@@ -111,6 +111,11 @@ cPlayer* cTeam::GetControlledPlayer(const cGlobalPad* pad) const
     return nullptr;
 }
 
+void cTeam::CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight)
+{
+    m_pFormationManager->CalculateFielderPosition(out, fielder, inPosition, ballWeight);
+}
+
 void cTeam::SetCurrentPowerUp(ePowerUpType type, int count)
 {
     for (PowerUpTeamType& slot : m_ePowerupList) {

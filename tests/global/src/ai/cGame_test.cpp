@@ -37,7 +37,6 @@ protected:
         CreateGame();
         BallTestWorld::SetUp();
         CreateCharacters();
-        g_pEventManager->AddEventHandler(CollectGoals, &mGoals, 0xFFFFFFFFu);
         g_pEventManager->AddEventHandler(AIEventHandler, nullptr, 0x1);
         mpGame = g_pGame;
         mpGame->m_fGameDuration = 60.0f;
@@ -55,11 +54,6 @@ protected:
         Config::Global().Clear();
     }
 
-    static void CollectGoals(Event* event, void* param)
-    {
-        if (event->m_uEventID == GE_GOAL_SCORED)
-            static_cast<std::vector<GoalScoredData>*>(param)->push_back(*GetGameEventData<GoalScoredData>(event));
-    }
     void MatchStep() { mpGame->PreUpdate(kStep), mpGame->Update(kStep); }
     // One frame of the clocks and one step of the match.
     void Frame()
@@ -81,7 +75,7 @@ protected:
     }
 
     cGame* mpGame = nullptr;
-    std::vector<GoalScoredData> mGoals;
+    std::vector<GoalScoredData>& mGoals = mEvents.mGoals;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/global/src/physics/BallTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +29,6 @@
 #include <vector>
 
 namespace {
-
-struct MatchEvents {
-    std::vector<u32> mIds;
-    std::vector<GoalScoredData> mGoals;
-
-    static void Collect(Event* event, void* param)
-    {
-        MatchEvents& self = *static_cast<MatchEvents*>(param);
-        self.mIds.push_back(event->m_uEventID);
-        if (event->m_uEventID == GE_GOAL_SCORED)
-            self.mGoals.push_back(*GetGameEventData<GoalScoredData>(event));
-    }
-    size_t Count(u32 id) const
-    {
-        size_t n = 0;
-        for (u32 i : mIds)
-            n += i == id ? 1 : 0;
-        return n;
-    }
-};
 
 class HeadlessMatchTest : public ::testing::Test {
 protected:
@@ -67,7 +48,7 @@ protected:
         MainPass();
         ASSERT_NE(nullptr, g_pGame);
         ASSERT_NE(nullptr, g_pBall);
-        g_pEventManager->AddEventHandler(MatchEvents::Collect, &mEvents, 0xFFFFFFFFu);
+        g_pEventManager->AddEventHandler(PostedEvents::Collect, &mEvents, 0xFFFFFFFFu);
         // The ball's body: the match's own ball has none yet.
         mpBody = new PhysicsAIBall(0.18f);
         mpBody->m_pAIBall = g_pBall;
@@ -110,7 +91,7 @@ protected:
         FakeBallWorld::InvalidateBallCache();
     }
 
-    MatchEvents mEvents;
+    PostedEvents mEvents;
     PhysicsAIBall* mpBody = nullptr;
 };
 

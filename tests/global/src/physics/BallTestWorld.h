@@ -31,6 +31,7 @@ struct PostedEvents {
     std::vector<CollisionBallGroundData> mGrounds;
     std::vector<CollisionPlayerBallData> mTouches;
     std::vector<CollisionPlayerShootToScoreBallData> mShootToScore;
+    std::vector<GoalScoredData> mGoals;
 
     static void Collect(Event* event, void* param)
     {
@@ -42,6 +43,7 @@ struct PostedEvents {
         case 143: self.mGrounds.push_back(*static_cast<CollisionBallGroundData*>(data)); break;
         case 165: self.mTouches.push_back(*static_cast<CollisionPlayerBallData*>(data)); break;
         case 181: self.mShootToScore.push_back(*static_cast<CollisionPlayerShootToScoreBallData*>(data)); break;
+        case GoalScoredData::kTypeID: self.mGoals.push_back(*static_cast<GoalScoredData*>(data)); break;
         default: break;
         }
     }
