@@ -1,6 +1,7 @@
 // AI helper functions.
 #include "global/src/ai/AIUtil.h"
 
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/math/utility.h"
 #include "global/src/ai/cField.h"
@@ -167,4 +168,104 @@ void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a)
     zkSinCos(&s, &c, a);
     const zkVector3 v = in;
     out.Set(c * v.x - s * v.y, s * v.x + c * v.y, v.z);
+}
+
+void GetWorldPoint(zkVector3& out, const zkVector3& local, const zkVector3& origin, u16 a)
+{
+    const zkVector3 o = origin;
+    RotateVectorZAxis(out, local, a);
+    out.x += o.x;
+    out.y += o.y;
+}
+
+void RotateVector(zkVector3& out, const zkVector3& in, const zkQuaternion& q)
+{
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const zkVector3 v = in;
+    out.Set((w * w + x * x - y * y - z * z) * v.x + (2 * x * y - 2 * z * w) * v.y + (2 * x * z + 2 * y * w) * v.z,
+            (2 * x * y + 2 * z * w) * v.x + (w * w - x * x + y * y - z * z) * v.y + (2 * y * z - 2 * x * w) * v.z,
+            (2 * x * z - 2 * y * w) * v.x + (2 * y * z + 2 * x * w) * v.y + (w * w - x * x - y * y + z * z) * v.z);
+}
+
+namespace {
+float Length(const zkVector3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+zkVector3 Cross(const zkVector3& a, const zkVector3& b)
+{
+    return {{{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}}};
+}
+} // namespace
+
+void GetRotationBetweenVectors(zkQuaternion& q, const zkVector3& from, const zkVector3& to)
+{
+    const float lengths = Length(from) * Length(to);
+    const float c = lengths > 0.0f ? (from.x * to.x + from.y * to.y + from.z * to.z) / lengths : 1.0f;
+    if (c > 0.99999f) {
+        q = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
+        return;
+    }
+    if (c < -0.99999f) {
+        const zkVector3 e = from.x > from.z || from.y > from.z ? zkVector3{{{0.0f, 0.0f, 1.0f}}}
+                                                                : zkVector3{{{1.0f, 0.0f, 0.0f}}};
+        zkVector3 axis = Cross(e, from);
+        const float len = Length(axis);
+        q = {{{axis.x / len, axis.y / len, axis.z / len, 0.0f}}};
+        return;
+    }
+    const float s = std::sqrt(2.0f * (1.0f + c));
+    const zkVector3 axis = Cross(from, to);
+    const float k = lengths * s;
+    q = {{{axis.x / k, axis.y / k, axis.z / k, s / 2.0f}}};
+}
+
+void MakePerpendicularPlane(const zkVector3& point, const zkVector3& normal, zkVector4& plane, float offset)
+{
+    const float len = Length(normal);
+    const float k = len > 0.0f ? 1.0f / len : 0.0f;
+    const float nx = normal.x * k, ny = normal.y * k, nz = normal.z * k;
+    plane = {{{nx, ny, nz, nx * point.x + ny * point.y + nz * point.z + offset}}};
+}
+
+void FieldLocToAILoc(zkVector3& out, const zkVector3& field, eTeamSide side)
+{
+    // The formation files' field: goal lines at x = +-20.60211, sidelines at y = +-12.0825.
+    const float halfLength = 20.60211f, length = 41.20422f;
+    const float halfWidth = 12.0825f, width = 24.165f;
+    float x, y;
+    if (side == AWAY) {
+        x = std::clamp((field.x - halfLength) / -length, 0.0f, 1.0f);
+        y = std::clamp((field.y - halfWidth) / -width, 0.0f, 1.0f);
+    } else {
+        x = std::clamp((field.x + halfLength) / length, 0.0f, 1.0f);
+        y = std::clamp((field.y + halfWidth) / width, 0.0f, 1.0f);
+    }
+    out.Set(x * 4.0f, y * 2.0f - 1.0f, 0.0f);
+}
+
+float SeekSpeed(float current, float desired, float accel, float decel, float dt)
+{
+    if (desired >= current)
+        return std::min(current + accel * dt, desired);
+    return std::max(current - decel * dt, desired);
+}
+
+u16 SeekDirection(u16 current, u16 desired, float seekSpeed, float falloff, float dt)
+{
+    const s32 d = static_cast<s16>(static_cast<u16>(desired - current));
+    if (d == 0)
+        return desired;
+    const float g = static_cast<float>(std::abs(d));
+    float step;
+    if (g < falloff) {
+        const float k = falloff * falloff / seekSpeed;
+        step = g - k / (dt + k / g);
+    } else {
+        step = dt * seekSpeed;
+    }
+    const s32 istep = zkFloatToInt<s32>(step);
+    if (std::abs(d) < istep)
+        return desired;
+    return static_cast<u16>(d > 0 ? current + istep : current - istep);
 }

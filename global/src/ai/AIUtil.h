@@ -3,9 +3,31 @@
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
 
 // out = in turned about the vertical by the 16-bit angle a (counter-clockwise positive); z is kept. out may be in.
 void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a);
+// out = origin + local turned about the vertical by a, in x and y; out.z = local.z (the origin's height is not
+// added). out may be either input.
+void GetWorldPoint(zkVector3& out, const zkVector3& local, const zkVector3& origin, u16 a);
+// out = in turned by the unit quaternion q. out may be in.
+void RotateVector(zkVector3& out, const zkVector3& in, const zkQuaternion& q);
+// The shortest rotation turning the direction of `from` onto that of `to`; half a turn about an axis
+// perpendicular to `from` when they are opposite. A zero vector has no direction and gives no rotation.
+void GetRotationBetweenVectors(zkQuaternion& q, const zkVector3& from, const zkVector3& to);
+// The plane (n, n . point + offset) through `point` (moved by `offset` along n), n the normalised normal: it holds
+// the points p with n . p = plane.w. A zero normal gives n = 0.
+void MakePerpendicularPlane(const zkVector3& point, const zkVector3& normal, zkVector4& plane, float offset);
+
+// A field position in the side's AI space: x from 0 at its own goal line to 4 at the opponents', y from -1 to 1
+// across the field (mirrored for the away side), z 0; positions off the field are clamped onto it.
+void FieldLocToAILoc(zkVector3& out, const zkVector3& field, eTeamSide side);
+
+// The speed `current` moved toward `desired` by accel * dt when below it (decel * dt when above), never past it.
+float SeekSpeed(float current, float desired, float accel, float decel, float dt);
+// The angle `current` turned toward `desired` the short way round: seekSpeed * dt angle units a step, slowing
+// inside `falloff` units of the target; whole units only (a step truncated to 0 leaves the angle).
+u16 SeekDirection(u16 current, u16 desired, float seekSpeed, float falloff, float dt);
 
 // (fromVal - fromMin) / (fromMax - fromMin) clamped to 0..1 (a falling ramp when fromMin > fromMax); 1 when the
 // two bounds are equal, 0 for a value that is not a number.

@@ -3,8 +3,54 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 
+namespace {
+Goalie* NewPassiveGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
+                         cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks,
+                         AnimRetargetList* retargetList)
+{
+    return new Goalie(characterClass, modelIDs, hierarchy, animInventory, physicsData, tweaks, retargetList);
+}
+} // namespace
+
+NewGoalieFn g_pfnNewGoalie = NewPassiveGoalie;
+
+Goalie* NewGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, cAnimInventory* animInventory,
+                  const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks, AnimRetargetList* retargetList)
+{
+    return g_pfnNewGoalie(characterClass, modelIDs, hierarchy, animInventory, physicsData, tweaks, retargetList);
+}
+
+Goalie::Goalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, cAnimInventory* animInventory,
+               const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks, AnimRetargetList* retargetList)
+    : Goalie()
+{
+    m_pTweaks = tweaks;
+    mArgs.characterClass = characterClass;
+    if (modelIDs != nullptr) {
+        mArgs.modelIDs[0] = modelIDs[0];
+        mArgs.modelIDs[1] = modelIDs[1];
+    }
+    mArgs.pHierarchy = hierarchy;
+    mArgs.pAnimInventory = animInventory;
+    mArgs.pPhysicsData = physicsData;
+    mArgs.pRetargetList = retargetList;
+}
+
 void Goalie::EventHandler(Event*, void*)
 {
+}
+
+void Goalie::InitActionSaveSetup(bool mayReposition)
+{
+    zkCallTrace::Record("Goalie::InitActionSaveSetup", static_cast<f32>(mIndex));
+    mGoalieActionState = GOALIEACTION_SAVE_SETUP;
+    mArgs.bSaveMayReposition = mayReposition;
+}
+
+void Goalie::InitActionSTSSetup()
+{
+    zkCallTrace::Record("Goalie::InitActionSTSSetup", static_cast<f32>(mIndex));
+    mGoalieActionState = GOALIEACTION_STS_SETUP;
 }
 
 bool Goalie::PreCollideWithBallCallback(dContact*)

@@ -1,13 +1,19 @@
-// The goalkeepers. (Stand-in: a passive goalkeeper recording its calls on the call trace until the goalkeeper AI
-// lands.)
+// The goalkeepers. (Stand-in until the goalkeeper AI lands: a passive goalkeeper recording its calls on the call
+// trace with the character's index as value, keeping their arguments, answering what tests set.)
 #pragma once
 
+#include "global/src/ai/AIEnums.h"
 #include "global/src/ai/cPlayer.h"
 
 #include <ode/ode.h>
 
+class AnimRetargetList;
+class CharacterPhysicsData;
 class Event;
+class GoalieTweaks;
 class PhysicsGoalie;
+class cAnimInventory;
+class cSHierarchy;
 
 // The save a goalkeeper has chosen: the save-type bits and where its ball joint meets the ball (keeper's frame).
 struct SaveData {
@@ -17,19 +23,54 @@ struct SaveData {
 
 class Goalie : public cPlayer {
 public:
+    Goalie()
+    {
+        m_eClassType = GOALIE;
+        m_ID = 4;
+    }
+    // modelIDs holds the rigid and the blended model id (or is null). The goalkeeper is player 4 of its team.
+    Goalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, cAnimInventory* animInventory,
+           const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks, AnimRetargetList* retargetList);
+
     // The goalkeepers' game-event handler (mask 0x1, null parameter).
     static void EventHandler(Event* event, void* param);
 
-    // What the ball's body asks of a goalkeeper. (Stand-in: the body and the answer are set by tests.)
+    // The defending goalkeeper prepares a save against the shot just launched, or against a shoot-to-score shot.
+    void InitActionSaveSetup(bool mayReposition);
+    void InitActionSTSSetup();
     // The goalkeeper's physics body, or null when it has none.
     PhysicsGoalie* GetPhysicsGoalie() const { return mpPhysicsGoalie; }
     // Asked before a fast ball bounces off the goalkeeper: false when the goalkeeper takes the ball itself or
-    // cannot play it.
+    // cannot play it. (Stand-in: mbStandInLetsBallBounce.)
     bool PreCollideWithBallCallback(dContact* contact);
-
-    SaveData* mpSaveData = nullptr; // the chosen save, or null
-    PhysicsGoalie* mpPhysicsGoalie = nullptr;
-    bool mbStandInLetsBallBounce = true;
-    // Releases the held ball on the pass animation's frame. (Stand-in: recorded.)
+    // Releases the held ball on the pass animation's frame.
     void DoPassRelease();
+
+    eGoalieActionState mGoalieActionState = GOALIEACTION_MOVE;
+    SaveData* mpSaveData = nullptr; // the chosen save, or null
+    cPlayer* mpShooter = nullptr;   // the shoot-to-score shooter it faces, or null
+    PhysicsGoalie* mpPhysicsGoalie = nullptr;
+    GoalieTweaks* m_pTweaks = nullptr;
+    bool mbStandInLetsBallBounce = true;
+
+    // The arguments of the last calls (the stand-in's record).
+    struct Args {
+        s32 characterClass = 0;
+        u32 modelIDs[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+        const cSHierarchy* pHierarchy = nullptr;
+        const cAnimInventory* pAnimInventory = nullptr;
+        const CharacterPhysicsData* pPhysicsData = nullptr;
+        const AnimRetargetList* pRetargetList = nullptr;
+        bool bSaveMayReposition = false;
+    } mArgs;
 };
+
+// Makes a match goalkeeper. The default makes the passive goalkeeper above; the goalkeeper AI (or a test)
+// installs its own.
+using NewGoalieFn = Goalie* (*)(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
+                                cAnimInventory* animInventory, const CharacterPhysicsData* physicsData,
+                                GoalieTweaks* tweaks, AnimRetargetList* retargetList);
+extern NewGoalieFn g_pfnNewGoalie;
+// The goalkeeper from g_pfnNewGoalie, owned by the caller (deleted through cCharacter).
+Goalie* NewGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, cAnimInventory* animInventory,
+                  const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks, AnimRetargetList* retargetList);

@@ -9,12 +9,8 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 
+#include <cmath>
 #include <cstdio>
-
-namespace {
-cFielder s_fielders[8];
-Goalie s_goalies[2];
-} // namespace
 
 cCharacter* g_pCharacters[kNumCharacters] = {};
 s32 cCharacter::m_ModelType = 0;
@@ -29,6 +25,13 @@ void cCharacter::PrePhysicsUpdate(float)
     zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
 }
 
+s16 cCharacter::GetFacingDeltaToPosition(const zkVector3& point) const
+{
+    const float radians = std::atan2(point.y - m_v3Position.y, point.x - m_v3Position.x);
+    const u16 angle = static_cast<u16>(static_cast<s32>(radians * 10430.378f));
+    return static_cast<s16>(static_cast<u16>(angle - m_aActualFacingDirection));
+}
+
 void cCharacter::ResetEffects()
 {
     zkCallTrace::Record("cCharacter::ResetEffects", static_cast<f32>(mIndex));
@@ -39,33 +42,37 @@ void cCharacter::UpdateBlinking(float dt)
     zkCallTrace::Record("cCharacter::UpdateBlinking", dt);
 }
 
+namespace {
+void DeleteCharacters()
+{
+    for (cCharacter*& c : g_pCharacters) {
+        delete c;
+        c = nullptr;
+    }
+}
+} // namespace
+
 void CreateCharacters()
 {
+    DeleteCharacters();
     // The match's one animation-tag interpreter exists before any character's triggers are set up.
     CreateAnimScriptInterp(true);
-    int fielder = 0;
     for (int i = 0; i < kNumCharacters; ++i) {
-        cPlayer* c;
-        if (i == 4 || i == 9) {
-            Goalie& g = s_goalies[i / 5];
-            g = Goalie();
-            g.m_eClassType = GOALIE;
-            c = &g;
-        } else {
-            cFielder& f = s_fielders[fielder++];
-            f = cFielder();
-            f.m_eClassType = FIELDER;
-            c = &f;
-        }
-        c->mIndex = i;
-        g_pCharacters[i] = c;
+        const s32 side = i / 5;
+        cPlayer* p;
+        if (i == 4 || i == 9)
+            p = NewGoalie(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        else
+            p = NewFielder(i % 5, side, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        p->mSide = side;
+        p->mIndex = i;
+        g_pCharacters[i] = p;
         // Each player joins its team (characters 0-4 the home side, 5-9 the away side) when the match has one.
-        c->mSide = i / 5;
-        c->m_ID = i % 5;
-        c->mbCaptain = c->m_ID == 0;
-        if (cTeam* team = g_pTeams[c->mSide]) {
-            c->m_pTeam = team;
-            team->SetPlayer(c, c->m_ID);
+        p->m_ID = i % 5;
+        p->mbCaptain = p->m_ID == 0;
+        if (cTeam* team = g_pTeams[side]) {
+            p->m_pTeam = team;
+            team->SetPlayer(p, p->m_ID);
         }
     }
 }
@@ -78,8 +85,7 @@ void DestroyCharacters()
         if (team != nullptr)
             for (int i = 0; i < 5; ++i)
                 team->SetPlayer(nullptr, i);
-    for (cCharacter*& c : g_pCharacters)
-        c = nullptr;
+    DeleteCharacters();
 }
 
 cCharacter* g_pCurrentlyUpdatingCharacter = nullptr;
@@ -131,7 +137,7 @@ void cCharacter::PlayRandomWalkFootstep(float, bool)
 void cCharacter::AttachEffect(EmissionController* controller)
 {
     controller->m_uUserData = static_cast<u32>(mIndex);
-    controller->m_pPoseAccumulator = m_pPoseAccumulator;
+    controller->m_pPose = m_pPoseAccumulator;
     controller->m_pAnimController = m_pCurrentAnimController;
     controller->m_aFacing = m_aActualFacingDirection;
 }
@@ -144,11 +150,8 @@ void cCharacter::EndEffect(const char* group)
 void cCharacter::KillEffect(const char* group)
 {
     RecordEffect("cCharacter::KillEffect", group, mIndex);
-    const fxGroup* g = fxGetGroup(group);
-    for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext) {
-        if (c->mpGroup == g && c->m_uUserData == static_cast<u32>(mIndex))
-            c->m_bDisabled = true;
-    }
+    if (const EffectsGroup* g = fxGetGroup(group))
+        EmissionManager::Destroy(static_cast<u32>(mIndex), g);
 }
 
 bool cCharacter::IsPlayingEffect(const char* group) const

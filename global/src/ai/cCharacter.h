@@ -34,6 +34,9 @@ public:
     zkVector3 m_v3Position = {}; // on the field, metres
     zkVector3 m_v3Velocity = {};          // m/s (x and y used)
     u16 m_aActualFacingDirection = 0;     // 16-bit angle
+    float m_fActualSpeed = 0.0f;          // current horizontal speed, m/s
+    // Signed 16-bit angle from the facing to the direction of the point.
+    s16 GetFacingDeltaToPosition(const zkVector3& point) const;
 
     // Skinning of the character drawables this frame: 0 rigid, 1 blended skinning.
     static s32 m_ModelType;

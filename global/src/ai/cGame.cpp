@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AISandbox.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/FuzzyTweaks.h"
 #include "global/src/ai/GameTweaks.h"
@@ -21,6 +22,7 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 
 #include <algorithm>
@@ -136,8 +138,12 @@ void cGame::InitGameState(eGameState state)
     case GS_END_GAME:
         m_pPostGameDoneClock->Start();
         m_pGameClock->Stop();
+        if (Vorgath* villain = StadiumVillain())
+            villain->ActionHide();
         ResetVorgath();
         mfCheatTilt = 0.0f;
+        if (Vorgath* villain = StadiumVillain())
+            villain->SetTiltParameters(0.0f);
         break;
     case GS_GAMEPLAY:
     case GS_OVERTIME:
@@ -213,13 +219,18 @@ void cGame::Update(float dt)
     if (CheatTiltOn()) {
         const float target = std::clamp(2.0f * static_cast<float>(Score(0) - Score(1)), -6.0f, 6.0f);
         mfCheatTilt = SeekExponential(mfCheatTilt, target, 2.0f, dt);
+        if (Vorgath* villain = StadiumVillain())
+            villain->SetTiltParameters(mfCheatTilt);
     }
 
     if (mVorgathTimer.m_uPackedTime != 0 && m_eGameState != GS_END_GAME) {
-        if (remaining < m_pGameTweaks->fVorgathEndTime)
+        const Snapjaw* biter = StadiumBiter();
+        if (remaining < m_pGameTweaks->fVorgathEndTime) {
             mVorgathTimer.SetSeconds(0.0f);
-        else
-            mVorgathTimer.Countdown(dt, 0.0f); // the villain, when the stadium has one, attacks at 0
+        } else if ((biter == nullptr || biter->IsHidden()) && !TeamHoldsBiter() && mVorgathTimer.Countdown(dt, 0.0f)) {
+            if (Vorgath* villain = StadiumVillain())
+                villain->ActionInit();
+        }
     }
 
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
@@ -373,7 +384,31 @@ void cGame::BlowUpPowerups(const zkVector3&, float)
 
 void cGame::DestroyThrownPowerups()
 {
-    // No thrown power-up exists until power-ups land, and the chained biter belongs to the stadium.
+    // No thrown power-up exists until power-ups land.
+    if (Snapjaw* biter = StadiumBiter())
+        biter->Hide();
+}
+
+Vorgath* cGame::StadiumVillain()
+{
+    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
+    return stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetVorgath() : nullptr;
+}
+
+Snapjaw* cGame::StadiumBiter()
+{
+    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
+    return stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetSnapjaw() : nullptr;
+}
+
+bool cGame::TeamHoldsBiter()
+{
+    for (const cTeam* team : g_pTeams)
+        if (team != nullptr)
+            for (const PowerUpTeamType& slot : team->m_ePowerupList)
+                if (slot.eType == POWERUP_SNAPJAW)
+                    return true;
+    return false;
 }
 
 void cGame::DoPerfectPassSlowDown()
@@ -391,6 +426,7 @@ void CreateGame()
     g_pTeams[1] = NewMatchObject<cTeam>(1);
     cField::Init(g_pTeams[0]->m_pNet, g_pTeams[1]->m_pNet);
     FormationManager::LoadFormationSets();
+    AISandbox::CreateInstance();
     ScriptQuestionCache::CreateInstance();
     if (GameInfoManager::Exists() && GameInfoManager::Instance()->GetGameplayOptions()->SkillLevel == TRAINING)
         g_pGame->m_fGameDuration = kSkillZeroDuration;
@@ -404,6 +440,7 @@ void DestroyGame()
     if (g_pGame != nullptr && Config::Global().Get<bool>("save_stats", false) && StatsTracker::Exists())
         StatsTracker::Instance()->WriteStats(g_pGame->GetGameTime(), -1.0f, nullptr);
     ScriptQuestionCache::DestroyInstance();
+    AISandbox::DestroyInstance();
     for (cTeam*& team : g_pTeams)
         DeleteMatchObject(team);
     cField::Init(nullptr, nullptr);

@@ -13,6 +13,8 @@
 class Clock;
 class Event;
 class RunningChecksum;
+class Snapjaw;
+class Vorgath;
 class FuzzyTweaks;
 class GameTweaks;
 class cCharacter;
@@ -120,8 +122,13 @@ private:
     void ShuffleUpdateOrder();
     // Both teams' kick-off positions, then the ball on the centre spot.
     void ResetCharactersAndBall();
-    // Destroys every thrown power-up.
+    // Destroys every thrown power-up and hides the chained biter.
     static void DestroyThrownPowerups();
+    // The stadium's villain and chained biter; null when the stadium has none.
+    static Vorgath* StadiumVillain();
+    static Snapjaw* StadiumBiter();
+    // Whether either team holds a chained biter in a slot.
+    static bool TeamHoldsBiter();
 };
 
 // The match, from entering play to leaving it; null otherwise.

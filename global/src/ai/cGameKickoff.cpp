@@ -8,9 +8,12 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/camera/cCameraManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/SidelineExplodableManager.h"
+#include "global/src/world/StadiumCharacters.h"
+#include "global/src/world/WorldManager.h"
 
 #include <utility>
 
@@ -21,6 +24,29 @@ constexpr float kKickoffVillainSeconds = 6.0f; // the least time to the villain'
 int SideOf(const cPlayer* p)
 {
     return p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : p->mSide;
+}
+
+GameplayCamera* TheGameplayCamera()
+{
+    return cCameraManager::GetCamera<GameplayCamera>(eCameraType_Gameplay);
+}
+
+// The goal camera spins round the ball, unless it is already showing.
+void PushGoalCamera(int scorer, const zkVector3& ball)
+{
+    cBaseCamera* active = cCameraManager::GetActiveCamera();
+    if (active != nullptr && active->GetType() == eCameraType_MatrixEffect)
+        return;
+    MatrixEffectCam* camera = new MatrixEffectCam;
+    camera->mfFOV = cCameraManager::m_fFOV;
+    camera->mfDuration = 1.0f;
+    camera->mfZoomTime = 1.0f;
+    camera->mfDesiredDistanceFromTarget = 16.0f;
+    camera->mfDesiredHeightAboveTarget = 3.0f;
+    camera->mfSpinRate = scorer == 0 ? -25.0f : 25.0f;
+    camera->Reset(active != nullptr ? active->GetCameraPosition() : ball,
+                  active != nullptr ? active->GetTargetPosition() : ball, ball);
+    cCameraManager::PushCameraWithTransition(camera, 1.0f, eCT_EASE_IN, nullptr);
 }
 
 void TrackWinner()
@@ -102,11 +128,19 @@ void cGame::ResetForKickOff()
     m_pAssister = nullptr;
     for (int side = 0; side < 2; ++side)
         m_pTeamTouch[side] = g_pTeams[side] != nullptr ? g_pTeams[side]->GetCaptain() : nullptr;
+    Vorgath* villain = StadiumVillain();
+    if (villain != nullptr)
+        villain->SetTiltParameters(0.0f);
     EmptyThoughtQueue();
+    if (villain != nullptr)
+        villain->ActionHide();
     if (mVorgathTimer.m_uPackedTime != 0 && mVorgathTimer.GetSeconds() < kKickoffVillainSeconds)
         mVorgathTimer.SetSeconds(kKickoffVillainSeconds);
     m_pPostResetClock->Reset(0.0f, kPostResetSeconds, 1.0f);
     m_pPostResetClock->Start();
+    cCameraManager::Remove(eCameraType_MatrixEffect, true);
+    if (GameplayCamera* camera = TheGameplayCamera())
+        camera->mbKickOff = true;
     SidelineExplodableManager::DestroyAllActiveFragments(false);
     // The conceding side's captain takes the ball at the spot once players can pick it up.
 }
@@ -114,6 +148,8 @@ void cGame::ResetForKickOff()
 void cGame::PostResetCallback(uintptr_t, uintptr_t)
 {
     PostGameEvent(GE_KICKOFF_READY);
+    if (GameplayCamera* camera = TheGameplayCamera())
+        camera->mbKickOff = false;
 }
 
 void cGame::SetPotentialScorer(cPlayer* player)
@@ -150,7 +186,10 @@ void cGame::CheckForGoal()
         ball.m_uGoalType = OWN_GOAL;
     }
 
-    const int points = ball.m_uGoalType == CAPTAIN_SHOOT_TO_SCORE ? 2 : 1;
+    const bool captainsShot = ball.m_uGoalType == CAPTAIN_SHOOT_TO_SCORE;
+    const int points = captainsShot ? 2 : 1;
+    if (captainsShot)
+        World::sbIsHyperShootToScoreRenderingEnabled = false;
     if (g_pTeams[scorer] != nullptr)
         g_pTeams[scorer]->m_nScore += points;
 
@@ -171,6 +210,7 @@ void cGame::CheckForGoal()
     ball.m_uGoalType = LOOSE_BALL;
     if (matchOver)
         TrackWinner();
+    PushGoalCamera(scorer, ball.m_v3Position);
     m_bBallInNet = true;
 }
 

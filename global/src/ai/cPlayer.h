@@ -9,6 +9,9 @@ class cBall;
 class cGlobalPad;
 class cTeam;
 
+// How a carried ball turns: from the animation, or rolling with the velocity.
+enum eBallRotationMode : s32 { BRM_ANIMATED = 0, BRM_MATCH_VELOCITY = 1 };
+
 class cPlayer : public cCharacter {
 public:
     void ClearPowerupAnimState();
@@ -23,4 +26,16 @@ public:
     cBall* m_pBall = nullptr;  // the ball while carried
     char m_szEffectsName[32] = {}; // prefix of this player's composed effect names
     s32 mSide = 0;                 // the player's team
+
+    // What the ball uses. (Stand-in: pick-up and release link the ball both ways and are recorded with the
+    // index; the other answers are set by tests.)
+    bool CanPickupBall(cBall* ball) const;
+    void PickupBall(cBall* ball);
+    void ReleaseBall();
+    void SetNoPickUpTime(float seconds) { m_tNoPickupTimer.SetSeconds(seconds); }
+    // The carried ball's orientation from the current animation.
+    void GetAnimatedBallOrientation(zkQuaternion& q) const { q = m_qStandInBallOrientation; }
+    eBallRotationMode m_eBallRotationMode = BRM_MATCH_VELOCITY;
+    bool mbStandInCanPickupBall = true;
+    zkQuaternion m_qStandInBallOrientation = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
 };

@@ -261,3 +261,4 @@ void cTeam::StopGameplayEffectsAndSounds()
     // The players' sounds and effects belong to the players; what the team itself stops is recorded.
     zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(m_nSide));
 }
+

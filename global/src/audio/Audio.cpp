@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 
 #include <cstdio>
+#include <set>
 
 void Audio::InitStreaming()
 {
@@ -32,26 +33,69 @@ void PrintAvailableARAMMemory()
 }
 
 char Audio::sLastSoundName[64] = {};
-Audio::cWorldSFX Audio::gStadGenSFX;
-Audio::cWorldSFX Audio::gCrowdSFX;
+Audio::cWorldSFX Audio::gWorldSFX{"gWorldSFX.Play", "gWorldSFX.Stop"};
+Audio::cWorldSFX Audio::gStadGenSFX{"gStadGenSFX.Play", "gStadGenSFX.Stop"};
+Audio::cWorldSFX Audio::gCrowdSFX{"gCrowdSFX.Play", "gCrowdSFX.Stop"};
+Audio::cWorldSFX gPowerupSFX{"gPowerupSFX.Play", "gPowerupSFX.Stop"};
 
 namespace {
-void RecordNamed(const char* call, const char* name, float value)
+// The handles playing now, and the last one given.
+std::set<u32> s_playing;
+u32 s_lastHandle = 0;
+
+u32 RecordNamed(const char* call, const char* name, float value)
 {
     std::snprintf(Audio::sLastSoundName, sizeof(Audio::sLastSoundName), "%s", name);
     zkCallTrace::Record(call, value);
+    return Audio::NewHandle();
 }
 } // namespace
 
-void Audio::PlayCharSFXbyStr(const char* name, unsigned, float volume, float, bool, const zkVector3*,
-                             const zkVector3*)
+u32 Audio::NewHandle()
 {
-    RecordNamed("Audio::PlayCharSFXbyStr", name, volume);
+    // Non-zero and never the error handle, even after wrapping.
+    do
+        ++s_lastHandle;
+    while (s_lastHandle == 0 || s_lastHandle == GetSndIDError());
+    s_playing.insert(s_lastHandle);
+    return s_lastHandle;
 }
 
-void Audio::PlayWorldSFXbyStr(const char* name, float volume, float, bool, bool, const zkVector3*, const zkVector3*)
+bool Audio::StopSFX(u32 handle)
 {
-    RecordNamed("Audio::PlayWorldSFXbyStr", name, volume);
+    zkCallTrace::Record("Audio::StopSFX", static_cast<float>(handle));
+    return s_playing.erase(handle) != 0;
+}
+
+bool Audio::IsSFXPlaying(u32 handle)
+{
+    return s_playing.count(handle) != 0;
+}
+
+void Audio::FadeFilterToFullStrength()
+{
+    zkCallTrace::Record("Audio::FadeFilterToFullStrength");
+}
+
+void Audio::FadeFilter(float fromFrequency, float, float, float)
+{
+    zkCallTrace::Record("Audio::FadeFilter", fromFrequency);
+}
+
+void Audio::FadeFilterFromCurrentToZero()
+{
+    zkCallTrace::Record("Audio::FadeFilterFromCurrentToZero");
+}
+
+u32 Audio::PlayCharSFXbyStr(const char* name, unsigned, float volume, float, bool, const zkVector3*,
+                            const zkVector3*)
+{
+    return RecordNamed("Audio::PlayCharSFXbyStr", name, volume);
+}
+
+u32 Audio::PlayWorldSFXbyStr(const char* name, float volume, float, bool, bool, const zkVector3*, const zkVector3*)
+{
+    return RecordNamed("Audio::PlayWorldSFXbyStr", name, volume);
 }
 
 void Audio::StopCharSFXbyStr(const char* name, unsigned charClass)
@@ -64,13 +108,80 @@ void Audio::StopWorldSFXbyStr(const char* name)
     RecordNamed("Audio::StopWorldSFXbyStr", name, 0.0f);
 }
 
-void Audio::cWorldSFX::Play(const SoundAttributes& request)
+void Audio::cGameSFX::StopEmitter(SFXEmitter*, unsigned sound)
 {
-    zkCallTrace::Record(this == &gCrowdSFX ? "gCrowdSFX.Play" : "gStadGenSFX.Play",
-                        static_cast<float>(request.muSound));
+    zkCallTrace::Record("cGameSFX::StopEmitter", static_cast<float>(sound));
 }
 
-void Audio::cWorldSFX::Stop(unsigned sound)
+void Audio::cGameSFX::StopPlayingAllTrackedSFX()
 {
-    zkCallTrace::Record(this == &gCrowdSFX ? "gCrowdSFX.Stop" : "gStadGenSFX.Stop", static_cast<float>(sound));
+    zkCallTrace::Record("cGameSFX::StopPlayingAllTrackedSFX");
+}
+
+bool Audio::cGameSFX::IsKeepingTrackOf(unsigned, void** playSet) const
+{
+    if (playSet != nullptr)
+        *playSet = nullptr;
+    return true;
+}
+
+u32 Audio::cWorldSFX::Play(const SoundAttributes& request)
+{
+    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.muSound));
+    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+}
+
+u32 Audio::cWorldSFX::Play(eWorldSFX sound, float, float, bool, float)
+{
+    zkCallTrace::Record(mpPlayTrace, static_cast<float>(sound));
+    return sound == 0 ? GetSndIDError() : NewHandle();
+}
+
+void Audio::cWorldSFX::Stop(unsigned sound, eSFXStopFlag)
+{
+    zkCallTrace::Record(mpStopTrace, static_cast<float>(sound));
+}
+
+u32 Audio::cWorldSFX::PlayRandomReaction(CrowdReactionType type, float, float, int, float)
+{
+    zkCallTrace::Record("cWorldSFX::PlayRandomReaction", static_cast<float>(type));
+    return NewHandle();
+}
+
+u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
+{
+    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.muSound));
+    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+}
+
+void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)
+{
+    zkCallTrace::Record("cCharacterSFX::Stop", static_cast<float>(sound));
+}
+
+u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
+{
+    zkCallTrace::Record("cCharacterSFX::PlayRandomCharDialogue", static_cast<float>(type));
+    return NewHandle();
+}
+
+void Audio::cCharacterSFX::StopPlayingRandomCharDialogue(CharDialogueType type)
+{
+    zkCallTrace::Record("cCharacterSFX::StopPlayingRandomCharDialogue", static_cast<float>(type));
+}
+
+void Audio::cCharacterSFX::StopPlayingAllRandomCharDialogue()
+{
+    zkCallTrace::Record("cCharacterSFX::StopPlayingAllRandomCharDialogue");
+}
+
+u32 Audio::cCharacterSFX::PlayRandomWalkFootstep(float volume, bool)
+{
+    zkCallTrace::Record("cCharacterSFX::PlayRandomWalkFootstep", volume);
+    return NewHandle();
+}
+
+void Audio::cCharacterSFX::StopMovementLoop()
+{
+    zkCallTrace::Record("cCharacterSFX::StopMovementLoop");
 }

@@ -88,3 +88,13 @@ bool AudioLoader::StartLoad(LoadingManager*)
     Initialize();
     return true;
 }
+
+void AudioLoader::ResetForRematch()
+{
+    zkCallTrace::Record("AudioLoader::ResetForRematch");
+}
+
+void AudioLoader::ResetForNewGame()
+{
+    zkCallTrace::Record("AudioLoader::ResetForNewGame");
+}

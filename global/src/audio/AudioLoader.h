@@ -25,6 +25,9 @@ public:
     static void SetupPostPhysicsCameraLoad();
     static void InitCrowdFromStateTransition();
     static void StopStreaming();
+    // The match audio's reset at the start of a rematch or of a new match.
+    static void ResetForRematch();
+    static void ResetForNewGame();
     static void UnloadInGame();
     // The front end.
     static void LoadFE();

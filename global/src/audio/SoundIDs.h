@@ -58,6 +58,7 @@ enum eWorldSFX : unsigned {
     STADSFX_BALL_HITS_POST,
     CROWDSFX_EVENT_ANT_SMALL,
     CROWDSFX_EVENT_ANT_BIG,
+    WORLDSFX_FILTER_START, // the slow-motion muffle
 };
 
 enum CharDialogueType : unsigned {
@@ -72,4 +73,10 @@ enum CharDialogueType : unsigned {
 };
 
 // How a character sound's position is updated: from the physics object or from the character's vectors.
-enum ePosUpdateMethod : unsigned { PHYSOBJ = 1, VECTORS = 2 };
+enum ePosUpdateMethod : unsigned { POS_UPDATE_NONE = 0, PHYSOBJ = 1, VECTORS = 2 };
+
+// Which tracked sound of a type a stop ends.
+enum eSFXStopFlag : unsigned { SFX_STOP_ALL = 0, SFX_STOP_FIRST = 1, SFX_STOP_OLDEST = 2 };
+
+// The crowd's reactions.
+enum CrowdReactionType : unsigned { CROWD_REACTION_OH_SMALL = 1, CROWD_REACTION_YEAH_SMALL = 2 };

@@ -14,6 +14,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/NetMeshRenderer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/RenderHooks.h"
 #include "global/src/world/CrowdManager.h"
@@ -175,6 +176,7 @@ void GameRenderTask::Run(float dt)
 
     SetDebugTextureMappings();
     WorldManager::RenderWorld();
+    RenderNetMeshes();
     if (state != GAMESTATE_FRONT_END)
         ReplayManager::Instance()->RenderSnapshotAt(dt);
     gl_ModifyClearMappings();

@@ -7,7 +7,9 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMemory.h"
+#include "engine/global/src/effects/EffectsTemplate.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FEInput.h"
 #include "engine/global/src/fe/FEResourceManager.h"
@@ -145,9 +147,11 @@ void CreateFontsAndScenes(const char* permanentBundle)
 
 void SetEffectsDisabled(bool disabled)
 {
-    for (EmissionController* c = EmissionManager::GetContainer(); c != nullptr; c = c->mpNext)
+    for (efBaseNode* n = EmissionManager::GetContainer().GetHead(); n != nullptr; n = n->NextNode) {
+        EmissionController* c = static_cast<EmissionController*>(n);
         if (c->m_uUserData == kMarkedEffect)
             c->m_bDisabled = disabled;
+    }
 }
 
 void SetLetterBox(bool on)

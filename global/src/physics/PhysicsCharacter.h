@@ -12,6 +12,7 @@ public:
     int GetObjectType() const override { return PHYSICS_CHARACTER; }
 
     cCharacter* m_pAICharacter = nullptr; // the owning character
+    bool m_CanCollidedWithGoalLine = false; // the goal line stops this character
 };
 
 class PhysicsGoalie : public PhysicsCharacter {

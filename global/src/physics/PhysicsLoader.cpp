@@ -10,6 +10,7 @@
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/physics/NetMeshHook.h"
 #include "global/src/physics/PhysicsNet.h"
 #include "global/src/physics/PhysicsWall.h"
 #include "global/src/world/BasicStadium.h"
@@ -101,6 +102,7 @@ bool PhysicsLoader::StartLoad(LoadingManager*)
 
     BasicStadium* stadium = BasicStadium::GetCurrentStadium();
     if (NetMesh::s_bAnimatedNetMeshEnabled && stadium != nullptr) {
+        GameNetMeshHook::Install();
         const char* base = stadium->m_szBaseName != nullptr ? stadium->m_szBaseName : "";
         InitialiseNetMesh(NetMesh::spPositiveXNetMesh, base, "/NetMesh");
         InitialiseNetMesh(NetMesh::spNegativeXNetMesh, base, "/NetMesh01");

@@ -93,16 +93,16 @@ EmissionController* Placed(const char* name, const zkVector3& position)
 {
     EmissionController* e = EmissionManager::Create(fxGetGroup(name), 0);
     if (e != nullptr)
-        e->m_v3Position = position;
+        e->m_vPosition = position;
     return e;
 }
 
-EmissionController* BoneAttached(cCharacter* c, const fxGroup* group)
+EmissionController* BoneAttached(cCharacter* c, const EffectsGroup* group)
 {
     EmissionController* e = EmissionManager::Create(group, 0);
     if (e == nullptr)
         return nullptr;
-    e->m_v3Velocity = {0.0f, 0.0f, 1.0f};
+    e->m_vVelocity = {0.0f, 0.0f, 1.0f};
     e->m_fGround = 0.02f;
     e->SetUpdateCallback(UpdateEmitterPoseFromCharacter);
     c->AttachEffect(e);
@@ -136,8 +136,8 @@ EmissionController* BallFollowing(cCharacter* c, const char* name)
 void AtBallWithVelocityOf(EmissionController* e, const cCharacter* c)
 {
     if (e != nullptr) {
-        e->m_v3Position = BallPosition();
-        e->m_v3Velocity = c->m_v3Velocity;
+        e->m_vPosition = BallPosition();
+        e->m_vVelocity = c->m_v3Velocity;
     }
 }
 
@@ -152,15 +152,15 @@ void StopWindupSounds(cCharacter* c)
 void UpdateEmitterFromBall(EmissionController* controller)
 {
     if (const RenderSnapshot* s = Snapshot()) {
-        controller->m_v3Position = s->mBallPosition;
-        controller->m_v3Velocity = s->mBallVelocity;
+        controller->m_vPosition = s->mBallPosition;
+        controller->m_vVelocity = s->mBallVelocity;
     }
 }
 
 void UpdateEmitterPoseFromCharacter(EmissionController* controller)
 {
     if (const RenderSnapshot::Character* c = SnapshotCharacter(controller->m_uUserData)) {
-        controller->m_pPoseAccumulator = c->mpPose;
+        controller->m_pPose = c->mpPose;
         controller->m_pAnimController = c->mpController;
     }
 }
@@ -168,9 +168,9 @@ void UpdateEmitterPoseFromCharacter(EmissionController* controller)
 void UpdateEmitterFromCharacter(EmissionController* controller)
 {
     if (const RenderSnapshot::Character* c = SnapshotCharacter(controller->m_uUserData)) {
-        controller->m_v3Position = c->mPosition;
-        controller->m_v3Velocity = c->mVelocity;
-        controller->m_pPoseAccumulator = c->mpPose;
+        controller->m_vPosition = c->mPosition;
+        controller->m_vVelocity = c->mVelocity;
+        controller->m_pPose = c->mpPose;
         controller->m_pAnimController = c->mpController;
     }
 }
@@ -179,10 +179,10 @@ void UpdateEmitterFromCharacterIdxWithCoordSys(EmissionController* controller, u
 {
     if (const RenderSnapshot::Character* c = SnapshotCharacter(index)) {
         const f32 angle = static_cast<f32>(c->mFacing) * (2.0f * 3.14159265358979f / 65536.0f);
-        controller->m_v3Direction = {std::cos(angle), std::sin(angle), 0.0f};
-        controller->m_v3Position = c->mPosition;
-        controller->m_v3Velocity = c->mVelocity;
-        controller->m_pPoseAccumulator = c->mpPose;
+        controller->m_vDirection = {std::cos(angle), std::sin(angle), 0.0f};
+        controller->m_vPosition = c->mPosition;
+        controller->m_vVelocity = c->mVelocity;
+        controller->m_pPose = c->mpPose;
         controller->m_pAnimController = c->mpController;
     }
 }
@@ -190,9 +190,9 @@ void UpdateEmitterFromCharacterIdxWithCoordSys(EmissionController* controller, u
 void UpdateEmitterFromCharacterIdxWithoutAnimController(EmissionController* controller, u32 index)
 {
     if (const RenderSnapshot::Character* c = SnapshotCharacter(index)) {
-        controller->m_v3Position = c->mPosition;
-        controller->m_v3Velocity = c->mVelocity;
-        controller->m_pPoseAccumulator = c->mpPose;
+        controller->m_vPosition = c->mPosition;
+        controller->m_vVelocity = c->mVelocity;
+        controller->m_pPose = c->mpPose;
     }
 }
 
@@ -285,13 +285,13 @@ void EmitDust(cPlayer* p, const char* name)
 }
 
 namespace {
-const fxGroup* ComposedGroup(const char* name, const char* prefix)
+const EffectsGroup* ComposedGroup(const char* name, const char* prefix)
 {
     if (prefix == nullptr)
         return fxGetGroup(name);
     char composed[256];
     std::snprintf(composed, sizeof(composed), "%s_%s_grass", prefix, name);
-    if (const fxGroup* g = fxGetGroup(composed))
+    if (const EffectsGroup* g = fxGetGroup(composed))
         return g;
     if (prefix[0] == '\0')
         return nullptr;
@@ -339,19 +339,19 @@ void EmitShootToScoreWindup(cCharacter* c)
 void EmitShootToScoreJump(cCharacter* c)
 {
     if (EmissionController* e = BoneAttached(c, "shoot_to_score_jump"))
-        e->m_v3Position = c->m_v3Position;
+        e->m_vPosition = c->m_v3Position;
 }
 
 void EmitShootToScoreHyperStrike(cFielder* f)
 {
     if (EmissionController* e = BallFollowing(f, "shoot_to_score_hyper"))
-        e->m_v3Position = BallPosition();
+        e->m_vPosition = BallPosition();
 }
 
 void EmitGoalieCatch(cPlayer* p, const char* name)
 {
     if (EmissionController* e = BoneAttached(p, name))
-        e->m_v3Position = BallPosition();
+        e->m_vPosition = BallPosition();
     if (g_pEventManager == nullptr)
         return;
     if (Event* event = g_pEventManager->CreateValidEvent(GE_GOALIE_CATCH_EFFECT, sizeof(Event) + sizeof(GoalieSaveData)))
@@ -361,7 +361,7 @@ void EmitGoalieCatch(cPlayer* p, const char* name)
 void EmitBallWallHit(const char* name)
 {
     if (EmissionController* e = Placed(name, BallPosition()))
-        e->m_v3Velocity = {0.0f, 0.0f, 1.0f};
+        e->m_vVelocity = {0.0f, 0.0f, 1.0f};
 }
 
 void EmitFreeze(cPlayer* p)
@@ -410,7 +410,7 @@ void EmitSolidRumble(cPlayer* p)
 void EmitCameraFlash(const zkVector3& position)
 {
     if (EmissionController* e = Placed("camera_flashes", position)) {
-        e->m_v3Velocity = {};
+        e->m_vVelocity = {};
         e->m_fGround = 0.02f;
     }
     StadiumCameraFlashes(position);
@@ -484,7 +484,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
         if (p->IsCaptain() || team == TEAM_MYSTERY) {
             char name[256];
             std::snprintf(name, sizeof(name), "%s_shoot_to_score_shot", GetTeamName(team));
-            if (const fxGroup* g = fxGetGroup(name))
+            if (const EffectsGroup* g = fxGetGroup(name))
                 glow = BoneAttached(p, g);
         } else {
             glow = BoneAttached(p, "shoot_to_score_shot");
@@ -547,7 +547,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
 void EmitBallPass(cPlayer* p)
 {
     if (EmissionController* e = BoneAttached(p, "ball_impact"))
-        e->m_v3Position = BallPosition();
+        e->m_vPosition = BallPosition();
     if (BallVolleyPass()) {
         PlayWorld(Audio::gStadGenSFX, BALLSFX_PASS_VOLLEY, p->m_v3Position);
         PlayWorldOnBall(BALLSFX_PASS_VOLLEY_FLY);
@@ -564,8 +564,8 @@ void EmitBallImpact(cPlayer* p, bool silent)
     if (BallVolleyPass())
         Audio::gStadGenSFX.Stop(BALLSFX_PASS_VOLLEY_FLY);
     if (EmissionController* e = BoneAttached(p, "ball_impact")) {
-        e->m_v3Position = BallPosition();
-        e->m_v3Velocity = g_pBall != nullptr ? g_pBall->m_v3Velocity : zkVector3{};
+        e->m_vPosition = BallPosition();
+        e->m_vVelocity = g_pBall != nullptr ? g_pBall->m_v3Velocity : zkVector3{};
     }
     const s32 anim = p->m_eAnimID;
     eWorldSFX sound = BALLSFX_PASS_RECEIVE;

@@ -4,21 +4,12 @@
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
 
 class cCharacter;
 class cPlayer;
 class cFielder;
 class EmissionController;
-
-enum eBallShotEffectType {
-    BALL_EFFECT_S2S_SUPER_SHOT = 0,
-    BALL_EFFECT_S2S_SHOT,
-    BALL_EFFECT_PERFECT_SHOT,
-    BALL_EFFECT_PERFECT_PASS,
-    BALL_EFFECT_ONETIMER_SHOT,
-    BALL_EFFECT_REGULAR_SHOT,
-    BALL_EFFECT_CHIP_SHOT,
-};
 
 // Update callbacks: each does nothing while no render snapshot exists; the character is the snapshot's one at
 // the controller's user data (an index outside the match does nothing).

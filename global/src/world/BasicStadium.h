@@ -1,12 +1,22 @@
 // The current stadium and its non-player characters. (Stand-in until the world lands.)
 #pragma once
 
+#include "global/src/world/StadiumCharacters.h"
+
 class CharacterPhysicsData;
 
 class NPCManager {
 public:
     // One fixed step of the stadium characters.
     void UpdateAINPCs(float dt);
+    // The stadium's villain and chained biter; either may be absent (null). (Stand-in: tests switch them on.)
+    Vorgath* GetVorgath() { return mbHasVorgath ? &mVorgath : nullptr; }
+    Snapjaw* GetSnapjaw() { return mbHasSnapjaw ? &mSnapjaw : nullptr; }
+
+    bool mbHasVorgath = false;
+    bool mbHasSnapjaw = false;
+    Vorgath mVorgath;
+    Snapjaw mSnapjaw;
 };
 
 class BasicStadium {

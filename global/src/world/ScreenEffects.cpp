@@ -50,16 +50,6 @@ void FlareHandler::Cleanup()
     zkCallTrace::Record("FlareHandler::Cleanup");
 }
 
-void BlurManager::Update(float dt)
-{
-    zkCallTrace::Record("BlurManager::Update", dt);
-}
-
-void BlurManager::Shutdown()
-{
-    zkCallTrace::Record("BlurManager::Shutdown");
-}
-
 void WorldDarkening::UpdateAndRender(float dt)
 {
     zkCallTrace::Record("WorldDarkening::UpdateAndRender", dt);

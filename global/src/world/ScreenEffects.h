@@ -2,6 +2,8 @@
 // indicators and photo flashes. (Stand-in: records its calls on the call trace until the world lands.)
 #pragma once
 
+#include "global/src/world/BlurManager.h"
+
 class DepthOfFieldManager {
 public:
     static DepthOfFieldManager* Instance();
@@ -20,12 +22,6 @@ public:
     void Render();
     void Cleanup();
     bool mbInitialized = false;
-};
-
-class BlurManager {
-public:
-    static void Update(float dt);
-    static void Shutdown();
 };
 
 class WorldDarkening {

@@ -25,17 +25,13 @@ public:
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
-        mpBody = new PhysicsAIBall(0.18f);
-        mpBody->m_pAIBall = g_pBall;
-        g_pBall->m_pPhysicsBall = mpBody;
+        mpBody = g_pBall->m_pPhysicsBall;
         FakeBallWorld::Init(g_pBall);
         FixedUpdateTask::mSimulationTime = 10.0f;
     }
     ~BallScene()
     {
         FakeBallWorld::Destroy();
-        g_pBall->m_pPhysicsBall = nullptr;
-        delete mpBody;
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
     }

@@ -9,6 +9,7 @@
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glplat.h"
+#include "engine/qorra/src/glPlat/glxTarget.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
 
@@ -200,5 +201,5 @@ bool glLoadTextureBundle(const char* name)
 void glGrabFrameBufferToTexture(u32 texture, u32 width, u32 height, u32 left, u32 top, u32 srcWidth,
                                 u32 srcHeight)
 {
-    glplatGrabFrameBufferToTexture(texture, width, height, left, top, srcWidth, srcHeight);
+    glPlatGrabFrameBufferToTexture(texture, width, height, left, top, srcWidth, srcHeight);
 }

@@ -61,4 +61,5 @@ struct SaveFrame {
 struct LoadFrame {
     cReplayFrame& mFrame;
     s32 mDepth = 0;  // node references being read, outermost first
+    f32 mNonBlendableAheadOfFrame = 0.0f;  // seconds the shown frame lies past the stored one
 };

@@ -8,10 +8,13 @@
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/glx.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "engine/qorra/src/glPlat/glxTarget.h"
 #include "engine/qorra/src/glPlat/gxState.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
+#include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
@@ -46,6 +49,9 @@ struct VideoState {
 };
 
 VideoState s_video;
+// Page misses of the virtual-memory system and their total latency since the last frame sent or abandoned.
+u32 s_virtMisses = 0;
+u32 s_virtLatency = 0;
 glplatAttachHook s_attachHook = nullptr;
 glplatModifyHook s_modifyHook = nullptr;
 
@@ -233,11 +239,15 @@ bool glplatStartup(gl_ScreenInfo& info)
     if ((s_video.m_rmode.viTVmode & 1u) != 0)
         VIWaitForRetrace();
     glxInitSwap(glx_GetFrameBuffer(0), glx_GetFrameBuffer(1));
+    if (!glxInitTargets())
+        return false;
+    VMSetLogStatsCallback(virt_cb);
     return true;
 }
 
 bool glplatPostStartup()
 {
+    glxPostInitTargets();
     return true;
 }
 
@@ -248,13 +258,16 @@ void glplatEndFrame() {}
 void glplatSendFrame()
 {
     glxSwapPre();
+    glx_SendViews();
     glxSwapPost();
     glplatFrameAllocNextFrame();
+    s_virtMisses = s_virtLatency = 0;
 }
 
 void glplatAbortFrame()
 {
     glplatFrameAllocNextFrame();
+    s_virtMisses = s_virtLatency = 0;
 }
 
 void glplatFinish()
@@ -262,7 +275,21 @@ void glplatFinish()
     glxSwapWaitDrawDone();
 }
 
-void glplatGrabFrameBufferToTexture(u32, u32, u32, u32, u32, u32, u32) {}
+void virt_cb(u32, u32 latency)
+{
+    ++s_virtMisses;
+    s_virtLatency += latency;
+}
+
+u32 glx_GetNumVirtMisses()
+{
+    return s_virtMisses;
+}
+
+u32 glx_GetVirtLatency()
+{
+    return s_virtLatency;
+}
 
 void glx_InvalidateCaches()
 {

@@ -27,16 +27,19 @@ void* glx_GetFrameBuffer(u32 index);
 bool glplatPostStartup();
 void glplatBeginFrame();
 void glplatEndFrame();
-// Sends the frame (display copy, next frame buffer, one retrace) and flips frame memory.
+// Sends the frame: the swap step before, every view's packets, the swap step after (display copy, next frame
+// buffer); then flips frame memory and clears the virtual-memory counters.
 void glplatSendFrame();
 // Abandons the frame: nothing is shown; frame memory still flips.
 void glplatAbortFrame();
 // Waits until the graphics processor has finished drawing.
 void glplatFinish();
+// The virtual-memory statistics callback: one page miss and its latency; the counts since the last frame sent
+// or abandoned.
+void virt_cb(u32 pageAddress, u32 latency);
+u32 glx_GetNumVirtMisses();
+u32 glx_GetVirtLatency();
 
-// Copies a rectangle of the frame buffer into a texture (the seam does nothing).
-void glplatGrabFrameBufferToTexture(u32 texture, u32 width, u32 height, u32 left, u32 top, u32 srcWidth,
-                                    u32 srcHeight);
 // Invalidates the graphics processor's vertex and texture caches (each frame flip).
 void glx_InvalidateCaches();
 

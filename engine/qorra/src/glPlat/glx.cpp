@@ -1,7 +1,12 @@
-// Fog presets and the per-view fog switch; the projection of a point through a view.
+// Fog presets and the per-view fog switch; the views sent in order; the projection of a point through a view.
 #include "engine/qorra/src/glPlat/glx.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glRenderList.h"
+#include "engine/qorra/src/glPlat/glxSend.h"
+#include "engine/qorra/src/glPlat/glxTarget.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 #include "platform/gx/GX.h"
 
 #include <iterator>
@@ -53,7 +58,76 @@ zkVector4 Transform(const zkVector4& v, const zkMatrix4& m)
     return r;
 }
 
+bool HasPackets(eGLView view)
+{
+    const GLRenderList* list = gl_ViewGetRenderList(view);
+    return list != nullptr && !list->IsEmpty();
+}
+
+// The grabs before a view's packets; false when the view is not sent.
+bool BeforeView(eGLView view, f32 dofRange)
+{
+    switch (view) {
+    case GLV_ShadowBlend0: return false;
+    case GLV_Warble: glx_ColourGrab(); break;
+    case GLV_WarbleBlend:
+        if (!HasPackets(GLV_Warble))
+            return false;
+        glx_OffsetGrab();
+        break;
+    case GLV_ShadowBlend1:
+        if (!HasPackets(GLV_Shadow1))
+            return false;
+        glx_ShadowGrab();
+        break;
+    case GLV_DepthOfField:
+        glx_DOFUpdate(dofRange);
+        glx_DOFGrab();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void AfterView(eGLView view)
+{
+    if (view == GLV_ShadowTexture)
+        glx_ShadowTextureGrab();
+    if (glViewGetFilter(view) == GLFilter_Blt) {
+        const u32 grab = glGetTexture("target/grab_texture");
+        if (const PlatTexture* t = glx_GetTex(grab, false, false))
+            glPlatGrabFrameBufferToTexture(grab, t->m_Width, t->m_Height, 0, 0, 640, 448);
+    }
+}
+
 } // namespace
+
+void glx_SendViews()
+{
+    glx_SendReset();
+    if (HasPackets(GLV_Warble))
+        glx_UpdateWarble();
+    const f32 dofRange = glConstantGet("dof/range").x;
+    for (int v = 0; v < GLV_Num; ++v) {
+        const eGLView view = static_cast<eGLView>(v);
+        if (!glViewWillDraw(view))
+            continue;
+        if (!HasPackets(view) && glViewGetFilter(view) == GLFilter_None && view != GLV_ScreenGrab) {
+            // An empty shadow texture is still copied out (and cleared).
+            if (view == GLV_ShadowTexture)
+                glx_ShadowTextureGrab();
+            continue;
+        }
+        glx_Fog(glx_ViewFogged(view));
+        if (!BeforeView(view, dofRange))
+            continue;
+        if (glViewGetDepthClear(view))
+            glx_ClearZBuffer();
+        gl_ViewIterate(view, glx_SendFrame_cb);
+        AfterView(view);
+    }
+    glx_SendEnd();
+}
 
 void glx_SetFog(int preset)
 {

@@ -1,4 +1,5 @@
-// The console back end's fog settings and the per-view fog, and the projection of a point through a view.
+// The console back end's fog settings and the per-view fog, the sending of the views, and the projection of a
+// point through a view.
 #pragma once
 
 #include "engine/global/src/gl/glView.h"
@@ -14,6 +15,11 @@ void glx_Fog(bool on);
 // Whether a view is drawn fogged: the four world views, and the skybox while sky fog is on; never while fog is
 // off.
 bool glx_ViewFogged(eGLView view);
+
+// Sends every enabled view in order through the packet sender, with the work between views: fog, the render
+// target grabs and depth clears. Views without packets are skipped unless they filter or grab the screen; views
+// without both matrices (0xFFFFFFFF handles) are never drawn.
+void glx_SendViews();
 
 // Projects a world point through a view's view and projection matrices; x, y and z are divided by the point's
 // distance in front of the camera and y is flipped.

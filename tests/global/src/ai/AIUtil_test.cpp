@@ -123,4 +123,100 @@ TEST(ClipPositionToSidelines, ClampsAndSaysSo)
     EXPECT_FALSE(ClipPositionToSidelines(p, 1.0f));
 }
 
+TEST(SeekDirection, TurnsTheShortWayAndSlowsInsideTheFalloff)
+{
+    struct Case {
+        const char* what;
+        u16 current, desired;
+        float speed, falloff, dt;
+        u16 expected;
+    } cases[] = {
+        {"already there", 100, 100, 1000, 0, 0.02f, 100},
+        {"across the wrap, upwards", 65000, 500, 50000, 0, 0.01f, 65500},
+        {"downwards", 1000, 0, 10000, 0, 0.02f, 800},
+        {"step past the target gives the target", 1000, 1100, 100000, 0, 0.02f, 1100},
+        {"inside the falloff: g - k / (dt + k / g)", 0, 1000, 100000, 2000, 0.02f, 333},
+        {"a step truncated to 0 stays", 0, 10, 10, 0, 0.02f, 0},
+        {"half a turn goes down", 0, 32768, 1000, 0, 1.0f, 64536},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, SeekDirection(c.current, c.desired, c.speed, c.falloff, c.dt)) << c.what;
+}
+
+TEST(SeekSpeed, AcceleratesOrDeceleratesWithoutOvershoot)
+{
+    EXPECT_FLOAT_EQ(1.0f, SeekSpeed(0.0f, 5.0f, 10.0f, 20.0f, 0.1f));
+    EXPECT_FLOAT_EQ(5.0f, SeekSpeed(4.5f, 5.0f, 10.0f, 20.0f, 0.1f));
+    EXPECT_FLOAT_EQ(3.0f, SeekSpeed(5.0f, 0.0f, 10.0f, 20.0f, 0.1f));
+    EXPECT_FLOAT_EQ(0.0f, SeekSpeed(1.0f, 0.0f, 10.0f, 20.0f, 0.1f));
+}
+
+TEST(FieldLocToAILoc, NormalisesAndMirrorsTheAwaySide)
+{
+    struct Case {
+        zkVector3 field;
+        eTeamSide side;
+        float x, y;
+    } cases[] = {
+        {V(-20.60211f, -12.0825f, 3), HOME, 0.0f, -1.0f}, {V(20.60211f, 12.0825f), HOME, 4.0f, 1.0f},
+        {V(0, 0), HOME, 2.0f, 0.0f},   {V(10.301055f, 6.04125f), HOME, 3.0f, 0.5f},
+        {V(10.301055f, 6.04125f), AWAY, 1.0f, -0.5f}, {V(-40, 40), HOME, 0.0f, 1.0f},
+        {V(-40, 40), AWAY, 4.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        zkVector3 out = V(9, 9, 9);
+        FieldLocToAILoc(out, c.field, c.side);
+        EXPECT_NEAR(c.x, out.x, 1e-5f) << c.field.x << ", " << c.field.y << " side " << c.side;
+        EXPECT_NEAR(c.y, out.y, 1e-5f) << c.field.x << ", " << c.field.y << " side " << c.side;
+        EXPECT_EQ(0.0f, out.z);
+    }
+}
+
+TEST(GetRotationBetweenVectors, TurnsOneDirectionOntoTheOther)
+{
+    const zkVector3 pairs[][2] = {
+        {V(1, 0, 0), V(0, 3, 0)},   {V(1, 2, 3), V(-2, 0.5f, 1)}, {V(0, 0, 2), V(0, 0, -1)},
+        {V(1, 1, 0), V(-2, -2, 0)}, {V(4, 0, 0), V(1, 0, 0)},
+    };
+    for (const auto& p : pairs) {
+        zkQuaternion q;
+        GetRotationBetweenVectors(q, p[0], p[1]);
+        EXPECT_NEAR(1.0f, q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1e-5f);
+        zkVector3 out;
+        RotateVector(out, p[0], q);
+        // Same direction as the target, same length as the source.
+        const float la = std::sqrt(p[0].x * p[0].x + p[0].y * p[0].y + p[0].z * p[0].z);
+        const float lb = std::sqrt(p[1].x * p[1].x + p[1].y * p[1].y + p[1].z * p[1].z);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[1].e[i] / lb * la, out.e[i], 1e-4f) << p[0].x << p[0].y << p[0].z << " axis " << i;
+    }
+    zkQuaternion q;
+    GetRotationBetweenVectors(q, V(0, 0, 0), V(1, 0, 0));
+    EXPECT_EQ(1.0f, q.w);
+}
+
+TEST(GetWorldPoint, TurnsTheLocalPointAndKeepsItsHeight)
+{
+    zkVector3 out;
+    GetWorldPoint(out, V(1, 0, 0.5f), V(10, 20, 7), 0x4000);
+    EXPECT_NEAR(10.0f, out.x, 1e-5f);
+    EXPECT_NEAR(21.0f, out.y, 1e-5f);
+    EXPECT_EQ(0.5f, out.z);
+    zkVector3 inPlace = V(2, 0, 1);
+    GetWorldPoint(inPlace, inPlace, inPlace, 0x8000);
+    EXPECT_NEAR(0.0f, inPlace.x, 1e-5f);
+    EXPECT_EQ(1.0f, inPlace.z);
+}
+
+TEST(MakePerpendicularPlane, NormalisesTheNormalAndOffsetsTheDistance)
+{
+    zkVector4 plane;
+    MakePerpendicularPlane(V(3, 1, 0), V(0, 2, 0), plane, 0.5f);
+    EXPECT_EQ(0.0f, plane.x);
+    EXPECT_EQ(1.0f, plane.y);
+    EXPECT_FLOAT_EQ(1.5f, plane.w);
+    MakePerpendicularPlane(V(3, 1, 0), V(0, 0, 0), plane, 0.5f);
+    EXPECT_EQ(0.5f, plane.w);
+}
+
 } // namespace

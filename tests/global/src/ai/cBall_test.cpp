@@ -2,6 +2,12 @@
 // lost outside the stadium, on the real physics world.
 #include "global/src/ai/cBall.h"
 
+#include "engine/global/src/core/zkString.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/physics/PhysicsCharacter.h"
+#include "global/src/world/WorldManager.h"
+#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/main/FakePad.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cField.h"
@@ -9,11 +15,6 @@
 #include "tests/global/src/physics/BallTestWorld.h"
 
 namespace {
-
-bool Same(const zkVector3& a, const zkVector3& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
 
 class cBallTest : public BallTestWorld {
 protected:
@@ -216,6 +217,359 @@ TEST_F(cBallTest, DamagingBallIsSteeredTowardItsTarget)
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_TRUE(Same(V3(1.0f, 0.0f, 1.0f), g_pBall->m_v3Position));
         EXPECT_TRUE(Same(V3(12.0f, 0.0f, 0.0f), g_pBall->m_v3Velocity));
+    }
+}
+
+TEST_F(cBallTest, PlacementMovesTheBodyAndMarksThePathChanged)
+{
+    for (const bool warp : {false, true}) {
+        SCOPED_TRACE(warp);
+        Place(V3(1, 1, 1), V3(3, 0, 0));
+        zkMatrix4 turned;
+        turned.SetIdentity();
+        turned.m11 = turned.m22 = -1.0f;
+        mpBody->SetRotation(turned);
+        const s32 changes = g_pBall->m_bBallPathChangeCount;
+        if (warp)
+            g_pBall->WarpTo(V3(4, -2, 0.18f));
+        else
+            g_pBall->SetPosition(V3(4, -2, 0.18f));
+        EXPECT_TRUE(Same(V3(4, -2, 0.18f), g_pBall->m_v3Position));
+        EXPECT_TRUE(Same(V3(4, -2, 0.18f), mpBody->GetPosition()));
+        EXPECT_TRUE(Same(warp ? V3(4, -2, 0.18f) : V3(1, 1, 1), g_pBall->m_v3PrevPosition));
+        zkMatrix4 r;
+        mpBody->GetRotation(&r);
+        EXPECT_EQ(1.0f, r.m11);
+        EXPECT_EQ(1.0f, r.m22);
+        EXPECT_EQ(changes + 1, g_pBall->m_bBallPathChangeCount);
+    }
+}
+
+TEST_F(cBallTest, QueriesFollowTheOwner)
+{
+    cFielder fielder;
+    fielder.m_eClassType = FIELDER;
+    fielder.m_v3Velocity = V3(1, 2, 0);
+    Goalie keeper;
+    keeper.m_eClassType = GOALIE;
+    g_pBall->m_v3Velocity = V3(9, 0, 0);
+    EXPECT_TRUE(Same(V3(9, 0, 0), g_pBall->GetAIVelocity()));
+    EXPECT_EQ(nullptr, g_pBall->GetOwnerFielder());
+
+    g_pBall->SetOwner(&fielder);
+    EXPECT_TRUE(Same(V3(1, 2, 0), g_pBall->GetAIVelocity()));
+    EXPECT_EQ(&fielder, g_pBall->GetOwnerFielder());
+    EXPECT_EQ(nullptr, g_pBall->GetOwnerGoalie());
+    g_pBall->SetOwner(&keeper);
+    EXPECT_EQ(nullptr, g_pBall->GetOwnerFielder());
+    EXPECT_EQ(&keeper, g_pBall->GetOwnerGoalie());
+    g_pBall->ClearOwner();
+
+    g_pBall->SetPassTarget(&keeper, V3(0, 0, 0), false);
+    EXPECT_EQ(nullptr, g_pBall->GetPassTargetFielder());
+    g_pBall->SetPassTarget(&fielder, V3(0, 0, 0), false);
+    EXPECT_EQ(&fielder, g_pBall->GetPassTargetFielder());
+}
+
+TEST_F(cBallTest, TakingTheBallRecordsThePotentialScorerExceptForGoalkeepers)
+{
+    cFielder fielder;
+    fielder.m_eClassType = FIELDER;
+    fielder.mIndex = 3;
+    Goalie keeper;
+    keeper.m_eClassType = GOALIE;
+    g_pBall->SetOwner(&fielder);
+    g_pBall->SetOwner(&keeper);
+    EXPECT_EQ(&fielder, mGame.m_pScorer);
+    EXPECT_EQ(nullptr, mGame.m_pAssister);
+}
+
+TEST_F(cBallTest, DrawableIsFoundByNameAndShownOrHidden)
+{
+    World world;
+    DrawableObject drawable;
+    drawable.m_matWorld.SetTranslation(V3(5, 6, 0.2f));
+    world.AddDrawableObject(zkStringHash("gameplay/ball"), &drawable);
+    World* const saved = WorldManager::s_World;
+    WorldManager::s_World = &world;
+    {
+        cBall ball;
+        EXPECT_EQ(&drawable, ball.m_pDrawableBall);
+        EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
+        ball.SetVisible(false);
+        EXPECT_EQ(0x14u, drawable.m_uObjectFlags);
+        ball.SetVisible(true);
+        EXPECT_EQ(0x15u, drawable.m_uObjectFlags);
+        EXPECT_TRUE(Same(V3(5, 6, 0.2f), ball.GetDrawablePosition()));
+        // The new ball rests on its start spot with the identity orientation.
+        EXPECT_TRUE(Same(V3(0, 2, 0.18f), ball.m_pPhysicsBall->GetPosition()));
+        EXPECT_EQ(1.0f, ball.m_qOrientation.w);
+    }
+    WorldManager::s_World = saved;
+    // Without a drawable the ball answers with its own position and hides nothing.
+    g_pBall->m_v3Position = V3(1, 2, 3);
+    g_pBall->SetVisible(false);
+    EXPECT_TRUE(Same(V3(1, 2, 3), g_pBall->GetDrawablePosition()));
+}
+
+TEST_F(cBallTest, InNetAnswersByHolderNetAndGoalType)
+{
+    cFielder fielder;
+    fielder.m_eClassType = FIELDER;
+    Goalie keeper;
+    keeper.m_eClassType = GOALIE;
+    PhysicsGoalie keeperBody(nullptr);
+    keeper.mpPhysicsGoalie = &keeperBody;
+    cNet* const nets[2] = {g_pTeams[0]->m_pNet, g_pTeams[1]->m_pNet};
+    const float directions[2] = {nets[0]->m_fDirection, nets[1]->m_fDirection};
+    struct Case {
+        const char* what;
+        cPlayer* holder;
+        bool goalLine;   // the keeper's body is stopped by the goal line
+        bool insideNet;  // the body's in-net flag
+        float x;
+        bool bothNets;   // both nets point the same way
+        u32 typeBefore;
+        bool result;
+        int team;
+        u32 typeAfter;
+    };
+    const Case cases[] = {
+        {"held by a fielder", &fielder, false, true, 11.0f, false, 0, false, 7, 0},
+        {"held by a keeper the goal line stops", &keeper, true, true, 11.0f, false, 0, false, 7, 0},
+        {"not in a net", nullptr, false, false, 11.0f, false, 0, false, 7, 0},
+        {"loose, positive net", nullptr, false, true, 11.0f, false, 1, true, 1, 1},
+        {"loose, negative net", nullptr, false, true, -11.0f, false, 1, true, 0, 1},
+        {"loose, near the centre", nullptr, false, true, 0.5f, false, 1, true, -1, 1},
+        {"both nets qualify", nullptr, false, true, 11.0f, true, 1, true, 1, 1},
+        {"keeper carries a normal shot in", &keeper, false, true, -11.0f, false, 0, true, 0, 5},
+        {"keeper carries a shoot-to-score in", &keeper, false, true, -11.0f, false, 2, true, 0, 2},
+        {"keeper carries a captain's shot in", &keeper, false, true, -11.0f, false, 6, true, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pBall->m_pOwner = c.holder;
+        keeperBody.m_CanCollidedWithGoalLine = c.goalLine;
+        mpBody->mbIsInsideNet = c.insideNet;
+        g_pBall->m_v3Position = V3(c.x, 0, 0.5f);
+        nets[0]->m_fDirection = c.bothNets ? directions[1] : directions[0];
+        g_pBall->m_uGoalType = c.typeBefore;
+        g_pBall->mbCanDamage = true;
+        g_pBall->mpDamageTarget = &fielder;
+        int team = 7;
+        EXPECT_EQ(c.result, g_pBall->GetInNet(team));
+        EXPECT_EQ(c.team, team);
+        EXPECT_EQ(c.typeAfter, g_pBall->m_uGoalType);
+        EXPECT_EQ(!c.result, g_pBall->mbCanDamage);
+        EXPECT_EQ(c.result ? nullptr : &fielder, g_pBall->mpDamageTarget);
+    }
+    nets[0]->m_fDirection = directions[0];
+    g_pBall->m_pOwner = nullptr;
+}
+
+TEST_F(cBallTest, OrientationRollsSpinsOrFollowsTheCarrier)
+{
+    // Rolling: about (0, 0, 1) × v/|v|, not normalised, by dt |v| / 0.18.
+    mpBody->SetUseAngularVelocity(false);
+    g_pBall->m_qOrientation = {{{0, 0, 0, 1}}};
+    g_pBall->m_v3Velocity = V3(3, 0, 4);
+    g_pBall->UpdateOrientation(0.02f);
+    const float half = 0.5f * 0.02f * 5.0f / 0.18f;
+    const float len = std::sqrt(0.36f * std::sin(half) * std::sin(half) + std::cos(half) * std::cos(half));
+    EXPECT_NEAR(0.0f, g_pBall->m_qOrientation.x, 1e-6f);
+    EXPECT_NEAR(0.6f * std::sin(half) / len, g_pBall->m_qOrientation.y, 1e-5f);
+    EXPECT_NEAR(std::cos(half) / len, g_pBall->m_qOrientation.w, 1e-5f);
+
+    // Its own spin (live, or about to be): about w/|w| by |w| dt.
+    mpBody->SetUseAngularVelocity(true);
+    mpBody->SetAngularVelocity(V3(0, 0, 10));
+    g_pBall->m_qOrientation = {{{0, 0, 0, 1}}};
+    g_pBall->UpdateOrientation(0.02f);
+    EXPECT_NEAR(std::sin(0.1f), g_pBall->m_qOrientation.z, 1e-5f);
+    EXPECT_NEAR(std::cos(0.1f), g_pBall->m_qOrientation.w, 1e-5f);
+
+    // Carried: the ball's own spin stops; an animated ball takes the carrier's orientation as it is.
+    cFielder carrier;
+    carrier.m_eBallRotationMode = BRM_ANIMATED;
+    carrier.m_qStandInBallOrientation = {{{0, 0, 0, 2}}};
+    g_pBall->m_pOwner = &carrier;
+    g_pBall->UpdateOrientation(0.02f);
+    EXPECT_FALSE(mpBody->m_bUseAngularVel);
+    EXPECT_EQ(0.0f, mpBody->m_fSpinTimer);
+    EXPECT_EQ(2.0f, g_pBall->m_qOrientation.w);
+    // Rolling with the velocity while carried.
+    carrier.m_eBallRotationMode = BRM_MATCH_VELOCITY;
+    g_pBall->m_qOrientation = {{{0, 0, 0, 1}}};
+    g_pBall->UpdateOrientation(0.02f);
+    EXPECT_NEAR(0.6f * std::sin(half) / len, g_pBall->m_qOrientation.y, 1e-5f);
+    g_pBall->m_pOwner = nullptr;
+}
+
+class cBallContactTest : public cBallTest {
+protected:
+    void SetUp() override
+    {
+        cBallTest::SetUp();
+        for (cFielder* f : {&mCarrier, &mTackler})
+            f->m_eClassType = FIELDER;
+        mCarrier.mIndex = 1;
+        mCarrier.m_pTeam = g_pTeams[0];
+        mTackler.mIndex = 6;
+        mTackler.m_pTeam = g_pTeams[1];
+        mPad.m_nPadNum = 3;
+        // The carrier at the centre facing +x; the tackler 1 m ahead of it facing back at it.
+        mCarrier.m_v3Position = V3(0, 0, 0);
+        mTackler.m_v3Position = V3(1, 0, 0);
+        mTackler.m_aActualFacingDirection = 0x8000;
+        mCarrier.PickupBall(g_pBall);
+        g_pBall->m_v3Position = V3(0.5f, 0, 0.18f);
+    }
+
+    cFielder mCarrier;
+    cFielder mTackler;
+    FakePad mPad;
+};
+
+TEST_F(cBallContactTest, TacklesOnTheCarrier)
+{
+    struct Case {
+        const char* what;
+        bool tacklerSlides, carrierSlides;
+        u16 carrierFacing;
+        float carrierSpeed, tacklerSpeed;
+        bool canPickUp, ballAway;
+        s32 tacklerAction;
+        cPlayer* owner; // afterwards
+        bool steal;     // event 22
+        bool knockedLoose;
+    };
+    const Case cases[] = {
+        {"two slides, the carrier slower", true, true, 0, 4, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
+        {"two slides, equal speed: the carrier wins", true, true, 0, 5, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
+        {"two slides, the carrier faster", true, true, 0, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
+        {"slide at a sliding carrier facing away", true, true, 0x4000, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
+        {"the same, not allowed to pick up", true, true, 0x4000, 6, 5, false, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
+        {"slide at a standing carrier", true, false, 0, 0, 5, false, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
+        {"run into a sliding carrier", false, true, 0, 5, 5, true, true, ACTION_RUNNING, &mCarrier, false, false},
+        {"touch at the carrier's feet", false, false, 0, 5, 5, true, false, ACTION_RUNNING, &mCarrier, false, false},
+        {"running tackler takes a ball away from the feet", false, false, 0, 5, 5, true, true, ACTION_RUNNING, &mTackler, true, false},
+        {"idle tackler knocks it loose", false, false, 0, 5, 5, true, true, ACTION_NEED_ACTION, nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mEvents = PostedEvents();
+        mTackler.m_pGlobalPad = &mPad;
+        mTackler.mAnswers.bSlideTackling = c.tacklerSlides;
+        mCarrier.mAnswers.bSlideTackling = c.carrierSlides;
+        mCarrier.m_aActualFacingDirection = c.carrierFacing;
+        mCarrier.m_fActualSpeed = c.carrierSpeed;
+        mTackler.m_fActualSpeed = c.tacklerSpeed;
+        mTackler.mbStandInCanPickupBall = c.canPickUp;
+        mCarrier.mAnswers.bBallAwayFromCarrier = c.ballAway;
+        mTackler.m_eActionState = static_cast<eFielderActionState>(c.tacklerAction);
+        mTackler.m_tNoPickupTimer.SetSeconds(0.0f);
+        mCarrier.m_tNoPickupTimer.SetSeconds(0.0f);
+        const s32 changes = g_pBall->m_bBallPathChangeCount;
+        const s32 deflects = g_pBall->m_bBallDeflectCount;
+        ScopedCallTrace trace;
+        g_pBall->CollideWithCharacterCallback(&mTackler);
+        Dispatch();
+        EXPECT_EQ(c.owner, g_pBall->m_pOwner);
+        ASSERT_EQ(c.steal ? 1u : 0u, mEvents.mAttacks.size());
+        if (c.steal) {
+            EXPECT_EQ((std::vector<u32>{GE_BALL_STOLEN}), mEvents.mIds);
+            EXPECT_EQ(&mTackler, mEvents.mAttacks[0].pAttacker);
+            EXPECT_EQ(3, mEvents.mAttacks[0].nAttackerPadID);
+            EXPECT_EQ(&mCarrier, mEvents.mAttacks[0].pTarget);
+            EXPECT_EQ(0.0f, mEvents.mAttacks[0].fAttackIntensity);
+        }
+        EXPECT_EQ(c.knockedLoose ? 1u : 0u, zkCallTrace::CountOf("cFielder::ShootBallDueToContact"));
+        if (c.knockedLoose) {
+            EXPECT_NEAR(0.33f, mCarrier.m_tNoPickupTimer.GetSeconds(), 1e-3f);
+            EXPECT_NEAR(0.33f, mTackler.m_tNoPickupTimer.GetSeconds(), 1e-3f);
+            EXPECT_EQ(&mTackler, g_pBall->m_pLastTouch);
+            EXPECT_EQ(deflects + 1, g_pBall->m_bBallDeflectCount);
+        } else {
+            EXPECT_EQ(deflects, g_pBall->m_bBallDeflectCount);
+        }
+        EXPECT_EQ(c.ballAway && !c.carrierSlides && !c.tacklerSlides ? 1u : 0u,
+                  zkCallTrace::CountOf("cFielder::InitDesire"));
+        // Any touch changes the path and makes the fielder's spot the shot origin.
+        // (a release by the carrier changes it once more).
+        EXPECT_EQ(changes + 1 + static_cast<s32>(zkCallTrace::CountOf("cPlayer::ReleaseBall")),
+                  g_pBall->m_bBallPathChangeCount);
+        EXPECT_TRUE(Same(g_pBall->m_v3Position, g_pBall->m_v3ShotOrigin));
+        // Back to the carrier holding the ball for the next case.
+        if (g_pBall->m_pOwner != nullptr)
+            static_cast<cPlayer*>(g_pBall->m_pOwner)->m_pBall = nullptr;
+        g_pBall->m_pOwner = nullptr;
+        mCarrier.PickupBall(g_pBall);
+        g_pBall->m_v3Position = V3(0.5f, 0, 0.18f);
+        g_pBall->m_v3ShotOrigin = V3(9, 9, 9);
+    }
+}
+
+TEST_F(cBallContactTest, TouchAtTheFeetOnlyMovesTheCountersAndTheShotOrigin)
+{
+    g_pBall->m_v3ShotOrigin = V3(9, 9, 9);
+    const s32 changes = g_pBall->m_bBallPathChangeCount;
+    const s32 deflects = g_pBall->m_bBallDeflectCount;
+    ScopedCallTrace trace;
+    g_pBall->CollideWithCharacterCallback(&mTackler);
+    EXPECT_EQ(&mCarrier, g_pBall->m_pOwner);
+    EXPECT_EQ(&mCarrier, g_pBall->m_pLastTouch);
+    EXPECT_EQ(changes + 1, g_pBall->m_bBallPathChangeCount);
+    EXPECT_EQ(deflects, g_pBall->m_bBallDeflectCount);
+    EXPECT_TRUE(Same(V3(0.5f, 0, 0.18f), g_pBall->m_v3ShotOrigin));
+    EXPECT_EQ((std::vector<std::string>{"cFielder::TestCollisionForInvicibility"}),
+              TraceNamesOf({"cFielder::TestCollisionForInvicibility", "cFielder::InitActionSlideAttackReact",
+                            "cPlayer::PickupBall", "cPlayer::ReleaseBall", "cFielder::InitDesire"}));
+    // A team-mate's touch is no tackle at all.
+    mTackler.m_pTeam = mCarrier.m_pTeam;
+    mTackler.mAnswers.bSlideTackling = true;
+    zkCallTrace::Clear();
+    g_pBall->CollideWithCharacterCallback(&mTackler);
+    EXPECT_EQ(&mCarrier, g_pBall->m_pOwner);
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::TestCollisionForInvicibility"));
+}
+
+TEST_F(cBallContactTest, LooseBallTouchEndsShotAndPass)
+{
+    mCarrier.ReleaseBall();
+    Goalie keeper;
+    keeper.m_eClassType = GOALIE;
+    struct Case {
+        const char* what;
+        cPlayer* toucher;
+        cPlayer* passTarget;
+        bool slides;
+        u32 receiveSounds;
+        bool award;
+    };
+    const Case cases[] = {
+        {"an opponent cuts off a pass during a shot", &mTackler, &mCarrier, false, 2, false},
+        {"the receiver touches its pass", &mCarrier, &mCarrier, false, 1, false},
+        {"a sliding opponent intercepts", &mTackler, &mCarrier, true, 2, true},
+        {"the goalkeeper stops the shot", &keeper, nullptr, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pBall->m_tShotTimer.SetSeconds(1.0f);
+        g_pBall->mbIsPerfectShot = true;
+        g_pBall->SetPassTarget(c.passTarget, V3(1, 1, 0), false);
+        g_pBall->m_uGoalType = 0;
+        mTackler.mAnswers.bSlideTackling = c.slides;
+        const s32 deflects = g_pBall->m_bBallDeflectCount;
+        ScopedCallTrace trace;
+        g_pBall->CollideWithCharacterCallback(c.toucher);
+        EXPECT_EQ(0u, g_pBall->m_tShotTimer.m_uPackedTime);
+        EXPECT_FALSE(g_pBall->mbIsPerfectShot);
+        EXPECT_EQ(nullptr, g_pBall->m_pPassTarget);
+        EXPECT_EQ(c.passTarget != nullptr ? 4u : 0u, g_pBall->m_uGoalType);
+        EXPECT_EQ(c.receiveSounds, zkCallTrace::CountOf("gStadGenSFX.Play"));
+        EXPECT_EQ(c.award ? 1u : 0u, zkCallTrace::CountOf("cFielder::DoAwardPowerupStuff"));
+        EXPECT_EQ(c.toucher, g_pBall->m_pLastTouch);
+        EXPECT_EQ(deflects + 1, g_pBall->m_bBallDeflectCount);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/camera/cCameraManager.h"
+#include "global/src/world/WorldManager.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
@@ -45,6 +47,8 @@ protected:
     void TearDown() override
     {
         Presentation::Instance()->Reset();
+        cCameraManager::Shutdown(); // the goal cameras
+        World::sbIsHyperShootToScoreRenderingEnabled = false;
         DestroyCharacters();
         DestroyGame();
         BallTestWorld::TearDown();
@@ -304,6 +308,7 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     mpGame->SetPotentialScorer(captain);
     g_pBall->m_pLastTouch = captain;
     g_pBall->m_uGoalType = CAPTAIN_SHOOT_TO_SCORE;
+    World::sbIsHyperShootToScoreRenderingEnabled = true;
     BallInAwayNet();
     mpGame->CheckForGoal();
     mpGame->InitGameState(cGame::GS_GAMEPLAY); // even back in play, the same ball does not score again
@@ -313,6 +318,12 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     EXPECT_EQ(2, g_pTeams[0]->m_nScore);
     ASSERT_EQ(1u, mGoals.size());
     EXPECT_EQ(2, mGoals[0].uNumGoalsScored);
+    EXPECT_FALSE(World::sbIsHyperShootToScoreRenderingEnabled);
+    // One goal camera, spinning for the home side's goal.
+    const cBaseCamera* camera = cCameraManager::GetActiveCamera();
+    ASSERT_NE(nullptr, camera);
+    ASSERT_EQ(eCameraType_MatrixEffect, camera->GetType());
+    EXPECT_EQ(-25.0f, static_cast<const MatrixEffectCam*>(camera)->mfSpinRate);
     EXPECT_EQ(captain, mGoals[0].pScorer);
     EXPECT_EQ(captain, mGoals[0].pLastTouch[0]);
 }

@@ -36,6 +36,7 @@ protected:
         s_RunSimAndRenderInLockStep = false;
         CreateGame();
         TheAILoader_StartLoad();
+        NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
         ThePhysicsLoader.StartLoad(nullptr);
         TheWorldLoader.StartLoad(nullptr);
         zkCallTrace::Clear();
@@ -46,6 +47,8 @@ protected:
         DestroyCharacters();
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
+        NetMesh::s_bAnimatedNetMeshEnabled = false;
+        NetMesh::SetGameHook(nullptr);
         WorldManager::DestroyWorld();
         zkTaskManager::Shutdown();
         OSSetTickOverride(nullptr);
@@ -140,8 +143,7 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     want.push_back("PhysicsUpdate");
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PostPhysicsUpdate");
-    for (const char* name : {"cBall::PostPhysicsUpdate", "NetMesh::Update", "NetMesh::Update",
-                             "SidelineExplodableManager::Update",
+    for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
                              "ReplayManager::GrabSnapshot", "pad update (frame)", "FlickDetection::Update"})
         want.push_back(name);
     EXPECT_EQ(want, TraceNames());
@@ -157,33 +159,63 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     EXPECT_EQ(&padCategories[0], padStatus);
 }
 
+namespace {
+
+// The ball is inside every net and 0.1 m in radius: the cloth's reach is 0.2 m, 0.4 m with the goalkeeper flag.
+struct BallInsideHook : NetMeshGameHook {
+    bool IsBallOutsideNet(const zkVector3&) override { return false; }
+    float GetBallRadius() override { return 0.1f; }
+};
+
+// One pinned particle facing +x at (x, 0, 1), with the ball inside the net.
+void OneParticleCloth(NetMesh& net, float x)
+{
+    ASSERT_TRUE(net.Allocate(1, 0, 1));
+    net.m_NumParticles = 1;
+    net.m_v3Position[0].Set(x, 0.0f, 1.0f);
+    net.m_v3PrevPosition[0] = net.m_v3Position[0];
+    net.m_v3Normal[0].Set(1.0f, 0.0f, 0.0f);
+    net.SetPositionConstraint(0, net.m_v3Position[0]);
+    net.mbFirstUpdate = false;
+    net.mbBallIsInsideNet = true;
+    net.m_numAffectedParticles = -1; // not stepped
+}
+
+} // namespace
+
 TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
 {
+    BallInsideHook hook;
+    NetMesh::SetGameHook(&hook);
+    NetMesh* nets[2] = {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh};
+    ASSERT_NE(nullptr, nets[0]);
+    ASSERT_NE(nullptr, nets[1]);
     const struct {
         float mfKeeper0X;
         float mfKeeper1X;
         bool mbEnabled;
-        std::vector<float> mWant; // positive net, then negative; negated when a keeper is beyond a line
+        int mWant; // particles each cloth pushed; -1 when the cloths were not stepped
     } cases[] = {
-        {-19.0f, 19.0f, true, {1.0f, -1.0f}},
-        {-20.7f, 19.0f, true, {-1.0f, 1.0f}},
-        {-19.0f, 20.7f, true, {-1.0f, 1.0f}},
-        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, {1.0f, -1.0f}}, // on the line is not beyond it
-        {-25.0f, 19.0f, false, {}},
+        {-19.0f, 19.0f, true, 0},
+        {-20.7f, 19.0f, true, 1},
+        {-19.0f, 20.7f, true, 1},
+        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, 0}, // on the line is not beyond it
+        {-25.0f, 19.0f, false, -1},
     };
     for (const auto& c : cases) {
-        zkCallTrace::Clear();
+        // The ball 0.6 m off each particle's normal line: out of reach unless the goalkeeper flag doubles it.
+        for (int i = 0; i < 2; ++i)
+            OneParticleCloth(*nets[i], 5.0f);
+        g_pBall->m_v3Position.Set(5.0f, 0.6f, 1.0f);
+        g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
         g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
         g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
         FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
         Frame(0.0f);
-        std::vector<float> got;
-        for (s32 i = zkCallTrace::Find("NetMesh::Update"); i >= 0; i = zkCallTrace::Find("NetMesh::Update", i + 1))
-            got.push_back(zkCallTrace::Get(static_cast<u32>(i)).mfValue);
-        EXPECT_EQ(c.mWant, got) << c.mfKeeper0X << " " << c.mfKeeper1X;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(c.mWant, nets[i]->m_numAffectedParticles) << i << ": " << c.mfKeeper0X << " " << c.mfKeeper1X;
     }
-    NetMesh::s_bAnimatedNetMeshEnabled = true;
 }
 
 TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)

@@ -49,17 +49,9 @@ protected:
         ASSERT_NE(nullptr, g_pGame);
         ASSERT_NE(nullptr, g_pBall);
         g_pEventManager->AddEventHandler(PostedEvents::Collect, &mEvents, 0xFFFFFFFFu);
-        // The ball's body: the match's own ball has none yet.
-        mpBody = new PhysicsAIBall(0.18f);
-        mpBody->m_pAIBall = g_pBall;
-        g_pBall->m_pPhysicsBall = mpBody;
-        mpBody->SetPosition(g_pBall->m_v3Position, WORLD_COORDINATES);
     }
     void TearDown() override
     {
-        if (g_pBall != nullptr)
-            g_pBall->m_pPhysicsBall = nullptr;
-        delete mpBody;
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
@@ -92,7 +84,6 @@ protected:
     }
 
     PostedEvents mEvents;
-    PhysicsAIBall* mpBody = nullptr;
 };
 
 } // namespace

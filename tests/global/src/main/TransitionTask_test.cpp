@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/fe/zkLocalization.h"
@@ -165,11 +166,14 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const cGame* match = g_pGame;
+    g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     EXPECT_EQ(match, g_pGame);
-    for (const char* name : {"ReplayManager::PrepareForRecording", "cBall::KillBlurHandler", "TheGraphicsLoader",
+    // The ball's trail outlives the pause.
+    EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
+    for (const char* name : {"ReplayManager::PrepareForRecording", "BlurHandler::Die", "TheGraphicsLoader",
                              "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
@@ -178,16 +182,16 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
-    EmissionController marked;
+    fxDefineGroup("marked");
+    EmissionController& marked = *EmissionManager::Create(fxGetGroup("marked"), 0);
     marked.m_uUserData = 0xDEADBEEFu;
     marked.m_bDisabled = true;
-    EmissionController other;
+    EmissionController& other = *EmissionManager::Create(fxGetGroup("marked"), 0);
     other.m_uUserData = 7;
     other.m_bDisabled = true;
-    EmissionManager::AddController(&marked);
-    EmissionManager::AddController(&other);
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
     g_pTeams[1]->mfPowerupMeter = 0.5f;
+    g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_REPLAY_PRESENTATION);
@@ -202,7 +206,11 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
     EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cBall::KillBlurHandler"));
+    // The ball's trail is gone at once.
+    EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
+    const s32 die = zkCallTrace::Find("BlurHandler::Die");
+    ASSERT_GE(die, 0);
+    EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(die)).mfValue);
 
     zkCallTrace::Clear();
     Presentation::Instance()->mDisplayLetterBox = 1.0f;
@@ -215,6 +223,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::PrepareForRecording"));
     EmissionManager::Shutdown();
+    fxClearGroups();
 }
 
 TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)

@@ -24,6 +24,11 @@ inline zkVector3 V3(float x, float y, float z)
     return {{{x, y, z}}};
 }
 
+inline bool Same(const zkVector3& a, const zkVector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // The ids of the events the steps posted, and copies of the ball's records.
 struct PostedEvents {
     std::vector<u32> mIds;
@@ -32,6 +37,8 @@ struct PostedEvents {
     std::vector<CollisionPlayerBallData> mTouches;
     std::vector<CollisionPlayerShootToScoreBallData> mShootToScore;
     std::vector<GoalScoredData> mGoals;
+    std::vector<PassBallData> mPasses;
+    std::vector<PlayerAttackData> mAttacks;
 
     static void Collect(Event* event, void* param)
     {
@@ -44,6 +51,8 @@ struct PostedEvents {
         case 165: self.mTouches.push_back(*static_cast<CollisionPlayerBallData*>(data)); break;
         case 181: self.mShootToScore.push_back(*static_cast<CollisionPlayerShootToScoreBallData*>(data)); break;
         case GoalScoredData::kTypeID: self.mGoals.push_back(*static_cast<GoalScoredData*>(data)); break;
+        case PassBallData::kTypeID: self.mPasses.push_back(*static_cast<PassBallData*>(data)); break;
+        case PlayerAttackData::kTypeID: self.mAttacks.push_back(*static_cast<PlayerAttackData*>(data)); break;
         default: break;
         }
     }
@@ -68,9 +77,7 @@ protected:
         CreateTestTeams();
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
-        mpBody = new PhysicsAIBall(0.18f);
-        mpBody->m_pAIBall = g_pBall;
-        g_pBall->m_pPhysicsBall = mpBody;
+        mpBody = g_pBall->m_pPhysicsBall;
         FakeBallWorld::Init(g_pBall);
         EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
@@ -81,8 +88,6 @@ protected:
     {
         EventManager::Destroy();
         FakeBallWorld::Destroy();
-        g_pBall->m_pPhysicsBall = nullptr;
-        delete mpBody;
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
         DestroyTestTeams();

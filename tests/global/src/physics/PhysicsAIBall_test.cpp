@@ -381,8 +381,7 @@ TEST_F(GoalieSweepTest, ARefusalOrABusyKeeperLeavesTheBallAndTheCounter)
         mEvents = PostedEvents();
         mpBody->m_goalieContactFramesAgo = 9999;
         mKeeper.mbStandInLetsBallBounce = c.mbAccepts;
-        static cBall other;
-        mKeeper.m_pBall = c.mbHoldsABall ? &other : nullptr;
+        mKeeper.m_pBall = c.mbHoldsABall ? g_pBall : nullptr;
         mKeeper.m_tNoPickupTimer.SetSeconds(c.mNoPickup);
         ScopedCallTrace trace;
         Place(V3(18.4f, 0, 1), V3(20, 0, 0));

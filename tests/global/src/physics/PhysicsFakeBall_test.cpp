@@ -294,9 +294,7 @@ std::vector<zkVector3> ShotPath(bool predict)
     cNet::SetNetDimensions(2.0f, 1.5f, 0.06f, 0.0f);
     ThePhysicsLoader.StartLoad(nullptr);
     CreateBall();
-    PhysicsAIBall* body = new PhysicsAIBall(0.18f);
-    body->m_pAIBall = g_pBall;
-    g_pBall->m_pPhysicsBall = body;
+    PhysicsAIBall* body = g_pBall->m_pPhysicsBall;
     FakeBallWorld::Init(g_pBall);
     body->SetPosition(V3(-5, 2, 0.3f), WORLD_COORDINATES);
     body->SetLinearVelocity(V3(20, 6, 9));
@@ -321,8 +319,6 @@ std::vector<zkVector3> ShotPath(bool predict)
         path.push_back(g_pBall->m_v3Position);
     }
     FakeBallWorld::Destroy();
-    g_pBall->m_pPhysicsBall = nullptr;
-    delete body;
     DestroyBall();
     ThePhysicsLoader.DestroyPhysics();
     return path;

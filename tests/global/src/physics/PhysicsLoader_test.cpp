@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         TheWorldLoader.StartLoad(nullptr);
+        NetMesh::s_bAnimatedNetMeshEnabled = true; // as every stadium load sets it
         mpStadium = BasicStadium::GetCurrentStadium();
         mpStadium->m_szBaseName = "Arena";
         mpStadium->m_pPhysicsData = &mData;
@@ -47,6 +48,7 @@ protected:
     void TearDown() override
     {
         ThePhysicsLoader.DestroyPhysics();
+        NetMesh::s_bAnimatedNetMeshEnabled = false;
         mpStadium->m_pPhysicsData = nullptr;
         mpStadium->m_szBaseName = "";
         WorldManager::DestroyWorld();

@@ -175,13 +175,13 @@ TEST_F(PhysicsNetTest, AHardPostHitPostsItsEventAndEndsTheBallsDamage)
     EventManager::SetSetupDestArray(SetupGameEventDestinations);
     EventManager::Create(128, 64);
     g_pEventManager->AddEventHandler(Collect, nullptr, 0xFFFFFFFFu);
-    CreateBall();
-    // A ball body of the fixture's world.
+    // A ball with its body in the fixture's world.
     PhysicsWorld* const matchWorld = g_PhysicsWorld;
     g_PhysicsWorld = mpWorld;
-    PhysicsAIBall body(0.2f);
+    CreateBall();
     g_PhysicsWorld = matchWorld;
-    g_pBall->m_pPhysicsBall = &body;
+    PhysicsAIBall& body = *g_pBall->m_pPhysicsBall;
+    body.SetRadius(0.2f);
     g_pBall->m_v3Position = V(G, -1, 0.5f);
     const struct {
         float mSpeed;
@@ -202,7 +202,6 @@ TEST_F(PhysicsNetTest, AHardPostHitPostsItsEventAndEndsTheBallsDamage)
             EXPECT_EQ(1u, s_posted[0].uTeamIndex);
         }
     }
-    g_pBall->m_pPhysicsBall = nullptr;
     DestroyBall();
     EventManager::Destroy();
 }

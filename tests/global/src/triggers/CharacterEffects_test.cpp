@@ -38,7 +38,10 @@ TEST_F(CharacterEffectsTest, ComposedNamesFallBackToTheEmptyPrefix)
             std::snprintf(p->m_szEffectsName, sizeof(p->m_szEffectsName), "%s", c.prefix);
             EmitTurbo(p, "burst");
             EmitGeneric(p, "burst", c.prefix);
-            EXPECT_EQ((std::vector<std::string>{c.want, c.want}), Groups()) << c.what;
+            // An effect whose group is not defined is not made.
+            const std::vector<std::string> want =
+                std::string(c.want) == "-" ? std::vector<std::string>{} : std::vector<std::string>{c.want, c.want};
+            EXPECT_EQ(want, Groups()) << c.what;
         } else {
             EmitGeneric(p, "burst", nullptr);
             EXPECT_EQ(std::vector<std::string>{c.want}, Groups()) << c.what;
@@ -89,10 +92,10 @@ TEST_F(CharacterEffectsTest, ShotSoundsAreSilencedButEffectsAndRumbleStay)
         EXPECT_EQ(c.sounds, sounds) << c.what;
         EXPECT_NE(nullptr, Rumbling()) << c.what;
         // The trail starts at the ball with the kicker's velocity.
-        const EmissionController* trail = EmissionManager::GetCreated(EmissionManager::GetCreatedCount() - 1);
+        const EmissionController* trail = FxControllers().back();
         if (c.type != BALL_EFFECT_PERFECT_SHOT) {
-            EXPECT_EQ(3.0f, trail->m_v3Position.x) << c.what;
-            EXPECT_EQ(2.0f, trail->m_v3Velocity.x) << c.what;
+            EXPECT_EQ(3.0f, trail->m_vPosition.x) << c.what;
+            EXPECT_EQ(2.0f, trail->m_vVelocity.x) << c.what;
         }
     }
     EXPECT_EQ(Program(eRP_SHOT_CONTACT), Rumbling());
@@ -156,6 +159,7 @@ TEST_F(CharacterEffectsTest, BallImpactSoundIsForFieldersButEveryoneRumbles)
 TEST_F(CharacterEffectsTest, ElectrocutedCharactersShareOneFlicker)
 {
     // The texture toggles of both characters alternate on and off as one sequence, the same for the same seed.
+    fxDefineGroup("electrocution", 2.0f);
     auto run = [&] {
         EmissionManager::Shutdown();
         ResetElectrocutionFlicker();
@@ -190,25 +194,27 @@ TEST_F(CharacterEffectsTest, ElectrocutedCharactersShareOneFlicker)
 
     // The finished callback takes the overlay off.
     g_pCharacters[1]->m_pEffectsTexturing = fxGetTexturing(eFXTex_Electrocution);
-    EmissionController* shock = EmissionManager::GetCreated(EmissionManager::GetCreatedCount() - 1);
-    shock->m_FinishedCallback(shock);
+    EmissionController* shock = FxControllers().back();
+    shock->mFinishedCallback(shock);
     EXPECT_EQ(nullptr, g_pCharacters[1]->m_pEffectsTexturing);
 }
 
 TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
 {
+    fxDefineGroup("slide_tackle_trail", 2.0f);
+    fxDefineGroup("ball_pass_windup", 2.0f);
     cCharacter* c = g_pCharacters[2];
     c->m_v3Position = {1.0f, 0.0f, 0.0f};
     ReplayManager* replay = ReplayManager::Instance();
 
     // No snapshot yet: the emitter keeps what it was given.
     EmitSlideTackleTrail(c);
-    EXPECT_EQ(0.0f, EmissionManager::GetCreated(0)->m_v3Position.x);
+    EXPECT_EQ(0.0f, FxControllers()[0]->m_vPosition.x);
 
     replay->GrabSnapshot();
     EmitSlideTackleTrail(c);
-    EmissionController* e = EmissionManager::GetCreated(1);
-    EXPECT_EQ(1.0f, e->m_v3Position.x);
+    EmissionController* e = FxControllers()[1];
+    EXPECT_EQ(1.0f, e->m_vPosition.x);
     EXPECT_EQ(2u, e->m_uUserData);
 
     // In a replay the emitter follows the replayed character, not the live one.
@@ -219,13 +225,13 @@ TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
     c->m_v3Position = {9.0f, 0.0f, 0.0f};
     replay->GrabSnapshot();
     EmissionManager::Update(1.0f / 60.0f);
-    EXPECT_EQ(5.0f, e->m_v3Position.x);
-    EXPECT_EQ(5.0f, e->m_v3Position.y);
+    EXPECT_EQ(5.0f, e->m_vPosition.x);
+    EXPECT_EQ(5.0f, e->m_vPosition.y);
 
     // A ball-following glow tracks the snapshot's ball.
     replayed.mBallPosition = {7.0f, 0.0f, 1.0f};
     EmitWindupAtBall(c, "ball_pass_windup");
-    EXPECT_EQ(7.0f, EmissionManager::GetCreated(2)->m_v3Position.x);
+    EXPECT_EQ(7.0f, FxControllers()[2]->m_vPosition.x);
 }
 
 TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)

@@ -118,7 +118,7 @@ TEST_F(CharacterTriggerHandlerTest, BallOnGroundEventScalesWithIntensity)
 {
     g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
     g_pBall->m_v3Position = {1.0f, 2.0f, 0.1f};
-    g_pBall->mbShotTimerRunning = true;
+    g_pBall->m_tShotTimer.SetSeconds(1.5f);
     g_pBall->mbIsPerfectShot = true;
     for (f32 intensity : {100.0f, 150.0f, 300.0f})
         Fire(0xb26140f5u, intensity);

@@ -102,7 +102,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, WithFiringOffScriptsRunButTheHandlerI
     cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
     c.Update(0.2f);
     EXPECT_EQ(std::vector<std::string>{Call("Audio::PlayCharSFXbyStr", 100)}, Trace());
-    EXPECT_EQ(0u, EmissionManager::GetCreatedCount());
+    EXPECT_EQ(0u, FxControllers().size());
 }
 
 TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
@@ -122,6 +122,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
     cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
     std::vector<std::string> record;
     size_t posted = 0;
+    size_t effects = 0;
     for (int frame = 1; frame <= 30; ++frame) {
         zkCallTrace::Clear();
         c.Update(1.0f / 30.0f);
@@ -132,16 +133,19 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
         if (events != posted)
             record.push_back(std::to_string(frame) + " event " + std::to_string(events));
         posted = events;
+        if (FxControllers().size() != effects)
+            record.push_back(std::to_string(frame) + " effects " + std::to_string(FxControllers().size()));
+        effects = FxControllers().size();
     }
     const std::vector<std::string> want = {
         "3 cCharacter::PlayRandomWalkFootstep 1",
         "3 Audio::PlayCharSFXbyStr 100",
-        "9 EmissionManager::Create 0",
         "9 StartRumble 0",
+        "9 effects 1",
         "15 event 1",
-        "24 EmissionManager::Create 0",
         "24 gStadGenSFX.Play " + std::to_string(BALLSFX_PASS_RECEIVE),
         "24 StartRumble 0",
+        "24 effects 2",
     };
     EXPECT_EQ(want, record);
     EXPECT_EQ((std::vector<std::string>{"landing", "ball_impact"}), Groups());

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/ai/GameEventData.h"
@@ -107,9 +108,8 @@ protected:
     static std::vector<std::string> Groups()
     {
         std::vector<std::string> out;
-        for (u32 i = 0; i < EmissionManager::GetCreatedCount(); ++i) {
-            const fxGroup* g = EmissionManager::GetCreated(i)->mpGroup;
-            out.push_back(g != nullptr ? g->mName : "-");
+        for (size_t i = 0; i < FxControllers().size(); ++i) {
+            out.push_back(FxTestGroupName(FxControllers()[i]->m_pGroup));
         }
         return out;
     }

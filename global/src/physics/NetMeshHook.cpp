@@ -1,0 +1,74 @@
+// The game's services for the goal-net cloths.
+#include "global/src/physics/NetMeshHook.h"
+
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "global/src/ai/GameEventData.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/camera/cCameraManager.h"
+#include "global/src/gevent/GameEvents.h"
+#include "global/src/physics/PhysicsAIBall.h"
+#include "global/src/world/WorldManager.h"
+
+namespace {
+
+GameNetMeshHook s_gameHook;
+
+DrawableObject* FindDrawable(u32 drawableHash)
+{
+    return WorldManager::s_World != nullptr ? WorldManager::s_World->FindDrawableObject(drawableHash) : nullptr;
+}
+
+} // namespace
+
+void GameNetMeshHook::Install()
+{
+    NetMesh::SetGameHook(&s_gameHook);
+}
+
+const glModel* GameNetMeshHook::FindNetModel(u32 drawableHash, zkMatrix4* worldMatrix)
+{
+    const auto* drawable = dynamic_cast<const DrawableModel*>(FindDrawable(drawableHash));
+    if (drawable == nullptr)
+        return nullptr;
+    *worldMatrix = drawable->GetWorldMatrix();
+    return drawable->m_pModel;
+}
+
+void GameNetMeshHook::HideNetDrawable(u32 drawableHash)
+{
+    if (DrawableObject* drawable = FindDrawable(drawableHash))
+        drawable->m_uObjectFlags &= ~0x1u;
+}
+
+zkVector3 GameNetMeshHook::GetUpVector()
+{
+    return cCameraManager::m_UpVectorStack[cCameraManager::m_UpVectorStackSize];
+}
+
+bool GameNetMeshHook::IsBallOutsideNet(const zkVector3& position)
+{
+    return PhysicsAIBall::IsBallOutsideNet(position);
+}
+
+bool GameNetMeshHook::DidBallJustEnterNet(const zkVector3& oldPosition, const zkVector3& newPosition)
+{
+    return PhysicsAIBall::DidBallJustEnterNet(oldPosition, newPosition);
+}
+
+float GameNetMeshHook::GetBallRadius()
+{
+    return g_pBall != nullptr && g_pBall->m_pPhysicsBall != nullptr ? g_pBall->m_pPhysicsBall->GetRadius() : 0.0f;
+}
+
+void GameNetMeshHook::PostBallInNet(NetMesh* net)
+{
+    if (g_pEventManager == nullptr)
+        return;
+    Event* event = g_pEventManager->CreateValidEvent(GE_BALL_NETMESH, sizeof(Event) + sizeof(BallNetmeshEventData));
+    if (event == nullptr)
+        return;
+    BallNetmeshEventData* data = event->Construct<BallNetmeshEventData>();
+    data->netMesh = net;
+    if (g_pBall != nullptr)
+        data->v3CollisionVelocity = g_pBall->m_v3Velocity;
+}

@@ -1,0 +1,70 @@
+// Motion trail stand-in.
+#include "global/src/world/BlurManager.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkString.h"
+
+#include <algorithm>
+
+std::vector<BlurHandler*> BlurManager::sHandlers;
+
+BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool additive)
+    : m_fLineWidth(lineWidth), muTextureID(textureID), mnMaxPoints(std::max(maxPoints, 1)), mbAdditive(additive)
+{
+}
+
+void BlurHandler::Die(float timeToDie)
+{
+    mbDying = true;
+    mfTimeToDie = std::max(timeToDie, 0.0f);
+}
+
+void BlurHandler::AddViewOrientedPoint(const zkVector3& position, const zkVector3&)
+{
+    if (static_cast<int>(mPoints.size()) >= mnMaxPoints)
+        mPoints.erase(mPoints.begin());
+    mPoints.push_back(position);
+}
+
+BlurHandler* BlurManager::GetNewHandler(const char* textureName, float lineWidth, int maxPoints, bool additive)
+{
+    BlurHandler* h =
+        new BlurHandler(zkStringLowerHash(textureName != nullptr ? textureName : ""), lineWidth, maxPoints, additive);
+    sHandlers.push_back(h);
+    return h;
+}
+
+void BlurManager::DestroyHandler(BlurHandler* handler, float timeToDie)
+{
+    const auto it = std::find(sHandlers.begin(), sHandlers.end(), handler);
+    if (it == sHandlers.end())
+        return;
+    if (timeToDie > 0.0f) {
+        handler->Die(timeToDie);
+        return;
+    }
+    delete handler;
+    sHandlers.erase(it);
+}
+
+void BlurManager::Update(float dt)
+{
+    zkCallTrace::Record("BlurManager::Update", dt);
+    std::erase_if(sHandlers, [dt](BlurHandler* h) {
+        if (!h->mbDying)
+            return false;
+        h->mfTimeToDie -= dt;
+        if (h->mfTimeToDie > 0.0f)
+            return false;
+        delete h;
+        return true;
+    });
+}
+
+void BlurManager::Shutdown()
+{
+    zkCallTrace::Record("BlurManager::Shutdown");
+    for (BlurHandler* h : sHandlers)
+        delete h;
+    sHandlers.clear();
+}

@@ -1,0 +1,38 @@
+// Stadium characters stand-in.
+#include "global/src/world/StadiumCharacters.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+void Vorgath::ActionHide()
+{
+    zkCallTrace::Record("Vorgath::ActionHide");
+    mState = VORGATH_STATE_HIDDEN;
+}
+
+void Vorgath::ActionInit()
+{
+    zkCallTrace::Record("Vorgath::ActionInit");
+    mState = VORGATH_STATE_ATTACKING;
+}
+
+void Vorgath::SetTiltParameters(float tilt)
+{
+    zkCallTrace::Record("Vorgath::SetTiltParameters", tilt);
+    mfTilt = tilt;
+}
+
+void Vorgath::FindTarget()
+{
+    zkCallTrace::Record("Vorgath::FindTarget");
+}
+
+void Snapjaw::Hide()
+{
+    zkCallTrace::Record("Snapjaw::Hide");
+    mbHidden = true;
+}
+
+void Snapjaw::FindTarget(cTeam*)
+{
+    zkCallTrace::Record("Snapjaw::FindTarget");
+}

@@ -1,0 +1,166 @@
+// The passive fielders and goalkeepers: made through the factory hooks, keeping what they are asked.
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/cFielder.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A fielder a test made itself, to show the factory hook is used.
+class MarkedFielder : public cFielder {
+public:
+    using cFielder::cFielder;
+};
+
+s32 s_madeFielders = 0;
+s32 s_madeGoalies = 0;
+
+cFielder* NewMarkedFielder(s32 id, s32 side, s32 cls, const u32* models, cSHierarchy* h, cAnimInventory* a,
+                           const CharacterPhysicsData* p, FielderTweaks* t, AnimRetargetList* r)
+{
+    ++s_madeFielders;
+    return new MarkedFielder(id, side, cls, models, h, a, p, t, r);
+}
+
+Goalie* NewCountedGoalie(s32 cls, const u32* models, cSHierarchy* h, cAnimInventory* a, const CharacterPhysicsData* p,
+                         GoalieTweaks* t, AnimRetargetList* r)
+{
+    ++s_madeGoalies;
+    return new Goalie(cls, models, h, a, p, t, r);
+}
+
+TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
+{
+    const NewFielderFn savedF = g_pfnNewFielder;
+    const NewGoalieFn savedG = g_pfnNewGoalie;
+    g_pfnNewFielder = NewMarkedFielder;
+    g_pfnNewGoalie = NewCountedGoalie;
+    s_madeFielders = s_madeGoalies = 0;
+    CreateCharacters();
+    EXPECT_EQ(8, s_madeFielders);
+    EXPECT_EQ(2, s_madeGoalies);
+    for (int i = 0; i < kNumCharacters; ++i) {
+        const cPlayer* p = static_cast<const cPlayer*>(g_pCharacters[i]);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(i, p->mIndex);
+        EXPECT_EQ(i / 5, p->mSide) << i;
+        EXPECT_EQ(i % 5, p->m_ID) << i;
+        EXPECT_EQ(i % 5 == 4 ? GOALIE : FIELDER, p->m_eClassType) << i;
+    }
+    EXPECT_NE(nullptr, dynamic_cast<MarkedFielder*>(g_pCharacters[0]));
+    DestroyCharacters();
+    for (cCharacter* c : g_pCharacters)
+        EXPECT_EQ(nullptr, c);
+    g_pfnNewFielder = savedF;
+    g_pfnNewGoalie = savedG;
+}
+
+TEST(cFielder, ConstructionKeepsItsArguments)
+{
+    const u32 models[2] = {11, 12};
+    auto* physics = reinterpret_cast<const CharacterPhysicsData*>(&models[0]);
+    std::unique_ptr<cFielder> f(NewFielder(2, 1, 7, models, nullptr, nullptr, physics, nullptr, nullptr));
+    EXPECT_EQ(FIELDER, f->m_eClassType);
+    EXPECT_EQ(2, f->m_ID);
+    EXPECT_EQ(1, f->mSide);
+    EXPECT_EQ(7, f->mArgs.characterClass);
+    EXPECT_EQ(12u, f->mArgs.modelIDs[1]);
+    EXPECT_EQ(physics, f->mArgs.pPhysicsData);
+
+    std::unique_ptr<Goalie> g(NewGoalie(14, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(GOALIE, g->m_eClassType);
+    EXPECT_EQ(4, g->m_ID);
+    EXPECT_EQ(14, g->mArgs.characterClass);
+    EXPECT_EQ(0xFFFFFFFFu, g->mArgs.modelIDs[0]);
+}
+
+TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
+{
+    zkCallTrace::Enable(true);
+    zkCallTrace::Clear();
+    cFielder f;
+    f.mIndex = 3;
+    cFielder receiver;
+    FuzzyVariant opt;
+    opt.mValue = 9;
+    opt.mbSet = true;
+
+    EXPECT_TRUE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, opt, fvNotSet));
+    EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, fvNotSet, fvNotSet)); // no change
+    EXPECT_EQ(FIELDERDESIRE_FINISH_ACTION, f.m_eFielderDesireState);
+    EXPECT_EQ(-1.0f, f.m_fDesireDuration);
+    f.QueueDesire(FIELDERDESIRE_MARK, 2.0f, opt, fvNotSet);
+    EXPECT_EQ(FIELDERDESIRE_MARK, f.m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(9, f.m_sQueuedDesireParams.opt1.mValue);
+    f.ClearQueuedDesire();
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
+    f.EndDesire(true);
+    EXPECT_TRUE(f.mArgs.bEndDesireRespectMinimum);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState);
+
+    f.InitActionPass(&receiver, true, false);
+    EXPECT_EQ(ACTION_PASS, f.m_eActionState);
+    EXPECT_EQ(&receiver, f.mArgs.pPassReceiver);
+    EXPECT_TRUE(f.mArgs.bPassVolley);
+    EXPECT_FALSE(f.mArgs.bPassKickOff);
+    f.InitActionShot(true);
+    EXPECT_TRUE(f.mActionShotVars.bIsChipShot);
+    f.InitActionHitReact(&receiver, 0x4000, true);
+    EXPECT_EQ(ACTION_HIT_REACT, f.m_eActionState);
+    EXPECT_EQ(0x4000, f.mArgs.aHitDirection);
+    f.DoAwardPowerupStuff(AWARD_POWERUP_INTERCEPT_PASS, 0.0f);
+    EXPECT_EQ(AWARD_POWERUP_INTERCEPT_PASS, f.mArgs.eAward);
+    f.CleanUpAction();
+    EXPECT_EQ(ACTION_NEED_ACTION, f.m_eActionState);
+
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionPass"));
+    EXPECT_EQ(3.0f, zkCallTrace::Get(zkCallTrace::Find("cFielder::InitActionPass")).mfValue);
+    zkCallTrace::Enable(false);
+}
+
+TEST(cFielder, QuestionsAnswerFalseUnlessSetAndAPassCanBeReceivedUnlessDownOrFrozen)
+{
+    cFielder f;
+    EXPECT_FALSE(f.IsFallenDown(0.0f) || f.IsInvincible() || f.IsRunning() || f.IsSlideTackling() ||
+                 f.IsCharacterInAir() || f.ShouldILeadPass() || f.CanDoCaptainShootToScore());
+    EXPECT_FALSE(f.CollideWithPuckCallback(POWERUP_SIZE_BIG, {}, {}));
+    EXPECT_EQ(POWERUP_SIZE_BIG, f.mArgs.ePuckSize);
+    EXPECT_TRUE(f.CanReceivePass());
+    f.mAnswers.bHitByPuck = true;
+    EXPECT_TRUE(f.CollideWithPuckCallback(POWERUP_SIZE_SMALL, {}, {}));
+    f.mAnswers.bFallenDown = true;
+    EXPECT_FALSE(f.CanReceivePass());
+    f.mAnswers.bFallenDown = false;
+    f.mbFrozen = true;
+    EXPECT_FALSE(f.CanReceivePass());
+    EXPECT_EQ(6.25f, f.GetSpeedPowerupAdjusted(6.25f));
+}
+
+TEST(cFielder, SetMarkMovesTheBackLink)
+{
+    cFielder marker, a, b;
+    marker.SetMark(&a);
+    EXPECT_EQ(&marker, a.m_pMarkedBy);
+    marker.SetMark(&b);
+    EXPECT_EQ(nullptr, a.m_pMarkedBy);
+    EXPECT_EQ(&marker, b.m_pMarkedBy);
+    marker.SetMark(nullptr);
+    EXPECT_EQ(nullptr, b.m_pMarkedBy);
+    EXPECT_EQ(nullptr, marker.m_pMark);
+}
+
+TEST(Goalie, SaveSetupsKeepTheirState)
+{
+    Goalie g;
+    g.InitActionSaveSetup(true);
+    EXPECT_EQ(GOALIEACTION_SAVE_SETUP, g.mGoalieActionState);
+    EXPECT_TRUE(g.mArgs.bSaveMayReposition);
+    g.InitActionSTSSetup();
+    EXPECT_EQ(GOALIEACTION_STS_SETUP, g.mGoalieActionState);
+}
+
+} // namespace

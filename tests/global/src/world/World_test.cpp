@@ -1,0 +1,108 @@
+// The stand-in world: the gameplay drawables it holds, their ownership and clones; the optional stadium
+// characters; the motion trails.
+#include "global/src/world/BasicStadium.h"
+#include "global/src/world/BlurManager.h"
+#include "global/src/world/DrawableObject.h"
+#include "global/src/world/WorldLoaders.h"
+#include "global/src/world/WorldManager.h"
+
+#include "engine/global/src/core/zkString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { TheWorldLoader.StartLoad(nullptr); }
+    void TearDown() override { WorldManager::DestroyWorld(); }
+};
+
+TEST_F(WorldTest, HoldsTheBallThePowerupMastersAndTheNetsByLowerCaseHash)
+{
+    World* world = WorldManager::s_World;
+    ASSERT_NE(nullptr, world);
+    for (const char* name : {"gameplay/ball", "gameplay/greenpuck", "gameplay/redpuck", "gameplay/spikepuck",
+                             "gameplay/bluepuck", "gameplay/slick", "gameplay/fusebug", "/netmesh", "/NetMesh01"}) {
+        DrawableObject* d = world->FindDrawableObject(zkStringLowerHash(name));
+        ASSERT_NE(nullptr, d) << name;
+        EXPECT_EQ(zkStringLowerHash(name), d->m_uHashID);
+        EXPECT_EQ(kDrawableVisible, d->m_uObjectFlags) << name;
+        EXPECT_NE(nullptr, dynamic_cast<DrawableModel*>(d)) << name;
+    }
+    EXPECT_EQ(nullptr, world->FindDrawableObject(zkStringLowerHash("gameplay/bomb")));
+    // Loading again does not pile up drawables.
+    const size_t count = world->GetNumDrawableObjects();
+    TheWorldLoader.StartLoad(nullptr);
+    EXPECT_EQ(count, world->GetNumDrawableObjects());
+}
+
+TEST_F(WorldTest, ClonesAreIndependentCopiesTheWorldTakesOver)
+{
+    World* world = WorldManager::s_World;
+    DrawableObject* master = world->FindDrawableObject(zkStringLowerHash("gameplay/redpuck"));
+    master->m_uObjectFlags = kDrawablePowerupMaster;
+    master->m_matWorld.m42 = 3.0f;
+    DrawableObject* clone = master->Clone();
+    ASSERT_NE(nullptr, dynamic_cast<DrawableModel*>(clone));
+    EXPECT_EQ(3.0f, clone->GetWorldMatrix().m42);
+    clone->m_uObjectFlags = 0;
+    EXPECT_EQ(kDrawablePowerupMaster, master->m_uObjectFlags);
+
+    const u32 id = zkStringLowerHash("powerup_generated_0");
+    world->AddDrawableObject(id, clone);
+    world->AddDrawableObject(id, clone); // once only
+    world->AddDrawableObject(id, nullptr);
+    EXPECT_EQ(clone, world->FindDrawableObject(id));
+    EXPECT_EQ(id, clone->m_uHashID);
+    // The world deletes the clone with its other drawables (ASan reports a leak or double free otherwise).
+}
+
+TEST_F(WorldTest, VillainAndBiterAreOptional)
+{
+    NPCManager* npcs = BasicStadium::GetCurrentStadium()->mpNPCManager;
+    ASSERT_NE(nullptr, npcs);
+    EXPECT_EQ(nullptr, npcs->GetVorgath());
+    EXPECT_EQ(nullptr, npcs->GetSnapjaw());
+    npcs->mbHasVorgath = npcs->mbHasSnapjaw = true;
+    ASSERT_NE(nullptr, npcs->GetVorgath());
+    EXPECT_EQ(SkinAnimatedNPC_VORGATH, npcs->GetVorgath()->GetSkinAnimatedNPC_Type());
+    EXPECT_EQ(SkinAnimatedNPC_SNAPJAW, npcs->GetSnapjaw()->GetSkinAnimatedNPC_Type());
+    npcs->GetVorgath()->ActionInit();
+    EXPECT_EQ(VORGATH_STATE_ATTACKING, npcs->GetVorgath()->mState);
+    npcs->GetVorgath()->ActionHide();
+    EXPECT_EQ(VORGATH_STATE_HIDDEN, npcs->GetVorgath()->mState);
+    EXPECT_TRUE(npcs->GetSnapjaw()->IsHidden());
+    npcs->mbHasVorgath = npcs->mbHasSnapjaw = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BlurManager, TrailsFadeOverTheirTimeOrGoAtOnce)
+{
+    BlurManager::Shutdown();
+    BlurHandler* kept = BlurManager::GetNewHandler("FX/Trail", 0.3f, 3, true);
+    BlurHandler* faded = BlurManager::GetNewHandler("fx/trail", 0.3f, 3, false);
+    BlurHandler* gone = BlurManager::GetNewHandler("fx/other", 0.3f, 3, false);
+    EXPECT_EQ(kept->muTextureID, faded->muTextureID); // looked up by lower-case hash
+    for (int i = 0; i < 5; ++i)
+        kept->AddViewOrientedPoint({{{static_cast<float>(i), 0, 0}}}, {{{1, 0, 0}}});
+    ASSERT_EQ(3u, kept->mPoints.size());
+    EXPECT_EQ(2.0f, kept->mPoints.front().x); // the oldest pairs went
+
+    BlurManager::DestroyHandler(gone, 0.0f);
+    BlurManager::DestroyHandler(faded, 0.15f);
+    BlurManager::DestroyHandler(gone, 0.0f); // already freed: ignored
+    EXPECT_EQ(2u, BlurManager::GetNumHandlers());
+    BlurManager::Update(0.1f);
+    EXPECT_EQ(2u, BlurManager::GetNumHandlers());
+    BlurManager::Update(0.1f);
+    EXPECT_EQ(1u, BlurManager::GetNumHandlers());
+    kept->Die(0.0f);
+    BlurManager::Update(0.02f);
+    EXPECT_EQ(0u, BlurManager::GetNumHandlers());
+}
+
+} // namespace
