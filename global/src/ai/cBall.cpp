@@ -167,6 +167,8 @@ cBall::cBall()
 
 cBall::~cBall()
 {
+    // A trail nobody feeds any more would stay with the trail manager for good.
+    KillBlurHandler();
     delete m_pPhysicsBall;
 }
 
@@ -452,7 +454,7 @@ void cBall::ClearPassTarget()
     m_v3PassIntercept = zkVector3{};
     m_tPassTargetTimer.SetSeconds(0.0f);
     if (m_uVoiceID != 0) {
-        Audio::StopSFX(m_uVoiceID);
+        Audio::StopSFX(static_cast<u32>(m_uVoiceID));
         m_uVoiceID = 0;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 
 #include <algorithm>
+#include <vector>
 
 float cCameraManager::m_fFOV = 50.0f;
 zkMatrix4 cCameraManager::m_matView = [] {
@@ -21,8 +22,17 @@ eCameraTransition cCameraManager::m_transition = eCT_NONE;
 float cCameraManager::m_fTransitionSeconds = 0.0f;
 CameraCallback cCameraManager::m_pCallback = nullptr;
 zkVector2 cCameraManager::mv2LastRumble = {};
-std::vector<cBaseCamera*> cCameraManager::sStack;
-GameplayCamera* cCameraManager::spBaseCamera = nullptr;
+namespace {
+// The camera stack, bottom first; cameras still on it when the program ends are deleted then.
+struct CameraStack : std::vector<cBaseCamera*> {
+    ~CameraStack()
+    {
+        for (cBaseCamera* c : *this)
+            delete c;
+    }
+} sStack;
+GameplayCamera* spBaseCamera = nullptr;
+} // namespace
 CameraLoader TheCameraLoader;
 
 void MatrixEffectCam::Reset(const zkVector3& position, const zkVector3& target, const zkVector3& finalTarget)

@@ -6,8 +6,6 @@
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "engine/global/src/math/math.h"
 
-#include <vector>
-
 enum eCameraType : s32 {
     eCameraType_Debug = 0,
     eCameraType_FollowCharacter,
@@ -107,10 +105,6 @@ public:
     static float m_fTransitionSeconds;
     static CameraCallback m_pCallback;
     static zkVector2 mv2LastRumble;
-
-private:
-    static std::vector<cBaseCamera*> sStack; // bottom first
-    static GameplayCamera* spBaseCamera;
 };
 
 // Shakes the active camera through its rumble filter.

@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/qorra/src/com/ComListener.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ u32 ReloaderCallback(u32 payloadSize, char* payload, char*)
 void ComUpdateTask::Initialize()
 {
     CreateComListener();
-    if (g_pComListener != nullptr)
+    if (g_pComListener != nullptr) {
         g_pComListener->registerTool(LINK_TEST_TOOL, ReloaderCallback);
+        g_pComListener->registerTool(GLX_SCREENSHOT_TOOL, glx_ScreenShotTool);
+    }
 }
 
 void ComUpdateTask::Run(float dt)

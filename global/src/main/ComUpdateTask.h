@@ -5,7 +5,8 @@
 
 class ComUpdateTask : public zkTask {
 public:
-    // Creates the host debug link and registers the link-test tool under id 2. Called once at start-up, only when
+    // Creates the host debug link and registers the link-test tool under id 2 and the graphics back end's
+    // screen-shot tool under id 3. Called once at start-up, only when
     // "DisableComListener" is false.
     void Initialize();
     // Lets the link receive and answer requests; does nothing when no link was created.

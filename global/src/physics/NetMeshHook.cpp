@@ -37,7 +37,7 @@ const glModel* GameNetMeshHook::FindNetModel(u32 drawableHash, zkMatrix4* worldM
 void GameNetMeshHook::HideNetDrawable(u32 drawableHash)
 {
     if (DrawableObject* drawable = FindDrawable(drawableHash))
-        drawable->m_uObjectFlags &= ~0x1u;
+        drawable->m_uObjectFlags &= ~kDrawableVisible;
 }
 
 zkVector3 GameNetMeshHook::GetUpVector()

@@ -175,6 +175,11 @@ void EmitElectricFenceCharacterEffect(const zkVector3&, const zkVector3&, unsign
     zkCallTrace::Record("EmitElectricFenceCharacterEffect", static_cast<float>(charIndex));
 }
 
+void EmitElectricFenceBallEffect(const zkVector3&, const zkVector3&, unsigned userData)
+{
+    zkCallTrace::Record("EmitElectricFenceBallEffect", static_cast<float>(userData));
+}
+
 void StadiumCameraFlashes(const zkVector3&)
 {
     zkCallTrace::Record("StadiumCameraFlashes");

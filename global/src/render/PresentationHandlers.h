@@ -50,6 +50,7 @@ public:
 
 // The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
+void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
 
 // The texture overlays of effects on characters. (Stand-in: one distinct object per type, until they land.)

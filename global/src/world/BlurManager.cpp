@@ -6,7 +6,16 @@
 
 #include <algorithm>
 
-std::vector<BlurHandler*> BlurManager::sHandlers;
+namespace {
+// The live trails; whatever is left is freed when the program ends.
+struct Handlers : std::vector<BlurHandler*> {
+    ~Handlers()
+    {
+        for (BlurHandler* h : *this)
+            delete h;
+    }
+} sHandlers;
+} // namespace
 
 BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool additive)
     : m_fLineWidth(lineWidth), muTextureID(textureID), mnMaxPoints(std::max(maxPoints, 1)), mbAdditive(additive)
@@ -15,6 +24,7 @@ BlurHandler::BlurHandler(u32 textureID, float lineWidth, int maxPoints, bool add
 
 void BlurHandler::Die(float timeToDie)
 {
+    zkCallTrace::Record("BlurHandler::Die", timeToDie);
     mbDying = true;
     mfTimeToDie = std::max(timeToDie, 0.0f);
 }
@@ -39,10 +49,9 @@ void BlurManager::DestroyHandler(BlurHandler* handler, float timeToDie)
     const auto it = std::find(sHandlers.begin(), sHandlers.end(), handler);
     if (it == sHandlers.end())
         return;
-    if (timeToDie > 0.0f) {
-        handler->Die(timeToDie);
+    handler->Die(timeToDie);
+    if (timeToDie > 0.0f)
         return;
-    }
     delete handler;
     sHandlers.erase(it);
 }
@@ -59,6 +68,11 @@ void BlurManager::Update(float dt)
         delete h;
         return true;
     });
+}
+
+size_t BlurManager::GetNumHandlers()
+{
+    return sHandlers.size();
 }
 
 void BlurManager::Shutdown()

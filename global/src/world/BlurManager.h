@@ -1,6 +1,6 @@
 // Motion trails: camera-facing ribbons of points behind the ball, the power-ups and fast players. (Stand-in until
-// the world lands: trails keep their points and settings but draw nothing; Update and Shutdown are recorded on the
-// call trace.)
+// the world lands: trails keep their points and settings but draw nothing; Update, Shutdown and a trail's Die are
+// recorded on the call trace.)
 #pragma once
 
 #include "engine/global/src/math/math.h"
@@ -37,8 +37,5 @@ public:
     static void Update(float dt);
     // Frees every trail.
     static void Shutdown();
-    static size_t GetNumHandlers() { return sHandlers.size(); }
-
-private:
-    static std::vector<BlurHandler*> sHandlers;
+    static size_t GetNumHandlers();
 };

@@ -8,6 +8,11 @@ void SidelineExplodableManager::Update(float dt)
     zkCallTrace::Record("SidelineExplodableManager::Update", dt);
 }
 
+void SidelineExplodableManager::TriggerExplosions(const zkVector3&, float radius)
+{
+    zkCallTrace::Record("SidelineExplodableManager::TriggerExplosions", radius);
+}
+
 void SidelineExplodableManager::DestroyAllActiveFragments(bool)
 {
     zkCallTrace::Record("SidelineExplodableManager::DestroyAllActiveFragments");

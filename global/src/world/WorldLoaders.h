@@ -3,9 +3,14 @@
 
 #include "engine/global/src/loader/zkLoadingManager.h"
 
-// Effect meshes and textures, shadows, emissions and particle definitions.
+// Effect meshes and textures, shadows, emissions and particle definitions, all loaded at once in StartLoad.
 class GraphicsLoader : public Loader {
 public:
+    static constexpr s32 kNumParticles = 1536;
+
+    // Loads "debug/debug.glg", "effects/meshes.glg" and "effects/effects.glt", starts the shadows, the emission
+    // manager on GLV_Particles, reads "art/effects/templates.fx" and "art/effects/scripts.fx" and starts the
+    // particle pool; always finished after this one call.
     bool StartLoad(LoadingManager* manager) override;
     const char* GetName() override { return "Graphics"; }
 };
@@ -24,6 +29,10 @@ public:
     bool StartLoad(LoadingManager* manager) override;
     const char* GetName() override { return "NPC"; }
 };
+
+// The shadows' start-up, which the graphics loader runs before the effects; nothing until the shadows register it.
+void SetShadowStartup(void (*startup)());
+void ShadowStartup();
 
 extern GraphicsLoader TheGraphicsLoader;
 extern WorldLoader TheWorldLoader;

@@ -22,13 +22,8 @@ void WorldManager::DestroyWorld()
 {
     zkCallTrace::Record("WorldManager::DestroyWorld");
     if (s_World != nullptr)
-        s_World->DestroyDrawables();
+        s_World->mDrawables.clear();
     s_World = nullptr;
-}
-
-World::~World()
-{
-    DestroyDrawables();
 }
 
 void World::GetShadowLight(const zkVector3&, float)
@@ -56,17 +51,5 @@ void World::AddDrawableObject(u32 hash, DrawableObject* object)
 
 void World::RemoveDrawableObject(u32 hash)
 {
-    std::erase_if(mDrawables, [hash](const auto& entry) {
-        if (entry.first != hash)
-            return false;
-        delete entry.second;
-        return true;
-    });
-}
-
-void World::DestroyDrawables()
-{
-    for (const auto& entry : mDrawables)
-        delete entry.second;
-    mDrawables.clear();
+    std::erase_if(mDrawables, [hash](const auto& entry) { return entry.first == hash; });
 }

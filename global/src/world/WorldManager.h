@@ -12,24 +12,17 @@ struct GLUserBlock;
 
 class World {
 public:
-    World() = default;
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
-    ~World();
     // Finds the light that casts the characters' shadows near `point` within `range` metres and keeps it.
     void GetShadowLight(const zkVector3& point, float range);
 
     // The drawable registered under the name hash (a lower-case name hash), or null; a hash registered again
     // names the newer drawable.
     DrawableObject* FindDrawableObject(u32 hash) const;
-    // Registers a drawable under a name hash (which becomes its m_uHashID). The world owns it from now on and
-    // deletes it with itself, in DestroyDrawables or in RemoveDrawableObject. A null drawable or one already
-    // registered is ignored.
+    // Registers a drawable under a name hash (which becomes its m_uHashID). Registration does not hand over
+    // ownership: the drawable must outlive its registration (DestroyWorld ends every registration). A null
+    // drawable or one already registered is ignored.
     void AddDrawableObject(u32 hash, DrawableObject* object);
-    // Unregisters and deletes the drawables registered under the hash.
     void RemoveDrawableObject(u32 hash);
-    // Deletes every registered drawable.
-    void DestroyDrawables();
     size_t GetNumDrawableObjects() const { return mDrawables.size(); }
 
     bool mbHasShadowLight = false;
@@ -45,7 +38,7 @@ class WorldManager {
 public:
     static void UpdateWorld(float dt);
     static void RenderWorld();
-    // Deletes the current world's drawables; no world is current afterwards.
+    // Ends the current world's drawable registrations; no world is current afterwards.
     static void DestroyWorld();
     // The current world, or null.
     static World* s_World;

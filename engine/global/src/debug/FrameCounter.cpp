@@ -3,6 +3,12 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkTicker.h"
+#include "engine/global/src/debug/ShapeRender.h"
+#include "engine/global/src/gl/glStateScope.h"
+#include "engine/global/src/gl/glView.h"
+#include "engine/qorra/src/glPlat/GLMeshWriter.h"
+
+#include <cmath>
 
 f32 sfSmileyRadius = 15.0f;
 f32 sfSmileRadius = 0.6f;
@@ -99,8 +105,90 @@ zkColour FrameSmilerColour(f32 happiness)
     return out;
 }
 
+namespace {
+
+constexpr f32 kPi = 3.14159265358979f;
+constexpr f32 kScreenHeight = 480.0f;
+constexpr f32 kStretch = 1.2f;  // the 2-D screen space's horizontal stretch
+constexpr f32 kMouthThickness = 3.0f;
+const zkColour kBlack = {{0, 0, 0, 255}};
+
+// Builds one frame-memory model of the given vertices into the debug view (attach value 2). The drawing state is
+// the default one with depth on, the identity matrix, the white texture and `program`; `uv` adds texture
+// coordinates (0, 0).
+void DrawGaugeMesh(eGLPrimitive prim, const zkVector3* points, int count, const zkColour& colour, bool depth,
+                   const char* program, bool uv)
+{
+    const glStateScope keep;
+    SetDebugDrawState(depth, program);
+    const eGLStream streams[3] = {GLStream_Position, GLStream_Colour, GLStream_Diffuse};
+    GLMeshWriter w;
+    bool ok = w.Begin(count, prim, uv ? 3 : 2, streams, false);
+    for (int i = 0; ok && i < count; ++i) {
+        w.Colour(colour);
+        if (uv)
+            w.Texcoord({0.0f, 0.0f});
+        w.Vertex(points[i]);
+    }
+    if (ok && w.End())
+        glViewAttachModel(GLV_Debug, 2, w.GetModel());
+}
+
+void DrawCircle(f32 cx, f32 cy, f32 cz, f32 r, const zkColour& colour)
+{
+    zkVector3 points[31];
+    points[0] = {cx, cy, cz};
+    for (int k = 0; k < 30; ++k) {
+        const f32 a = static_cast<f32>(k) * 2.0f * kPi / 29.0f;
+        points[k + 1] = {cx + kStretch * std::sin(a) * r, cy + std::cos(a) * r, cz};
+    }
+    DrawGaugeMesh(GLP_TriFan, points, 31, colour, true, "3d unlit", true);
+}
+
+void DrawSmile(f32 cx, f32 cy, f32 r, f32 curvature)
+{
+    // Points every 10 degrees across the arc, bent about its middle line by the curvature.
+    const int steps = static_cast<int>(sfSmileAngle / 10.0f) + 1;
+    const int count = steps < 1 ? 1 : (steps > 32 ? 32 : steps);
+    const f32 middle = cy + r * (1.0f + std::cos(kPi / 4.0f)) / 2.0f;
+    zkVector3 points[64];
+    for (int i = 0; i < count; ++i) {
+        const f32 a = (-sfSmileAngle / 2.0f + 10.0f * static_cast<f32>(i)) * kPi / 180.0f;
+        const f32 x = cx + kStretch * std::sin(a) * r;
+        const f32 y = (cy + std::cos(a) * r - middle) * curvature + middle;
+        points[2 * i] = {x, y, 0.0f};
+        points[2 * i + 1] = {x, y - kMouthThickness, 0.0f};
+    }
+    DrawGaugeMesh(GLP_TriStrip, points, 2 * count, kBlack, true, "3d unlit", true);
+}
+
+void DrawBrows(f32 leftX, f32 rightX, f32 eyeY, f32 raise, f32 halfLength, f32 tilt, f32 curvature)
+{
+    const zkVector3 points[4] = {{leftX - halfLength, eyeY - raise + tilt * curvature, 0.0f},
+                                 {leftX + halfLength, eyeY - raise - tilt * curvature, 0.0f},
+                                 {rightX + halfLength, eyeY - raise + tilt * curvature, 0.0f},
+                                 {rightX - halfLength, eyeY - raise - tilt * curvature, 0.0f}};
+    DrawGaugeMesh(GLP_LineList, points, 4, kBlack, false, "2d unlit", false);
+}
+
+} // namespace
+
 void FrameCounter::DisplayFrameSmiler()
 {
     zkCallTrace::Record("FrameCounter::DisplayFrameSmiler");
     sfHappiness = FrameHappiness(m_FrameHistory, kHistorySize, m_NextHistoryPos, siHappinessLookback);
+    const f32 r = sfSmileyRadius;
+    const f32 cx = 2.0f * r;
+    const f32 cy = kScreenHeight - 3.0f * r;
+    const f32 curvature = FrameSmilerCurvature(sfHappiness);
+    const f32 eye = sfEyeRadius * r;
+    const f32 leftX = cx - sfEyeSeparation * r;
+    const f32 rightX = cx + sfEyeSeparation * r;
+    const f32 eyeY = cy - sfEyeHeight * r;
+    DrawCircle(cx, cy, 0.0f, r + 3.0f, kBlack);
+    DrawCircle(cx, cy, 0.0f, r, FrameSmilerColour(sfHappiness));
+    DrawCircle(leftX, eyeY, 0.0f, eye, kBlack);
+    DrawCircle(rightX, eyeY, 0.0f, eye, kBlack);
+    DrawSmile(cx, cy, sfSmileRadius * r, curvature);
+    DrawBrows(leftX, rightX, eyeY, 3.0f * eye, 2.0f * eye, 1.5f * eye, curvature);
 }

@@ -30,9 +30,21 @@ struct TerrainRecord {
     ~TerrainRecord() { delete[] spec.m_pTerrainIDs; }
 };
 
-zkAVLTree<u32, EffectsGroup*> s_groups;
-zkAVLTree<u32, TerrainRecord*> s_terrains;
 TerrainRecord* s_pOwnedTerrains = nullptr;
+
+// The group table owns its groups and the terrain lists, also when the program ends with them loaded.
+struct GroupTable : zkAVLTree<u32, EffectsGroup*> {
+    ~GroupTable()
+    {
+        DeleteValues();
+        while (TerrainRecord* r = s_pOwnedTerrains) {
+            s_pOwnedTerrains = r->pNextOwned;
+            delete r;
+        }
+    }
+};
+zkAVLTree<u32, TerrainRecord*> s_terrains;
+GroupTable s_groups;
 
 constexpr u32 kPathSize = 256;
 constexpr u32 kMaxTerrains = 64;

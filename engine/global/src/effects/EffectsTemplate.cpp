@@ -40,7 +40,11 @@ void* fxLoadEntireFileHigh(const char* path, u32* pSize)
 
 namespace {
 
-zkAVLTree<u32, EffectsTemplate*> s_templates;
+// The table owns its templates, also when the program ends with them loaded.
+struct TemplateTable : zkAVLTree<u32, EffectsTemplate*> {
+    ~TemplateTable() { DeleteValues(); }
+};
+TemplateTable s_templates;
 
 constexpr u32 kNameSize = 128;
 constexpr u32 kPathSize = 256;

@@ -12,6 +12,7 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
 #include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glStateScope.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
 
@@ -468,8 +469,7 @@ void ParticleSystem::RenderAllParticles(eGLView view)
         up = {viewMatrix.e2[0][1], viewMatrix.e2[1][1], viewMatrix.e2[2][1]};
     }
 
-    glStateBundle saved;
-    glStateSave(saved);
+    const glStateScope keep;
     glSetDefaultState(true);
     glSetRasterState(GLS_DepthWrite, 0);
     glSetRasterState(GLS_Culling, t->m_eBillboard == EfBill_SoftwareControlled ? GLC_None : GLC_Back);
@@ -477,13 +477,13 @@ void ParticleSystem::RenderAllParticles(eGLView view)
         glSetRasterState(GLS_DepthTest, 0);
     glSetRasterState(GLS_AlphaBlend, t->m_eBlend == EfBlend_Additive ? GLB_ScaledAdditive : GLB_Standard);
     glSetRasterState(GLS_AlphaTest, GLA_Greater);
+    glSetCurrentRasterState(glHandleizeRasterState());
     glSetCurrentTexture(t->m_hTexture, GLTT_Diffuse);
     glSetCurrentProgram(glGetProgram("3d unlit"));
     if (t->m_uModelID != 0xFFFFFFFFu)
         RenderModels(view, glGetCurrentRasterState(), frame, local);
     else
         RenderSprites(view, right, up, local);
-    glStateRestore(saved);
 }
 
 void ParticleSystem::RenderLights(const zkMatrix4* local)
@@ -504,11 +504,11 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
             k = 1.0f;
         const f32 half = 0.5f * 1.4f * 2.0f * light.m_fRadius * k * k;
         const zkVector3& c = light.m_v3Position;
-        glStateBundle saved;
-        glStateSave(saved);
+        const glStateScope keep;
         glSetDefaultState(true);
         glSetRasterState(GLS_AlphaBlend, GLB_ScaledAdditive);
         glSetRasterState(GLS_DepthWrite, 0);
+        glSetCurrentRasterState(glHandleizeRasterState());
         glSetCurrentTexture(glGetTexture("global/light_blob"), GLTT_Diffuse);
         glSetCurrentProgram(glGetProgram("3d unlit"));
         zkColour colour = light.m_Colour;
@@ -531,7 +531,6 @@ void ParticleSystem::RenderLights(const zkMatrix4* local)
                 glUserAttach(noFog, &m->packets[0], false);
             glViewAttachModel(GLV_Unshadowed, 2, m);
         }
-        glStateRestore(saved);
     }
 }
 

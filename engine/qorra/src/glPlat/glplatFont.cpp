@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 
 #include <cstring>
 
@@ -34,6 +35,12 @@ bool glplatCreateFont(u32 width, u32 height, const u8* pixels, u32 textureHash)
     GXInitTexObj(&s_fontTex, texels, static_cast<u16>(width), static_cast<u16>(height), GX_TF_RGB5A3, GX_CLAMP,
                  GX_CLAMP, false);
     s_fontHash = textureHash;
+    // Text packets find the font in the texture table like any other texture.
+    if (PlatTexture* t = glx_CreatePlatTexture()) {
+        t->CreateWithMemory(static_cast<u16>(width), static_cast<u16>(height), GXTex_RGB5A3, 1, texels);
+        t->Prepare();
+        glx_AddTex(textureHash, t);
+    }
     return true;
 }
 

@@ -208,9 +208,10 @@ bool ApplyWarble(const glModelPacket& packet)
 void LoadDirtyMaps()
 {
     for (u32 k = 0; k < kMaps; ++k) {
-        if ((s_maps.dirty & (1u << k)) == 0)
+        // A map without a texture (not even the white stand-in) keeps what it had.
+        if ((s_maps.dirty & (1u << k)) == 0 || s_maps.texture[k] == nullptr)
             continue;
-        if (s_maps.texture[k] != nullptr && s_maps.texture[k]->m_nPaletteEntries > 0) {
+        if (s_maps.texture[k]->m_nPaletteEntries > 0) {
             GXInitTexObjTlut(&s_maps.texobj[k], GX_TLUT0 + k);
             GXLoadTlut(&s_maps.tlutobj[k], GX_TLUT0 + k);
         }
@@ -380,6 +381,11 @@ void Draw(const glModelPacket& packet)
 glxSendState& glx_GetSendState()
 {
     return s_state;
+}
+
+const PlatTexture* glx_GetMapTexture(u32 map)
+{
+    return map < kMaps ? s_maps.texture[map] : nullptr;
 }
 
 const glxPrograms& glx_GetPrograms()

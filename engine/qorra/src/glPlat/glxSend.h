@@ -85,6 +85,10 @@ void glx_SendEnd();
 // Reads the shader constants the sender uses.
 void GetConstants();
 
+// The texture bound to GX map 0-5 for the next draw, or null.
+struct PlatTexture;
+const PlatTexture* glx_GetMapTexture(u32 map);
+
 // Loads the current model-view matrix (and its normal matrix when the program uses normals) as GX_PNMTX0.
 void glx_LoadModelview();
 // The normal matrix of a 3 x 4 position matrix: the inverse transpose of its 3 x 3 part (a singular one gives

@@ -5,6 +5,7 @@
 // Break mode would hold the graphics processor a frame behind with a FIFO breakpoint; the PC's FIFO has none,
 // so it runs as hitz. A screen shot is asked for from a development tool by setting "glx/screenshot".
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "engine/qorra/src/glPlat/gxState.h"
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMemory.h"
@@ -61,11 +62,12 @@ void SwapBuffers()
     s_swap.m_current ^= 1u;
 }
 
+// Through the state cache, so that the packets of the next frame see what is really set.
 void WritesOn()
 {
-    GXSetZMode(true, GX_LEQUAL, true);
-    GXSetColorUpdate(true);
-    GXSetAlphaUpdate(true);
+    gxSetZMode(true, GX_LEQUAL, true);
+    gxSetColourUpdate(true);
+    gxSetAlphaUpdate(true);
 }
 
 bool ScreenShotRequested()
@@ -225,4 +227,10 @@ void glx_ScreenCapture(bool movieFrame)
         zkFree(pixels);
     }
     std::fclose(file);
+}
+
+u32 glx_ScreenShotTool(u32, char*, char*)
+{
+    Config::Global().Set("glx/screenshot", true);
+    return 0;
 }

@@ -26,4 +26,8 @@ void glxShutdownSwap();
 // directory: an 18-byte header, then 640 × 448 blue, green, red pixels from the top row down. The shot number
 // advances even when the file cannot be opened.
 void glx_ScreenCapture(bool movieFrame);
+// The debug link's screen-shot tool: asks for one shot after the next frame's views, as setting the key
+// "glx/screenshot" does. Any payload; no reply.
+constexpr u16 GLX_SCREENSHOT_TOOL = 3;
+u32 glx_ScreenShotTool(u32 payloadSize, char* payload, char* reply);
 void glx_ResetCaptureFrame();

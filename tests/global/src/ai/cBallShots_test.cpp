@@ -8,8 +8,10 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/audio/SoundIDs.h"
 #include "engine/global/src/core/zkString.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
@@ -361,6 +363,50 @@ TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
     g_pBall->ClearBallEffects();
     g_pBall->PostPhysicsUpdate(0.02f);
     EXPECT_EQ(0u, BlurManager::GetNumHandlers());
+}
+
+TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
+{
+    GameInfoManager::CreateInstance();
+    GameInfoManager* info = GameInfoManager::Instance();
+    info->SetMode(GameInfoManager::GM_FRIENDLY);
+    mPasser.m_pTeam = g_pTeams[1];
+    struct Case {
+        bool captain;
+        s32 team;
+        const char* texture;
+    };
+    for (const Case c : {Case{true, TEAM_BRUMM, "global/brummshoottoscorestreak"},
+                         Case{true, TEAM_SKELVIN, "global/skshoottoscorestreak"},
+                         Case{false, TEAM_MYSTERY, "global/mysshoottoscorestreak"},
+                         Case{false, TEAM_VESSA, "global/shoottoscorestreak"},
+                         Case{true, TEAM_INVALID, "global/shoottoscorestreak"},
+                         Case{true, 9, "global/shoottoscorestreak"}}) {
+        SCOPED_TRACE(c.team);
+        mPasser.mbCaptain = c.captain;
+        info->SetTeam(1, static_cast<eTeamID>(c.team));
+        ASSERT_EQ(c.team, info->GetTeam(1));
+        g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
+        EXPECT_EQ(zkStringLowerHash(c.texture), g_pBall->m_pBlurHandler->muTextureID);
+        // The super shot always draws the common trail.
+        g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SUPER_SHOT, &mPasser);
+        EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
+    }
+    GameInfoManager::DestroyInstance();
+}
+
+TEST_F(cBallShotTest, EndingThePassStopsTheSoundOnTheBall)
+{
+    const u32 voice = Audio::NewHandle();
+    g_pBall->m_uVoiceID = voice;
+    g_pBall->SetPassTarget(&mReceiver, V3(1, 1, 0), false);
+    g_pBall->ClearPassTarget();
+    EXPECT_FALSE(Audio::IsSFXPlaying(voice));
+    EXPECT_EQ(0u, g_pBall->m_uVoiceID);
+    // No sound: nothing to stop.
+    ScopedCallTrace trace;
+    g_pBall->ClearPassTarget();
+    EXPECT_EQ(0u, zkCallTrace::CountOf("Audio::StopSFX"));
 }
 
 } // namespace

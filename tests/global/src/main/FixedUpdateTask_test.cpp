@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 u64 s_fakeTime = 0;
@@ -35,10 +37,11 @@ protected:
         FixedUpdateTask::mTimeScale = 1.0f;
         s_RunSimAndRenderInLockStep = false;
         CreateGame();
-        TheAILoader_StartLoad();
         NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
-        ThePhysicsLoader.StartLoad(nullptr);
+        // The loaders' order in the game: the physics world exists before the ball's body is made in it.
         TheWorldLoader.StartLoad(nullptr);
+        ThePhysicsLoader.StartLoad(nullptr);
+        TheAILoader_StartLoad();
         zkCallTrace::Clear();
     }
     void TearDown() override
@@ -178,6 +181,7 @@ void OneParticleCloth(NetMesh& net, float x)
     net.SetPositionConstraint(0, net.m_v3Position[0]);
     net.mbFirstUpdate = false;
     net.mbBallIsInsideNet = true;
+    net.mbIsActive = true; // whatever the previous case left
     net.m_numAffectedParticles = -1; // not stepped
 }
 
@@ -206,8 +210,9 @@ TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
         // The ball 0.6 m off each particle's normal line: out of reach unless the goalkeeper flag doubles it.
         for (int i = 0; i < 2; ++i)
             OneParticleCloth(*nets[i], 5.0f);
-        g_pBall->m_v3Position.Set(5.0f, 0.6f, 1.0f);
-        g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
+        // The ball's body carries its position through the step, so it is placed there and held still.
+        g_pBall->WarpTo({{{5.0f, 0.6f, 1.0f}}});
+        g_pBall->m_pPhysicsBall->SetLinearVelocity({{{0.0f, 0.0f, 0.0f}}});
         g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
         g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
@@ -232,6 +237,16 @@ TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
         EXPECT_EQ(want, TraceNames()) << state;
         EXPECT_EQ(0.05f, zkCallTrace::Get(0).mfValue);
     }
+}
+
+TEST_F(FixedUpdateTaskTest, BallRestsOnItsStartSpotThroughTheSteps)
+{
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_NEAR(0.0f, g_pBall->m_v3Position.x, 1e-4f);
+    EXPECT_NEAR(2.0f, g_pBall->m_v3Position.y, 1e-4f);
+    EXPECT_NEAR(0.18f, g_pBall->m_v3Position.z, 0.01f);
+    EXPECT_LT(std::fabs(g_pBall->m_v3Velocity.z), 0.1f);
 }
 
 TEST_F(FixedUpdateTaskTest, LockStepRunsExactlyOneStepAndClearsTheAccumulator)

@@ -28,6 +28,7 @@
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/BlurManager.h"
 #include "global/src/world/WorldManager.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,8 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
     EXPECT_EQ(match, g_pGame);
     // The ball's trail outlives the pause.
     EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
-    for (const char* name : {"ReplayManager::PrepareForRecording", "BlurHandler::Die", "TheGraphicsLoader",
-                             "DestroyCharacters"})
+    EXPECT_EQ(1u, BlurManager::GetNumHandlers());
+    for (const char* name : {"ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
@@ -192,6 +193,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
     g_pTeams[1]->mfPowerupMeter = 0.5f;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
+    const size_t trails = BlurManager::GetNumHandlers();
 
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_REPLAY_PRESENTATION);
@@ -208,9 +210,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     // The ball's trail is gone at once.
     EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
-    const s32 die = zkCallTrace::Find("BlurHandler::Die");
-    ASSERT_GE(die, 0);
-    EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(die)).mfValue);
+    EXPECT_EQ(trails - 1, BlurManager::GetNumHandlers());
 
     zkCallTrace::Clear();
     Presentation::Instance()->mDisplayLetterBox = 1.0f;

@@ -54,13 +54,16 @@ protected:
         ASSERT_NE(nullptr, mpNegativeModel);
         // The goal line lies where the stand-in field puts it once the world is loaded.
         const float back = cField::GetGoalLineX(1) + 0.6f;
-        mPositive.m_pModel = mpPositiveModel;
-        mPositive.m_matWorld.m41 = back;
-        mNegative.m_pModel = mpNegativeModel;
-        mNegative.m_matWorld.m11 = mNegative.m_matWorld.m22 = -1.0f;
-        mNegative.m_matWorld.m41 = -back;
-        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh"), &mPositive);
-        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh01"), &mNegative);
+        // The world owns its drawables.
+        mpPositive = new DrawableModel;
+        mpPositive->m_pModel = mpPositiveModel;
+        mpPositive->m_matWorld.m41 = back;
+        mpNegative = new DrawableModel;
+        mpNegative->m_pModel = mpNegativeModel;
+        mpNegative->m_matWorld.m11 = mpNegative->m_matWorld.m22 = -1.0f;
+        mpNegative->m_matWorld.m41 = -back;
+        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh"), mpPositive);
+        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh01"), mpNegative);
         NetMesh::s_bAnimatedNetMeshEnabled = mbNets;
         BallTestWorld::SetUp();
         g_pEventManager->AddEventHandler(NetEvents::Collect, &mNetEvents, 0xFFFFFFFFu);
@@ -103,7 +106,8 @@ protected:
     float mfBackward = 0.0f;
     glModel* mpPositiveModel = nullptr;
     glModel* mpNegativeModel = nullptr;
-    DrawableModel mPositive, mNegative;
+    DrawableModel* mpPositive = nullptr;
+    DrawableModel* mpNegative = nullptr;
     NetEvents mNetEvents;
 };
 
@@ -128,8 +132,8 @@ TEST_F(NetMeshMatchWorld, ThePhysicsLoaderBuildsBothClothsFromTheStadiumsNets)
     EXPECT_TRUE(negative->mbInitialized);
     EXPECT_EQ(12 * 9, positive->m_NumParticles);
     // The static nets are no longer drawn; each cloth faces out of its goal.
-    EXPECT_EQ(0u, mPositive.m_uObjectFlags & 0x1u);
-    EXPECT_EQ(0u, mNegative.m_uObjectFlags & 0x1u);
+    EXPECT_EQ(0u, mpPositive->m_uObjectFlags & kDrawableVisible);
+    EXPECT_EQ(0u, mpNegative->m_uObjectFlags & kDrawableVisible);
     EXPECT_EQ(1.0f, positive->m_v3Normal[0].x);
     EXPECT_EQ(-1.0f, negative->m_v3Normal[0].x);
     EXPECT_GT(positive->mfMinX, cField::GetGoalLineX(1));
@@ -168,5 +172,5 @@ TEST_F(NetMeshMatchWorldWithoutNets, WithoutClothsTheSameShotReachesTheBackWall)
     EXPECT_GT(furthest + 0.18f, G + PhysicsNet::sfPhysicsNetDepth - 0.05f);
     EXPECT_TRUE(mNetEvents.mRecords.empty());
     // The static nets stay drawn.
-    EXPECT_EQ(1u, mPositive.m_uObjectFlags & 0x1u);
+    EXPECT_EQ(1u, mpPositive->m_uObjectFlags & kDrawableVisible);
 }

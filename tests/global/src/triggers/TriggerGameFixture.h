@@ -18,6 +18,8 @@
 #include "global/src/triggers/CharacterEffects.h"
 #include "tests/global/src/main/FakePad.h"
 
+#include "global/src/world/BlurManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +65,7 @@ protected:
         fxClearGroups();
         EventManager::Destroy();
         DestroyBall();
+        BlurManager::Shutdown(); // the trails the kicks started
         DestroyCharacters();
     }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class WorldTest : public ::testing::Test {
@@ -37,13 +39,14 @@ TEST_F(WorldTest, HoldsTheBallThePowerupMastersAndTheNetsByLowerCaseHash)
     EXPECT_EQ(count, world->GetNumDrawableObjects());
 }
 
-TEST_F(WorldTest, ClonesAreIndependentCopiesTheWorldTakesOver)
+TEST_F(WorldTest, ClonesAreIndependentCopiesRegisteredByHash)
 {
     World* world = WorldManager::s_World;
     DrawableObject* master = world->FindDrawableObject(zkStringLowerHash("gameplay/redpuck"));
     master->m_uObjectFlags = kDrawablePowerupMaster;
     master->m_matWorld.m42 = 3.0f;
-    DrawableObject* clone = master->Clone();
+    std::unique_ptr<DrawableObject> owned(master->Clone());
+    DrawableObject* clone = owned.get();
     ASSERT_NE(nullptr, dynamic_cast<DrawableModel*>(clone));
     EXPECT_EQ(3.0f, clone->GetWorldMatrix().m42);
     clone->m_uObjectFlags = 0;
@@ -55,7 +58,12 @@ TEST_F(WorldTest, ClonesAreIndependentCopiesTheWorldTakesOver)
     world->AddDrawableObject(id, nullptr);
     EXPECT_EQ(clone, world->FindDrawableObject(id));
     EXPECT_EQ(id, clone->m_uHashID);
-    // The world deletes the clone with its other drawables (ASan reports a leak or double free otherwise).
+    // A newer registration of the hash names the newer drawable; removing ends both.
+    DrawableModel newer;
+    world->AddDrawableObject(id, &newer);
+    EXPECT_EQ(&newer, world->FindDrawableObject(id));
+    world->RemoveDrawableObject(id);
+    EXPECT_EQ(nullptr, world->FindDrawableObject(id));
 }
 
 TEST_F(WorldTest, VillainAndBiterAreOptional)

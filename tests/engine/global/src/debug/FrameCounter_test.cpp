@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/OS.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/engine/global/src/gl/ViewPackets.h"
 
 namespace {
 
@@ -29,9 +31,13 @@ void RunFrames(FrameCounter& fc, int frames, f64 work, f64 send)
     }
 }
 
-class FrameCounterTest : public ::testing::Test {
+class FrameCounterTest : public GraphicsFixture {
 protected:
-    void SetUp() override { s_now = 0xFFFF0000u; } // close to the wrap, which must be harmless
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        s_now = 0xFFFF0000u; // close to the wrap, which must be harmless
+    }
     FrameCounter fc{"frame", "send", &FakeTicks};
 };
 
@@ -96,6 +102,41 @@ TEST_F(FrameCounterTest, GaugeMoodFollowsTheFrameRate)
             EXPECT_NEAR(col.c[k], c.colour.c[k], 1);
         }
         EXPECT_NEAR(FrameSmilerCurvature(sfHappiness), c.curvature, 0.02f);
+    }
+}
+
+TEST_F(FrameCounterTest, GaugeDrawsAFaceInTheDebugView)
+{
+    for (f64 ms : {16.7, 33.3}) {
+        SCOPED_TRACE(ms);
+        gl_ViewReset();
+        RunFrames(fc, 60, ms, 0.0);
+        fc.DisplayFrameSmiler();
+        const std::vector<const glModelPacket*> packets = ViewPackets(GLV_Debug);
+        // Outline, face, two eyes, the mouth and the brows.
+        ASSERT_EQ(6u, packets.size());
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(GLP_TriFan, packets[i]->primType);
+            EXPECT_EQ(31u, packets[i]->numVertices);
+        }
+        EXPECT_EQ(GLP_TriStrip, packets[4]->primType);
+        EXPECT_EQ(20u, packets[4]->numVertices);
+        EXPECT_EQ(GLP_LineList, packets[5]->primType);
+        ASSERT_EQ(4u, packets[5]->numVertices);
+        const zkColour face = PacketColour(*packets[1], 0);
+        const zkColour want = FrameSmilerColour(sfHappiness);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(want.c[k], face.c[k]);
+        // The face sits in the bottom-left corner: centre (30, 435) for the radius of 15.
+        EXPECT_FLOAT_EQ(30.0f, PacketPosition(*packets[1], 0).x);
+        EXPECT_FLOAT_EQ(435.0f, PacketPosition(*packets[1], 0).y);
+        // Happy brows raise their inner ends (y grows downward); unhappy ones lower them.
+        const f32 outer = PacketPosition(*packets[5], 0).y;
+        const f32 inner = PacketPosition(*packets[5], 1).y;
+        if (ms < 20.0)
+            EXPECT_LT(inner, outer);
+        else
+            EXPECT_GT(inner, outer);
     }
 }
 

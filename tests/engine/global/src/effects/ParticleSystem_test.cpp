@@ -197,6 +197,9 @@ TEST_F(ParticleSystemTest, SpritesOfASystemGoIntoOneMeshAndLightsIntoTheManager)
     const std::vector<const glModelPacket*> packets = ViewPackets(GLV_Particles);
     ASSERT_EQ(1u, packets.size());
     EXPECT_EQ(glHasQuads() ? 20u : 30u, packets[0]->numVertices);
+    EXPECT_EQ(static_cast<u32>(GLB_Standard), glGetRasterState(packets[0]->state.raster, GLS_AlphaBlend));
+    EXPECT_EQ(0u, glGetRasterState(packets[0]->state.raster, GLS_DepthWrite));
+    EXPECT_EQ(glGetProgram("3d unlit"), packets[0]->state.program);
 
     const std::string groups = "begin g\nplay t light\nend\n";
     fxParseGroups(groups.c_str(), static_cast<u32>(groups.size()));

@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "platform/pad/PADScripted.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
@@ -106,6 +107,7 @@ TEST_F(glplatStartupTest, FramesStayBlackUntilTheThirdSentAndAlternateBuffers)
 {
     ASSERT_TRUE(Start());
     gl_ConstantStartup();
+    gl_ViewStartup(); // empty views: the frames send no packets
     EXPECT_TRUE(VIGetBlack());
     const u8* first = static_cast<const u8*>(glx_GetFrameBuffer(0));
     EXPECT_EQ(0x10u, first[0]); // black in the video interface's colour format
@@ -115,4 +117,21 @@ TEST_F(glplatStartupTest, FramesStayBlackUntilTheThirdSentAndAlternateBuffers)
         EXPECT_EQ(frame < 3, VIGetBlack()) << frame;
         EXPECT_EQ(glx_GetFrameBuffer(static_cast<u32>(frame - 1) & 1u), VIGetCurrentFrameBuffer()) << frame;
     }
+}
+
+TEST_F(glplatStartupTest, VirtualMemoryMissesCountUntilTheNextFrame)
+{
+    ASSERT_TRUE(Start());
+    gl_ConstantStartup();
+    gl_ViewStartup(); // empty views: the frames send no packets
+    virt_cb(0x1000, 10);
+    virt_cb(0x2000, 5);
+    EXPECT_EQ(2u, glx_GetNumVirtMisses());
+    EXPECT_EQ(15u, glx_GetVirtLatency());
+    glplatSendFrame();
+    EXPECT_EQ(0u, glx_GetNumVirtMisses());
+    virt_cb(0x1000, 7);
+    glplatAbortFrame();
+    EXPECT_EQ(0u, glx_GetNumVirtMisses());
+    EXPECT_EQ(0u, glx_GetVirtLatency());
 }

@@ -2,6 +2,8 @@
 // for a retrace, and the TGA screen capture.
 #include "engine/qorra/src/glPlat/glxSwap.h"
 
+#include "engine/qorra/src/com/ComListener.h"
+
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "platform/gx/gxHost.h"
@@ -140,8 +142,11 @@ TEST_F(glxSwap, ScreenShotIsAHeaderAndTopDownBgrPixels)
     std::filesystem::remove(dir / "shot001.tga");
     glx_ResetCaptureFrame();
     Start("hitz");
-    // Requested from a development tool; the request is taken once.
-    Config::Global().Set("glx/screenshot", true);
+    // Requested from a development tool through the debug link; the request is taken once.
+    char payload[COM_FRAME_MAX] = {};
+    char reply[COM_FRAME_MAX] = {};
+    EXPECT_EQ(0u, glx_ScreenShotTool(0, payload, reply));
+    EXPECT_TRUE(Config::Global().Get<bool>("glx/screenshot", false));
     Frame();
     Frame();
     std::filesystem::current_path(previous);

@@ -1,0 +1,77 @@
+#include "global/src/world/WorldLoaders.h"
+
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/effects/EffectsGroup.h"
+#include "engine/global/src/effects/EffectsTemplate.h"
+#include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/gl/glTexture.h"
+#include "platform/dvd/DVD.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool s_modelsBeforeShadows = false;
+bool s_effectsAfterShadows = false;
+int s_shadowCalls = 0;
+
+void RecordShadowStartup()
+{
+    ++s_shadowCalls;
+    s_modelsBeforeShadows = glInventory->GetModel(zkStringHash("effects/debris")) != nullptr &&
+                            glTextureLoad(glGetTexture("effects/spark"));
+    s_effectsAfterShadows = fxGetTemplate(zkStringHash("spark")) == nullptr && fxParticlesFree() == 0;
+}
+
+class GraphicsLoaderTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        DVDSetRoot(ZK_SOURCE_DIR "/data");
+        zkInitFileSystem();
+    }
+    void TearDown() override
+    {
+        SetShadowStartup(nullptr);
+        EmissionManager::Shutdown();
+        fxUnloadGroups();
+        fxUnloadTemplates();
+        fxParticleShutdown();
+        DVDSetRoot("data");
+        GraphicsFixture::TearDown();
+    }
+};
+
+TEST_F(GraphicsLoaderTest, LoadsTheDefaultDiscsEffectsInOrder)
+{
+    fxParticleShutdown();
+    SetShadowStartup(RecordShadowStartup);
+    s_shadowCalls = 0;
+    zkCapturePrints prints;
+    EXPECT_TRUE(TheGraphicsLoader.StartLoad(nullptr));
+    const std::string out = prints.Take();
+    EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
+    EXPECT_EQ(std::string::npos, out.find("Warning: ")) << out;
+
+    EXPECT_EQ(1, s_shadowCalls);
+    EXPECT_TRUE(s_modelsBeforeShadows);
+    EXPECT_TRUE(s_effectsAfterShadows);
+    EXPECT_NE(nullptr, glInventory->GetModel(zkStringHash("debug/sphere")));
+    EXPECT_TRUE(glTextureLoad(glGetTexture("effects/dust")));
+    ASSERT_NE(nullptr, fxGetGroup("spark_burst"));
+    ASSERT_NE(nullptr, fxGetGroup("dust_fountain"));
+    const EffectsTemplate* debris = fxGetTemplate(zkStringHash("debris"));
+    ASSERT_NE(nullptr, debris);
+    EXPECT_EQ(zkStringHash("effects/debris"), debris->m_uModelID);
+    EXPECT_EQ(static_cast<u32>(GraphicsLoader::kNumParticles), fxParticlesFree());
+    EXPECT_EQ(GLV_Particles, EmissionManager::Create(fxGetGroup("dust_fountain"), 0)->m_GlView);
+}
+
+} // namespace
