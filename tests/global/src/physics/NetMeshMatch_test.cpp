@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(nullptr, mpNegativeModel);
         // The goal line lies where the stand-in field puts it once the world is loaded.
         const float back = cField::GetGoalLineX(1) + 0.6f;
-        // The world owns its drawables.
+        // The world only registers the drawables; the test owns them.
         mpPositive = new DrawableModel;
         mpPositive->m_pModel = mpPositiveModel;
         mpPositive->m_matWorld.m41 = back;
@@ -74,6 +74,8 @@ protected:
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         NetMesh::SetGameHook(nullptr);
         WorldManager::DestroyWorld();
+        delete mpPositive;
+        delete mpNegative;
         glInventory->ReleaseLevel(0);
     }
     // A fixed step as far as the ball and the nets go.
