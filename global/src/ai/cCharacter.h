@@ -1,51 +1,106 @@
-// The character base of the ten on-field characters. (Stand-in: records its calls on the call trace, with the
-// character's index as value, until the characters land.)
+// cCharacter: the base of the ten on-field characters. It owns the character's physics body, skin meshes, pose
+// accumulator and pose tree, and head tracker; it keeps position, velocity and facing, turns the desired speed
+// and direction of its AI into a velocity by its movement mode every step, and chooses and cross-blends the
+// clips its AI asks for.
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/SoundIDs.h"
 
-class Event;
-class EmissionController;
-class cPoseAccumulator;
-class cPN_SAnimController;
+#include <cstdint>
 
-enum eCharacterClass { CHARACTER = 0, PLAYER = 1, FIELDER = 2, GOALIE = 3 };
-// The character kinds of the cut-scenes and voices. (Stand-in: the one kind tested by name.)
-enum NisCharacterClass : u32 { NIS_CLASS_DEFAULT = 0, MYSTERY = 8 };
+class AnimRetargetList;
+class CharacterPhysicsData;
+class EmissionController;
+class GLSkinMesh;
+class PhysicsCharacter;
+class cAnimInventory;
+class cHeadTrack;
+class cPN_SAnimController;
+class cPoseAccumulator;
+class cPoseNode;
+class cSHierarchy;
 
 class cCharacter {
 public:
-    virtual ~cCharacter() {}
+    // modelIDs: the rigid then the blended model id (0 for none), or null for none. Without physics data the
+    // character has no body; without a skeleton no pose.
+    cCharacter(eCharacterClass charClass, const u32* modelIDs, const cSHierarchy* skeleton,
+               cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, float capsuleHeight,
+               float capsuleWidth, const AnimRetargetList* retargetList, eClassTypes classType);
+    virtual ~cCharacter();
+    cCharacter(const cCharacter&) = delete;
+    cCharacter& operator=(const cCharacter&) = delete;
+
     virtual void PostPhysicsUpdate();
     virtual void PrePhysicsUpdate(float dt);
-    // The match's fixed step: before the teams' updates, and the character's own update (AI and animation).
-    // (Stand-in: nothing to do.)
-    virtual void PreUpdate(float) {}
-    virtual void Update(float) {}
-    // Places the character (the kick-off reset).
-    virtual void SetPosition(const zkVector3& position) { m_v3Position = position; }
+    virtual void PreUpdate(float dt);
+    virtual void SetAnimID(int id);
+    // Position and previous position become p; the body moves there in x and y.
+    virtual void SetPosition(const zkVector3& p);
+    virtual void Update(float dt);
+
+    // ---- Movement ----
+    void InitMovementCoast();
+    void InitMovementDecelerateExponential(float decel);
+    void InitMovementFromAnim(s16 turnAdjust, const zkVector3& moveAdjust, float adjustEndTime, bool blended);
+    void InitMovementFromAnimSeek(float seekSpeed, float seekFalloff);
+    void InitMovementNone(float seekSpeed, float seekFalloff);
+    void InitMovementRunning(float seekSpeed, float seekFalloff, float accel, float decel);
+    void InitMovementRunningNoTurn(float accel, float decel);
+    void InitMovementStrafing(float seekSpeed, float seekFalloff, float accel, float decel);
+    void UpdateMovementState(float dt);
+    // c approaches d: by D - 1 / (1 / D + k dt) while D = |d - c| is above 0.1, else it becomes d.
+    static float SeekSpeedExponential(float c, float d, float k, float dt);
+
+    void SetVelocity(const zkVector3& v);
+    // The previous facing becomes the current one, the current one `a`; the body turns.
+    void SetFacingDirection(u16 a);
+    zkVector3 GetJointPosition(int node) const;
+    zkVector3 GetPrevJointPosition(int node) const;
+    s16 GetFacingDeltaToPosition(const zkVector3& p) const;
+
+    // ---- Posing ----
+    void PoseLocalSpace();
+    void AdjustPoseMatrices();
+    // The skin of the frame's model type, else the rigid one (null without either).
+    GLSkinMesh* GetSkinMesh() const;
+    void PoseSkinMesh(cPoseAccumulator* acc);
+
+    // ---- Animation control ----
+    // Starts animation `id` on the AI layer, cross-blending from what played unless the blend time is 0.
+    void SetAnimState(int id, bool useDefaultBlendTime, float blendTime, bool restartCyclic, bool forceMirrorSwap);
+    using SpeedCallback = void (*)(uintptr_t param, cPN_SAnimController* controller);
+    // A controller for `id` (not placed in the tree), phase-matched to the current one.
+    cPN_SAnimController* NewAnimController(int id, bool restartCyclic, bool forceSwapMirror, SpeedCallback callback,
+                                           uintptr_t param);
+    bool ShouldStartCrossBlend(int id) const;
+    // The speed callback of speed-matched animations: `param` is the character.
+    static void MatchAnimSpeedToCharacterSpeed(uintptr_t param, cPN_SAnimController* controller);
+    s16 CalcAnimTurnAdjust(u16 facing, u16 desired, int id) const;
+    // Where node `node` (the root for a negative index), the root and the facing will be at normalised time t
+    // of the current clip; the controller is left as it was.
+    void GetCurrentAnimFuture(int node, float t, zkVector3* joint, zkVector3* root, u16* facing);
+    void GetJointPositionFuture(zkVector3* out, int id, int node, float t, bool addRootTranslation,
+                                bool addRootRotation, bool useCurrentPosition) const;
+
+    // ---- Effects and dirt ----
+    // The emitter reads this character's index, pose, controller and facing.
+    void AttachEffect(EmissionController* controller);
+    void EndEffect(const char* group);
+    void KillEffect(const char* group);
+    bool IsPlayingEffect(const char* group) const;
     void ResetEffects();
+    void SetElectrocutionTextureEnabled(bool on);
+    void EndBlur();
+    void AddRandomDirt();
     void UpdateBlinking(float dt);
+    static char sLastEffectName[64];
 
-    eCharacterClass m_eClassType = CHARACTER;
-    s32 mIndex = 0; // slot in g_pCharacters
-    zkVector3 m_v3Position = {}; // on the field, metres
-    zkVector3 m_v3Velocity = {};          // m/s (x and y used)
-    u16 m_aActualFacingDirection = 0;     // 16-bit angle
-    float m_fActualSpeed = 0.0f;          // current horizontal speed, m/s
-    // Signed 16-bit angle from the facing to the direction of the point.
-    s16 GetFacingDeltaToPosition(const zkVector3& point) const;
-
-    // Skinning of the character drawables this frame: 0 rigid, 1 blended skinning.
-    static s32 m_ModelType;
-
-    // What animation triggers and effects use. (Stand-in: the state is plain members; the calls are recorded on
-    // the call trace with the sound, voice or character index as value, the effect calls also keep their group
-    // name in sLastEffectName.)
-    s32 GetCharacterIndex() const { return mIndex; }
-    bool IsCaptain() const { return mbCaptain; }
+    // ---- Sounds (the sound player is a seam of the audio services: the calls are recorded on the call trace
+    // with the sound, voice or character index as value) ----
     void Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
     void PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
@@ -53,24 +108,74 @@ public:
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
     void StopPlayingRandomCharDialogue(CharDialogueType type);
     void PlayRandomWalkFootstep(float volume, bool avoidRepeat);
-    // Takes the emitter over: its user data becomes this character's index, and it reads this character's pose,
-    // controller and facing.
-    void AttachEffect(EmissionController* controller);
-    void EndEffect(const char* group);
-    void KillEffect(const char* group);
-    bool IsPlayingEffect(const char* group) const;
-    void EndBlur();
-    void SetElectrocutionTextureEnabled(bool on);
-    static char sLastEffectName[64];
 
-    s32 m_eAnimID = 0;                 // the animation playing
-    s32 m_nHeadJointIndex = 0;
-    u32 m_eCharClass = NIS_CLASS_DEFAULT; // NisCharacterClass
-    bool mbCaptain = false;
+    // The character's slot in g_pCharacters (set when the characters are created).
+    s32 GetCharacterIndex() const { return mIndex; }
+    // Every fielder class but the four sidekick classes leads a team.
+    bool IsCaptain() const;
+
+    // The frame's skin type (CharModel_Rigid or CharModel_Blend), chosen by the frame set-up.
+    static s32 m_ModelType;
+
+    eCharacterClass m_eCharacterClass;
+    const CharacterPhysicsData* m_pPhysicsData; // not owned
+    GLSkinMesh* m_pSkinMesh[CharModel_Num] = {};
+    PhysicsCharacter* m_pPhysicsCharacter = nullptr;
+    zkVector3 m_v3Position = {};
+    zkVector3 m_v3PrevPosition = {};
+    zkVector3 m_v3Velocity = {}; // x and y used
+    eMovementState m_eMovementState = MOVEMENT_COAST;
+    u16 m_aDesiredFacingDirection = 0;
+    u16 m_aActualFacingDirection = 0;
+    u16 m_aPrevFacingDirection = 0;
+    u16 m_aDesiredMovementDirection = 0;
+    u16 m_aActualMovementDirection = 0;
+    bool m_bFromAnimBlended = false;
+    float m_fAnimAdjustBeginTime = 0.0f;
+    float m_fAnimAdjustEndTime = 0.0f;
+    float m_fDirectionSeekSpeed = 0.0f;   // angle units per second
+    float m_fDirectionSeekFalloff = 0.0f; // angle below which turning slows
+    float m_fAccel = 0.0f;
+    float m_fDecel = 0.0f;
+    float m_fDesiredSpeed = 0.0f;
+    float m_fActualSpeed = 0.0f;
+    float m_fLeanAmount = 0.0f;
+    s16 m_nAnimTurnAdjust = 0;
+    zkVector3 m_v3AnimMoveAdjust = {};
+    cAnimInventory* m_pAnimInventory; // not owned
     cPoseAccumulator* m_pPoseAccumulator = nullptr;
-    const cPN_SAnimController* m_pCurrentAnimController = nullptr;
-    const void* m_pEffectsTexturing = nullptr;
-    const void* m_pPhysicsObject = nullptr;
+    cPoseNode* m_pPoseTree = nullptr;
+    // The slot holding the animation the AI chose; the root slot until a player builds its layers.
+    cPoseNode** m_pAILayer = nullptr;
+    cPN_SAnimController* m_pCurrentAnimController = nullptr;
+    s32 m_eAnimID = 0;
+    const AnimRetargetList* m_pAnimRetargetList; // not owned
+    cHeadTrack* m_pHeadTrack = nullptr;
+    int m_nHeadJointIndex = -1;
+    int m_nBip01JointIndex = -1;
+    int m_nPropJointIndex = -1;
+    const char* m_szEffectsName = nullptr; // not owned
+    eClassTypes m_eClassType;
+    bool m_bIsUsingElectrocutionTexture = false;
+    const void* m_pPropModel = nullptr; // not owned
+    u32 m_uNormalTextureID = 0;
+    u32 m_uSwapTextureID = 0;
+    zkMatrix4 m_m4WorldMatrix = {};
+    float m_Dirt = 0.0f;
+    float m_MinDirt = 0.0f;
+    const void* m_pEffectsTexturing = nullptr; // not owned
+    zkVector3 m_v3ScreenPosition = {};
+    s32 mIndex = 0; // slot in g_pCharacters
+
+protected:
+    // A character with nothing attached: no models, skeleton, inventory or body (the passive stand-ins).
+    explicit cCharacter(eClassTypes classType = CHARACTER);
+
+private:
+    void SeekFacing(float dt);
+    void TurnTo(u16 facing);
+    // The AI layer's node, or null.
+    cPoseNode* AILayerNode() const { return m_pAILayer != nullptr ? *m_pAILayer : nullptr; }
 };
 
 // The character whose update is running (its pose tree fires the animation triggers), or null.
@@ -81,5 +186,6 @@ constexpr int kNumCharacters = 10;
 extern cCharacter* g_pCharacters[kNumCharacters];
 
 // Creating the characters creates the match's animation-tag interpreter; destroying them destroys it.
+// (Stand-in: passive fielders and goalkeepers without models, skeleton or body.)
 void CreateCharacters();
 void DestroyCharacters();

@@ -9,9 +9,6 @@ class cBall;
 class cGlobalPad;
 class cTeam;
 
-// How a carried ball turns: from the animation, or rolling with the velocity.
-enum eBallRotationMode : s32 { BRM_ANIMATED = 0, BRM_MATCH_VELOCITY = 1 };
-
 class cPlayer : public cCharacter {
 public:
     void ClearPowerupAnimState();

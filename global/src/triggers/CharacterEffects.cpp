@@ -247,7 +247,7 @@ void EmitAegis(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***EmitAegis()***\n");
     Following(f, "aegis");
-    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsObject, 100.0f);
+    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
     f->Play3DSFX(CHARSFX_PWRUP_AEGIS_IN_EFFECT, PHYSOBJ, 100.0f);
     f->m_pEffectsTexturing = fxGetTexturing(eFXTex_Aegis);
 }
@@ -256,7 +256,7 @@ void KillAegis(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***KillAegis()***\n");
     f->StopSFX(CHARSFX_PWRUP_AEGIS_IN_EFFECT);
-    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_END, f->m_pPhysicsObject, 100.0f);
+    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
     f->KillEffect("aegis");
     f->EndBlur();
     f->m_pEffectsTexturing = nullptr;
@@ -266,7 +266,7 @@ void EmitTonic(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***EmitTonic()***\n");
     Following(f, "tonic");
-    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsObject, 100.0f);
+    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
     f->Play3DSFX(CHARSFX_PWRUP_MUSH_IN_EFFECT, PHYSOBJ, 100.0f);
 }
 
@@ -274,7 +274,7 @@ void KillTonic(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***KillTonic()***\n");
     f->StopSFX(CHARSFX_PWRUP_MUSH_IN_EFFECT);
-    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_END, f->m_pPhysicsObject, 100.0f);
+    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
     f->EndBlur();
 }
 
@@ -529,7 +529,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
     if (p->m_eAnimID == ANIM_ONETIMER_AIR_RUN_1200)
         shot = BALLSFX_HEADER;
     if (!BallPerfectPass() && !silent) {
-        if (type != BALL_EFFECT_PERFECT_SHOT && p->m_eCharClass != MYSTERY) {
+        if (type != BALL_EFFECT_PERFECT_SHOT && p->m_eCharacterClass != MYSTERY) {
             p->StopPlayingRandomCharDialogue(CHAR_DIALOGUE_EXERT);
             p->PlayRandomCharDialogue(CHAR_DIALOGUE_KICK, VECTORS, 100.0f, -1.0f);
         }

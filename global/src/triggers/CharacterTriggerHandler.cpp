@@ -7,6 +7,7 @@
 #include "engine/global/src/triggers/AnimTagScriptInterpreter.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
+#include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
@@ -81,7 +82,7 @@ zkVector3 HeadPosition(const cCharacter* c)
 
 void PerfectPassEffortOrExert(cCharacter* c)
 {
-    if (c->m_eClassType != GOALIE && c->m_eCharClass != MYSTERY && g_pBall != nullptr && g_pBall->mbIsPerfectPass)
+    if (c->m_eClassType != GOALIE && c->m_eCharacterClass != MYSTERY && g_pBall != nullptr && g_pBall->mbIsPerfectPass)
         Char3D(c, CHARSFX_EFFORTS_PERFECT_PASS);
     else
         Voice(c, CHAR_DIALOGUE_EXERT);
@@ -330,4 +331,21 @@ f32 GetCurrentAnimTriggerTime(const cCharacter* c, u32 trigger, u32 n)
             return cb->m_fTime;
     }
     return -1.0f;
+}
+
+bool GetAnimTriggerInfo(const cCharacter* c, s32 animID, AnimTriggerVisitor visitor, void* user)
+{
+    if (c == nullptr || c->m_pAnimInventory == nullptr)
+        return false;
+    const cSAnim* clip = c->m_pAnimInventory->GetAnim(animID);
+    if (clip == nullptr)
+        return false;
+    for (const cSAnimCallback* cb = clip->GetCallbackList(); cb != nullptr; cb = cb->next) {
+        if (cb->m_funcCallback != &AnimTagScriptInterpreter::AnimControllerCB)
+            continue;
+        const u32 trigger = reinterpret_cast<const AnimTagCBInfo*>(cb->m_nParam1)->ScriptInfo.Trigger;
+        if (!visitor(cb->m_fTime, clip->GetDuration(), trigger, 0.0f, user))
+            return true;
+    }
+    return false;
 }

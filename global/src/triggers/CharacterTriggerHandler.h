@@ -23,3 +23,9 @@ void AnimTriggerCallback_ZIBBO(uintptr_t param);
 // The normalised time of the n-th callback (from 0, in the clip's list order: newest first) carrying `trigger` on
 // the clip of the character's current controller; -1 when there is none.
 f32 GetCurrentAnimTriggerTime(const cCharacter* c, u32 trigger, u32 n);
+
+// Calls `visitor` with (normalised time, clip length in seconds, trigger id, 0.0, user) for each trigger of the
+// clip of animation `animID` in the character's animation inventory, in the clip's list order, until it returns
+// false. True when the visitor stopped the walk.
+using AnimTriggerVisitor = bool (*)(f32 time, f32 duration, u32 trigger, f32 unused, void* user);
+bool GetAnimTriggerInfo(const cCharacter* c, s32 animID, AnimTriggerVisitor visitor, void* user);

@@ -5,6 +5,12 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/math/math.h"
 
+// Chunk types of an element file: the element count, then the element records.
+constexpr u32 kPhysicsElementCountChunk = 0x1D001u;
+constexpr u32 kPhysicsElementRecordChunk = 0x1D002u;
+// Bytes of one element record in a file.
+constexpr u32 kPhysicsElementRecordSize = 160;
+
 // Primitive kinds of an element.
 enum : u32 { PHYSICS_PRIMITIVE_SPHERE = 1, PHYSICS_PRIMITIVE_CAPSULE = 2, PHYSICS_PRIMITIVE_FINITE_PLANE = 4 };
 
@@ -32,3 +38,10 @@ public:
     u32 physicsElementCount = 0;
     CharacterPhysicsElement* pPhysicsElements = nullptr; // owned
 };
+
+// Reads a character physics element file (".cph"): a container holding the count chunk, then the record chunk.
+// False when the file cannot be read or is damaged (reported); records before the count give none, and a record
+// chunk shorter than its count's records is rejected. Names are cut to 31 characters.
+bool LoadCharacterPhysicsElements(const char* file, CharacterPhysicsData* data);
+// The same over a file already in memory (`block` aligned to 32 bytes, `size` bytes).
+bool LoadCharacterPhysicsElements(u8* block, u32 size, const char* name, CharacterPhysicsData* data);

@@ -383,7 +383,7 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
                          Case{true, TEAM_INVALID, "global/shoottoscorestreak"},
                          Case{true, 9, "global/shoottoscorestreak"}}) {
         SCOPED_TRACE(c.team);
-        mPasser.mbCaptain = c.captain;
+        mPasser.m_eCharacterClass = c.captain ? BRUMM : PUFFET;
         info->SetTeam(1, static_cast<eTeamID>(c.team));
         ASSERT_EQ(c.team, info->GetTeam(1));
         g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);

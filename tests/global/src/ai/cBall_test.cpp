@@ -318,7 +318,7 @@ TEST_F(cBallTest, InNetAnswersByHolderNetAndGoalType)
     fielder.m_eClassType = FIELDER;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
-    PhysicsGoalie keeperBody(nullptr);
+    PhysicsGoalie keeperBody(0.3f, 1.0f);
     keeper.mpPhysicsGoalie = &keeperBody;
     cNet* const nets[2] = {g_pTeams[0]->m_pNet, g_pTeams[1]->m_pNet};
     const float directions[2] = {nets[0]->m_fDirection, nets[1]->m_fDirection};

@@ -9,6 +9,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -133,10 +134,33 @@ TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
     }
 }
 
+// A player that records its physics updates with its index.
+class RecordingCharacter : public cPlayer {
+public:
+    void PrePhysicsUpdate(float) override
+    {
+        zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
+    }
+    void PostPhysicsUpdate() override
+    {
+        zkCallTrace::Record("cCharacter::PostPhysicsUpdate", static_cast<f32>(mIndex));
+    }
+};
+
 TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
 {
+    RecordingCharacter recorders[kNumCharacters];
+    cCharacter* saved[kNumCharacters];
+    for (int i = 0; i < kNumCharacters; ++i) {
+        saved[i] = g_pCharacters[i];
+        recorders[i].mIndex = i;
+        g_pCharacters[i] = &recorders[i];
+    }
     g_pGame->mThoughtsAllowedThisUpdate = 0;
-    ASSERT_EQ(1, Frame(0.0f));
+    const int frames = Frame(0.0f);
+    for (int i = 0; i < kNumCharacters; ++i)
+        g_pCharacters[i] = saved[i];
+    ASSERT_EQ(1, frames);
     // The match's step ran (it grants the step's one thought), before the stadium characters.
     EXPECT_EQ(1, g_pGame->mThoughtsAllowedThisUpdate);
     std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update",

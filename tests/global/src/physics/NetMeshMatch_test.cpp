@@ -12,6 +12,7 @@
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace net_test;
 
@@ -54,16 +55,16 @@ protected:
         ASSERT_NE(nullptr, mpNegativeModel);
         // The goal line lies where the stand-in field puts it once the world is loaded.
         const float back = cField::GetGoalLineX(1) + 0.6f;
-        // The world only registers the drawables; the test owns them.
-        mpPositive = new DrawableModel;
+        // The world does not own its drawables: the test keeps them.
+        mpPositive = std::make_unique<DrawableModel>();
         mpPositive->m_pModel = mpPositiveModel;
         mpPositive->m_matWorld.m41 = back;
-        mpNegative = new DrawableModel;
+        mpNegative = std::make_unique<DrawableModel>();
         mpNegative->m_pModel = mpNegativeModel;
         mpNegative->m_matWorld.m11 = mpNegative->m_matWorld.m22 = -1.0f;
         mpNegative->m_matWorld.m41 = -back;
-        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh"), mpPositive);
-        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh01"), mpNegative);
+        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh"), mpPositive.get());
+        WorldManager::s_World->AddDrawableObject(zkStringLowerHash("Arena/NetMesh01"), mpNegative.get());
         NetMesh::s_bAnimatedNetMeshEnabled = mbNets;
         BallTestWorld::SetUp();
         g_pEventManager->AddEventHandler(NetEvents::Collect, &mNetEvents, 0xFFFFFFFFu);
@@ -74,8 +75,6 @@ protected:
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         NetMesh::SetGameHook(nullptr);
         WorldManager::DestroyWorld();
-        delete mpPositive;
-        delete mpNegative;
         glInventory->ReleaseLevel(0);
     }
     // A fixed step as far as the ball and the nets go.
@@ -108,8 +107,8 @@ protected:
     float mfBackward = 0.0f;
     glModel* mpPositiveModel = nullptr;
     glModel* mpNegativeModel = nullptr;
-    DrawableModel* mpPositive = nullptr;
-    DrawableModel* mpNegative = nullptr;
+    std::unique_ptr<DrawableModel> mpPositive;
+    std::unique_ptr<DrawableModel> mpNegative;
     NetEvents mNetEvents;
 };
 

@@ -164,9 +164,9 @@ TEST_F(PhysicsAIBallTest, BonesOfGoalkeepersAndFieldersFollowTheShotRules)
     fielder.m_eClassType = FIELDER;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
-    PhysicsCharacter fielderBody(nullptr);
+    PhysicsCharacter fielderBody(0.3f, 1.0f);
     fielderBody.m_pAICharacter = &fielder;
-    PhysicsCharacter keeperBody(nullptr);
+    PhysicsCharacter keeperBody(0.3f, 1.0f);
     keeperBody.m_pAICharacter = &keeper;
     TestBone fielderBone(&fielderBody);
     TestBone keeperBone(&keeperBody);
@@ -309,10 +309,22 @@ protected:
         mKeeper.mIndex = 9;
         mKeeper.m_v3Position = V3(19, 0, 0);
         mKeeper.m_aActualFacingDirection = 32768; // facing -x, toward the field
-        mKeeper.mpPhysicsGoalie = &mKeeperBody;
-        mKeeperBody.mbStandInHit = true;
-        mKeeperBody.mStandInHitPosition = V3(18.5f, 0, 1);
-        mKeeperBody.mStandInHitNormal = V3(-1, 0, 0);
+        mpKeeperBody = new PhysicsGoalie(0.3f, 1.0f); // in the world the fixture made
+        PhysicsGoalie& body = *mpKeeperBody;
+        mKeeper.mpPhysicsGoalie = mpKeeperBody;
+        // One still bone volume of radius 0.1 at (18.6, 0, 1): the shot's ball (radius 0.18) meets it at x 18.32.
+        body.SetCharacterPosition(V3(19, 0, 0));
+        auto* bone = new PhysicsCharacterBase::PhysicsSphereBone(nullptr, 0.1f);
+        auto* volume = new PhysicsBoneVolume;
+        volume->m_pObject = bone;
+        bone->m_pBoneVolume = volume;
+        volume->m_TransformHandle = body.AddObject(bone);
+        body.m_BoneVolumes = volume;
+        zkMatrix4 at;
+        at.SetIdentity();
+        at.SetTranslation(V3(-0.4f, 0, 1.0f - body.m_CentreOfMassHeight));
+        body.AdjustTransform(volume->m_TransformHandle, at);
+        bone->GetPosition(&volume->m_PrevPosition);
         mSaved8 = g_pCharacters[8];
         mSaved9 = g_pCharacters[9];
         g_pCharacters[8] = nullptr;
@@ -322,6 +334,7 @@ protected:
     {
         g_pCharacters[8] = mSaved8;
         g_pCharacters[9] = mSaved9;
+        delete mpKeeperBody;
         PhysicsAIBallTest::TearDown();
     }
     // The end of a step of a shot at 20 m/s toward the keeper.
@@ -334,7 +347,7 @@ protected:
     }
 
     Goalie mKeeper;
-    PhysicsGoalie mKeeperBody{nullptr};
+    PhysicsGoalie* mpKeeperBody = nullptr;
     cCharacter* mSaved8 = nullptr;
     cCharacter* mSaved9 = nullptr;
 };
@@ -352,10 +365,9 @@ TEST_F(GoalieSweepTest, AnAcceptedHitBouncesTheBallAndRestsTheSweepForFourSteps)
             hits.push_back(step);
     }
     EXPECT_EQ((std::vector<int>{0, 4, 8}), hits);
-    EXPECT_EQ(3, mKeeperBody.mStandInSweeps); // only asked when the counter allows
     // The last hit: placed at the hit, reflected and slowed to 0.175.
     EXPECT_EQ(1, mpBody->m_goalieContactFramesAgo);
-    EXPECT_NEAR(18.5f, mpBody->GetPosition().x, 1e-5f);
+    EXPECT_NEAR(18.32f, mpBody->GetPosition().x, 1e-4f);
     EXPECT_NEAR(-3.5f, Velocity().x, 1e-4f);
     ASSERT_EQ(1u, mEvents.mTouches.size());
     EXPECT_EQ(&mKeeper, mEvents.mTouches[0].pPlayer);

@@ -197,7 +197,7 @@ TEST_F(PhysicsBallTest, SurfacesDependOnWhatTheBallMeets)
 {
     PhysicsWall wall(nullptr, 1.0f, 0.0f, 20.0f);
     PhysicsBox box(nullptr, nullptr, 1, 1, 1);
-    PhysicsCharacter character(nullptr);
+    PhysicsCharacter character(0.3f, 1.0f);
     const struct {
         const char* mpWhat;
         PhysicsObject* mpOther;

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/triggers/BinaryTriggerFile.h"
+#include "global/src/ai/cAnimInventory.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
 #include "tests/engine/global/src/triggers/TriggerTestData.h"
@@ -82,22 +83,22 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
         const char* what;
         int index;
         bool perfect;
-        u32 charClass;
+        eCharacterClass charClass;
         std::string call;
     };
     const Case cases[] = {
-        {"fielder, perfect pass", 1, true, NIS_CLASS_DEFAULT,
+        {"fielder, perfect pass", 1, true, ZIBBO,
          Call("cCharacter::Play3DSFX", CHARSFX_EFFORTS_PERFECT_PASS)},
-        {"fielder, ordinary pass", 1, false, NIS_CLASS_DEFAULT,
+        {"fielder, ordinary pass", 1, false, ZIBBO,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
-        {"goalkeeper, perfect pass", 4, true, NIS_CLASS_DEFAULT,
+        {"goalkeeper, perfect pass", 4, true, ZIBBO,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
         {"mystery fielder, perfect pass", 1, true, MYSTERY,
          Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
     };
     for (const Case& c : cases) {
         g_pBall->mbIsPerfectPass = c.perfect;
-        g_pCharacters[c.index]->m_eCharClass = c.charClass;
+        g_pCharacters[c.index]->m_eCharacterClass = c.charClass;
         g_pCurrentlyUpdatingCharacter = g_pCharacters[c.index];
         zkCallTrace::Clear();
         Fire(0x05120c87u);
@@ -162,7 +163,7 @@ TEST_F(CharacterTriggerHandlerTest, TriggerTimeCountsOccurrencesNewestFirst)
     // A callback of another owner on the same clip is not a trigger.
     clip->CreateCallback(0.9f, 0, [](uintptr_t) {});
 
-    const cPN_SAnimController controller(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    cPN_SAnimController controller(clip, nullptr, PM_HOLD, nullptr, 0, false);
     cCharacter* c = g_pCharacters[1];
     c->m_pCurrentAnimController = &controller;
     const u32 x = zkStringHash("x");
@@ -174,4 +175,49 @@ TEST_F(CharacterTriggerHandlerTest, TriggerTimeCountsOccurrencesNewestFirst)
     EXPECT_EQ(-1.0f, GetCurrentAnimTriggerTime(c, zkStringHash("z"), 0));
     c->m_pCurrentAnimController = nullptr;
     EXPECT_EQ(-1.0f, GetCurrentAnimTriggerTime(c, x, 0));
+}
+
+TEST_F(CharacterTriggerHandlerTest, TriggerInfoWalksTheAnimationsTriggersUntilTold)
+{
+    using namespace sanim_test;
+    using namespace trigger_test;
+    const AnimProperties table[] = {{"KICK", "kick", PM_HOLD, 0.1f, false, BRM_ANIMATED, REGULAR_FOOT, false}};
+    cAnimInventory inventory(table, 1);
+    const std::vector<u8> clipFile = File(EmptyClip("kick", 45, 1));
+    void* block = zkMalloc(clipFile.size(), 32, false);
+    std::memcpy(block, clipFile.data(), clipFile.size());
+    inventory.AddAnimBundleBlock(block, static_cast<u32>(clipFile.size()), "kicks");
+    TriggerFileDesc d;
+    d.m_Clips = {{"kick", {Trigger(9, "x"), Trigger(36, "y")}}};
+    d.m_Bytecode = Assemble("function F\n    return 0\n");
+    const std::vector<u8> bytes = TrgFile(d);
+    OrvaneAnimTagScriptInterpreter script(true);
+    ASSERT_TRUE(script.SetupAnimationTriggers(BinaryTriggerFile(bytes.data(), static_cast<u32>(bytes.size()), "k"),
+                                              inventory.GetSAnimInventory()));
+    cCharacter* c = g_pCharacters[1];
+    c->m_pAnimInventory = &inventory;
+    struct Seen {
+        std::vector<f32> times;
+        std::vector<u32> ids;
+        f32 duration = 0.0f;
+        size_t stopAfter = 99;
+    };
+    const AnimTriggerVisitor visit = [](f32 time, f32 duration, u32 trigger, f32 unused, void* user) {
+        Seen& seen = *static_cast<Seen*>(user);
+        seen.times.push_back(time);
+        seen.ids.push_back(trigger);
+        seen.duration = duration + unused;
+        return seen.times.size() < seen.stopAfter;
+    };
+    Seen all;
+    EXPECT_FALSE(GetAnimTriggerInfo(c, 0, visit, &all));
+    EXPECT_EQ((std::vector<u32>{zkStringHash("y"), zkStringHash("x")}), all.ids); // the clip's list: newest first
+    EXPECT_FLOAT_EQ(0.8f, all.times[0]);
+    EXPECT_FLOAT_EQ(1.5f, all.duration);
+    Seen first;
+    first.stopAfter = 1;
+    EXPECT_TRUE(GetAnimTriggerInfo(c, 0, visit, &first));
+    EXPECT_EQ(1u, first.ids.size());
+    c->m_pAnimInventory = nullptr;
+    EXPECT_FALSE(GetAnimTriggerInfo(c, 0, visit, &all));
 }
