@@ -214,6 +214,13 @@ enum eMovementState {
     MOVEMENT_UNUSED = 8,
 };
 
+// ---- The match and its teams.
+
+// What a team is doing: it has the ball, the other team has it, or nobody does.
+enum eSituation : s32 { SITUATION_OFFENSE = 0, SITUATION_DEFENSE = 1, SITUATION_LOOSE = 2 };
+
+enum eTeamStyle : s32 { TEAM_STYLE_AGGRESSIVE = 0, TEAM_STYLE_MODERATE = 1, TEAM_STYLE_PASSIVE = 2 };
+
 // --- Players and the shot meter.
 // State of a player's position seeking.
 enum ePositionSeekState { PSS_ARRIVED = 0, PSS_NEAR_SEEKING = 1, PSS_FAR_SEEKING = 2 };

@@ -63,9 +63,9 @@ float ShotMeter::STSWindupTime() const
 {
     int side = 0;
     if (g_pCurrentlyUpdatingTeam != nullptr)
-        side = g_pCurrentlyUpdatingTeam->mSide;
+        side = g_pCurrentlyUpdatingTeam->m_nSide;
     else if (mpOwner != nullptr && mpOwner->m_pTeam != nullptr)
-        side = mpOwner->m_pTeam->mSide;
+        side = mpOwner->m_pTeam->m_nSide;
     return SkillTweaks::GetSkillTweaks(side).fSTSWindupTime;
 }
 

@@ -142,7 +142,7 @@ const char* ShootToScoreTrail(const cPlayer* shooter)
 {
     if (shooter == nullptr || !GameInfoManager::Exists())
         return szShootToScoreBallBlurTexture;
-    const s32 side = shooter->m_pTeam != nullptr ? shooter->m_pTeam->mSide : 0;
+    const s32 side = shooter->m_pTeam != nullptr ? shooter->m_pTeam->m_nSide : 0;
     const eTeamID team = GameInfoManager::Instance()->GetTeam(static_cast<short>(side));
     if (!shooter->IsCaptain() && team != TEAM_MYSTERY)
         return szShootToScoreBallBlurTexture;
@@ -247,7 +247,7 @@ bool cBall::GetInNet(int& team)
         return false;
     team = -1;
     for (int i = 0; i < 2; ++i) {
-        const cNet* net = g_pTeams[i].m_pNet;
+        const cNet* net = g_pTeams[i] != nullptr ? g_pTeams[i]->m_pNet : nullptr;
         if (net != nullptr && m_v3Position.x * net->m_fDirection > 1.0f)
             team = i;
     }
@@ -262,7 +262,7 @@ bool cBall::GetInNet(int& team)
 
 void cBall::Update(float dt)
 {
-    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GAMEPLAY && g_pGame->m_eGameState != cGame::OVERTIME))
+    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GS_GAMEPLAY && g_pGame->m_eGameState != cGame::GS_OVERTIME))
         return;
     m_tNoPickupTimer.Countdown(dt, 0.0f);
     if (m_tShotTimer.m_uPackedTime != 0 && m_tShotTimer.Countdown(dt, 0.0f))
@@ -606,7 +606,8 @@ void cBall::Shoot(const zkVector3& v3Velocity, const zkVector3& v3AngularVelocit
     // no goalkeeper.
     Goalie* keeper = nullptr;
     if (m_pPrevOwner != nullptr && m_pPrevOwner->m_pTeam != nullptr)
-        keeper = AsGoalie(m_pPrevOwner->m_pTeam->GetOtherTeam()->GetGoalie());
+        if (const cTeam* other = m_pPrevOwner->m_pTeam->GetOtherTeam())
+            keeper = other->GetGoalie();
 
     LaunchWithSpin(v3Velocity, SpinType, &v3AngularVelocity);
     m_tNoPickupTimer.SetSeconds(kKickNoPickupSeconds);

@@ -17,6 +17,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
@@ -545,9 +546,13 @@ void CreateCharacters()
             p = NewGoalie(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         else
             p = NewFielder(i % 5, side, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        p->m_pTeam = &g_pTeams[side];
         p->mIndex = i;
         g_pCharacters[i] = p;
+        // Each player joins its team (characters 0-4 the home side, 5-9 the away side) when the match has one.
+        if (cTeam* team = g_pTeams[side]) {
+            p->m_pTeam = team;
+            team->SetPlayer(p, i % 5);
+        }
     }
 }
 
@@ -555,5 +560,9 @@ void DestroyCharacters()
 {
     zkCallTrace::Record("DestroyCharacters");
     DestroyAnimScriptInterp();
+    for (cTeam* team : g_pTeams)
+        if (team != nullptr)
+            for (int i = 0; i < 5; ++i)
+                team->SetPlayer(nullptr, i);
     DeleteCharacters();
 }

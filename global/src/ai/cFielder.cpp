@@ -32,7 +32,7 @@ cFielder::cFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelI
     : cFielder()
 {
     m_ID = playerID;
-    m_pTeam = side == 0 || side == 1 ? &g_pTeams[side] : nullptr;
+    m_pTeam = side == 0 || side == 1 ? g_pTeams[side] : nullptr;
     m_pTweaks = tweaks;
     mArgs.characterClass = characterClass;
     if (modelIDs != nullptr) {

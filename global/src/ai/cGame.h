@@ -1,37 +1,142 @@
-// The match object and the match's game-event handler. (Stand-in: records its calls on the call trace until the
-// match lands.)
+// The match: its tuning, clocks and state, the fixed step of the match logic, the AI's thought budget, the
+// stadium villain's timer, the kick-off reset and the goal check; and the match's game-event handler.
 #pragma once
 
+#include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/math/math.h"
+#include "global/src/ai/AIEnums.h"
+#include "global/src/gevent/GameEventData.h"
 
+#include <cstdint>
+
+class Clock;
 class Event;
+class RunningChecksum;
+class Snapjaw;
+class Vorgath;
+class FuzzyTweaks;
 class GameTweaks;
-class cTeam;
+class cCharacter;
 class cPlayer;
+class cTeam;
 
 class cGame {
 public:
-    // One fixed step of the match: teams, characters through their AI, ball, clocks.
+    // The match's state.
+    enum eGameState : s32 {
+        GS_NONE = -1,
+        GS_PRE_GAME = 0,
+        GS_KICKOFF = 1,
+        GS_POST_GOAL = 2,
+        GS_END_GAME = 3,
+        GS_GAMEPLAY = 4,
+        GS_OVERTIME = 5,
+    };
+
+    static constexpr float kGameClockEnd = 60000.0f;  // seconds; the game clock never reaches it
+    static constexpr float kPostResetSeconds = 2.0f;  // from the kick-off reset to the kick-off
+    static constexpr float kPostGameSeconds = 1.4f;   // from the end of the match to its closing presentation
+
+    cGame();
+    virtual ~cGame();
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
+
+    // Enters `state` unless the match is already in it.
+    void ChangeGameState(eGameState state);
+    // Stores `state` and performs its entry actions, even when the match is already in it.
+    void InitGameState(eGameState state);
+
+    // One fixed step of the match.
     void PreUpdate(float dt);
     void Update(float dt);
-    void ResetPowerups(bool keepHeld);
 
-    bool mbCaptainShotToScoreOn = false; // a captain's special shot is under way
+    // The game clock's time in seconds, and that time as a fraction of regulation time.
+    float GetGameTime() const;
+    float GetNormalizedGameTime() const;
 
-    // The match's own state; the ball's timers run only during play and overtime.
-    enum eMatchState : s32 { GAMEPLAY = 4, OVERTIME = 5 };
-    s32 m_eGameState = 0;
+    // The AI's thought budget: at most one thought per step, thinkers served first come first served. A thinker
+    // that no longer wants to think must abort, or it blocks everyone behind it.
+    bool IsThoughtAllowed(u32 hash);
+    bool AbortPendingThought(u32 hash);
 
-    // The player who may score next. (Stand-in: recorded with the character's index.)
+    // Arms the stadium villain's timer.
+    void ResetVorgathTimer(float delay);
+    void ResetVorgath();
+
+    // Empties the teams' power-up meters (and their slots when `clearHeld`) and destroys thrown power-ups.
+    void ResetPowerups(bool clearHeld);
+    // Marks every thrown power-up strictly within `radius` of `centre` for destruction.
+    void BlowUpPowerups(const zkVector3& centre, float radius);
+    // Perfect-pass slow motion.
+    void DoPerfectPassSlowDown();
+
+    // Starting a match, the kick-off reset and scoring.
+    void BeginGame(bool rematch, bool skipIntro);
+    void ResetForKickOff();
+    static void PostResetCallback(uintptr_t param1, uintptr_t param2);
+    void CheckForGoal();
     void SetPotentialScorer(cPlayer* player);
-    GameTweaks* m_pGameTweaks = nullptr; // the match's tuning; null uses the built-in values
+
+    // Feeds the match's state (state, clock, scores, the ball) into a run's digest.
+    void AddToDigest(RunningChecksum& digest) const;
+
+    GameTweaks* m_pGameTweaks = nullptr;
+    FuzzyTweaks* m_pFuzzyTweaks = nullptr;
+    Clock* m_pGameClock = nullptr;
+    bool m_bBallInNet = false;             // a goal was registered for the ball now in a net
+    Clock* m_pPostResetClock = nullptr;    // 2 s from each kick-off reset to the kick-off
+    Clock* m_pPostGameDoneClock = nullptr; // 1.4 s from the end of the match to its closing presentation
+    float m_fGameDuration = 0.0f;          // regulation time, seconds
+    int m_nLastTeamToScore = 1;            // side of the last scorer; the other side kicks off
+    eGameState m_eGameState = GS_NONE;
+    cPlayer* m_pScorer = nullptr;          // the potential scorer
+    cPlayer* m_pAssister = nullptr;        // the potential assister
+    cPlayer* m_pTeamTouch[2] = {};         // per side, the last fielder of that side that became potential scorer
+    cCharacter** m_pRandomPlayersArray = nullptr; // the ten characters in update order
+    bool mbCaptainShotToScoreOn = false;   // a captain's shoot-to-score is under way
+    bool mIsPure = false;                  // "pure_game": no power-ups, no stadium villain
+    Timer mVorgathTimer;                   // to the villain's next attack; 0 when disarmed
+    float mfCheatTilt = 0.0f;              // the tilt cheat's current field tilt
+
+    // One waiting thinker.
+    struct ThoughtNode {
+        ThoughtNode* mpNext;
+        u32 muHash;
+    };
+    ThoughtNode* mThoughtsQueue = nullptr;     // head: the next thinker to be served
+    ThoughtNode* mpThoughtsQueueTail = nullptr; // last node, where new thinkers are appended
+    int mThoughtsAllowedThisUpdate = 0;
+
+    // A goal whose event found the event pool empty; it is posted again each step until it goes out, since the
+    // presentation that ends the goal waits for it.
+    GoalScoredData mPendingGoal;
+    bool mbGoalEventPending = false;
+
+private:
+    // Posts the pending goal event; false when the pool is still empty.
+    bool RetryGoalEvent();
+    void EmptyThoughtQueue();
+    // Fills the update order with the home then the away players and shuffles it.
+    void ShuffleUpdateOrder();
+    // Both teams' kick-off positions, then the ball on the centre spot.
+    void ResetCharactersAndBall();
+    // Destroys every thrown power-up and hides the chained biter.
+    static void DestroyThrownPowerups();
+    // The stadium's villain and chained biter; null when the stadium has none.
+    static Vorgath* StadiumVillain();
+    static Snapjaw* StadiumBiter();
+    // Whether either team holds a chained biter in a slot.
+    static bool TeamHoldsBiter();
 };
 
 // The match, from entering play to leaving it; null otherwise.
 extern cGame* g_pGame;
-// The team of the character whose update is running, null outside a character's update.
+// The team of the character being updated, or null outside a character's update.
 extern cTeam* g_pCurrentlyUpdatingTeam;
 
+// Builds the match (the match object, both teams, their nets on the field, the formation sets) and tears it down.
 void CreateGame();
 void DestroyGame();
 void DestroyPowerups();
@@ -45,4 +150,7 @@ enum ePowerupSound { PWRUP_SOUND_ACTIVATE = 0, PWRUP_SOUND_END = 1 };
 class PowerupBase {
 public:
     static void PlayPowerupSound(ePowerupType type, ePowerupSound sound, const void* pPhysObj, float volume);
+    // Awards a power-up to `team` and gives its kind, or -1 when none is awarded. (Stand-in: recorded on the call
+    // trace with the team's side as value; awards nothing until power-ups land.)
+    static int AwardPowerup(cTeam* team);
 };

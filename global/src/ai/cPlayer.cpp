@@ -61,7 +61,7 @@ constexpr zkVector3 kDefaultBallNode = {{{0.35f, 0.0f, kBallRadius}}};
 bool InPlay()
 {
     return g_pGame != nullptr &&
-           (g_pGame->m_eGameState == cGame::GAMEPLAY || g_pGame->m_eGameState == cGame::OVERTIME);
+           (g_pGame->m_eGameState == cGame::GS_GAMEPLAY || g_pGame->m_eGameState == cGame::GS_OVERTIME);
 }
 
 const GameTweaks* GameTuning()
@@ -146,7 +146,7 @@ cPlayer::~cPlayer()
 
 int cPlayer::Side() const
 {
-    return m_pTeam != nullptr ? m_pTeam->mSide : 0;
+    return m_pTeam != nullptr ? m_pTeam->m_nSide : 0;
 }
 
 // Updates

@@ -1,40 +1,264 @@
-// Team stand-in.
+// The teams: construction, the players and their orderings, the power-up slots and meter, the kick-off spots.
 #include "global/src/ai/cTeam.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/FormationManager.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchAlloc.h"
+#include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cFielder.h"
-#include "global/src/ai/cPlayer.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/db/GameInfoManager.h"
+
+cTeam* g_pTeams[2] = {nullptr, nullptr};
 
 namespace {
-cNet s_nets[2] = {cNet(0), cNet(1)};
-// The stand-in teams exist for the whole run, so their goals are placed once at start-up.
-[[maybe_unused]] const bool s_netsPlaced = (cField::Init(&s_nets[0], &s_nets[1]), true);
+
+constexpr float kInfinitePowerupsInterval = 10.0f; // seconds between awards of the infinite-power-ups cheat
+
+// Facings at kick-off per kick-off slot (16-bit angles): the side with the advantage faces its own goal.
+const u16 g_aAdvantagePlayerFacingDirections[5] = {180, 180, 180, 180, 0};
+const u16 g_aNeutralPlayerFacingDirections[5] = {0, 0, 0, 0, 0};
+
+bool IsEmpty(const PowerUpTeamType& slot)
+{
+    return slot.eType == POWERUP_NONE;
+}
+
+void Empty(PowerUpTeamType& slot)
+{
+    slot.eType = POWERUP_NONE;
+    slot.nnumOfPowerups = 0;
+}
+
+bool CheatOn(bool CheatSettings::*flag)
+{
+    return GameInfoManager::Exists() && GameInfoManager::Instance()->GetCheatOptions()->*flag;
+}
+
 } // namespace
 
-cTeam g_pTeams[2] = {{0, &s_nets[0]}, {1, &s_nets[1]}};
-
-cPlayer* cTeam::GetGoalie()
+cTeam::cTeam(int side) : m_nSide(side)
 {
-    return static_cast<cPlayer*>(g_pCharacters[mSide == 0 ? 4 : 9]);
+    m_pNet = NewMatchObject<cNet>(side);
+    m_pFormationManager = NewMatchObject<FormationManager>(this);
+    eDifficultyID difficulty = DIFF_MEDIUM;
+    if (GameInfoManager::Exists() && side >= 0 && side < 2)
+        difficulty = GameInfoManager::Instance()->mCurrentDifficulty[side];
+    SetDifficulty(difficulty);
 }
 
-void cTeam::StopGameplayEffectsAndSounds()
+cTeam::~cTeam()
 {
-    zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(mSide));
-}
-
-cTeam* cTeam::GetOtherTeam() const
-{
-    return &g_pTeams[mSide == 0 ? 1 : 0];
-}
-
-cNet* cTeam::GetOtherNet() const
-{
-    return GetOtherTeam()->m_pNet;
+    DeleteMatchObject(m_pNet);
+    DeleteMatchObject(m_pFormationManager);
 }
 
 cFielder* cTeam::GetFielder(int index) const
 {
-    return index >= 0 && index < 4 ? static_cast<cFielder*>(m_pPlayers[index]) : nullptr;
+    cPlayer* p = index >= 0 && index < 4 ? m_pPlayers[index] : nullptr;
+    return p != nullptr && p->m_eClassType == FIELDER ? static_cast<cFielder*>(p) : nullptr;
 }
+
+Goalie* cTeam::GetGoalie() const
+{
+    cPlayer* p = m_pPlayers[4];
+    return p != nullptr && p->m_eClassType == GOALIE ? static_cast<Goalie*>(p) : nullptr;
+}
+
+void cTeam::SetGoalie(Goalie* goalie)
+{
+    m_pPlayers[4] = goalie;
+}
+
+void cTeam::SetPlayer(cPlayer* player, int index)
+{
+    if (index < 0 || index >= 5)
+        return;
+    m_pPlayers[index] = player;
+    if (index < 4) {
+        cFielder* fielder = GetFielder(index);
+        m_pAIOrderedFielders[index] = fielder;
+        m_pBallInterceptOrderedFielders[index] = fielder;
+    }
+}
+
+cTeam* cTeam::GetOtherTeam() const
+{
+    return g_pTeams[m_nSide == 0 ? 1 : 0];
+}
+
+cNet* cTeam::GetOtherNet() const
+{
+    const cTeam* other = GetOtherTeam();
+    return other != nullptr ? other->m_pNet : nullptr;
+}
+
+int cTeam::GetNumAssignedControllers() const
+{
+    int n = 0;
+    for (const cPlayer* p : m_pPlayers)
+        if (p != nullptr && p->GetGlobalPad() != nullptr)
+            ++n;
+    return n;
+}
+
+cPlayer* cTeam::GetControlledPlayer(const cGlobalPad* pad) const
+{
+    for (cPlayer* p : m_pPlayers)
+        if (p != nullptr && p->GetGlobalPad() == pad)
+            return p;
+    return nullptr;
+}
+
+void cTeam::CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight)
+{
+    m_pFormationManager->CalculateFielderPosition(out, fielder, inPosition, ballWeight);
+}
+
+void cTeam::SetCurrentPowerUp(ePowerUpType type, int count)
+{
+    for (PowerUpTeamType& slot : m_ePowerupList) {
+        if (IsEmpty(slot)) {
+            slot.eType = type;
+            slot.nnumOfPowerups = count;
+            slot.bIsNew = true;
+            return;
+        }
+    }
+}
+
+PowerUpTeamType* cTeam::GetCurrentPowerUp()
+{
+    return IsEmpty(m_ePowerupList[0]) ? &m_ePowerupList[1] : &m_ePowerupList[0];
+}
+
+PowerUpTeamType cTeam::GetPowerUpByIndex(int index) const
+{
+    return index >= 0 && index < 2 ? m_ePowerupList[index] : PowerUpTeamType();
+}
+
+void cTeam::SetIsPowerUpNew(int index, bool isNew)
+{
+    if (index >= 0 && index < 2)
+        m_ePowerupList[index].bIsNew = isNew;
+}
+
+void cTeam::ClearCurrentPowerUp()
+{
+    PowerUpTeamType& current = m_ePowerupList[0];
+    PowerUpTeamType& next = m_ePowerupList[1];
+    if (IsEmpty(current)) {
+        Empty(next);
+        mbHasToggledPowerup = false;
+        return;
+    }
+    Empty(current);
+    if (!IsEmpty(next) && !mbHasToggledPowerup) {
+        current.eType = next.eType;
+        current.nnumOfPowerups = next.nnumOfPowerups;
+        Empty(next);
+    }
+    if (IsEmpty(next))
+        mbHasToggledPowerup = false;
+}
+
+void cTeam::ClearAllPowerUps()
+{
+    Empty(m_ePowerupList[0]);
+    Empty(m_ePowerupList[1]);
+}
+
+void cTeam::TogglePowerup(bool)
+{
+    // The toggle sounds and the score overlay's icon swap belong to the audio and the overlay.
+    const PowerUpTeamType first = m_ePowerupList[0];
+    m_ePowerupList[0] = m_ePowerupList[1];
+    m_ePowerupList[1] = first;
+    const bool bothEmpty = IsEmpty(m_ePowerupList[0]) && IsEmpty(m_ePowerupList[1]);
+    mbHasToggledPowerup = !IsEmpty(m_ePowerupList[1]) || bothEmpty;
+}
+
+bool cTeam::IncrementPowerupMeter(float amount)
+{
+    mfPowerupMeter += amount;
+    if (mfPowerupMeter >= 1.0f) {
+        mfPowerupMeter -= 1.0f;
+        if (PowerupBase::AwardPowerup(this) != POWERUP_NONE)
+            return true;
+    }
+    return IsEmpty(m_ePowerupList[0]) || IsEmpty(m_ePowerupList[1]);
+}
+
+void cTeam::SetDifficulty(eDifficultyID difficulty)
+{
+    if (difficulty < 0)
+        difficulty = DIFF_MEDIUM;
+    SkillTweaks& tweaks = SkillTweaks::GetSkillTweaks(m_nSide);
+    tweaks.Init(difficulty, true);
+    tweaks.HookupTweakeables(m_nSide);
+}
+
+void cTeam::PreUpdate(float dt)
+{
+    for (cPlayer* p : m_pPlayers)
+        if (p != nullptr)
+            p->PreUpdate(dt);
+}
+
+void cTeam::Update(float dt)
+{
+    g_pCurrentlyUpdatingTeam = this;
+    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GS_GAMEPLAY && g_pGame->m_eGameState != cGame::GS_OVERTIME))
+        return;
+    mfPowerupTimer -= dt;
+    if (mfPowerupTimer < 0.0f) {
+        mfPowerupTimer = kInfinitePowerupsInterval;
+        if (CheatOn(&CheatSettings::mInfinitePowerups))
+            PowerupBase::AwardPowerup(this);
+    }
+    mtTeamStyleTimer.Countdown(dt, 0.0f);
+    mtMarkTimer.Countdown(dt, 0.0f);
+    mtRoleTimer.Countdown(dt, 0.0f);
+    mtBallInterceptTimer.Countdown(dt, 0.0f);
+}
+
+void cTeam::ResetCharacters()
+{
+    const bool advantage = g_pGame != nullptr && g_pGame->m_nLastTeamToScore != m_nSide;
+    const FormationSpec* formation = FormationManager::GetFormationSpec(
+        advantage ? FORMATION_OFF_DEF_KICKOFF_ADVANTAGE : FORMATION_OFF_DEF_KICKOFF_NEUTRAL);
+    const u16* facings = advantage ? g_aAdvantagePlayerFacingDirections : g_aNeutralPlayerFacingDirections;
+    const cNet* otherNet = GetOtherNet();
+    const bool mirrored = otherNet != nullptr && otherNet->m_v3NetLocation.x < 0.0f;
+
+    for (int s = 0; s < 5; ++s) {
+        cPlayer* p = m_pPlayers[s];
+        if (p == nullptr)
+            continue;
+        zkVector3 position = {{{mirrored ? 18.0f : -18.0f, 0.0f, 0.0f}}};
+        if (s < 4) {
+            zkVector2 slot;
+            formation->mSlots[s].GetLocationForTeam(slot, m_nSide);
+            position.Set(slot.x, slot.y, 0.0f);
+        }
+        u16 facing = facings[s];
+        if (mirrored)
+            facing = static_cast<u16>(32768 - facing);
+        else
+            position.y = -position.y;
+        p->SetPosition(position);
+        p->m_aActualFacingDirection = facing;
+        p->ResetEffects();
+        p->EndBlur();
+    }
+    StopGameplayEffectsAndSounds();
+    mfPowerupTimer = 0.0f;
+}
+
+void cTeam::StopGameplayEffectsAndSounds()
+{
+    // The players' sounds and effects belong to the players; what the team itself stops is recorded.
+    zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(m_nSide));
+}
+

@@ -1,34 +1,100 @@
-// The two teams. (Stand-in until the match lands.)
+// One side of the match: its five players, its goal, its score, its two power-up slots and its power-up meter.
 #pragma once
 
+#include "engine/global/src/clock/zkTimer.h"
+#include "global/src/ai/AIEnums.h"
+#include "global/src/ai/PowerupTypes.h"
 #include "global/src/ai/cField.h"
+#include "global/src/db/GameIDs.h"
 
+class FormationManager;
+class Goalie;
 class cFielder;
+class cGlobalPad;
 class cPlayer;
+
+// One power-up slot of a team.
+struct PowerUpTeamType {
+    ePowerUpType eType = POWERUP_NONE; // POWERUP_NONE for an empty slot
+    int nnumOfPowerups = 0;            // how many objects its use throws
+    bool bIsNew = false;               // the score overlay highlights a new power-up
+};
 
 class cTeam {
 public:
-    // The team's goalkeeper, or null before the characters exist.
-    cPlayer* GetGoalie();
-    void StopGameplayEffectsAndSounds();
-    // Player 0-4 (0 the captain, 4 the goalkeeper); null outside or before the players exist.
+    explicit cTeam(int side);
+    ~cTeam();
+    cTeam(const cTeam&) = delete;
+    cTeam& operator=(const cTeam&) = delete;
+
+    // Players 0-4 (0 the captain, 1-3 the sidekicks, 4 the goalkeeper); null outside the range or while a
+    // player does not exist.
     cPlayer* GetPlayer(int index) const { return index >= 0 && index < 5 ? m_pPlayers[index] : nullptr; }
-
-    int mSide = 0;
-    cNet* m_pNet = nullptr; // this team's own goal
-    int m_nScore = 0;       // goals
-    cPlayer* m_pPlayers[5] = {};
-
-    // What the players read of their team. (Stand-in: the role order is set by tests.)
+    // Fielders 0-3; null outside the range or when that player is not a fielder.
+    cFielder* GetFielder(int index) const;
+    cPlayer* GetCaptain() const { return m_pPlayers[0]; }
+    // Player 4 when it is a goalkeeper, else null.
+    Goalie* GetGoalie() const;
+    void SetGoalie(Goalie* goalie);
+    // Puts `player` in slot `index` (0-4); a fielder slot also starts both orderings with it.
+    void SetPlayer(cPlayer* player, int index);
+    cFielder* GetStriker() const { return m_pAIOrderedFielders[ROLE_STRIKER]; }
+    cFielder* GetMidfield() const { return m_pAIOrderedFielders[ROLE_MIDFIELD]; }
+    cFielder* GetDefence() const { return m_pAIOrderedFielders[ROLE_DEFENCE]; }
+    // The team of the other side and its goal; null while that team does not exist.
     cTeam* GetOtherTeam() const;
     cNet* GetOtherNet() const;
-    // Fielder 0-3 (player 0-3 as a fielder); null outside.
-    cFielder* GetFielder(int index) const;
-    // The fielders in role order: striker, winger, midfield, defence.
-    cFielder* GetMidfield() const { return m_pAIOrderedFielders[2]; }
-    cFielder* GetDefence() const { return m_pAIOrderedFielders[3]; }
-    cFielder* m_pAIOrderedFielders[4] = {};
+    // Players 0-4 with a human controller bound, and the first of them bound to `pad`.
+    int GetNumAssignedControllers() const;
+    cPlayer* GetControlledPlayer(const cGlobalPad* pad) const;
+    // Where `fielder` belongs in the team's formation.
+    void CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight);
+
+    // Power-up slots: slot 0 is the current one.
+    void SetCurrentPowerUp(ePowerUpType type, int count);
+    PowerUpTeamType* GetCurrentPowerUp();
+    PowerUpTeamType GetPowerUpByIndex(int index) const;
+    bool IsCurrentAegis() const { return m_ePowerupList[0].eType == POWERUP_AEGIS; }
+    bool IsCurrentTonic() const { return m_ePowerupList[0].eType == POWERUP_TONIC; }
+    bool IsCurrentNoPowerup() const { return m_ePowerupList[0].eType == POWERUP_NONE; }
+    void SetIsPowerUpNew(int index, bool isNew);
+    void ClearCurrentPowerUp();
+    void ClearAllPowerUps();
+    void TogglePowerup(bool silent);
+    // Adds to the meter; a full meter awards at most one power-up per call. True when a power-up was awarded or
+    // a slot is still empty.
+    bool IncrementPowerupMeter(float amount);
+
+    // Loads this side's AI skill tuning for `difficulty` (medium when negative).
+    void SetDifficulty(eDifficultyID difficulty);
+
+    // One fixed step of the team.
+    void PreUpdate(float dt);
+    void Update(float dt);
+    // Puts the five players on their kick-off spots.
+    void ResetCharacters();
+    void StopGameplayEffectsAndSounds();
+
+    int m_nSide = 0;
+    cPlayer* m_pPlayers[5] = {};
+    cFielder* m_pAIOrderedFielders[4] = {};            // by role
+    cFielder* m_pBallInterceptOrderedFielders[4] = {}; // best able to reach the ball first
+    cNet* m_pNet = nullptr;                            // this team's own goal; owned
+    int m_nScore = 0;
+    int m_nCurrentPowerUp = 0;
+    PowerUpTeamType m_ePowerupList[2];
+    float mfPowerupMeter = 0.0f; // progress to the next power-up, 0 to below 1
+    float mfPowerupTimer = 0.0f; // seconds, the infinite-power-ups cheat's countdown
+    eSituation mpCurrentSituation = SITUATION_LOOSE;
+    eTeamStyle meCurrentTeamStyle = TEAM_STYLE_MODERATE;
+    FormationManager* m_pFormationManager = nullptr; // owned
+    Timer mtTeamStyleTimer;
+    Timer mtMarkTimer;
+    Timer mtRoleTimer;
+    bool mbHasToggledPowerup = false;
+    float mfBallInterceptTimes[4] = {};
+    Timer mtBallInterceptTimer;
 };
 
-// The two teams (side 0 and side 1).
-extern cTeam g_pTeams[2];
+// The two teams (home, away) while a match exists; both null otherwise.
+extern cTeam* g_pTeams[2];

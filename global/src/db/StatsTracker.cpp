@@ -173,7 +173,7 @@ int StatsTracker::PlayerPad(int side, int player)
 {
     if (side < 0 || side > 1)
         return -1;
-    const cPlayer* p = g_pTeams[side].GetPlayer(player);
+    const cPlayer* p = g_pTeams[side] != nullptr ? g_pTeams[side]->GetPlayer(player) : nullptr;
     const cGlobalPad* pad = p != nullptr ? p->GetGlobalPad() : nullptr;
     return pad != nullptr ? pad->m_nPadNum : -1;
 }
@@ -379,7 +379,7 @@ void StatsTracker::TrackWinner(int forfeitingSide)
         zkPrintf("Error: forfeiting side %d is not -1, 0 or 1; ignored\n", forfeitingSide);
         return;
     }
-    int score[2] = {g_pTeams[0].m_nScore, g_pTeams[1].m_nScore};
+    int score[2] = {g_pTeams[0] != nullptr ? g_pTeams[0]->m_nScore : 0, g_pTeams[1] != nullptr ? g_pTeams[1]->m_nScore : 0};
     if (forfeitingSide >= 0) {
         const int other = 1 - forfeitingSide;
         score[forfeitingSide] = -5;
@@ -545,7 +545,7 @@ const T* Fetch(Event* event)
 
 int SideOf(const cPlayer* player)
 {
-    return player != nullptr && player->m_pTeam != nullptr ? player->m_pTeam->mSide : -1;
+    return player != nullptr && player->m_pTeam != nullptr ? player->m_pTeam->m_nSide : -1;
 }
 
 int IndexOf(const cPlayer* player)

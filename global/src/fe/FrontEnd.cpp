@@ -2,6 +2,8 @@
 #include "global/src/fe/FrontEnd.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/db/GameInfoManager.h"
 
 eFEState FrontEnd::m_feStateCurrent = eFE_START_SCREEN;
 FELoader TheFELoader;
@@ -24,6 +26,9 @@ void FrontEnd::EnterStartScreen(bool)
 {
     zkCallTrace::Record("FrontEnd::EnterStartScreen");
     m_feStateCurrent = eFE_START_SCREEN;
+    // The match starts with the start screen; a lesson skips the opening presentation.
+    if (g_pGame != nullptr)
+        g_pGame->BeginGame(false, GameInfoManager::Exists() && GameInfoManager::Instance()->mIsInVantors101Mode);
 }
 
 bool FELoader::StartLoad(LoadingManager*)

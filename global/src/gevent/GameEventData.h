@@ -242,7 +242,15 @@ public:
 };
 
 // Kinds of goal (GoalScoredData::uGoalType).
-enum eGoalType : u16 { NORMAL_SHOT = 0, ONE_TIMER = 1, SHOOT_TO_SCORE = 2, CAPTAIN_SHOOT_TO_SCORE = 6 };
+enum eGoalType : u16 {
+    NORMAL_SHOT = 0,
+    ONE_TIMER = 1,
+    SHOOT_TO_SCORE = 2,
+    DEFLECTION = 3,
+    LOOSE_BALL = 4,
+    OWN_GOAL = 5,
+    CAPTAIN_SHOOT_TO_SCORE = 6,
+};
 
 class GoalScoredData : public EventData {
 public:
@@ -251,9 +259,9 @@ public:
     u8 uNumGoalsScored = 0;  // points: 1 or 2
     u16 uGoalType = 0;
     zkVector3 v3ShotPosition = {};
-    cFielder* pScorer = nullptr;
-    cFielder* pAssister = nullptr;
-    cFielder* pLastTouch[2] = {}; // last fielder touch per team side
+    cPlayer* pScorer = nullptr;    // a goalkeeper can be the potential scorer, so players, not fielders
+    cPlayer* pAssister = nullptr;
+    cPlayer* pLastTouch[2] = {};   // last fielder touch per team side
 };
 
 class PlayerAttackData : public EventData {

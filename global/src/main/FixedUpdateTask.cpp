@@ -4,6 +4,7 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/qorra/src/pad/PlatPad.h"
+#include "global/src/ai/Goalie.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
@@ -26,6 +27,8 @@ float FixedUpdateTask::mTimeScale = 1.0f;
 float FixedUpdateTask::mAccumulatedDeltaT = 0.02f;
 float FixedUpdateTask::mSimulationTime = 0.0f;
 float FixedUpdateTask::mfFrameLockTime = 0.0f;
+RunningChecksum FixedUpdateTask::sMatchDigest;
+u32 FixedUpdateTask::suDigestSteps = 0;
 
 FixedUpdateTask::FixedUpdateTask()
 {
@@ -70,8 +73,8 @@ void UpdateNets(float step)
     // The field is symmetric, so goal 1's line distance serves both ends.
     const float goalLine = cField::GetGoalLineX(1);
     bool keeperBeyondLine = false;
-    for (cTeam& team : g_pTeams) {
-        const cPlayer* keeper = team.GetGoalie();
+    for (const cTeam* team : g_pTeams) {
+        const cPlayer* keeper = team != nullptr ? team->GetGoalie() : nullptr;
         if (keeper != nullptr && std::fabs(keeper->m_v3Position.x) > goalLine)
             keeperBeyondLine = true;
     }
@@ -119,4 +122,8 @@ void FixedUpdateTask::RunOneStep()
     }
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();
+    if (g_pGame != nullptr) {
+        g_pGame->AddToDigest(sMatchDigest);
+        ++suDigestSteps;
+    }
 }

@@ -3,6 +3,7 @@
 // The per-frame pad category is updated in every state after the steps.
 #pragma once
 
+#include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkTaskManager.h"
 
 // Length of one fixed step in seconds.
@@ -28,6 +29,11 @@ public:
     static float mAccumulatedDeltaT; // scaled time not yet simulated, seconds
     static float mSimulationTime;    // total simulated time, seconds; grows across matches
     static float mfFrameLockTime;    // frame-lock countdown, seconds
+
+    // A checksum over the match's state after every step of the run, and the steps it covers: two runs with the
+    // same data, seed and pad input give the same digest.
+    static RunningChecksum sMatchDigest;
+    static u32 suDigestSteps;
 
 private:
     static void RunOneStep();

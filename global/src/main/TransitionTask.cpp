@@ -165,8 +165,9 @@ void SetLetterBox(bool on)
 // Stops the teams' effects and sounds and puts every character and power-up back to a clean state.
 void ResetCharactersAndPowerups()
 {
-    for (cTeam& team : g_pTeams)
-        team.StopGameplayEffectsAndSounds();
+    for (cTeam* team : g_pTeams)
+        if (team != nullptr)
+            team->StopGameplayEffectsAndSounds();
     for (cCharacter* character : g_pCharacters) {
         if (character == nullptr)
             continue;
@@ -436,6 +437,8 @@ void TransitionTask::DestroyGameState()
     FreeStringTable();
     ReleaseFontResources();
 
+    // Pending records may name the match's objects: they go before anything of the match is freed.
+    g_pEventManager->DiscardPostedEvents();
     if (m_pAIHandler != nullptr)
         g_pEventManager->RemoveEventHandler(m_pAIHandler);
     if (m_pGoalieHandler != nullptr)

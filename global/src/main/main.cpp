@@ -248,6 +248,12 @@ void Initialize()
     zkRegHandleDVDAllClearCB(zkDVDHandler(DVDAllClearOrvane));
     zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
+    // A given seed replaces the ticker, so a run can be repeated exactly.
+    if (config.Exists("seed")) {
+        const u32 seed = static_cast<u32>(config.Get<int>("seed", 0));
+        zkSetRandomSeed(seed, &zkDefaultSeed);
+        zkSRand(seed);
+    }
 
     config.Get<bool>("DiskAccess", false);
     if (config.Get<bool>("kiosk_build", false))

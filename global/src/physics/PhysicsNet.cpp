@@ -86,9 +86,9 @@ PhysicsNet::PhysicsNet(CollisionSpace* space, bool positiveX)
     const float backHalf = positiveX ? W / 2.0f + e : W / 2.0f;
     mpBackWall = MakeWall(space, Vec(s * (G + D), 0, H / 2.0f), Vec(0, -s * backHalf, 0), Vec(0, 0, H / 2.0f), e);
 
-    cNet* net = g_pTeams[0].m_pNet;
+    cNet* net = g_pTeams[0] != nullptr ? g_pTeams[0]->m_pNet : nullptr;
     if (net == nullptr || (positiveX ? net->m_fDirection < 0.0f : net->m_fDirection > 0.0f))
-        net = g_pTeams[1].m_pNet;
+        net = g_pTeams[1] != nullptr ? g_pTeams[1]->m_pNet : nullptr;
     mpNet = net;
 }
 

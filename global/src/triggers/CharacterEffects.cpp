@@ -480,7 +480,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
         break;
     case BALL_EFFECT_S2S_SHOT: {
         const eTeamID team = GameInfoManager::Exists() ? GameInfoManager::Instance()->GetTeam(
-                                                             static_cast<short>(p->m_pTeam != nullptr ? p->m_pTeam->mSide : 0))
+                                                             static_cast<short>(p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : 0))
                                                        : TEAM_INVALID;
         if (p->IsCaptain() || team == TEAM_MYSTERY) {
             char name[256];

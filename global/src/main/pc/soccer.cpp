@@ -1,6 +1,7 @@
 // The PC entry: soccer [--disc DIR] [--card DIR] [KEY=VALUE ...]. Reads the command line, starts the game and
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
+#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
@@ -35,7 +36,9 @@ void Usage(FILE* out)
         "PC keys:\n"
         "  headless=true     no window; a virtual video retrace paces the frames\n"
         "  draw=false        with headless=true: run every task but draw nothing\n"
-        "  frames=N          stop after N frames (a positive whole number) and exit 0\n"
+        "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digest\n"
+        "                    of the match's state over the run\n"
+        "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
         "  devkit=true       behave as a development console (host files, the debug link)\n"
         "  window/width=N    window/height=N    fullscreen=true\n"
         "\n"
@@ -165,13 +168,17 @@ int main(int argc, char** argv)
     OSInstallQuitSignals();
     SetStartupOverrides(overrides);
     MainStart();
-    for (long pass = 0; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
+    long pass = 0;
+    for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
         if (pass == 0)
             WarnUnreadKeys(overrides);
         if (gxHostPollQuit())
             OSRequestQuit();
     }
+    if (frames > 0 && pass == frames)
+        std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
+                    FixedUpdateTask::suDigestSteps);
     gxHostShutdown();
     return 0;
 }

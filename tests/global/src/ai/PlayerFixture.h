@@ -16,6 +16,7 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/FakePad.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,14 @@ struct PlayerMatch {
     void Install()
     {
         zkCapturePrints quiet; // the tuning files are not on any disc: the built-in values
-        mTweaks.emplace();
+        mTweaks = mGame.m_pGameTweaks;
         for (const TweakKey<GameTweaks>& k : GameTweaks::Keys())
             StoreTweak(k.field(*mTweaks), k.info.type, k.info.def);
-        mGame.m_pGameTweaks = &*mTweaks;
-        mGame.m_eGameState = cGame::GAMEPLAY;
+        mGame.m_eGameState = cGame::GS_GAMEPLAY;
         g_pGame = &mGame;
+        CreateTestTeams();
         for (int side = 0; side < 2; ++side) {
-            cTeam& team = g_pTeams[side];
+            cTeam& team = *g_pTeams[side];
             for (int i = 0; i < 4; ++i) {
                 cFielder& f = mFielders[side][i];
                 f.m_ID = i;
@@ -73,19 +74,20 @@ struct PlayerMatch {
     {
         g_ScriptQuestionAnswers = {};
         g_pCurrentlyUpdatingTeam = nullptr;
-        for (cTeam& team : g_pTeams) {
-            for (cPlayer*& p : team.m_pPlayers)
-                p = nullptr;
-            for (cFielder*& f : team.m_pAIOrderedFielders)
-                f = nullptr;
-        }
         for (auto& side : mFielders)
             for (cFielder& f : side)
                 f.ReleaseBall();
+        for (cTeam* team : g_pTeams) {
+            for (cPlayer*& p : team->m_pPlayers)
+                p = nullptr;
+            for (cFielder*& f : team->m_pAIOrderedFielders)
+                f = nullptr;
+        }
+        DestroyTestTeams();
         g_pGame = nullptr;
     }
 
-    std::optional<GameTweaks> mTweaks;
+    GameTweaks* mTweaks = nullptr; // the match's own tuning
     cGame mGame;
     cFielder mFielders[2][4];
     Goalie mGoalies[2];
@@ -144,7 +146,7 @@ protected:
     cFielder& F(int side, int i) { return mMatch.mFielders[side][i]; }
 
     PlayerMatch mMatch;
-    std::optional<GameTweaks>& mTweaks = mMatch.mTweaks;
+    GameTweaks*& mTweaks = mMatch.mTweaks;
     cGame& mGame = mMatch.mGame;
     Goalie (&mGoalies)[2] = mMatch.mGoalies;
     cAIPad (&mAIPads)[4] = mMatch.mAIPads;

@@ -154,7 +154,7 @@ TEST_F(ShotMeterTest, OneTimerValues)
     // The shooter 9 m in front of the goal at +x: a ball already running at the goal counts half, one coming
     // across counts fully; a random fifth of M is added.
     mTweaks->fShotMeterOneTimerMaxSpeed = 1.0f;
-    const float goal = g_pTeams[1].m_pNet->m_v3NetLocation.x;
+    const float goal = g_pTeams[1]->m_pNet->m_v3NetLocation.x;
     mShooter.m_v3Position = V(goal - 9.0f, 0.0f);
     struct Case {
         zkVector3 from, to;
@@ -180,7 +180,7 @@ TEST_F(ShotMeterTest, ShootToScoreWindupOfTheSideBeingUpdatedElseTheOwner)
     away.fSTSWindupTime = 2.0f;
     ShotMeter* meter = F(1, 2).m_pShotMeter;
     EXPECT_FLOAT_EQ(0.75f + 2.0f, meter->GetTotalDuration());
-    g_pCurrentlyUpdatingTeam = &g_pTeams[0];
+    g_pCurrentlyUpdatingTeam = g_pTeams[0];
     EXPECT_FLOAT_EQ(0.75f + 0.5f, meter->GetTotalDuration());
     away.fSTSWindupTime = saved;
 }

@@ -172,7 +172,7 @@ TEST_F(SpaceSearchEvaluators, OpenLaneForAPassAndForAShot)
 
     SSearchOpenLane shot(&F(0, 0), nullptr);
     EXPECT_TRUE(shot.m_bOtherPosIsTarget);
-    EXPECT_EQ(g_pTeams[1].m_pNet->m_v3NetLocation.x, shot.m_v3OtherPos.x);
+    EXPECT_EQ(g_pTeams[1]->m_pNet->m_v3NetLocation.x, shot.m_v3OtherPos.x);
     EXPECT_EQ(0.5f * cNet::m_fNetWidth, shot.m_v3OtherPos.y); // y 4 kept within the goal mouth
     EXPECT_NEAR(0.5f, shot.EvaluatePosition(V(0, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
 }
@@ -200,7 +200,7 @@ TEST_F(SpaceSearchEvaluators, RunToNetNearAndFar)
     g_ScriptQuestionAnswers.fCloseToSideline = 0.25f;
     cFielder& runner = F(0, 2);
     SSearchRunToNet s(&runner);
-    const float goalX = g_pTeams[1].m_pNet->m_v3NetLocation.x;
+    const float goalX = g_pTeams[1]->m_pNet->m_v3NetLocation.x;
     runner.m_v3Position = V(goalX - 9.0f, 0);
     EXPECT_NEAR(s.m_SSearchIdealShot.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0),
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-6f);
@@ -219,7 +219,7 @@ TEST_F(SpaceSearchEvaluators, BestPass)
     SSearchBestPass s(&F(0, 0), &target);
     const float side = cField::GetSidelineY(1u);
     // Far from the goalkeeper (at the away goal), not moving: lane, sideline distance, goalkeeper distance.
-    mGoalies[1].m_v3Position = g_pTeams[1].m_pNet->m_v3NetLocation;
+    mGoalies[1].m_v3Position = g_pTeams[1]->m_pNet->m_v3NetLocation;
     const zkVector3 test = V(0, side - 3.0f);
     const float d = Distance(test, mGoalies[1].m_v3Position);
     ASSERT_GE(d, 10.0f);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         BallTestWorld::SetUp();
-        mGame.m_eGameState = cGame::GAMEPLAY;
+        mGame.m_eGameState = cGame::GS_GAMEPLAY;
         g_pGame = &mGame;
         mPasser.m_eClassType = FIELDER;
         mReceiver.m_eClassType = FIELDER;
@@ -153,7 +153,7 @@ TEST_F(cBallShotTest, ShootAtFastReachesTheTargetInTheTime)
 TEST_F(cBallShotTest, ShotSetsItsStateAndWarnsTheDefendingGoalkeeper)
 {
     CreateCharacters();
-    mPasser.m_pTeam = &g_pTeams[0];
+    mPasser.m_pTeam = g_pTeams[0];
     struct Case {
         const char* what;
         cPlayer* prevOwner;
@@ -305,7 +305,7 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
 
 TEST_F(cBallShotTest, EachKickDrawsItsTrail)
 {
-    GameTweaks tweaks;
+    GameTweaks& tweaks = *mGame.m_pGameTweaks;
     tweaks.fShootToScoreBallBlurWidth = 0.45f;
     tweaks.nShootToScoreBallBlurLength = 12;
     struct Case {
@@ -323,7 +323,6 @@ TEST_F(cBallShotTest, EachKickDrawsItsTrail)
                          Case{BALL_EFFECT_REGULAR_SHOT, "global/shotstreak", 0.18f, 30, false},
                          Case{BALL_EFFECT_ONETIMER_SHOT, "global/shotstreak", 0.18f, 30, false}}) {
         SCOPED_TRACE(c.kind);
-        mGame.m_pGameTweaks = &tweaks;
         g_pBall->InitiateBallBlur(c.kind, nullptr);
         const BlurHandler* h = g_pBall->m_pBlurHandler;
         ASSERT_NE(nullptr, h);
@@ -333,8 +332,9 @@ TEST_F(cBallShotTest, EachKickDrawsItsTrail)
         EXPECT_EQ(c.additive, h->mbAdditive);
     }
     // Without the match's tuning the shoot-to-score trail takes the built-in size.
-    mGame.m_pGameTweaks = nullptr;
+    g_pGame = nullptr;
     g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
+    g_pGame = &mGame;
     EXPECT_EQ(0.3f, g_pBall->m_pBlurHandler->m_fLineWidth);
     EXPECT_EQ(30, g_pBall->m_pBlurHandler->mnMaxPoints);
     EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
@@ -373,7 +373,7 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
     GameInfoManager::CreateInstance();
     GameInfoManager* info = GameInfoManager::Instance();
     info->SetMode(GameInfoManager::GM_FRIENDLY);
-    mPasser.m_pTeam = &g_pTeams[1];
+    mPasser.m_pTeam = g_pTeams[1];
     struct Case {
         bool captain;
         s32 team;

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         BallTestWorld::SetUp();
-        mGame.m_eGameState = cGame::GAMEPLAY;
+        mGame.m_eGameState = cGame::GS_GAMEPLAY;
         g_pGame = &mGame;
     }
     void TearDown() override
@@ -57,11 +57,12 @@ protected:
 TEST_F(cBallTest, TimersRunDuringPlayAndOvertimeOnly)
 {
     struct Case {
-        s32 state;
+        cGame::eGameState state;
         bool runs;
     };
-    for (const Case c : {Case{0, false}, Case{3, false}, Case{6, false}, Case{cGame::GAMEPLAY, true},
-                         Case{cGame::OVERTIME, true}}) {
+    for (const Case c : {Case{cGame::GS_PRE_GAME, false}, Case{cGame::GS_END_GAME, false},
+                         Case{cGame::GS_KICKOFF, false}, Case{cGame::GS_GAMEPLAY, true},
+                         Case{cGame::GS_OVERTIME, true}}) {
         SCOPED_TRACE(c.state);
         mGame.m_eGameState = c.state;
         Kick();
@@ -278,11 +279,10 @@ TEST_F(cBallTest, TakingTheBallRecordsThePotentialScorerExceptForGoalkeepers)
     fielder.mIndex = 3;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
-    ScopedCallTrace trace;
     g_pBall->SetOwner(&fielder);
     g_pBall->SetOwner(&keeper);
-    ASSERT_EQ(1u, zkCallTrace::CountOf("cGame::SetPotentialScorer"));
-    EXPECT_EQ(3.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("cGame::SetPotentialScorer"))).mfValue);
+    EXPECT_EQ(&fielder, mGame.m_pScorer);
+    EXPECT_EQ(nullptr, mGame.m_pAssister);
 }
 
 TEST_F(cBallTest, DrawableIsFoundByNameAndShownOrHidden)
@@ -321,7 +321,7 @@ TEST_F(cBallTest, InNetAnswersByHolderNetAndGoalType)
     keeper.m_eClassType = GOALIE;
     PhysicsGoalie keeperBody(0.3f, 1.0f);
     keeper.mpPhysicsGoalie = &keeperBody;
-    cNet* const nets[2] = {g_pTeams[0].m_pNet, g_pTeams[1].m_pNet};
+    cNet* const nets[2] = {g_pTeams[0]->m_pNet, g_pTeams[1]->m_pNet};
     const float directions[2] = {nets[0]->m_fDirection, nets[1]->m_fDirection};
     struct Case {
         const char* what;
@@ -414,9 +414,9 @@ protected:
         for (cFielder* f : {&mCarrier, static_cast<cFielder*>(&mTackler)})
             f->m_eClassType = FIELDER;
         mCarrier.mIndex = 1;
-        mCarrier.m_pTeam = &g_pTeams[0];
+        mCarrier.m_pTeam = g_pTeams[0];
         mTackler.mIndex = 6;
-        mTackler.m_pTeam = &g_pTeams[1];
+        mTackler.m_pTeam = g_pTeams[1];
         mPad.m_nPadNum = 3;
         mAIPad.m_pGlobalPad = &mPad;
         // The carrier at the centre facing +x; the tackler 1 m ahead of it facing back at it.

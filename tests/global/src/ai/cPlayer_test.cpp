@@ -62,8 +62,8 @@ TEST_F(cPlayerTest, CanPickupBallRules)
     } cases[] = {
         {"every rule met", [](cGame&, cFielder&, cFielder&) {}, true},
         {"pickups switched off", [](cGame&, cFielder&, cFielder&) { cPlayer::sbNoBallPickups = true; }, false},
-        {"not in play", [](cGame& g, cFielder&, cFielder&) { g.m_eGameState = 0; }, false},
-        {"overtime", [](cGame& g, cFielder&, cFielder&) { g.m_eGameState = cGame::OVERTIME; }, true},
+        {"not in play", [](cGame& g, cFielder&, cFielder&) { g.m_eGameState = cGame::GS_NONE; }, false},
+        {"overtime", [](cGame& g, cFielder&, cFielder&) { g.m_eGameState = cGame::GS_OVERTIME; }, true},
         {"owned", [](cGame&, cFielder&, cFielder& o) { g_pBall->m_pOwner = &o; }, false},
         {"ball's no-pickup time", [](cGame&, cFielder&, cFielder&) { g_pBall->m_tNoPickupTimer.SetSeconds(0.05f); },
          false},
@@ -109,7 +109,7 @@ TEST_F(cPlayerTest, CanPickupBallRules)
         c.change(mGame, p, other);
         EXPECT_EQ(c.want, p.CanPickupBall(g_pBall));
         cPlayer::sbNoBallPickups = false;
-        mGame.m_eGameState = cGame::GAMEPLAY;
+        mGame.m_eGameState = cGame::GS_GAMEPLAY;
         CreateBall();
         p.m_tNoPickupTimer.SetSeconds(0.0f);
         p.m_tNoPickupPassInterceptTimer.SetSeconds(0.0f);
@@ -549,20 +549,20 @@ TEST_F(cPlayerTest, ControllerChangesEndOrFinishDesires)
         bool had, gets;
         eFielderDesireState desire;
         eFielderActionState action;
-        s32 gameState;
+        cGame::eGameState gameState;
         eFielderDesireState want;
     } cases[] = {
         {"gained below user control", false, true, FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, ACTION_NEED_ACTION,
-         cGame::GAMEPLAY, FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE},
+         cGame::GS_GAMEPLAY, FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE},
         {"gained while waiting", false, true, static_cast<eFielderDesireState>(21), ACTION_NEED_ACTION,
-         cGame::GAMEPLAY, FIELDERDESIRE_NEED_DESIRE},
-        {"lost during a slide", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_SLIDE_ATTACK, cGame::GAMEPLAY,
+         cGame::GS_GAMEPLAY, FIELDERDESIRE_NEED_DESIRE},
+        {"lost during a slide", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_SLIDE_ATTACK, cGame::GS_GAMEPLAY,
          FIELDERDESIRE_FINISH_ACTION},
         {"lost during a shoot-to-score", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_SHOOT_TO_SCORE,
-         cGame::OVERTIME, FIELDERDESIRE_FINISH_ACTION},
-        {"lost during a slide out of play", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_SLIDE_ATTACK, 0,
+         cGame::GS_OVERTIME, FIELDERDESIRE_FINISH_ACTION},
+        {"lost during a slide out of play", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_SLIDE_ATTACK, cGame::GS_NONE,
          FIELDERDESIRE_NEED_DESIRE},
-        {"lost while running", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_NEED_ACTION, cGame::GAMEPLAY,
+        {"lost while running", true, false, FIELDERDESIRE_USER_CONTROLLED, ACTION_NEED_ACTION, cGame::GS_GAMEPLAY,
          FIELDERDESIRE_NEED_DESIRE},
     };
     for (const Case& c : cases) {
@@ -608,7 +608,7 @@ TEST_F(cPlayerTest, TimersRunDuringPlay)
     EXPECT_EQ(0u, p.m_tInactivityTimer.m_uPackedTime);
 
     // Out of play only the controlled time and the AI position move; without a controller it is 0.
-    mGame.m_eGameState = 0;
+    mGame.m_eGameState = cGame::GS_NONE;
     p.SetNoPickUpTime(0.5f);
     p.m_pController = nullptr;
     F(1, 0).m_v3Position = V(10, 3);
@@ -655,10 +655,10 @@ TEST_F(cPlayerTest, QueriesAndClassLimits)
     cNet::SetNetDimensions(3.0f, 2.0f, 0.1f, 0.0f);
     const zkVector3 wide = V(0, 5);
     const zkVector3 off = F(0, 0).GetAIOffNetLocation(&wide);
-    EXPECT_EQ(g_pTeams[1].m_pNet->m_v3NetLocation.x, off.x);
+    EXPECT_EQ(g_pTeams[1]->m_pNet->m_v3NetLocation.x, off.x);
     EXPECT_EQ(1.5f, off.y);
     const zkVector3 def = F(0, 0).GetAIDefNetLocation(nullptr);
-    EXPECT_EQ(g_pTeams[0].m_pNet->m_v3NetLocation.x, def.x);
+    EXPECT_EQ(g_pTeams[0]->m_pNet->m_v3NetLocation.x, def.x);
     EXPECT_EQ(0.0f, def.y);
 }
 

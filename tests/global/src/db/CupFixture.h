@@ -9,6 +9,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/FakePad.h"
 
 class CupFixture : public DbTest {
@@ -19,14 +20,14 @@ protected:
         mpInfo = GameInfoManager::CreateInstance();
         StatsTracker::CreateInstance();
         mpStats = StatsTracker::Instance();
+        CreateTestTeams();
         for (int side = 0; side < 2; ++side) {
-            g_pTeams[side].m_nScore = 0;
             for (int i = 0; i < 5; ++i) {
                 cPlayer& p = mPlayers[side][i];
                 p.m_ID = i;
-                p.m_pTeam = &g_pTeams[side];
+                p.m_pTeam = g_pTeams[side];
                 p.m_pController = nullptr;
-                g_pTeams[side].m_pPlayers[i] = &p;
+                g_pTeams[side]->m_pPlayers[i] = &p;
             }
         }
         for (int pad = 0; pad < 4; ++pad) {
@@ -36,11 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        for (cTeam& team : g_pTeams) {
-            team.m_nScore = 0;
-            for (cPlayer*& p : team.m_pPlayers)
-                p = nullptr;
-        }
+        DestroyTestTeams();
         StatsTracker::DestroyInstance();
         GameInfoManager::DestroyInstance();
         DbTest::TearDown();

@@ -77,8 +77,8 @@ protected:
         ASSERT_NE(nullptr, game);
         const int userSide = game->mTeamIndex[0] == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
         mpStats->SetBasicGameInfoPointer(game, true);
-        g_pTeams[userSide].m_nScore = user;
-        g_pTeams[1 - userSide].m_nScore = other;
+        g_pTeams[userSide]->m_nScore = user;
+        g_pTeams[1 - userSide]->m_nScore = other;
         mpStats->mIsOvertime = overtime;
         mpStats->TrackWinner(-1);
     }

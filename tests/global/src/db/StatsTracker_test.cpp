@@ -120,8 +120,8 @@ TEST_F(StatsTrackerTest, AForfeitGivesTheOtherSideThreeGoalsAndCountsNothingOfTh
     const eTeamID home = game->mTeamIndex[0];
     const eTeamID away = game->mTeamIndex[1];
     StatsTracker::Track(STATS_SHOTS_ON_GOAL, 0, 1);
-    g_pTeams[0].m_nScore = 1;
-    g_pTeams[1].m_nScore = 1;
+    g_pTeams[0]->m_nScore = 1;
+    g_pTeams[1]->m_nScore = 1;
     mpStats->TrackWinner(0);
     EXPECT_EQ(2, Player(1, 0).mNumGoalsFor) << "the away captain gets the missing goals";
     for (int p = 0; p < 5; ++p)
@@ -160,7 +160,7 @@ TEST_F(StatsTrackerTest, WithoutAMatchRecordCountingGoesOnAndNothingIsCompiled)
     StartTonicCup();
     mpStats->SetBasicGameInfoPointer(nullptr, true); // a cup before its walk
     StatsTracker::Track(STATS_GOALS_FOR, 1, 0, -1, NORMAL_SHOT, 1);
-    g_pTeams[1].m_nScore = 1;
+    g_pTeams[1]->m_nScore = 1;
     mpStats->TrackWinner(-1);
     EXPECT_EQ(1, Team(1).mNumGoalsFor);
     EXPECT_EQ(1, mpStats->mCurrentTeamStats[1].mNumWins);
@@ -172,12 +172,12 @@ TEST_F(StatsTrackerTest, WithoutAMatchRecordCountingGoesOnAndNothingIsCompiled)
 
 TEST_F(StatsTrackerTest, OutsideCupsTheWinnerCountsItsWins)
 {
-    g_pTeams[0].m_nScore = 1;
-    g_pTeams[1].m_nScore = 4;
+    g_pTeams[0]->m_nScore = 1;
+    g_pTeams[1]->m_nScore = 4;
     mpStats->TrackWinner(-1);
     mpStats->ResetCurrentStats();
-    g_pTeams[0].m_nScore = 2;
-    g_pTeams[1].m_nScore = 2; // level: home
+    g_pTeams[0]->m_nScore = 2;
+    g_pTeams[1]->m_nScore = 2; // level: home
     mpStats->TrackWinner(-1);
     EXPECT_EQ(1, mpStats->mNumGamesWon[0]);
     EXPECT_EQ(1, mpStats->mNumGamesWon[1]);
@@ -243,8 +243,8 @@ TEST_F(StatsTrackerTest, TheCupGoesToTheUserWhoMeetsTheRequirement)
     BasicGameInfo* game = StartTonicCup();
     mpInfo->mCupMatchRequirement = RESULT_USER_OT_LOSES;
     const int userSide = game->mTeamIndex[0] == TEAM_VESSA ? 0 : 1;
-    g_pTeams[userSide].m_nScore = 2;
-    g_pTeams[1 - userSide].m_nScore = 3;
+    g_pTeams[userSide]->m_nScore = 2;
+    g_pTeams[1 - userSide]->m_nScore = 3;
     mpStats->mIsOvertime = true;
     mpStats->TrackWinner(-1);
     EXPECT_TRUE(mpStats->mIsUserCupWinner);

@@ -156,12 +156,15 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
         recorders[i].mIndex = i;
         g_pCharacters[i] = &recorders[i];
     }
+    g_pGame->mThoughtsAllowedThisUpdate = 0;
     const int frames = Frame(0.0f);
     for (int i = 0; i < kNumCharacters; ++i)
         g_pCharacters[i] = saved[i];
     ASSERT_EQ(1, frames);
-    std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update", "cGame::PreUpdate",
-                                     "cGame::Update", "NPCManager::UpdateAINPCs"};
+    // The match's step ran (it grants the step's one thought), before the stadium characters.
+    EXPECT_EQ(1, g_pGame->mThoughtsAllowedThisUpdate);
+    std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update",
+                                     "NPCManager::UpdateAINPCs"};
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PrePhysicsUpdate");
     want.push_back("PhysicsUpdate");
@@ -178,7 +181,6 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     for (int i = 0; i < kNumCharacters; ++i)
         EXPECT_EQ(static_cast<f32>(i), zkCallTrace::Get(static_cast<u32>(pre + i)).mfValue);
     EXPECT_EQ(0.02f, zkCallTrace::Get(0).mfValue);
-    EXPECT_EQ(0.02f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("cGame::Update"))).mfValue);
     EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("pad update (frame)"))).mfValue);
     // The per-frame category is the active one again after the steps.
     EXPECT_EQ(&padCategories[0], padStatus);
@@ -287,7 +289,6 @@ TEST_F(FixedUpdateTaskTest, PlayWithoutAMatchSimulatesNothingButTheSnapshotChain
     DestroyCharacters();
     DestroyBall();
     EXPECT_EQ(1, Frame(0.0f));
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cGame::Update"));
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::PrePhysicsUpdate"));
 }
 

@@ -17,6 +17,9 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -40,6 +43,7 @@ protected:
     void SetUp() override
     {
         Config::Global().Clear();
+        EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
         zkTaskManager::Startup(GAMESTATE_STARTUP);
         GameInfoManager::CreateInstance();
@@ -109,7 +113,7 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     EXPECT_EQ(std::vector<SceneList>{SCENE_MAIN_MENU}, Stack(GameSceneManager::s_pInstance));
     EXPECT_EQ(1u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
     // The front end is built after the match is gone.
-    EXPECT_LT(zkCallTrace::Find("DestroyGame"), zkCallTrace::Find("AudioLoader::LoadFE"));
+    EXPECT_LT(zkCallTrace::Find("DestroyCharacters"), zkCallTrace::Find("AudioLoader::LoadFE"));
 }
 
 TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
@@ -117,7 +121,7 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     ScopedCallTrace trace;
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const std::vector<std::string> want = {
-        "CreateGame",         "TheGraphicsLoader",      "TheFELoader",
+        "TheGraphicsLoader",      "TheFELoader",
         "TheWorldLoader",     "TheAudioLoader",         "AudioLoader::LoadInGame",
         "CrowdMood::Init",    "AudioScriptEventMgr::Init", "ThePhysicsLoader",
         "TheNPCLoader",       "TheAILoader",            "TheCameraLoader",
@@ -162,14 +166,16 @@ TEST_F(TransitionTaskTest, DemoAndLessonModesAddTheirOverlays)
 TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
 {
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    const cGame* match = g_pGame;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    EXPECT_EQ(match, g_pGame);
     // The ball's trail outlives the pause.
     EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
     EXPECT_EQ(1u, BlurManager::GetNumHandlers());
-    for (const char* name : {"CreateGame", "ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyGame"})
+    for (const char* name : {"ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
     EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
@@ -185,6 +191,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     other.m_uUserData = 7;
     other.m_bDisabled = true;
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
+    g_pTeams[1]->mfPowerupMeter = 0.5f;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     const size_t trails = BlurManager::GetNumHandlers();
 
@@ -199,7 +206,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
     EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cGame::ResetPowerups"));
+    EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     // The ball's trail is gone at once.
     EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
@@ -321,4 +328,21 @@ TEST(LoadFonts, PrefixPerLanguage)
     EXPECT_STREQ("cepoitalic24", fonts->mFaces[1]);
     FontManager::DestroyInstance();
     g_pLocalization->m_CurrentLanguage = zkLocalization::LangEnglish;
+}
+
+TEST_F(TransitionTaskTest, LeavingPlayDiscardsPendingRecordsBeforeTheMatchIsFreed)
+{
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    std::vector<u32> delivered;
+    g_pEventManager->AddEventHandler(
+        [](Event* event, void* param) { static_cast<std::vector<u32>*>(param)->push_back(event->m_uEventID); },
+        &delivered, 0xFFFFFFFFu);
+    GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED);
+    ASSERT_NE(nullptr, goal);
+    goal->pScorer = g_pTeams[0]->GetPlayer(1);
+    ASSERT_TRUE(PostGameEvent(GE_PRESENTATION_ENDED));
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    g_pEventManager->DispatchEvents();
+    // The goal named a player of the match that is gone; the record-less event is kept.
+    EXPECT_EQ(std::vector<u32>{GE_PRESENTATION_ENDED}, delivered);
 }

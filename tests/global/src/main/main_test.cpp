@@ -144,7 +144,7 @@ TEST_F(MainStartTest, SkipFrontEndStartsInPlay)
                                               "TheAudioLoader",    "ThePhysicsLoader", "TheNPCLoader",
                                               "TheAILoader",       "TheCameraLoader"};
     EXPECT_EQ(loaders, TraceNamesOf(loaders));
-    EXPECT_LT(zkCallTrace::Find("TheCameraLoader"), zkCallTrace::Find("cGame::Update"));
+    EXPECT_LT(zkCallTrace::Find("TheCameraLoader"), zkCallTrace::Find("ReplayManager::GrabSnapshot"));
     EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
 }
 

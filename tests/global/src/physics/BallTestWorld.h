@@ -7,6 +7,7 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsAIBall.h"
@@ -35,6 +36,7 @@ struct PostedEvents {
     std::vector<CollisionBallGroundData> mGrounds;
     std::vector<CollisionPlayerBallData> mTouches;
     std::vector<CollisionPlayerShootToScoreBallData> mShootToScore;
+    std::vector<GoalScoredData> mGoals;
     std::vector<PassBallData> mPasses;
     std::vector<PlayerAttackData> mAttacks;
 
@@ -48,6 +50,7 @@ struct PostedEvents {
         case 143: self.mGrounds.push_back(*static_cast<CollisionBallGroundData*>(data)); break;
         case 165: self.mTouches.push_back(*static_cast<CollisionPlayerBallData*>(data)); break;
         case 181: self.mShootToScore.push_back(*static_cast<CollisionPlayerShootToScoreBallData*>(data)); break;
+        case GoalScoredData::kTypeID: self.mGoals.push_back(*static_cast<GoalScoredData*>(data)); break;
         case PassBallData::kTypeID: self.mPasses.push_back(*static_cast<PassBallData*>(data)); break;
         case PlayerAttackData::kTypeID: self.mAttacks.push_back(*static_cast<PlayerAttackData*>(data)); break;
         default: break;
@@ -71,6 +74,7 @@ protected:
         PhysicsNet::sfPhysicsNetWidth = 2.0f;
         PhysicsNet::sfPhysicsNetHeight = 1.5f;
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
+        CreateTestTeams();
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
         mpBody = g_pBall->m_pPhysicsBall;
@@ -86,6 +90,7 @@ protected:
         FakeBallWorld::Destroy();
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
+        DestroyTestTeams();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
         PhysicsNet::sfPhysicsNetWidth = PhysicsNet::sfPhysicsNetHeight = PhysicsNet::sfPhysicsNetDepth = 0.0f;
         FixedUpdateTask::mSimulationTime = 0.0f;

@@ -8,6 +8,7 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/physics/PhysicsLoader.h"
 
@@ -32,11 +33,13 @@ protected:
         PhysicsNet::sfPhysicsNetHeight = 2.0f;
         PhysicsNet::sfPhysicsNetDepth = 1.0f;
         cNet::SetNetDimensions(2.0f, 1.5f, 0.1f, 0.0f);
+        CreateTestTeams();
         PhysicsNet::StaticInit(mpSpace);
     }
     void TearDown() override
     {
         PhysicsNet::StaticDestroy();
+        DestroyTestTeams();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
         PhysicsNet::sfPhysicsNetWidth = PhysicsNet::sfPhysicsNetHeight = PhysicsNet::sfPhysicsNetDepth = 0.0f;
         delete mpSpace;

@@ -1,0 +1,157 @@
+// A whole match without a window, through the real tasks, clocks and event dispatch, with the stand-in
+// presentation cut short and shots scripted into the goals: the kick-off, a goal and the reset after it, level
+// scores at the end of regulation, the golden goal, the closing presentation and a rematch.
+#include "engine/global/src/clock/zkClock.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "global/src/physics/PhysicsAIBall.h"
+#include "global/src/physics/PhysicsFakeBall.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/global/src/physics/BallTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class HeadlessMatchTest : public ::testing::Test {
+protected:
+    GlTestDisc mDisc;
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
+        Presentation* p = Presentation::Instance();
+        p->mfGameBeginSeconds = p->mfGoalSeconds = p->mfEndOfGameSeconds = 0.5f;
+        SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
+                             {"no_audio", "true"}, {"Game Duration", "30"}, {"seed", "7"}});
+        MainStart();
+        MainPass();
+        ASSERT_NE(nullptr, g_pGame);
+        ASSERT_NE(nullptr, g_pBall);
+        g_pEventManager->AddEventHandler(PostedEvents::Collect, &mEvents, 0xFFFFFFFFu);
+    }
+    void TearDown() override
+    {
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+        Presentation* p = Presentation::Instance();
+        p->Reset();
+        p->mfGameBeginSeconds = 3.0f;
+        p->mfGoalSeconds = 4.0f;
+        p->mfEndOfGameSeconds = 3.0f;
+    }
+
+    // Runs frames until `done` holds (at most `limit`); the frames it took.
+    int RunUntil(const std::function<bool()>& done, int limit = 2000)
+    {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            MainPass();
+            ++frames;
+        }
+        return frames;
+    }
+    bool In(cGame::eGameState state) const { return g_pGame->m_eGameState == state; }
+    // A hard low shot at the goal at +x (direction 1) or -x (direction -1), from just in front of its line.
+    void Shoot(float direction)
+    {
+        const float x = direction * (cField::GetGoalLineX(1u) - 1.5f);
+        const zkVector3 from = {{{x, 0.0f, 0.4f}}};
+        g_pBall->WarpTo(from);
+        g_pBall->SetVelocity(zkVector3{{{direction * 15.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
+        FakeBallWorld::InvalidateBallCache();
+    }
+
+    PostedEvents mEvents;
+};
+
+} // namespace
+
+TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
+{
+    // The opening presentation, the kick-off reset, 2 s of the post-reset clock, events 9 and 10, play.
+    EXPECT_TRUE(In(cGame::GS_PRE_GAME));
+    RunUntil([this] { return In(cGame::GS_KICKOFF); });
+    ASSERT_TRUE(In(cGame::GS_KICKOFF));
+    const float kickoff = FixedUpdateTask::mSimulationTime;
+    RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
+    ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
+    EXPECT_NEAR(2.0f, FixedUpdateTask::mSimulationTime - kickoff, 0.1f);
+    ASSERT_EQ(1u, mEvents.Count(GE_KICKOFF_READY));
+    EXPECT_EQ(1u, mEvents.Count(GE_PLAY_STARTS));
+
+    // A goal by the home side: the record, the post-goal state, then the reset with the ball on the spot.
+    Shoot(1.0f);
+    RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100);
+    ASSERT_TRUE(In(cGame::GS_POST_GOAL));
+    EXPECT_EQ(1, g_pTeams[0]->m_nScore);
+    RunUntil([this] { return !mEvents.mGoals.empty(); }, 5);
+    ASSERT_EQ(1u, mEvents.mGoals.size());
+    EXPECT_EQ(0, mEvents.mGoals[0].uTeamIndex);
+    EXPECT_EQ(1, mEvents.mGoals[0].uNumGoalsScored);
+    const float clockAtGoal = g_pGame->GetGameTime();
+    RunUntil([this] { return In(cGame::GS_KICKOFF); }, 200);
+    ASSERT_TRUE(In(cGame::GS_KICKOFF));
+    EXPECT_EQ(0.0f, g_pBall->m_v3Position.x);
+    EXPECT_EQ(0.0f, g_pBall->m_v3Position.y);
+    EXPECT_EQ(0.18f, g_pBall->m_v3Position.z);
+    EXPECT_EQ(clockAtGoal, g_pGame->GetGameTime()) << "the clock stands still between goal and play";
+    RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
+    ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
+
+    // The away side levels; regulation time runs out with level scores: golden-goal overtime.
+    Shoot(-1.0f);
+    RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100);
+    ASSERT_TRUE(In(cGame::GS_POST_GOAL));
+    EXPECT_EQ(1, g_pTeams[1]->m_nScore);
+    RunUntil([this] { return In(cGame::GS_GAMEPLAY); }, 400);
+    ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
+    g_pGame->m_pGameClock->m_fTimer = g_pGame->m_fGameDuration - 0.05f;
+    RunUntil([this] { return In(cGame::GS_OVERTIME); }, 100);
+    ASSERT_TRUE(In(cGame::GS_OVERTIME));
+    RunUntil([this] { return g_pGame->GetGameTime() > g_pGame->m_fGameDuration + 0.5f; }, 100);
+    EXPECT_TRUE(In(cGame::GS_OVERTIME)) << "the clock runs on past the duration";
+
+    // The golden goal ends the match; 1.4 s later the closing presentation, whose end posts event 3.
+    Shoot(1.0f);
+    RunUntil([this] { return !In(cGame::GS_OVERTIME); }, 100);
+    ASSERT_TRUE(In(cGame::GS_END_GAME));
+    EXPECT_EQ(2, g_pTeams[0]->m_nScore);
+    const float ended = FixedUpdateTask::mSimulationTime;
+    RunUntil([] { return std::strcmp(Presentation::Instance()->mszCurrent, "EndOfGame") == 0; }, 200);
+    EXPECT_NEAR(1.4f, FixedUpdateTask::mSimulationTime - ended, 0.1f);
+    EXPECT_FALSE(NisPlayer::Instance()->mbAwayTeamWon);
+    RunUntil([this] { return mEvents.Count(GE_PRESENTATION_ENDED) > 0; }, 100);
+    EXPECT_EQ(1u, mEvents.Count(GE_PRESENTATION_ENDED));
+    EXPECT_TRUE(In(cGame::GS_END_GAME));
+
+    // A rematch on the same match object starts from nothing.
+    g_pGame->BeginGame(true, false);
+    EXPECT_TRUE(In(cGame::GS_PRE_GAME));
+    EXPECT_EQ(0, g_pTeams[0]->m_nScore);
+    EXPECT_EQ(0, g_pTeams[1]->m_nScore);
+    EXPECT_EQ(0.0f, g_pGame->GetGameTime());
+    RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
+    EXPECT_TRUE(In(cGame::GS_GAMEPLAY));
+}

@@ -1,0 +1,22 @@
+# Plays the same short match twice and checks that it reaches play and then overtime, and that both runs end with
+# the same digest: cmake -DPROGRAM=... -DARGS=a;b -P SameMatchTwice.cmake
+foreach(run 1 2)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ZK_DEBUG_PRINT=1 ${PROGRAM} ${ARGS}
+        RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+    if(NOT code STREQUAL "0")
+        message(FATAL_ERROR "run ${run}: exit code ${code}\nstdout:\n${out}\nstderr:\n${err}")
+    endif()
+    string(FIND "${err}" "Match state GS_GAMEPLAY" play)
+    string(FIND "${err}" "Match state GS_OVERTIME" overtime)
+    if(play LESS 0 OR overtime LESS play)
+        message(FATAL_ERROR "run ${run}: no GS_GAMEPLAY followed by GS_OVERTIME\nstderr:\n${err}")
+    endif()
+    string(REGEX MATCH "Match digest: [0-9a-f]+ over [1-9][0-9]* steps" digest${run} "${out}")
+    if(digest${run} STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no digest\nstdout:\n${out}")
+    endif()
+endforeach()
+if(NOT digest1 STREQUAL digest2)
+    message(FATAL_ERROR "the runs differ: \"${digest1}\" and \"${digest2}\"")
+endif()
+message(STATUS "${digest1}")
