@@ -5,7 +5,7 @@
 
 #include "engine/global/src/physics/NetMesh.h"
 #include "platform/gx/GX.h"
-#include "platform/gx/gxHost.h"
+#include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 
@@ -106,21 +106,14 @@ namespace {
 
 class NetMeshOnScreen : public NetMeshRendererTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        gxHostDesc desc;
-        desc.m_kind = gxBackendKind::Executor;
-        desc.mbHeadless = true;
-        sbReady = gxHostStartup(desc);
-    }
+    static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
     static void TearDownTestSuite() { gxHostShutdown(); }
     void SetUp() override
     {
         ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
         NetMeshRendererTest::SetUp();
         GXInit(nullptr, 0);
-        const f32 m[4][4] = {{2.0f / kWidth, 0, 0, -1}, {0, -2.0f / kHeight, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
-        GXSetProjection(m, GX_ORTHOGRAPHIC);
+        gx_test::SetPixelProjection(kWidth, kHeight);
         GXSetCullMode(GX_CULL_NONE);
         // A black frame: a copy that clears the frame buffer behind it.
         static u8 scratch[32 * 32];

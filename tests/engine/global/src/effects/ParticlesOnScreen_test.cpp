@@ -4,7 +4,7 @@
 #include "engine/global/src/effects/EffectsTemplate.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "platform/gx/GX.h"
-#include "platform/gx/gxHost.h"
+#include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 
@@ -21,13 +21,7 @@ constexpr u32 kBackground = 0xFF000000u;
 
 class ParticlesOnScreen : public GraphicsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        gxHostDesc desc;
-        desc.m_kind = gxBackendKind::Executor;
-        desc.mbHeadless = true;
-        sbReady = gxHostStartup(desc);
-    }
+    static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
     static void TearDownTestSuite() { gxHostShutdown(); }
 
     void SetUp() override
@@ -36,8 +30,7 @@ protected:
         GraphicsFixture::SetUp();
         fxParticleStartup(64);
         GXInit(nullptr, 0);
-        const f32 m[4][4] = {{2.0f / kWidth, 0, 0, -1}, {0, -2.0f / kHeight, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
-        GXSetProjection(m, GX_ORTHOGRAPHIC);
+        gx_test::SetPixelProjection(kWidth, kHeight);
         GXSetCullMode(GX_CULL_NONE);
         GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
         static u8 scratch[32 * 32];

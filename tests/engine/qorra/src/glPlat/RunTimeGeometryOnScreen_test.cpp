@@ -6,7 +6,7 @@
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/qorra/src/glPlat/glplatFont.h"
 #include "platform/gx/GX.h"
-#include "platform/gx/gxHost.h"
+#include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/engine/qorra/src/glPlat/SkinTestData.h"
@@ -72,13 +72,7 @@ void DrawPacket(const glModelPacket& p)
 
 class RunTimeGeometryOnScreen : public GraphicsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        gxHostDesc desc;
-        desc.m_kind = gxBackendKind::Executor;
-        desc.mbHeadless = true;
-        sbReady = gxHostStartup(desc);
-    }
+    static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
     static void TearDownTestSuite() { gxHostShutdown(); }
 
     void SetUp() override
@@ -88,8 +82,7 @@ protected:
         gl_FontStartup();
         glViewSetSortMode(GLV_Debug, GLVSort_None);
         GXInit(nullptr, 0);
-        const f32 m[4][4] = {{2.0f / kWidth, 0, 0, -1}, {0, -2.0f / kHeight, 0, 1}, {0, 0, -1, -1}, {0, 0, 0, 1}};
-        GXSetProjection(m, GX_ORTHOGRAPHIC);
+        gx_test::SetPixelProjection(kWidth, kHeight);
         GXSetCullMode(GX_CULL_NONE);
         static u8 scratch[32 * 32];
         GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
