@@ -220,3 +220,18 @@ enum eMovementState {
 enum eSituation : s32 { SITUATION_OFFENSE = 0, SITUATION_DEFENSE = 1, SITUATION_LOOSE = 2 };
 
 enum eTeamStyle : s32 { TEAM_STYLE_AGGRESSIVE = 0, TEAM_STYLE_MODERATE = 1, TEAM_STYLE_PASSIVE = 2 };
+
+// --- Players and the shot meter.
+// State of a player's position seeking.
+enum ePositionSeekState { PSS_ARRIVED = 0, PSS_NEAR_SEEKING = 1, PSS_FAR_SEEKING = 2 };
+// The shot meter's phases; the two released states last exactly one update.
+enum eShotMeterState {
+    SHOT_METER_INACTIVE = 0,
+    SHOT_METER_ACTIVE = 1,
+    SHOT_METER_RELEASED = 2,
+    SHOT_METER_STS_ACTIVE = 3,
+    SHOT_METER_STS_TRANSISTION = 4,
+    SHOT_METER_STS_RELEASED = 5
+};
+// How a player came by the ball (the result of a ball-received event).
+enum eReceiveBallResult { RECEIVEBALL_LOOSE_PICKUP = 0, RECEIVEBALL_PASS_COMPLETE = 1, RECEIVEBALL_PASS_INTERCEPT = 2 };

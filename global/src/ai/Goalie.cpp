@@ -2,6 +2,7 @@
 #include "global/src/ai/Goalie.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/CharacterTweaks.h"
 
 namespace {
 Goalie* NewPassiveGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,

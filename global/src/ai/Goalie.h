@@ -50,7 +50,6 @@ public:
     SaveData* mpSaveData = nullptr; // the chosen save, or null
     cPlayer* mpShooter = nullptr;   // the shoot-to-score shooter it faces, or null
     PhysicsGoalie* mpPhysicsGoalie = nullptr;
-    GoalieTweaks* m_pTweaks = nullptr;
     bool mbStandInLetsBallBounce = true;
 
     // The arguments of the last calls (the stand-in's record).

@@ -142,7 +142,7 @@ const char* ShootToScoreTrail(const cPlayer* shooter)
 {
     if (shooter == nullptr || !GameInfoManager::Exists())
         return szShootToScoreBallBlurTexture;
-    const s32 side = shooter->m_pTeam != nullptr ? shooter->m_pTeam->m_nSide : shooter->mSide;
+    const s32 side = shooter->m_pTeam != nullptr ? shooter->m_pTeam->m_nSide : 0;
     const eTeamID team = GameInfoManager::Instance()->GetTeam(static_cast<short>(side));
     if (!shooter->IsCaptain() && team != TEAM_MYSTERY)
         return szShootToScoreBallBlurTexture;

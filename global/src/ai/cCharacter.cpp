@@ -20,6 +20,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cHeadTrack.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -511,6 +512,11 @@ void cCharacter::StopPlayingRandomCharDialogue(CharDialogueType type)
     zkCallTrace::Record("cCharacter::StopPlayingRandomCharDialogue", static_cast<f32>(type));
 }
 
+void cCharacter::StopPlayingAllRandomCharDialogue()
+{
+    zkCallTrace::Record("cCharacter::StopPlayingAllRandomCharDialogue", static_cast<f32>(mIndex));
+}
+
 void cCharacter::PlayRandomWalkFootstep(float, bool)
 {
     zkCallTrace::Record("cCharacter::PlayRandomWalkFootstep", static_cast<f32>(mIndex));
@@ -540,7 +546,6 @@ void CreateCharacters()
             p = NewGoalie(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         else
             p = NewFielder(i % 5, side, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        p->mSide = side;
         p->mIndex = i;
         g_pCharacters[i] = p;
         // Each player joins its team (characters 0-4 the home side, 5-9 the away side) when the match has one.

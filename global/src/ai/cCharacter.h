@@ -107,6 +107,7 @@ public:
     bool IsTrackingSFX(eCharSFX sound) const;
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
     void StopPlayingRandomCharDialogue(CharDialogueType type);
+    void StopPlayingAllRandomCharDialogue();
     void PlayRandomWalkFootstep(float volume, bool avoidRepeat);
 
     // The character's slot in g_pCharacters (set when the characters are created).

@@ -2,6 +2,9 @@
 #include "global/src/ai/cFielder.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/cTeam.h"
 
 namespace {
 cFielder* NewPassiveFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
@@ -29,7 +32,7 @@ cFielder::cFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelI
     : cFielder()
 {
     m_ID = playerID;
-    mSide = side;
+    m_pTeam = side == 0 || side == 1 ? g_pTeams[side] : nullptr;
     m_pTweaks = tweaks;
     mArgs.characterClass = characterClass;
     if (modelIDs != nullptr) {
@@ -40,6 +43,16 @@ cFielder::cFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelI
     mArgs.pAnimInventory = animInventory;
     mArgs.pPhysicsData = physicsData;
     mArgs.pRetargetList = retargetList;
+}
+
+cFielder::cFielder() : m_pShotMeter(new ShotMeter(this))
+{
+    m_eClassType = FIELDER;
+}
+
+cFielder::~cFielder()
+{
+    delete m_pShotMeter;
 }
 
 namespace {

@@ -35,7 +35,9 @@ struct LooseBallContactAnimInfo {
 
 class cFielder : public cPlayer {
 public:
-    cFielder() { m_eClassType = FIELDER; }
+    // A passive fielder with its shot meter (owned).
+    cFielder();
+    ~cFielder() override;
     // modelIDs holds the rigid and the blended model id (or is null).
     cFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
              cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
@@ -124,10 +126,9 @@ public:
     s32 m_nPowerupAnimID = -1;
     cPlayer* m_pPowerupTarget = nullptr;
     bool mbWasHitByPowerupThisFrame = false;
-    ShotMeter* m_pShotMeter = nullptr;
+    ShotMeter* m_pShotMeter = nullptr; // owned
     struct { bool bIsChipShot = false; } mActionShotVars, mActionLooseBallShotVars;
     bool mbFrozen = false;
-    FielderTweaks* m_pTweaks = nullptr;
     sDesireParams m_sQueuedDesireParams;
     float m_fDesireConfidence = 0.0f;
     float m_fDesireDuration = 0.0f;

@@ -23,7 +23,7 @@ constexpr float kKickoffVillainSeconds = 6.0f; // the least time to the villain'
 
 int SideOf(const cPlayer* p)
 {
-    return p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : p->mSide;
+    return p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : 0;
 }
 
 GameplayCamera* TheGameplayCamera()

@@ -35,6 +35,8 @@ enum eCharSFX : unsigned {
     CHARSFX_EFFORTS_DAZED,
     CHARSFX_EFFORTS_KICK_SUPER,
     CHARSFX_ELECTROCUTED,
+    CHARSFX_HIT_BODY,
+    CHARSFX_HIT_BODY_BONE,
 };
 
 enum eWorldSFX : unsigned {

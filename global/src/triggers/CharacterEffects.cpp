@@ -10,6 +10,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -479,7 +480,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
         break;
     case BALL_EFFECT_S2S_SHOT: {
         const eTeamID team = GameInfoManager::Exists() ? GameInfoManager::Instance()->GetTeam(
-                                                             static_cast<short>(p->mSide))
+                                                             static_cast<short>(p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : 0))
                                                        : TEAM_INVALID;
         if (p->IsCaptain() || team == TEAM_MYSTERY) {
             char name[256];

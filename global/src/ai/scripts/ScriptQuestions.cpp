@@ -83,10 +83,53 @@ float GoalieOutOfPosition(cFielder*)
     return Answer("GoalieOutOfPosition", g_ScriptQuestionAnswers.fGoalieOutOfPosition);
 }
 
+float PositionIsInFrontOfNet(const zkVector3&, const cNet*)
+{
+    return Answer("PositionIsInFrontOfNet", g_ScriptQuestionAnswers.fPositionIsInFrontOfNet);
+}
+
+float WideOpenPosition(const zkVector3&, const cTeam*, const cPlayer*)
+{
+    return Answer("WideOpenPosition", g_ScriptQuestionAnswers.fWideOpenPosition);
+}
+
+float OpenPosition(const zkVector3&, const cTeam*, const cPlayer*, float)
+{
+    return Answer("OpenPosition", g_ScriptQuestionAnswers.fOpenPosition);
+}
+
+float OpenToPosition(const zkVector3&, const zkVector3&, const cTeam*, const cPlayer*, const cPlayer*, bool)
+{
+    return Answer("OpenToPosition", g_ScriptQuestionAnswers.fOpenToPosition);
+}
+
+float PositionIsAtIdealDistanceForShooting(const zkVector3&, const zkVector3&)
+{
+    return Answer("PositionIsAtIdealDistanceForShooting",
+                  g_ScriptQuestionAnswers.fPositionIsAtIdealDistanceForShooting);
+}
+
+float CloseToSideline(const zkVector3&, float, bool)
+{
+    return Answer("CloseToSideline", g_ScriptQuestionAnswers.fCloseToSideline);
+}
+
+float NearToGoaliePosition(const zkVector3&, const zkVector3&)
+{
+    return Answer("NearToGoaliePosition", g_ScriptQuestionAnswers.fNearToGoaliePosition);
+}
+
+float LikelyToScoreFromPosition(const zkVector3&, const zkVector3&, const cNet*, bool)
+{
+    return Answer("LikelyToScoreFromPosition", g_ScriptQuestionAnswers.fLikelyToScoreFromPosition);
+}
+
 FuzzyVariant Fuzzy::GetPassDirection(cPlayer*, cPlayer*)
 {
     zkCallTrace::Record("Fuzzy::GetPassDirection");
-    return fvNotSet;
+    FuzzyVariant v = fvNotSet;
+    v.mValue = g_ScriptQuestionAnswers.nPassDirection;
+    return v;
 }
 
 float Fuzzy::GetSwapControllerScore(cPlayer*)

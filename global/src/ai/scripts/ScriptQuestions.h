@@ -39,6 +39,16 @@ struct ScriptQuestionAnswers {
     float fOpenToTheirNet = 0.0f;
     float fGoalieOutOfPosition = 0.0f;
     float fSwapControllerScore = 0.0f;
+    // The position questions of the space search.
+    float fPositionIsInFrontOfNet = 0.0f;
+    float fWideOpenPosition = 0.0f;
+    float fOpenPosition = 0.0f;
+    float fOpenToPosition = 0.0f;
+    float fPositionIsAtIdealDistanceForShooting = 0.0f;
+    float fCloseToSideline = 0.0f;
+    float fNearToGoaliePosition = 0.0f;
+    float fLikelyToScoreFromPosition = 0.0f;
+    int nPassDirection = 0; // the eFieldDirection Fuzzy::GetPassDirection answers
 };
 extern ScriptQuestionAnswers g_ScriptQuestionAnswers;
 
@@ -52,6 +62,21 @@ float LikelyToScore(cFielder* fielder);
 float Open(cFielder* fielder);
 float OpenToTheirNet(cFielder* fielder);
 float GoalieOutOfPosition(cFielder* fielder);
+
+// Questions about positions, for the space search: in front of a net; free of the opponent team; the lane between
+// two points (the blocking team, or null for both, two players to ignore, goalkeepers ignored or not); the
+// distance to a goal point for shooting; near a sideline; near a goalkeeper's position; the chance to score
+// against a goalkeeper at its position.
+float PositionIsInFrontOfNet(const zkVector3& position, const cNet* net);
+float WideOpenPosition(const zkVector3& position, const cTeam* opponents, const cPlayer* ignore);
+float OpenPosition(const zkVector3& position, const cTeam* opponents, const cPlayer* ignore, float range = -1.0f);
+float OpenToPosition(const zkVector3& from, const zkVector3& to, const cTeam* blocking, const cPlayer* ignore,
+                     const cPlayer* ignore2, bool ignoreGoalies);
+float PositionIsAtIdealDistanceForShooting(const zkVector3& position, const zkVector3& goalPoint);
+float CloseToSideline(const zkVector3& position, float range = -1.0f, bool flag = false);
+float NearToGoaliePosition(const zkVector3& position, const zkVector3& goaliePosition);
+float LikelyToScoreFromPosition(const zkVector3& position, const zkVector3& goaliePosition, const cNet* net,
+                                bool flag = false);
 
 namespace Fuzzy {
 // The direction (an eFieldDirection in the value) in which to look for a lead-pass position.

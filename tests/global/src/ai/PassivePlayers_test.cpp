@@ -1,6 +1,8 @@
 // The passive fielders and goalkeepers: made through the factory hooks, keeping what they are asked.
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
+#include "global/src/ai/cTeam.h"
+#include "tests/global/src/ai/TestTeams.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 
@@ -40,6 +42,7 @@ TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
     g_pfnNewFielder = NewMarkedFielder;
     g_pfnNewGoalie = NewCountedGoalie;
     s_madeFielders = s_madeGoalies = 0;
+    CreateTestTeams(); // the players join them
     CreateCharacters();
     EXPECT_EQ(8, s_madeFielders);
     EXPECT_EQ(2, s_madeGoalies);
@@ -47,7 +50,7 @@ TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
         const cPlayer* p = static_cast<const cPlayer*>(g_pCharacters[i]);
         ASSERT_NE(nullptr, p);
         EXPECT_EQ(i, p->mIndex);
-        EXPECT_EQ(i / 5, p->mSide) << i;
+        EXPECT_EQ(g_pTeams[i / 5], p->m_pTeam) << i;
         EXPECT_EQ(i % 5, p->m_ID) << i;
         EXPECT_EQ(i % 5 == 4 ? GOALIE : FIELDER, p->m_eClassType) << i;
     }
@@ -55,6 +58,7 @@ TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
     DestroyCharacters();
     for (cCharacter* c : g_pCharacters)
         EXPECT_EQ(nullptr, c);
+    DestroyTestTeams();
     g_pfnNewFielder = savedF;
     g_pfnNewGoalie = savedG;
 }
@@ -63,10 +67,12 @@ TEST(cFielder, ConstructionKeepsItsArguments)
 {
     const u32 models[2] = {11, 12};
     auto* physics = reinterpret_cast<const CharacterPhysicsData*>(&models[0]);
+    CreateTestTeams();
     std::unique_ptr<cFielder> f(NewFielder(2, 1, 7, models, nullptr, nullptr, physics, nullptr, nullptr));
     EXPECT_EQ(FIELDER, f->m_eClassType);
     EXPECT_EQ(2, f->m_ID);
-    EXPECT_EQ(1, f->mSide);
+    EXPECT_EQ(g_pTeams[1], f->m_pTeam);
+    DestroyTestTeams();
     EXPECT_EQ(7, f->mArgs.characterClass);
     EXPECT_EQ(12u, f->mArgs.modelIDs[1]);
     EXPECT_EQ(physics, f->mArgs.pPhysicsData);

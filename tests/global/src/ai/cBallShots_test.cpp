@@ -2,6 +2,7 @@
 #include "global/src/ai/cBall.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cCharacter.h"
@@ -40,6 +41,7 @@ protected:
         mReceiver.m_eClassType = FIELDER;
         mReceiver.mIndex = 1;
         mPad.m_nPadNum = 2;
+        mAIPad.m_pGlobalPad = &mPad;
     }
     void TearDown() override
     {
@@ -54,6 +56,7 @@ protected:
     cFielder mPasser;
     cFielder mReceiver;
     FakePad mPad;
+    cAIPad mAIPad; // the controller slot holding mPad
 };
 
 TEST_F(cBallShotTest, LaunchSpinFollowsTheKind)
@@ -227,7 +230,7 @@ TEST_F(cBallShotTest, CurvingShotIsReAimedAndLeavesTheTouchlineInward)
 
 TEST_F(cBallShotTest, PerfectPassFlagPostsItsEventsOnChangeOnly)
 {
-    mPasser.m_pGlobalPad = &mPad;
+    mPasser.m_pController = &mAIPad;
     g_pBall->SetOwner(&mPasser);
     g_pBall->SetPassTarget(&mReceiver, V3(3, 4, 0), false);
     g_pBall->SetPerfectPass(true, true); // silenced
@@ -263,7 +266,7 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
                          Case{0.5f, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.scale << " " << c.perfect);
         mEvents = PostedEvents();
-        mPasser.m_pGlobalPad = c.human ? &mPad : nullptr;
+        mPasser.m_pController = c.human ? &mAIPad : nullptr;
         g_pBall->m_pPrevOwner = &mPasser;
         FixedUpdateTask::mTimeScale = c.scale;
         g_pBall->SetPerfectPass(c.perfect, true);

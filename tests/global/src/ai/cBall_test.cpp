@@ -8,6 +8,7 @@
 #include "global/src/world/WorldManager.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cField.h"
@@ -391,12 +392,12 @@ TEST_F(cBallTest, OrientationRollsSpinsOrFollowsTheCarrier)
     // Carried: the ball's own spin stops; an animated ball takes the carrier's orientation as it is.
     cFielder carrier;
     carrier.m_eBallRotationMode = BRM_ANIMATED;
-    carrier.m_qStandInBallOrientation = {{{0, 0, 0, 2}}};
+    carrier.m_BaseBallOrientation = {{{0, 0, 0, 2}}}; // facing 0 and no clip: the base is the orientation
     g_pBall->m_pOwner = &carrier;
     g_pBall->UpdateOrientation(0.02f);
     EXPECT_FALSE(mpBody->m_bUseAngularVel);
     EXPECT_EQ(0.0f, mpBody->m_fSpinTimer);
-    EXPECT_EQ(2.0f, g_pBall->m_qOrientation.w);
+    EXPECT_NEAR(2.0f, g_pBall->m_qOrientation.w, 1e-4f);
     // Rolling with the velocity while carried.
     carrier.m_eBallRotationMode = BRM_MATCH_VELOCITY;
     g_pBall->m_qOrientation = {{{0, 0, 0, 1}}};
@@ -410,24 +411,45 @@ protected:
     void SetUp() override
     {
         cBallTest::SetUp();
-        for (cFielder* f : {&mCarrier, &mTackler})
+        for (cFielder* f : {&mCarrier, static_cast<cFielder*>(&mTackler)})
             f->m_eClassType = FIELDER;
         mCarrier.mIndex = 1;
         mCarrier.m_pTeam = g_pTeams[0];
         mTackler.mIndex = 6;
         mTackler.m_pTeam = g_pTeams[1];
         mPad.m_nPadNum = 3;
+        mAIPad.m_pGlobalPad = &mPad;
         // The carrier at the centre facing +x; the tackler 1 m ahead of it facing back at it.
         mCarrier.m_v3Position = V3(0, 0, 0);
         mTackler.m_v3Position = V3(1, 0, 0);
         mTackler.m_aActualFacingDirection = 0x8000;
         mCarrier.PickupBall(g_pBall);
         g_pBall->m_v3Position = V3(0.5f, 0, 0.18f);
+        Dispatch(); // the carrier's pickup
+        mEvents = PostedEvents();
+    }
+    void TearDown() override
+    {
+        // The holder lets go before the ball goes; a player robbed by a slide tackle only forgets it.
+        for (cFielder* f : {&mCarrier, static_cast<cFielder*>(&mTackler)}) {
+            if (g_pBall != nullptr && g_pBall->m_pOwner == f)
+                f->ReleaseBall();
+            f->m_pBall = nullptr;
+        }
+        cBallTest::TearDown();
     }
 
+    // A fielder whose pickup rules answer as the test sets.
+    class AnsweringFielder : public cFielder {
+    public:
+        bool CanPickupBall(cBall*) override { return mbCanPickUp; }
+        bool mbCanPickUp = true;
+    };
+
     cFielder mCarrier;
-    cFielder mTackler;
+    AnsweringFielder mTackler;
     FakePad mPad;
+    cAIPad mAIPad; // the controller slot holding mPad
 };
 
 TEST_F(cBallContactTest, TacklesOnTheCarrier)
@@ -458,13 +480,13 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mEvents = PostedEvents();
-        mTackler.m_pGlobalPad = &mPad;
+        mTackler.m_pController = &mAIPad;
         mTackler.mAnswers.bSlideTackling = c.tacklerSlides;
         mCarrier.mAnswers.bSlideTackling = c.carrierSlides;
         mCarrier.m_aActualFacingDirection = c.carrierFacing;
         mCarrier.m_fActualSpeed = c.carrierSpeed;
         mTackler.m_fActualSpeed = c.tacklerSpeed;
-        mTackler.mbStandInCanPickupBall = c.canPickUp;
+        mTackler.mbCanPickUp = c.canPickUp;
         mCarrier.mAnswers.bBallAwayFromCarrier = c.ballAway;
         mTackler.m_eActionState = static_cast<eFielderActionState>(c.tacklerAction);
         mTackler.m_tNoPickupTimer.SetSeconds(0.0f);
@@ -477,7 +499,7 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         EXPECT_EQ(c.owner, g_pBall->m_pOwner);
         ASSERT_EQ(c.steal ? 1u : 0u, mEvents.mAttacks.size());
         if (c.steal) {
-            EXPECT_EQ((std::vector<u32>{GE_BALL_STOLEN}), mEvents.mIds);
+            EXPECT_EQ((std::vector<u32>{GE_BALL_RECEIVED, GE_BALL_STOLEN}), mEvents.mIds);
             EXPECT_EQ(&mTackler, mEvents.mAttacks[0].pAttacker);
             EXPECT_EQ(3, mEvents.mAttacks[0].nAttackerPadID);
             EXPECT_EQ(&mCarrier, mEvents.mAttacks[0].pTarget);
@@ -496,8 +518,8 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
                   zkCallTrace::CountOf("cFielder::InitDesire"));
         // Any touch changes the path and makes the fielder's spot the shot origin.
         // (a release by the carrier changes it once more).
-        EXPECT_EQ(changes + 1 + static_cast<s32>(zkCallTrace::CountOf("cPlayer::ReleaseBall")),
-                  g_pBall->m_bBallPathChangeCount);
+        const bool released = c.ballAway && !c.carrierSlides && !c.tacklerSlides;
+        EXPECT_EQ(changes + 1 + (released ? 1 : 0), g_pBall->m_bBallPathChangeCount);
         EXPECT_TRUE(Same(g_pBall->m_v3Position, g_pBall->m_v3ShotOrigin));
         // Back to the carrier holding the ball for the next case.
         if (g_pBall->m_pOwner != nullptr)
@@ -506,6 +528,8 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         mCarrier.PickupBall(g_pBall);
         g_pBall->m_v3Position = V3(0.5f, 0, 0.18f);
         g_pBall->m_v3ShotOrigin = V3(9, 9, 9);
+        Dispatch(); // the carrier's pickup
+        mEvents = PostedEvents();
     }
 }
 

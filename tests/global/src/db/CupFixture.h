@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DbTest.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
@@ -25,12 +26,14 @@ protected:
                 cPlayer& p = mPlayers[side][i];
                 p.m_ID = i;
                 p.m_pTeam = g_pTeams[side];
-                p.m_pGlobalPad = nullptr;
+                p.m_pController = nullptr;
                 g_pTeams[side]->m_pPlayers[i] = &p;
             }
         }
-        for (int pad = 0; pad < 4; ++pad)
+        for (int pad = 0; pad < 4; ++pad) {
             mPads[pad].m_nPadNum = pad;
+            mAIPads[pad].m_pGlobalPad = &mPads[pad];
+        }
     }
     void TearDown() override
     {
@@ -41,7 +44,7 @@ protected:
     }
 
     // Controller `pad` plays player `player` of `side`.
-    void Bind(int pad, int side, int player) { mPlayers[side][player].m_pGlobalPad = &mPads[pad]; }
+    void Bind(int pad, int side, int player) { mPlayers[side][player].m_pController = &mAIPads[pad]; }
 
     // The standings entry of `team` in the cup whose standings count; null when it has none.
     TeamStats* Entry(eTeamID team)
@@ -56,4 +59,5 @@ protected:
     StatsTracker* mpStats = nullptr;
     cFielder mPlayers[2][5];  // fielders, so they can stand in every record
     FakePad mPads[4];
+    cAIPad mAIPads[4]; // controller slot n holds pad n
 };

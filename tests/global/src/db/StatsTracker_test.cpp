@@ -84,7 +84,7 @@ TEST_F(StatsTrackerTest, AOneTimerWithAnAssistAndAComputerGoal)
 
     // A goal by a computer player against a side no one plays credits no user.
     mpStats->SetBasicGameInfoPointer(&mGame, true);
-    mPlayers[1][1].m_pGlobalPad = nullptr;
+    mPlayers[1][1].m_pController = nullptr;
     StatsTracker::Track(STATS_GOALS_FOR, 0, 1, -1, NORMAL_SHOT, 1);
     for (int pad = 0; pad < 4; ++pad) {
         EXPECT_EQ(0, User(pad).mNumGoalsFor) << pad;

@@ -35,7 +35,7 @@ TEST_F(CharacterEffectsTest, ComposedNamesFallBackToTheEmptyPrefix)
             fxDefineGroup(name);
         cPlayer* p = Player(1);
         if (c.prefix != nullptr) {
-            std::snprintf(p->m_szEffectsName, sizeof(p->m_szEffectsName), "%s", c.prefix);
+            p->m_szEffectsName = c.prefix;
             EmitTurbo(p, "burst");
             EmitGeneric(p, "burst", c.prefix);
             // An effect whose group is not defined is not made.
@@ -141,11 +141,11 @@ TEST_F(CharacterEffectsTest, BallImpactSoundIsForFieldersButEveryoneRumbles)
     for (const Case& c : cases) {
         rumbleActionState[0] = {};
         cPlayer* p = Player(c.index);
-        p->m_pGlobalPad = &mPad;
+        p->m_pController = &mAIPad;
         p->m_eAnimID = c.anim;
         zkCallTrace::Clear();
         EmitBallImpact(p, c.silent);
-        p->m_pGlobalPad = nullptr;
+        p->m_pController = nullptr;
         std::vector<std::string> sounds;
         for (const std::string& call : Trace()) {
             if (call.rfind("gStadGenSFX", 0) == 0)

@@ -60,7 +60,7 @@ TEST_F(CharacterTriggerHandlerTest, TableEntriesActOnlyWhereAllowed)
     };
     for (const Case& c : cases) {
         const int index = c.who == GOALKEEPER ? keeper : fielder;
-        Player(index)->m_pGlobalPad = c.who == HUMAN_FIELDER ? &mPad : nullptr;
+        Player(index)->m_pController = c.who == HUMAN_FIELDER ? &mAIPad : nullptr;
         g_pBall->m_pOwner = c.who == BALL_CARRIER ? Player(index) : nullptr;
         cBall* ball = g_pBall;
         if (c.who == NO_BALL_FIELDER)

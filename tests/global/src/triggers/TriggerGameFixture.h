@@ -7,6 +7,7 @@
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
@@ -47,6 +48,7 @@ protected:
         mSavedPad = cPadManager::m_aPads[0];
         mPad.m_nPadNum = 0;
         cPadManager::m_aPads[0] = &mPad;
+        mAIPad.m_pGlobalPad = &mPad;
         rumbleActionState[0] = {};
         zkCallTrace::Clear();
         zkCallTrace::Enable(true);
@@ -70,7 +72,7 @@ protected:
     }
 
     cPlayer* Player(int index) { return static_cast<cPlayer*>(g_pCharacters[index]); }
-    void MakeHuman(int index) { Player(index)->m_pGlobalPad = &mPad; }
+    void MakeHuman(int index) { Player(index)->m_pController = &mAIPad; }
     // The rumble program started on pad 0, or null.
     const RumbleOp* Rumbling() const { return rumbleActionState[0].bActive ? rumbleActionState[0].opArray : nullptr; }
     // The program a preset starts.
@@ -118,6 +120,7 @@ protected:
     }
 
     RumblePad mPad;
+    cAIPad mAIPad; // the controller slot holding mPad
     cGlobalPad* mSavedPad = nullptr;
 };
 
