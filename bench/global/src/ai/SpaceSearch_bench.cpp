@@ -5,6 +5,7 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
+#include "tests/global/src/ai/TestTeams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,13 @@ namespace {
 
 void BM_SpaceSearchFullCircleFiveRings(benchmark::State& state)
 {
+    CreateTestTeams();
     cFielder passer;
     cFielder receiver;
     cFielder keeper;
-    passer.m_pTeam = receiver.m_pTeam = &g_pTeams[0];
-    keeper.m_pTeam = &g_pTeams[1];
-    g_pTeams[1].m_pPlayers[4] = &keeper;
+    passer.m_pTeam = receiver.m_pTeam = g_pTeams[0];
+    keeper.m_pTeam = g_pTeams[1];
+    g_pTeams[1]->m_pPlayers[4] = &keeper;
     keeper.m_v3Position = {{{18.0f, 0.0f, 0.0f}}};
     passer.m_v3Position = {{{-6.0f, -2.0f, 0.0f}}};
     receiver.m_v3Position = {{{0.0f, 1.0f, 0.0f}}};
@@ -34,8 +36,9 @@ void BM_SpaceSearchFullCircleFiveRings(benchmark::State& state)
         benchmark::DoNotOptimize(score);
         benchmark::DoNotOptimize(out);
     }
-    g_pTeams[1].m_pPlayers[4] = nullptr;
+    g_pTeams[1]->m_pPlayers[4] = nullptr;
     g_ScriptQuestionAnswers = {};
+    DestroyTestTeams();
 }
 BENCHMARK(BM_SpaceSearchFullCircleFiveRings);
 
