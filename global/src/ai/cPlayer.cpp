@@ -41,10 +41,6 @@ float cPlayer::g_fPassInterceptNoPickupTimer = 0.5f;
 bool cPlayer::sbNoBallPickups = false;
 
 namespace {
-// Character classes with their own head limits.
-constexpr s32 kClassSkelvin = 9;
-constexpr s32 kClassGorrik = 10;
-constexpr s32 kClassMystery = 12;
 // Rows of the animation table that matter here: the two hard stops (a goalkeeper's two idle turns), the fielder's
 // wind-ups, and the left-handed power-up throws.
 constexpr int kAnimHardStop = 18;
@@ -94,9 +90,9 @@ void cPlayer::GetHeadTrackLimits(s32 characterClass, int& spinMax, int& tiltMax)
 {
     spinMax = g_nHeadSpinMax;
     tiltMax = g_nHeadTiltMax;
-    if (characterClass == kClassSkelvin) {
+    if (characterClass == SKELVIN) {
         spinMax = g_nSkelvinHeadSpinMax;
-    } else if (characterClass == kClassGorrik) {
+    } else if (characterClass == GORRIK) {
         spinMax = g_nGorrikHeadSpinMax;
         tiltMax = g_nGorrikHeadTiltMax;
     }
@@ -804,7 +800,7 @@ void cPlayer::PlayAttackReactionSounds(float scale)
         StopSFX(CHARSFX_HIT_BODY_BONE);
     Play3DSFX(scale >= 0.9f && m_eClassType != GOALIE ? CHARSFX_HIT_BODY_BONE : CHARSFX_HIT_BODY, VECTORS, scale);
     StopPlayingAllRandomCharDialogue();
-    if (m_eCharacterClass != kClassMystery)
+    if (m_eCharacterClass != MYSTERY)
         PlayRandomCharDialogue(CHAR_DIALOGUE_GET_HIT, VECTORS, scale, -1.0f);
 }
 
