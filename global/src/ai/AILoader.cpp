@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 
 AILoader TheAILoader;

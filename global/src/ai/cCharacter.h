@@ -186,7 +186,3 @@ constexpr int kNumCharacters = 10;
 // The ten characters (fielders 0-3 and 5-8, goalkeepers 4 and 9) while a match exists; null otherwise.
 extern cCharacter* g_pCharacters[kNumCharacters];
 
-// Creating the characters creates the match's animation-tag interpreter; destroying them destroys it.
-// (Stand-in: passive fielders and goalkeepers without models, skeleton or body.)
-void CreateCharacters();
-void DestroyCharacters();

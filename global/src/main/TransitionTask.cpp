@@ -26,7 +26,7 @@
 #include "engine/qorra/src/plataudio/PlatAudio.h"
 #include "global/src/ai/AILoader.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"

@@ -1,4 +1,5 @@
 // The passive fielders and goalkeepers: made through the factory hooks, keeping what they are asked.
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"

@@ -5,7 +5,7 @@
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"

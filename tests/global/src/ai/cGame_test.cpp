@@ -11,7 +11,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/world/WorldManager.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"

@@ -7,7 +7,7 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"

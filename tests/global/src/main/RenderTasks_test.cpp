@@ -14,7 +14,7 @@
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameInfoManager.h"

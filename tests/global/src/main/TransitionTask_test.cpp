@@ -14,7 +14,7 @@
 #include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"

@@ -10,7 +10,7 @@
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
+#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/gevent/GameEventDestinations.h"
