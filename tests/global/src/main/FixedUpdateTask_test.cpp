@@ -237,7 +237,7 @@ TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
         // The ball's body carries its position through the step, so it is placed there and held still.
         g_pBall->WarpTo({{{5.0f, 0.6f, 1.0f}}});
         g_pBall->m_pPhysicsBall->SetLinearVelocity({{{0.0f, 0.0f, 0.0f}}});
-        g_pCharacters[4]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
+        g_pCharacters[8]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
         g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
         FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
