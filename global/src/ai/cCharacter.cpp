@@ -502,6 +502,11 @@ bool cCharacter::IsTrackingSFX(eCharSFX) const
     return true;
 }
 
+void cCharacter::StopPlayingAllTrackedSFX()
+{
+    zkCallTrace::Record("cCharacter::StopPlayingAllTrackedSFX", static_cast<f32>(mIndex));
+}
+
 void cCharacter::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
 {
     zkCallTrace::Record("cCharacter::PlayRandomCharDialogue", static_cast<f32>(type));

@@ -105,6 +105,8 @@ public:
     void PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
     bool IsTrackingSFX(eCharSFX sound) const;
+    // Stops every sound this character's sound player tracks.
+    void StopPlayingAllTrackedSFX();
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
     void StopPlayingRandomCharDialogue(CharDialogueType type);
     void StopPlayingAllRandomCharDialogue();

@@ -188,7 +188,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     marked.m_uUserData = 0xDEADBEEFu;
     marked.m_bDisabled = true;
     EmissionController& other = *EmissionManager::Create(fxGetGroup("marked"), 0);
-    other.m_uUserData = 7;
+    other.m_uUserData = 77; // not a character's: the teams' reset leaves it
     other.m_bDisabled = true;
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
     g_pTeams[1]->mfPowerupMeter = 0.5f;
@@ -205,7 +205,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     // The frozen fielder's freeze effect ends.
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
-    EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::StopPlayingAllTrackedSFX"));
     EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     // The ball's trail is gone at once.
