@@ -40,6 +40,7 @@ struct ScriptQuestionAnswers {
     float fOpenToTheirNet = 0.0f;
     float fGoalieOutOfPosition = 0.0f;
     float fSwapControllerScore = 0.0f;
+    float (*pfnSwapControllerScore)(const cPlayer*) = nullptr; // per player, in place of the one score
     // The position questions of the space search.
     float fPositionIsInFrontOfNet = 0.0f;
     float fWideOpenPosition = 0.0f;
