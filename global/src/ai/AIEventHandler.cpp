@@ -11,6 +11,7 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -204,6 +205,13 @@ void AIEventHandler(Event* event, void*)
     if (event == nullptr)
         return;
     switch (event->m_uEventID) {
+    case GE_PRESENTATION_ENDED:
+        for (const cTeam* team : g_pTeams)
+            if (team != nullptr)
+                for (int i = 0; i < 4; ++i)
+                    if (cFielder* f = team->GetFielder(i))
+                        f->m_pCharacterSFX->StopMovementLoop();
+        break;
     case GE_GOAL_SCORED:
         if (GetGameEventData<GoalScoredData>(event) != nullptr && g_pTeams[0] != nullptr && g_pTeams[1] != nullptr)
             for (cTeam* team : g_pTeams)

@@ -231,8 +231,12 @@ TEST_F(AIEventHandlerTest, AnInterceptionMakesBothTeamsChooseMarksAndRolesAgain)
     g_pBall->m_pPrevOwner = nullptr;
 }
 
-TEST_F(AIEventHandlerTest, AGoalReleasesEveryHumanController)
+TEST_F(AIEventHandlerTest, AGoalReleasesEveryHumanControllerAndTheEndOfThePresentationStopsTheRunningLoops)
 {
+    PostGameEvent(GE_PRESENTATION_ENDED);
+    Dispatch();
+    EXPECT_EQ(8u, zkCallTrace::CountOf("cCharacterSFX::StopMovementLoop"));
+
     F(0, 1).m_pController = &mAIPads[0];
     F(1, 3).m_pController = &mAIPads[1];
     PostGameEvent<GoalScoredData>(GE_GOAL_SCORED);

@@ -270,7 +270,7 @@ TEST_F(cTeamAITest, StoppingPlayEndsTheCharactersEffectsAndTheLingeringSounds)
     Team(0).StopGameplayEffectsAndSounds();
     EXPECT_FALSE(EmissionManager::IsStillAlive(mine));
     EXPECT_TRUE(EmissionManager::IsStillAlive(stadium));
-    EXPECT_EQ(5u, zkCallTrace::CountOf("cCharacter::StopPlayingAllTrackedSFX"));
+    EXPECT_EQ(5u, zkCallTrace::CountOf("cGameSFX::StopPlayingAllTrackedSFX"));
     EXPECT_EQ(4u, zkCallTrace::CountOf("cFielder::CleanUpPowerupEffect"));
     EXPECT_EQ(6u, zkCallTrace::CountOf("gStadGenSFX.Stop"));
     fxClearGroups();
