@@ -1,0 +1,93 @@
+// The power-up tables: the live thrown objects by slot, the pool of model clones and the kinds' object memory; their set-up when a stadium loads; the award of a power-up to a team; the sound table
+// of every kind and the functions that play it.
+#pragma once
+
+#include "engine/global/src/math/math.h"
+#include "global/src/ai/PowerupTypes.h"
+#include "global/src/db/GameSettings.h"
+
+#include <cstdint>
+
+class DrawableObject;
+class FielderTweaks;
+class GameTweaks;
+class PhysicsObject;
+class cTeam;
+
+// A power-up sound: an opaque, pointer-sized handle of the audio layer. 0 means none; kPowerupSoundError is the
+// audio's error handle. (Stand-in declarations until the thrown kinds land with the class.)
+using PowerupSoundHandle = uintptr_t;
+constexpr PowerupSoundHandle kPowerupSoundNone = 0;
+constexpr PowerupSoundHandle kPowerupSoundError = UINTPTR_MAX;
+
+// The sound events of a kind: the columns of the sound table.
+enum ePowerupSound : s32 {
+    PWRUP_SOUND_ACQUIRE = 0,
+    PWRUP_SOUND_ACTIVATE = 1,
+    PWRUP_SOUND_IN_EFFECT = 2,
+    PWRUP_SOUND_HIT = 3,
+    PWRUP_SOUND_BOUNCE_WALL = 4,
+    PWRUP_SOUND_BOUNCE_GROUND = 5,
+    PWRUP_SOUND_EXPLODE = 6,
+    PWRUP_SOUND_END = 7,
+    PWRUP_SOUND_NUM = 8,
+};
+
+constexpr int kNumPowerupSlots = 25;
+
+class PowerupBase {
+public:
+    using PowerupSound = ePowerupSound;
+    static ePowerUpType AwardPowerup(cTeam* team);
+    static PowerupSoundHandle PlayPowerupSound(ePowerUpType kind, PowerupSound event, PhysicsObject* body,
+                                               float volume);
+    static PowerupSoundHandle PlayPowerupSound(ePowerUpType kind, PowerupSound event, const zkVector3& position,
+                                               float volume);
+    static void StopPowerupInEffectSound(PowerupSoundHandle emitter);
+};
+extern PowerupBase* g_pPowerups[kNumPowerupSlots];
+DrawableObject* TakePowerupModel(ePowerUpType kind);
+void ReturnPowerupModel(ePowerUpType kind, DrawableObject* model);
+
+// ---- The tables ----
+
+constexpr int kNumThrownPowerupKinds = 6;  // POWERUP_GREEN_PUCK to POWERUP_FUSEBUG: the kinds with objects
+constexpr int kNumPowerupModelsPerKind = 25;
+constexpr int kNumPowerupModels = kNumThrownPowerupKinds * kNumPowerupModelsPerKind;
+
+// The model clones of the current stadium: row k (entries 25k to 25k + 24) belongs to kind k. mFree 1: the model
+// is free; 0: a live object has it, or the row has no model (its master was missing). The pool owns the clones.
+struct PowerupModelPool {
+    PowerupModelPool() = default;
+    ~PowerupModelPool();
+    PowerupModelPool(const PowerupModelPool&) = delete;
+    PowerupModelPool& operator=(const PowerupModelPool&) = delete;
+
+    int mNum = 0; // models made
+    DrawableObject* mObjs[kNumPowerupModels] = {};
+    u8 mFree[kNumPowerupModels] = {};
+};
+extern PowerupModelPool powerupModelPool;
+
+// The sound table: per kind, per sound event, a world sound id or -1 for none.
+extern const s32 powerupSounds[POWERUP_NUM_TYPES][PWRUP_SOUND_NUM];
+
+// Stadium set-up: clones 25 models of each thrown kind's master model in the current world, hides the masters,
+// names the clones "powerup_generated_<n>" and adds them to the world. A missing master is reported and that
+// kind's objects live without a model.
+void InitializePowerups();
+// Gives back the empty blocks of the kinds' slot pools.
+void CompactPowerups();
+// The live object whose registry id (its model's name hash) is `id`, or null.
+PowerupBase* FindPowerUp(u32 id);
+
+// The award's steps (AwardPowerup runs them in this order).
+// The cumulative thresholds T1 to T9 (index 1 to 9; index 0 unused) of `team`: the kinds' weights from the game
+// tuning and the team's captain and fielder 1, shifted by the score term s (`scoreTerm` receives it).
+void BuildPowerupAwardThresholds(const cTeam& team, const GameTweaks& tweaks, int (&thresholds)[10],
+                                 int* scoreTerm = nullptr);
+// The kind that `roll` picks from the thresholds under the custom power-up set (which zeroes thresholds in place).
+ePowerUpType PickAwardedPowerup(int (&thresholds)[10], int roll, CustomPowerups custom);
+// How many objects an award of `kind` gives for a draw r in 0 to below 1, with the captain's tuning (or none).
+int PowerupAwardCount(ePowerUpType kind, float r, const GameTweaks& tweaks, const FielderTweaks* captain,
+                      CustomPowerups custom);
