@@ -455,14 +455,3 @@ void DestroyPowerups()
             team->mfPowerupMeter = 0.0f;
     // Thrown power-ups and the power-up pool are destroyed here once they exist.
 }
-
-void PowerupBase::PlayPowerupSound(ePowerupType, ePowerupSound sound, const void*, float)
-{
-    zkCallTrace::Record("PowerupBase::PlayPowerupSound", static_cast<f32>(sound));
-}
-
-int PowerupBase::AwardPowerup(cTeam* team)
-{
-    zkCallTrace::Record("PowerupBase::AwardPowerup", team != nullptr ? static_cast<f32>(team->m_nSide) : -1.0f);
-    return POWERUP_NONE;
-}
