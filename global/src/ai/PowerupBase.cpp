@@ -37,8 +37,6 @@ constexpr float kSpinPerStep = 1875.0f;    // angle units per step at full speed
 constexpr float kGrowTime = 0.4f;          // seconds of grow-in
 constexpr float kGrowFrom = 0.33f;         // scale at the start of the grow-in
 constexpr float kLateGrowOffset = 0.6f;    // red puck and slick grow during the first 0.4 s of their 1.0 s
-constexpr float kSeekPull = 8.5f;          // the red puck's turn towards its target per step
-constexpr float kRedSeekWindow = 0.8f;     // the red puck homes once less no-hit time than this is left
 constexpr float kLargeHop = 0.5f;          // a large puck hops at this times its ground speed
 constexpr float kGroundBlastHeight = 1.25f; // below this the explosion also shows its ground effect
 
@@ -207,6 +205,13 @@ void PowerupBase::UpdatePuckSpeed()
         m_v3Velocity = Vec(m_v3Velocity.x * k, m_v3Velocity.y * k, m_v3Velocity.z);
         m_pPhysicsObject->SetLinearVelocity(m_v3Velocity);
     }
+}
+
+void PowerupBase::UpdateAsPuck(float dt)
+{
+    UpdateBody(dt);
+    UpdatePuckSpeed();
+    EndStepIfFlagged();
 }
 
 bool PowerupBase::EndStepIfFlagged()

@@ -137,6 +137,8 @@ protected:
     void UpdateBody(float dt);
     // The pucks' speed rules after the no-hit time: below 3.0 flags the end, above 20.0 is cut to 19.0.
     void UpdatePuckSpeed();
+    // The whole update of the green, Barbo and freeze pucks: the common steps, the speed rules, the end.
+    void UpdateAsPuck(float dt);
     // When flagged: hides the model and runs Destroy(false). True when the object is gone.
     bool EndStepIfFlagged();
     // The break effect of a kind's own Destroy (pucks and slick), by size; nothing when silent.
