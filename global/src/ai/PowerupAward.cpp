@@ -8,6 +8,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
@@ -24,6 +25,14 @@
 
 PowerupBase* g_pPowerups[kNumPowerupSlots] = {};
 PowerupModelPool powerupModelPool;
+
+// Each kind's object memory: one block of 16 slots at first, growing by 16.
+BasicSlotPool<GreenPuck> m_GreenPuckSlotPool(16, 16);
+BasicSlotPool<RedPuck> m_RedPuckSlotPool(16, 16);
+BasicSlotPool<BarboPuck> m_BarboPuckSlotPool(16, 16);
+BasicSlotPool<FreezePuck> m_FreezePuckSlotPool(16, 16);
+BasicSlotPool<Slick> m_SlickSlotPool(16, 16);
+BasicSlotPool<Fusebug> m_FusebugSlotPool(16, 16);
 
 const s32 powerupSounds[POWERUP_NUM_TYPES][PWRUP_SOUND_NUM] = {
     // acquire, activate, in effect, hit, bounce wall, bounce ground, explode, end
@@ -356,10 +365,19 @@ void InitializePowerups()
     }
 }
 
+void CompactPowerups()
+{
+    m_GreenPuckSlotPool.FreeEmptyBlocks();
+    m_RedPuckSlotPool.FreeEmptyBlocks();
+    m_BarboPuckSlotPool.FreeEmptyBlocks();
+    m_FreezePuckSlotPool.FreeEmptyBlocks();
+    m_SlickSlotPool.FreeEmptyBlocks();
+    m_FusebugSlotPool.FreeEmptyBlocks();
+}
+
 PowerupBase* FindPowerUp(u32 id)
 {
-    (void)id;
-    return nullptr; // no live object until the kinds land
+    return PowerupRegistry::Find(id);
 }
 
 DrawableObject* TakePowerupModel(ePowerUpType kind)

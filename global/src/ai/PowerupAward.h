@@ -1,55 +1,16 @@
-// The power-up tables: the live thrown objects by slot, the pool of model clones and the kinds' object memory; their set-up when a stadium loads; the award of a power-up to a team; the sound table
-// of every kind and the functions that play it.
+// The power-up tables: the live thrown objects by slot (g_pPowerups, declared with PowerupBase), the pool of model
+// clones and the kinds' object memory; their set-up when a stadium loads; the award of a power-up to a team; the
+// sound table of every kind and the functions that play it.
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/PowerupBase.h"
 #include "global/src/ai/PowerupTypes.h"
 #include "global/src/db/GameSettings.h"
-
-#include <cstdint>
 
 class DrawableObject;
 class FielderTweaks;
 class GameTweaks;
-class PhysicsObject;
-class cTeam;
-
-// A power-up sound: an opaque, pointer-sized handle of the audio layer. 0 means none; kPowerupSoundError is the
-// audio's error handle. (Stand-in declarations until the thrown kinds land with the class.)
-using PowerupSoundHandle = uintptr_t;
-constexpr PowerupSoundHandle kPowerupSoundNone = 0;
-constexpr PowerupSoundHandle kPowerupSoundError = UINTPTR_MAX;
-
-// The sound events of a kind: the columns of the sound table.
-enum ePowerupSound : s32 {
-    PWRUP_SOUND_ACQUIRE = 0,
-    PWRUP_SOUND_ACTIVATE = 1,
-    PWRUP_SOUND_IN_EFFECT = 2,
-    PWRUP_SOUND_HIT = 3,
-    PWRUP_SOUND_BOUNCE_WALL = 4,
-    PWRUP_SOUND_BOUNCE_GROUND = 5,
-    PWRUP_SOUND_EXPLODE = 6,
-    PWRUP_SOUND_END = 7,
-    PWRUP_SOUND_NUM = 8,
-};
-
-constexpr int kNumPowerupSlots = 25;
-
-class PowerupBase {
-public:
-    using PowerupSound = ePowerupSound;
-    static ePowerUpType AwardPowerup(cTeam* team);
-    static PowerupSoundHandle PlayPowerupSound(ePowerUpType kind, PowerupSound event, PhysicsObject* body,
-                                               float volume);
-    static PowerupSoundHandle PlayPowerupSound(ePowerUpType kind, PowerupSound event, const zkVector3& position,
-                                               float volume);
-    static void StopPowerupInEffectSound(PowerupSoundHandle emitter);
-};
-extern PowerupBase* g_pPowerups[kNumPowerupSlots];
-DrawableObject* TakePowerupModel(ePowerUpType kind);
-void ReturnPowerupModel(ePowerUpType kind, DrawableObject* model);
-
-// ---- The tables ----
 
 constexpr int kNumThrownPowerupKinds = 6;  // POWERUP_GREEN_PUCK to POWERUP_FUSEBUG: the kinds with objects
 constexpr int kNumPowerupModelsPerKind = 25;

@@ -6,7 +6,7 @@
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/math/math.h"
 #include "global/src/ai/AIEnums.h"
-#include "global/src/ai/PowerupAward.h"
+#include "global/src/ai/PowerupBase.h"
 #include "global/src/gevent/GameEventData.h"
 
 #include <cstdint>
