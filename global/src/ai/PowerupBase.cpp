@@ -2,6 +2,7 @@
 // size, the end with its effects and explosion, contact outcomes, and the match's walks over the table.
 #include "global/src/ai/PowerupBase.h"
 
+#include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/effects/EffectsGroup.h"
 #include "engine/global/src/effects/EmissionController.h"
@@ -22,6 +23,7 @@
 #include "global/src/world/DrawableObject.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace BallMath;
 
@@ -506,4 +508,23 @@ int CountLivePowerups()
     for (const PowerupBase* p : g_pPowerups)
         n += p != nullptr ? 1 : 0;
     return n;
+}
+
+void AddPowerupsToDigest(RunningChecksum& digest)
+{
+    for (int i = 0; i < kNumPowerupSlots; ++i) {
+        const PowerupBase* p = g_pPowerups[i];
+        if (p == nullptr)
+            continue;
+        digest.ChecksumInt(static_cast<u32>(i));
+        digest.ChecksumInt(static_cast<u32>(p->m_eType));
+        digest.ChecksumInt(static_cast<u32>(p->meSize));
+        for (const zkVector3* v : {&p->m_v3Position, &p->m_v3Velocity}) {
+            for (float f : {v->x, v->y, v->z}) {
+                u32 bits;
+                std::memcpy(&bits, &f, sizeof(bits));
+                digest.ChecksumInt(bits);
+            }
+        }
+    }
 }

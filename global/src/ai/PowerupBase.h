@@ -20,6 +20,7 @@ class DrawableObject;
 class GameTweaks;
 class PhysicsObject;
 class PhysicsSphere;
+class RunningChecksum;
 class Vorgath;
 class cCharacter;
 class cFielder;
@@ -163,8 +164,10 @@ void UpdatePowerups(float dt);
 void DestroyAllPowerups();
 // Flags every live object strictly within `radius` of `centre`.
 void FlagPowerupsNear(const zkVector3& centre, float radius);
-// Live objects (tests and the digest).
+// Live objects (tests).
 int CountLivePowerups();
+// Feeds every live object's slot, kind, size, position and velocity into a run's digest.
+void AddPowerupsToDigest(RunningChecksum& digest);
 
 // Defined with the power-up tables: the kind's model pool row. A free model of the row, marked taken (null when
 // all are taken or the row is empty), and giving one back (hides it and marks it free; nothing for null).

@@ -68,6 +68,14 @@ PowerupBase* PowerupRegistry::Resolve(PowerupRef ref)
     return slot.mSerial == ref.mSerial ? slot.mpObject : nullptr;
 }
 
+u32 PowerupRegistry::CountInUse()
+{
+    u32 n = 0;
+    for (const Slot& slot : s_slots)
+        n += slot.mpObject != nullptr ? 1u : 0u;
+    return n;
+}
+
 void PowerupRegistry::Clear()
 {
     for (Slot& slot : s_slots) {

@@ -48,6 +48,8 @@ public:
     static void Release(PowerupRef ref);
     // The object `ref` names, or null when it was released (or its slot reused).
     static PowerupBase* Resolve(PowerupRef ref);
+    // Slots holding a power-up.
+    static u32 CountInUse();
     // Frees every slot (match teardown and tests).
     static void Clear();
 };

@@ -257,6 +257,7 @@ void cGame::AddToDigest(RunningChecksum& digest) const
         for (const zkVector3* v : {&g_pBall->m_v3Position, &g_pBall->m_v3Velocity})
             for (float f : {v->x, v->y, v->z})
                 feed(f);
+    AddPowerupsToDigest(digest);
 }
 
 float cGame::GetGameTime() const

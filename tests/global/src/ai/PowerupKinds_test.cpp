@@ -2,6 +2,8 @@
 // objects, the bomb and the mine, the exploder, the silent clear, and records that outlive their power-up.
 #include "global/src/ai/PowerupKinds.h"
 
+#include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/core/zkMath.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
 
 #include <cmath>
@@ -306,4 +308,32 @@ TEST_F(PowerupLifeCycle, ALooseBallTouchEndsItsShotAndPassAfterThePhysicsStep)
     g_pBall->PostPhysicsUpdate(kDt);
     EXPECT_EQ(nullptr, g_pBall->m_pPassTarget);
     EXPECT_FALSE(g_pBall->IsShotTimerRunning());
+}
+
+TEST_F(PowerupLifeCycle, TheDigestOfLivePowerupsRepeatsForOneSeed)
+{
+    auto run = [this] {
+        zkDefaultSeed = 11;
+        Place(V3(0, 0, 0.18f), V3(0, 0, 0));
+        for (int kind = POWERUP_GREEN_PUCK; kind <= POWERUP_FUSEBUG; ++kind)
+            Make(static_cast<ePowerUpType>(kind), POWERUP_SIZE_SMALL,
+                 V3(-6.0f + 2.0f * static_cast<float>(kind), -4.0f, 0.5f), V3(3.0f, 9.0f, 2.0f), true,
+                 &mFielders[0], &mFielders[2]);
+        RunningChecksum digest;
+        int steps = 0;
+        for (; steps < 400 && CountLivePowerups() > 0; ++steps) {
+            MatchStep();
+            AddPowerupsToDigest(digest);
+        }
+        EXPECT_EQ(0, CountLivePowerups());
+        DestroyAllPowerups();
+        Dispatch();
+        return std::pair<u32, int>(digest.GetChecksum(), steps);
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_GT(first.second, 1);
+    EXPECT_EQ(first, second);
+    RunningChecksum empty;
+    EXPECT_NE(empty.GetChecksum(), first.first);
 }
