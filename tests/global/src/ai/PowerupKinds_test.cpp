@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/PowerupAward.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
 
 #include <cmath>
@@ -30,9 +31,9 @@ TEST_F(PowerupLifeCycle, ASlowGreenPuckEndsWithItsSoundOnlyAfterItsNoHitTime)
     zkCallTrace::Clear();
     early->Update(kDt);
     EXPECT_FALSE(Live(early));
-    ASSERT_EQ(1u, zkCallTrace::CountOf("PowerupBase::PlayPowerupSound"));
-    EXPECT_EQ(static_cast<f32>(PWRUP_SOUND_END),
-              zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("PowerupBase::PlayPowerupSound"))).mfValue);
+    ASSERT_EQ(1u, zkCallTrace::CountOf("gPowerupSFX.Play"));
+    EXPECT_EQ(static_cast<f32>(powerupSounds[POWERUP_GREEN_PUCK][PWRUP_SOUND_END]),
+              zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("gPowerupSFX.Play"))).mfValue);
     EXPECT_EQ(0, CountLivePowerups());
 }
 
@@ -262,7 +263,7 @@ TEST_F(PowerupLifeCycle, ClearingTheFieldEndsEveryObjectWithoutSoundEffectOrEven
     DestroyAllPowerups();
     EXPECT_EQ(0, CountLivePowerups());
     EXPECT_TRUE(ref.IsNull());
-    EXPECT_EQ(0u, zkCallTrace::CountOf("PowerupBase::PlayPowerupSound"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("gPowerupSFX.Play"));
     EXPECT_EQ(0u, zkCallTrace::CountOf("FireCameraRumbleFilter"));
     Deliver();
     for (u32 id : mPowerupEvents.mIds)
