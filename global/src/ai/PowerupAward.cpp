@@ -87,11 +87,6 @@ void ReleaseModels(PowerupModelPool& pool)
 
 // ---- Award ----
 
-CustomPowerups CustomSet()
-{
-    return GameInfoManager::Exists() ? GameInfoManager::Instance()->GetCheatOptions()->mCustomPowerups : CP_OFF;
-}
-
 bool PowerupsSwitchedOff()
 {
     return GameInfoManager::Exists() && !GameInfoManager::Instance()->GetGameplayOptions()->PowerUps;
@@ -100,12 +95,6 @@ bool PowerupsSwitchedOff()
 bool SlotEmpty(const PowerUpTeamType& slot)
 {
     return slot.eType == POWERUP_NONE;
-}
-
-// A fielder's power-up tuning, or null when it has none.
-const FielderTweaks* TweaksOf(const cFielder* fielder)
-{
-    return fielder != nullptr ? static_cast<const FielderTweaks*>(fielder->m_pTweaks) : nullptr;
 }
 
 // The chained biter may not be awarded while either team holds one or the stadium's biter or villain is out.
@@ -142,6 +131,16 @@ int ScoreTerm(const cTeam& team, const GameTweaks& tweaks)
 
 } // namespace
 
+CustomPowerups CurrentCustomPowerups()
+{
+    return GameInfoManager::Exists() ? GameInfoManager::Instance()->GetCheatOptions()->mCustomPowerups : CP_OFF;
+}
+
+const FielderTweaks* PowerupTweaksOf(const cFielder* fielder)
+{
+    return fielder != nullptr ? static_cast<const FielderTweaks*>(fielder->m_pTweaks) : nullptr;
+}
+
 PowerupModelPool::~PowerupModelPool()
 {
     for (DrawableObject*& model : mObjs) {
@@ -157,8 +156,8 @@ void BuildPowerupAwardThresholds(const cTeam& team, const GameTweaks& g, int (&T
         *scoreTerm = s;
     // The user's options zeroed the game weights of the kinds they switch off; the characters' weights add as
     // they are. The aegis and the chained biter have game weights only.
-    const FielderTweaks* captain = TweaksOf(team.GetFielder(0));
-    const FielderTweaks* sidekick = TweaksOf(team.GetFielder(1));
+    const FielderTweaks* captain = PowerupTweaksOf(team.GetFielder(0));
+    const FielderTweaks* sidekick = PowerupTweaksOf(team.GetFielder(1));
     const auto weight = [captain, sidekick](s32 game, s32 FielderTweaks::*character) {
         return game + (captain != nullptr ? captain->*character : 0) + (sidekick != nullptr ? sidekick->*character : 0);
     };
@@ -274,9 +273,10 @@ ePowerUpType PowerupBase::AwardPowerup(cTeam* team)
     if (T[9] <= 0)
         return POWERUP_NONE;
     const int roll = static_cast<int>(zkRandom(static_cast<u32>(T[9]), &zkDefaultSeed));
-    const CustomPowerups custom = CustomSet();
+    const CustomPowerups custom = CurrentCustomPowerups();
     const ePowerUpType kind = PickAwardedPowerup(T, roll, custom);
-    const int count = PowerupAwardCount(kind, RandomUnitBelowOne(), tweaks, TweaksOf(team->GetFielder(0)), custom);
+    const FielderTweaks* captain = PowerupTweaksOf(team->GetFielder(0));
+    const int count = PowerupAwardCount(kind, RandomUnitBelowOne(), tweaks, captain, custom);
     team->SetCurrentPowerUp(kind, count);
     return kind;
 }

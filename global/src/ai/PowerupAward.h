@@ -9,6 +9,7 @@
 #include "global/src/db/GameSettings.h"
 
 class DrawableObject;
+class cFielder;
 class FielderTweaks;
 class GameTweaks;
 
@@ -41,6 +42,11 @@ void InitializePowerups();
 void CompactPowerups();
 // The live object whose registry id (its model's name hash) is `id`, or null.
 PowerupBase* FindPowerUp(u32 id);
+
+// The custom power-up set of the cheat options (CP_OFF without a game database).
+CustomPowerups CurrentCustomPowerups();
+// A fielder's power-up tuning (its chances, big and multiples), or null when it has none.
+const FielderTweaks* PowerupTweaksOf(const cFielder* fielder);
 
 // The award's steps (AwardPowerup runs them in this order).
 // The cumulative thresholds T1 to T9 (index 1 to 9; index 0 unused) of `team`: the kinds' weights from the game

@@ -14,7 +14,6 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/physics/PhysicsPowerup.h"
@@ -29,21 +28,6 @@ constexpr float kNoTargetScore = 99999.9f;
 constexpr u16 kQuarterTurn = 16384;
 constexpr u16 kSurroundStep = 13107; // a fifth of a turn
 constexpr u16 kSpreadStep = 6553;    // a tenth of a turn
-
-bool IsPuck(ePowerUpType kind)
-{
-    return kind >= POWERUP_GREEN_PUCK && kind <= POWERUP_FREEZE_PUCK;
-}
-
-const FielderTweaks* TweaksOf(const cFielder* fielder)
-{
-    return fielder != nullptr ? static_cast<const FielderTweaks*>(fielder->m_pTweaks) : nullptr;
-}
-
-CustomPowerups CustomSet()
-{
-    return GameInfoManager::Exists() ? GameInfoManager::Instance()->GetCheatOptions()->mCustomPowerups : CP_OFF;
-}
 
 // The one kind whose single throw always explodes, per sidekick class.
 ePowerUpType SidekickExploderKind(const cFielder& thrower)
@@ -262,7 +246,7 @@ bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorg
     float big = 0.0f;
     float explode = 0.0f;
     float mine = 0.0f;
-    if (IsPuck(kind)) {
+    if (PowerupBase::IsPuck(kind)) {
         medium = g.fPuckMediumChance;
         big = medium + g.fPuckBigChance;
         explode = g.fPuckExplodeChance;
@@ -276,9 +260,9 @@ bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorg
         mine = g.fFusebugMineChance;
     }
     if (thrower != nullptr) {
-        const FielderTweaks* own = TweaksOf(thrower);
+        const FielderTweaks* own = PowerupTweaksOf(thrower);
         big += own != nullptr ? own->fChanceForBig : 0.0f;
-        const CustomPowerups custom = CustomSet();
+        const CustomPowerups custom = CurrentCustomPowerups();
         if (custom == CP_GIANT && count == 1) {
             medium = 0.0f;
             big = 1.0f;
@@ -398,8 +382,8 @@ void PowerupBase::ThrowAt(cFielder* thrower, Vorgath* villain)
         // A slick thrown forwards is carried by the runner's speed, one thrown backwards is not.
         const u16 toTarget =
             AngleOfXY(m_pTarget->m_v3Position.x - m_v3Position.x, m_pTarget->m_v3Position.y - m_v3Position.y);
-        const float off = static_cast<float>(
-            std::abs(static_cast<int>(static_cast<s16>(static_cast<u16>(toTarget - thrower->m_aActualFacingDirection)))));
+        const s16 turn = static_cast<s16>(static_cast<u16>(toTarget - thrower->m_aActualFacingDirection));
+        const float off = static_cast<float>(std::abs(static_cast<int>(turn)));
         speed = InterpolateRangeClamped(speed + thrower->m_fActualSpeed, speed, 12500.0f, 32000.0f, off);
     } else if (m_eType != POWERUP_SLICK && meSize == POWERUP_SIZE_BIG) {
         speed -= 1.0f;

@@ -300,3 +300,30 @@ TEST_F(PowerupThrowTest, AFullTableMakesNothingButStillPostsTheThrowEvent)
     Deliver();
     EXPECT_EQ(0, std::count(mPowerupEvents.mIds.begin(), mPowerupEvents.mIds.end(), u32(GE_POWERUP_USED)));
 }
+
+TEST_F(PowerupThrowTest, CompactingFreesOnlyTheKindsEmptyBlocks)
+{
+    const auto blocks = [] {
+        int n = 0;
+        for (SlotPoolBlock* b = m_GreenPuckSlotPool.m_BlockList; b != nullptr; b = b->next)
+            ++n;
+        return n;
+    };
+    CompactPowerups();
+    const int before = blocks();
+    // Seventeen live green pucks need a second block of 16.
+    std::vector<PowerupBase*> made;
+    for (int i = 0; i < 17; ++i)
+        made.push_back(Make(POWERUP_GREEN_PUCK, POWERUP_SIZE_SMALL, V3(0, -9, 0.2f), V3(0, 0, 0)));
+    ASSERT_EQ(std::max(before, 2), blocks());
+    // The seventeenth lives in the newest block: that block is not empty and stays.
+    for (int i = 0; i < 16; ++i)
+        made[i]->Destroy(true);
+    CompactPowerups();
+    EXPECT_EQ(2, blocks());
+    made[16]->Destroy(true);
+    CompactPowerups();
+    EXPECT_EQ(1, blocks());
+    EXPECT_NE(nullptr, Make(POWERUP_GREEN_PUCK, POWERUP_SIZE_SMALL, V3(0, -9, 0.2f), V3(0, 0, 0)))
+        << "the kept block still hands out memory";
+}
