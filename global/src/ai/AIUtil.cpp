@@ -269,3 +269,8 @@ u16 SeekDirection(u16 current, u16 desired, float seekSpeed, float falloff, floa
         return desired;
     return static_cast<u16>(d > 0 ? current + istep : current - istep);
 }
+
+float RandomUnitBelowOne()
+{
+    return std::min(zkRandomf(1.0f, &zkDefaultSeed), std::nextafter(1.0f, 0.0f));
+}

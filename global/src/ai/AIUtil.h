@@ -45,6 +45,10 @@ float Interpolate(float a, float b, float t);
 float FGREATER(float f1, float f2);
 float FLESS(float f1, float f2);
 
+// A draw from the shared seed in 0 to just below 1 (the engine's draw can give exactly 1, which chance tests
+// "below c" must never see as a miss of c = 1).
+float RandomUnitBelowOne();
+
 // e^k for k <= 0 by a polynomial (1 / p(-k)^4); less accurate for positive k.
 float Exp(float k);
 

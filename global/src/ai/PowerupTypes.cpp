@@ -5,7 +5,8 @@
 
 namespace {
 struct Slot {
-    cPowerup* mpObject = nullptr;
+    PowerupBase* mpObject = nullptr;
+    u32 mID = 0;
     u16 mSerial = 0;
 };
 Slot s_slots[PowerupRegistry::kNumSlots];
@@ -19,18 +20,19 @@ const char* GetPowerupName(int type)
     return type >= 0 && type < POWERUP_NUM_TYPES ? kPowerupNames[type] : "Unknown";
 }
 
-cPowerup* PowerupRef::Get() const
+PowerupBase* PowerupRef::Get() const
 {
     return PowerupRegistry::Resolve(*this);
 }
 
-PowerupRef PowerupRegistry::Register(cPowerup* powerup)
+PowerupRef PowerupRegistry::Register(PowerupBase* powerup, u32 id)
 {
     if (powerup == nullptr)
         return {};
     for (u32 i = 0; i < kNumSlots; ++i) {
         if (s_slots[i].mpObject == nullptr) {
             s_slots[i].mpObject = powerup;
+            s_slots[i].mID = id;
             return {static_cast<u16>(i), s_slots[i].mSerial};
         }
     }
@@ -44,10 +46,21 @@ void PowerupRegistry::Release(PowerupRef ref)
         return;
     Slot& slot = s_slots[ref.mSlot];
     slot.mpObject = nullptr;
+    slot.mID = 0;
     ++slot.mSerial;
 }
 
-cPowerup* PowerupRegistry::Resolve(PowerupRef ref)
+PowerupBase* PowerupRegistry::Find(u32 id)
+{
+    if (id == 0)
+        return nullptr;
+    for (const Slot& slot : s_slots)
+        if (slot.mpObject != nullptr && slot.mID == id)
+            return slot.mpObject;
+    return nullptr;
+}
+
+PowerupBase* PowerupRegistry::Resolve(PowerupRef ref)
 {
     if (ref.mSlot >= kNumSlots)
         return nullptr;
@@ -55,11 +68,20 @@ cPowerup* PowerupRegistry::Resolve(PowerupRef ref)
     return slot.mSerial == ref.mSerial ? slot.mpObject : nullptr;
 }
 
+u32 PowerupRegistry::CountInUse()
+{
+    u32 n = 0;
+    for (const Slot& slot : s_slots)
+        n += slot.mpObject != nullptr ? 1u : 0u;
+    return n;
+}
+
 void PowerupRegistry::Clear()
 {
     for (Slot& slot : s_slots) {
         if (slot.mpObject != nullptr) {
             slot.mpObject = nullptr;
+            slot.mID = 0;
             ++slot.mSerial;
         }
     }

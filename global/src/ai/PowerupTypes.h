@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 
-class cPowerup;
+class PowerupBase;
 
 enum ePowerUpType : s32 {
     POWERUP_GREEN_PUCK = 0,
@@ -30,21 +30,26 @@ struct PowerupRef {
     u16 mSlot = 0xFFFF;
     u16 mSerial = 0;
 
-    cPowerup* Get() const;
+    PowerupBase* Get() const;
     bool IsNull() const { return Get() == nullptr; }
 };
 
-// The live power-ups, each in one slot. A released slot's serial moves on, so older references go null.
+// The live power-ups, each in one slot with its id (the name hash of its model; 0 when it has none). A released
+// slot's serial moves on, so older references go null; every reuse of a slot gives a new serial.
 class PowerupRegistry {
 public:
-    static constexpr u32 kNumSlots = 64;
+    static constexpr u32 kNumSlots = 25; // one per slot of the power-up table
 
     // A reference to `powerup` in a free slot; a null reference (with an "Error: " report) when all are taken.
-    static PowerupRef Register(cPowerup* powerup);
+    static PowerupRef Register(PowerupBase* powerup, u32 id = 0);
+    // The live power-up registered with the non-zero `id`, or null.
+    static PowerupBase* Find(u32 id);
     // Frees the slot of `ref` when it still names its object; references to it resolve to null from now on.
     static void Release(PowerupRef ref);
     // The object `ref` names, or null when it was released (or its slot reused).
-    static cPowerup* Resolve(PowerupRef ref);
+    static PowerupBase* Resolve(PowerupRef ref);
+    // Slots holding a power-up.
+    static u32 CountInUse();
     // Frees every slot (match teardown and tests).
     static void Clear();
 };

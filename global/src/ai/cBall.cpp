@@ -277,6 +277,11 @@ void cBall::PostPhysicsUpdate(float dt)
     m_v3PrevPosition = m_v3Position;
     m_pPhysicsBall->GetPosition(&m_v3Position);
     m_pPhysicsBall->GetLinearVelocity(&m_v3Velocity);
+    if (mbClearPassAndShotAfterStep) {
+        mbClearPassAndShotAfterStep = false;
+        ClearShotInProgress();
+        ClearPassTarget();
+    }
     RecoverOutOfBounds();
     if (mbCanDamage && mpDamageTarget != nullptr)
         SteerTowardDamageTarget();

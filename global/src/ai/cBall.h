@@ -132,6 +132,8 @@ public:
     bool mbIsPerfectShot = false;
     bool mbCanDamage = false; // a shot that hurts whoever it hits
     cPlayer* mpDamageTarget = nullptr; // the player a damaging ball steers toward
+    // A power-up touched the loose ball during the physics step: its shot and pass end in PostPhysicsUpdate.
+    bool mbClearPassAndShotAfterStep = false;
     // Last time the ball was seen inside the stadium (fixed-step time); 0 until the first check.
     float fLastValidPosTime = 0.0f;
 

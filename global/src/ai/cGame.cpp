@@ -12,6 +12,7 @@
 #include "global/src/ai/FuzzyTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchAlloc.h"
+#include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cFielder.h"
@@ -224,7 +225,7 @@ void cGame::Update(float dt)
         CheckForGoal();
     RetryGoalEvent();
 
-    // Thrown power-ups update here once they exist.
+    UpdatePowerups(dt);
 
     if (CheatTiltOn()) {
         const float target = std::clamp(2.0f * static_cast<float>(Score(0) - Score(1)), -6.0f, 6.0f);
@@ -274,6 +275,7 @@ void cGame::AddToDigest(RunningChecksum& digest) const
             feed(f);
         digest.ChecksumInt(c->m_aActualFacingDirection);
     }
+    AddPowerupsToDigest(digest);
 }
 
 float cGame::GetGameTime() const
@@ -395,14 +397,14 @@ void cGame::ResetPowerups(bool clearHeld)
     DestroyThrownPowerups();
 }
 
-void cGame::BlowUpPowerups(const zkVector3&, float)
+void cGame::BlowUpPowerups(const zkVector3& centre, float radius)
 {
-    // No thrown power-up exists until power-ups land.
+    FlagPowerupsNear(centre, radius);
 }
 
 void cGame::DestroyThrownPowerups()
 {
-    // No thrown power-up exists until power-ups land.
+    DestroyAllPowerups();
     if (Snapjaw* biter = StadiumBiter())
         biter->Hide();
 }
@@ -477,16 +479,6 @@ void DestroyPowerups()
     for (cTeam* team : g_pTeams)
         if (team != nullptr)
             team->mfPowerupMeter = 0.0f;
-    // Thrown power-ups and the power-up pool are destroyed here once they exist.
-}
-
-void PowerupBase::PlayPowerupSound(ePowerupType, ePowerupSound sound, const void*, float)
-{
-    zkCallTrace::Record("PowerupBase::PlayPowerupSound", static_cast<f32>(sound));
-}
-
-int PowerupBase::AwardPowerup(cTeam* team)
-{
-    zkCallTrace::Record("PowerupBase::AwardPowerup", team != nullptr ? static_cast<f32>(team->m_nSide) : -1.0f);
-    return POWERUP_NONE;
+    DestroyAllPowerups();
+    CompactPowerups();
 }

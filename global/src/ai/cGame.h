@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/math/math.h"
 #include "global/src/ai/AIEnums.h"
+#include "global/src/ai/PowerupBase.h"
 #include "global/src/gevent/GameEventData.h"
 
 #include <cstdint>
@@ -145,14 +146,3 @@ void DestroyPowerups();
 
 // The match's game-event handler (mask 0x1, null parameter).
 void AIEventHandler(Event* event, void* param);
-
-// The power-ups' sounds. (Stand-in: recorded on the call trace with the sound as value, until power-ups land.)
-enum ePowerupType { POWER_UP_AEGIS = 0, POWER_UP_TONIC = 1 };
-enum ePowerupSound { PWRUP_SOUND_ACTIVATE = 0, PWRUP_SOUND_END = 1 };
-class PowerupBase {
-public:
-    static void PlayPowerupSound(ePowerupType type, ePowerupSound sound, const void* pPhysObj, float volume);
-    // Awards a power-up to `team` and gives its kind, or -1 when none is awarded. (Stand-in: recorded on the call
-    // trace with the team's side as value; awards nothing until power-ups land.)
-    static int AwardPowerup(cTeam* team);
-};

@@ -127,6 +127,7 @@ bool Audio::cGameSFX::IsKeepingTrackOf(unsigned, void** playSet) const
 
 u32 Audio::cWorldSFX::Play(const SoundAttributes& request)
 {
+    mLastRequest = request;
     zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.muSound));
     return request.muSound == 0 ? GetSndIDError() : NewHandle();
 }

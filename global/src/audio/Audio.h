@@ -102,6 +102,7 @@ public:
         // A random crowd reaction of a kind.
         u32 PlayRandomReaction(CrowdReactionType type, float volume, float delay, int priority, float adjustment);
         bool mbInited = true;
+        SoundAttributes mLastRequest; // the last request played (the stand-in keeps it for tests)
 
     private:
         const char* mpPlayTrace;

@@ -277,7 +277,7 @@ class NISData : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(401)
     u32 Type = 0;
-    u32 Param = 0;
+    zkVector3 v3CollisionLocation = {};
 };
 
 class PowerupUsedEventData : public EventData {

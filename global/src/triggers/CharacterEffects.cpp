@@ -13,6 +13,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/PresentationHandlers.h"
 
 #include <cmath>
@@ -248,7 +249,7 @@ void EmitAegis(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***EmitAegis()***\n");
     Following(f, "aegis");
-    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
+    PowerupBase::PlayPowerupSound(POWERUP_AEGIS, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
     f->Play3DSFX(CHARSFX_PWRUP_AEGIS_IN_EFFECT, PHYSOBJ, 100.0f);
     f->m_pEffectsTexturing = fxGetTexturing(eFXTex_Aegis);
 }
@@ -257,7 +258,7 @@ void KillAegis(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***KillAegis()***\n");
     f->StopSFX(CHARSFX_PWRUP_AEGIS_IN_EFFECT);
-    PowerupBase::PlayPowerupSound(POWER_UP_AEGIS, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
+    PowerupBase::PlayPowerupSound(POWERUP_AEGIS, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
     f->KillEffect("aegis");
     f->EndBlur();
     f->m_pEffectsTexturing = nullptr;
@@ -267,7 +268,7 @@ void EmitTonic(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***EmitTonic()***\n");
     Following(f, "tonic");
-    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
+    PowerupBase::PlayPowerupSound(POWERUP_TONIC, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
     f->Play3DSFX(CHARSFX_PWRUP_MUSH_IN_EFFECT, PHYSOBJ, 100.0f);
 }
 
@@ -275,7 +276,7 @@ void KillTonic(cFielder* f)
 {
     tDebugPrintManager::Print(DC_SOUND, "***KillTonic()***\n");
     f->StopSFX(CHARSFX_PWRUP_MUSH_IN_EFFECT);
-    PowerupBase::PlayPowerupSound(POWER_UP_TONIC, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
+    PowerupBase::PlayPowerupSound(POWERUP_TONIC, PWRUP_SOUND_END, f->m_pPhysicsCharacter, 100.0f);
     f->EndBlur();
 }
 

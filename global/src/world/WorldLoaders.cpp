@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkString.h"
+#include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/cField.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/DrawableObject.h"
@@ -50,6 +51,8 @@ bool WorldLoader::StartLoad(LoadingManager*)
     // The stadium's goals: 3 m wide, 1.8 m high, posts 6 cm thick standing on the goal line.
     cNet::SetNetDimensions(3.0f, 1.8f, 0.06f, 0.0f);
     cField::SetFieldDimensions(0.0f, 0.0f, 0.0f);
+    // The stadium's power-up models, cloned from the masters once the world holds them.
+    InitializePowerups();
     return true;
 }
 

@@ -40,3 +40,35 @@ void SlotPoolBase::BaseFreeBlocks(SlotPoolBase* pool, u32 entrySize)
     pool->m_BlockList = nullptr;
     pool->m_FreeList = nullptr;
 }
+
+void SlotPoolBase::BaseFreeEmptyBlocks(SlotPoolBase* pool, u32 entrySize)
+{
+    SlotPoolBlock** link = &pool->m_BlockList;
+    while (*link != nullptr) {
+        SlotPoolBlock* block = *link;
+        // The oldest block has m_Initial slots and is kept.
+        if (block->next == nullptr)
+            break;
+        const u8* end = reinterpret_cast<const u8*>(block);
+        const u8* begin = end - entrySize * pool->m_Delta;
+        const auto inBlock = [begin, end](const SlotPoolEntry* e) {
+            const u8* p = reinterpret_cast<const u8*>(e);
+            return p >= begin && p < end;
+        };
+        u32 free = 0;
+        for (const SlotPoolEntry* e = pool->m_FreeList; e != nullptr; e = e->next)
+            free += inBlock(e) ? 1 : 0;
+        if (free != pool->m_Delta) {
+            link = &block->next;
+            continue;
+        }
+        for (SlotPoolEntry** e = &pool->m_FreeList; *e != nullptr;) {
+            if (inBlock(*e))
+                *e = (*e)->next;
+            else
+                e = &(*e)->next;
+        }
+        *link = block->next;
+        pool->m_FreeFn(const_cast<u8*>(begin));
+    }
+}

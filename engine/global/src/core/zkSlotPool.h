@@ -37,6 +37,9 @@ public:
     // Returns every block through m_FreeFn at the address it was allocated at, and empties both lists.
     // m_Initial and m_Delta must not have changed since the blocks were made.
     static void BaseFreeBlocks(SlotPoolBase* pool, u32 entrySize);
+    // Returns every block whose slots are all free, except the oldest (the first block made, which the pool
+    // keeps so that it always has one); their slots leave the free list. The other free slots keep their order.
+    static void BaseFreeEmptyBlocks(SlotPoolBase* pool, u32 entrySize);
 
     // zkMalloc from the bottom of the main heap, alignment 8; zkFree.
     static void* DefaultSlotPoolAllocator(u32 bytes);
@@ -101,6 +104,8 @@ public:
     void* Allocate() { return BaseAllocate(this, kEntrySize); }
     // Takes back a slot of this pool, after its object was destroyed.
     void Free(void* slot) { BaseFree(this, slot); }
+    // Gives the blocks back whose slots are all free (the first block stays).
+    void FreeEmptyBlocks() { BaseFreeEmptyBlocks(this, kEntrySize); }
 };
 
 // The entry storage of a container (balanced tree, lists): slots for entries E from the bottom of the main heap.
@@ -127,6 +132,7 @@ public:
     // An uninitialised slot for one E, or null when the pool is full and may not grow.
     E* Allocate() { return static_cast<E*>(BaseAllocate(this, kEntrySize)); }
     void Free(E* entry) { BaseFree(this, entry); }
+    void FreeEmptyBlocks() { BaseFreeEmptyBlocks(this, kEntrySize); }
 };
 
 // The same, with blocks from the TOP of the main heap, for temporary containers.

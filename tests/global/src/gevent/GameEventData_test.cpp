@@ -214,8 +214,8 @@ TEST_F(GameEventsTest, PostingFromAHandlerIsDiscardedToo)
 TEST_F(GameEventsTest, PowerupReferenceToAReusedSlotGivesNull)
 {
     alignas(8) unsigned char objects[2][8] = {};
-    cPowerup* first = reinterpret_cast<cPowerup*>(objects[0]);
-    cPowerup* second = reinterpret_cast<cPowerup*>(objects[1]);
+    PowerupBase* first = reinterpret_cast<PowerupBase*>(objects[0]);
+    PowerupBase* second = reinterpret_cast<PowerupBase*>(objects[1]);
 
     CollisionPlayerFreezeData* hit = PostGameEvent<CollisionPlayerFreezeData>(GE_COLLISION_PLAYER_FREEZE);
     ASSERT_NE(nullptr, hit);
@@ -230,7 +230,7 @@ TEST_F(GameEventsTest, PowerupReferenceToAReusedSlotGivesNull)
     EXPECT_EQ(hit->pPowerup.powerup.mSlot, reused.mSlot);
 
     struct Seen {
-        cPowerup* object = reinterpret_cast<cPowerup*>(1);
+        PowerupBase* object = reinterpret_cast<PowerupBase*>(1);
         ePowerUpType type = POWERUP_NONE;
     } seen;
     g_pEventManager->AddEventHandler(

@@ -259,11 +259,11 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
         {"unfreeze", [](cFielder* f) { EmitUnFreeze(f); }, {"unfreeze"}, eRP_MEDIUM_CONTACT,
          {Call(play.c_str(), CHARSFX_PUCK_FREEZE_END), Call("cCharacter::KillEffect", 1)}},
         {"aegis", [](cFielder* f) { EmitAegis(f); }, {"aegis"}, eRP_NUM_PRESETS,
-         {Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_ACTIVATE),
+         {Call("gPowerupSFX.Play", PWRUPSFX_AEGIS_ACTIVATE),
           Call(play.c_str(), CHARSFX_PWRUP_AEGIS_IN_EFFECT)}},
         {"kill aegis", [](cFielder* f) { KillAegis(f); }, {}, eRP_NUM_PRESETS,
          {Call("cCharacterSFX::Stop", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
-          Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1)}},
+          Call("gPowerupSFX.Play", PWRUPSFX_AEGIS_END), Call("cCharacter::KillEffect", 1)}},
         {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[8]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
     };
     for (const Case& c : cases) {

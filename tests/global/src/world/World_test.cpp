@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <memory>
 
 namespace {
@@ -29,10 +31,14 @@ TEST_F(WorldTest, HoldsTheBallThePowerupMastersAndTheNetsByLowerCaseHash)
         DrawableObject* d = world->FindDrawableObject(zkStringLowerHash(name));
         ASSERT_NE(nullptr, d) << name;
         EXPECT_EQ(zkStringLowerHash(name), d->m_uHashID);
-        EXPECT_EQ(kDrawableVisible, d->m_uObjectFlags) << name;
+        // The loaded stadium set the power-ups up: their masters are hidden and marked.
+        const bool master = std::string(name).find("puck") != std::string::npos ||
+                            std::string(name) == "gameplay/slick" || std::string(name) == "gameplay/fusebug";
+        EXPECT_EQ(master ? kDrawablePowerupMaster : kDrawableVisible, d->m_uObjectFlags) << name;
         EXPECT_NE(nullptr, dynamic_cast<DrawableModel*>(d)) << name;
     }
     EXPECT_EQ(nullptr, world->FindDrawableObject(zkStringLowerHash("gameplay/bomb")));
+    EXPECT_NE(nullptr, world->FindDrawableObject(zkStringLowerHash("powerup_generated_149")));
     // Loading again does not pile up drawables.
     const size_t count = world->GetNumDrawableObjects();
     TheWorldLoader.StartLoad(nullptr);

@@ -140,3 +140,42 @@ TEST_F(SlotPoolTest, HighPoolTakesBlocksThroughItsOwnFunctions)
     ASSERT_NE(nullptr, e);
     EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(e) % alignof(Entry));
 }
+
+TEST_F(SlotPoolTest, FreeEmptyBlocksReturnsOnlyLaterBlocksWithEverySlotFree)
+{
+    BasicSlotPool<Entry> pool(2, 3);
+    UseRecorder(pool);
+    std::vector<Entry*> slots;
+    for (int i = 0; i < 2 + 3 + 3; ++i) // the first block and two more
+        slots.push_back(pool.Allocate());
+    ASSERT_EQ(3u, s_allocated.size());
+    const auto inBlock = [](const Entry* e, int block) {
+        const u8* p = reinterpret_cast<const u8*>(e);
+        const u8* start = static_cast<const u8*>(s_allocated[block]);
+        return p >= start && p < start + (block == 0 ? 2 : 3) * 24;
+    };
+    // Empty the first and the third block, keep one slot of the second in use.
+    Entry* kept = nullptr;
+    for (Entry* e : slots) {
+        if (inBlock(e, 1) && kept == nullptr)
+            kept = e;
+        else
+            pool.Free(e);
+    }
+    pool.FreeEmptyBlocks();
+    ASSERT_EQ(1u, s_freed.size());
+    EXPECT_EQ(s_allocated[2], s_freed[0]);
+    // The free list holds exactly the four free slots of the two remaining blocks, none of the freed one.
+    int count = 0;
+    for (Entry* e = pool.Allocate(); e != nullptr && !inBlock(e, 2) && count < 4; e = pool.Allocate()) {
+        EXPECT_TRUE(inBlock(e, 0) || inBlock(e, 1));
+        EXPECT_NE(kept, e);
+        ++count;
+    }
+    EXPECT_EQ(4, count);
+    // A pool whose only block is free keeps it.
+    BasicSlotPool<Entry> single(2, 2);
+    single.Free(single.Allocate());
+    single.FreeEmptyBlocks();
+    EXPECT_NE(nullptr, single.m_BlockList);
+}

@@ -1,0 +1,179 @@
+// Thrown power-ups in a whole headless match: every kind thrown at the passive opponents lives, hits and ends
+// through the real fixed step, physics and event dispatch, leaving nothing behind.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/physics/CollisionSpace.h"
+#include "global/src/ai/PowerupKinds.h"
+#include "global/src/ai/cFielder.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "global/src/physics/PhysicsCharacter.h"
+#include "global/src/physics/PhysicsLoader.h"
+#include "global/src/render/PresentationHandlers.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A fielder's touchable volume for the match's power-ups: a static sphere bone in the shared space, owned by a
+// character body that is kept out of the world.
+class FielderBone : public PhysicsSphere {
+public:
+    FielderBone(PhysicsCharacter* body) : PhysicsSphere(g_CollisionSpace, nullptr, 0.45f) { m_Parent = body; }
+    int GetObjectType() const override { return PHYSICS_SPHERE_BONE; }
+};
+
+struct RunResult {
+    std::set<u32> mEventIds;
+    std::set<int> mHitKinds;
+    bool mbAllLivedAStep = true;
+    int mLiveAtEnd = -1;
+    u32 mRegistered = 0;
+    int mFramesToEnd = 0;
+};
+
+void Collect(Event* event, void* param)
+{
+    RunResult& r = *static_cast<RunResult*>(param);
+    r.mEventIds.insert(event->m_uEventID);
+    if (auto* hit = event->GetData(); hit != nullptr && hit->GetID() == PowerupHitPlayerEventData::kTypeID)
+        r.mHitKinds.insert(static_cast<PowerupHitPlayerEventData*>(hit)->Type);
+}
+
+class PowerupMatchTest : public ::testing::Test {
+protected:
+    GlTestDisc mDisc;
+
+    // One match with seed 7: play starts, every thrown kind goes at an away fielder, the frames run until all
+    // have ended.
+    RunResult Run()
+    {
+        RunResult result;
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
+        Presentation* presentation = Presentation::Instance();
+        presentation->mfGameBeginSeconds = presentation->mfGoalSeconds = presentation->mfEndOfGameSeconds = 0.5f;
+        SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
+                             {"no_audio", "true"}, {"Game Duration", "60"}, {"seed", "7"}});
+        MainStart();
+        MainPass();
+        EXPECT_NE(nullptr, g_pGame);
+        if (g_pGame == nullptr)
+            return result;
+        g_pEventManager->AddEventHandler(Collect, &result, 0xFFFFFFFFu);
+        for (int i = 0; i < 2000 && g_pGame->m_eGameState != cGame::GS_GAMEPLAY; ++i)
+            MainPass();
+        EXPECT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
+
+        // Bones for the away fielders, at their feet and kept there.
+        std::vector<cFielder*> throwers;
+        std::vector<cFielder*> targets;
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 5; ++i)
+                if (cPlayer* p = g_pTeams[side]->GetPlayer(i); p != nullptr && p->m_eClassType == FIELDER)
+                    (side == 0 ? throwers : targets).push_back(static_cast<cFielder*>(p));
+        EXPECT_FALSE(throwers.empty());
+        EXPECT_FALSE(targets.empty());
+        if (throwers.empty() || targets.empty())
+            return result;
+        std::vector<std::unique_ptr<PhysicsCharacter>> bodies;
+        std::vector<std::unique_ptr<FielderBone>> bones;
+        for (cFielder* f : targets) {
+            bodies.push_back(std::make_unique<PhysicsCharacter>(0.3f, 1.0f));
+            bodies.back()->m_pAICharacter = f;
+            bodies.back()->Disconnect();
+            bones.push_back(std::make_unique<FielderBone>(bodies.back().get()));
+        }
+        // Before each frame: the bones at the fielders' feet, and the fielders' power-up hit flags cleared as the
+        // fielder AI does at the start of its step (the passive stand-in does not).
+        auto placeBones = [&] {
+            for (size_t i = 0; i < bones.size(); ++i) {
+                targets[i]->mbWasHitByPowerupThisFrame = false;
+                const zkVector3& at = targets[i]->m_v3Position;
+                dGeomSetPosition(bones[i]->m_Geom, at.x, at.y, 0.5);
+            }
+        };
+        placeBones();
+
+        // Every thrown kind from a home fielder at an away fielder, 2 m short of it, low and fast: the four pucks
+        // first, then the slick and the bomb, each wave running until it has ended.
+        auto throwKind = [&](int kind) {
+            cFielder* thrower = throwers[static_cast<size_t>(kind) % throwers.size()];
+            cFielder* target = targets[static_cast<size_t>(kind) % targets.size()];
+            int slot = 0;
+            while (slot < kNumPowerupSlots && g_pPowerups[slot] != nullptr)
+                ++slot;
+            const ePowerUpType k = static_cast<ePowerUpType>(kind);
+            const float r = PowerupBase::GetRadiusFor(k, POWERUP_SIZE_SMALL);
+            PowerupBase* p = NewPowerup(k, target, r, POWERUP_SIZE_SMALL, false, slot);
+            p->Init(thrower, nullptr);
+            const zkVector3 at = {{{target->m_v3Position.x - 2.0f, target->m_v3Position.y, r + 0.1f}}};
+            const zkVector3 v = {{{12.0f, 0.0f, kind == POWERUP_FUSEBUG ? 4.0f : 0.0f}}};
+            p->m_pPhysicsObject->SetPosition(at, WORLD_COORDINATES);
+            p->m_pPhysicsObject->SetLinearVelocity(v);
+            p->m_v3Position = p->m_v3PrevPosition = at;
+            p->m_v3Velocity = v;
+            g_pPowerups[slot] = p;
+        };
+        for (const auto& wave : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{4, 5}}) {
+            for (int kind : wave)
+                throwKind(kind);
+            placeBones();
+            MainPass();
+            result.mbAllLivedAStep = result.mbAllLivedAStep && CountLivePowerups() == static_cast<int>(wave.size());
+            for (int frames = 0; frames < 1500 && CountLivePowerups() > 0; ++frames, ++result.mFramesToEnd) {
+                placeBones();
+                MainPass();
+            }
+        }
+        result.mLiveAtEnd = CountLivePowerups();
+        result.mRegistered = PowerupRegistry::CountInUse();
+        MainPass(); // the last events go out
+        bones.clear();
+        bodies.clear();
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+        presentation->Reset();
+        presentation->mfGameBeginSeconds = 3.0f;
+        presentation->mfGoalSeconds = 4.0f;
+        presentation->mfEndOfGameSeconds = 3.0f;
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(PowerupMatchTest, EveryKindThrownAtPassiveOpponentsLivesHitsAndEnds)
+{
+    const RunResult first = Run();
+    EXPECT_TRUE(first.mbAllLivedAStep);
+    EXPECT_EQ(0, first.mLiveAtEnd);
+    EXPECT_GT(first.mFramesToEnd, 0);
+    // The pucks and the slick hit their fielders; the bomb went off.
+    for (int kind = POWERUP_GREEN_PUCK; kind <= POWERUP_SLICK; ++kind)
+        EXPECT_EQ(1u, first.mHitKinds.count(kind)) << GetPowerupName(kind);
+    EXPECT_EQ(1u, first.mEventIds.count(GE_COLLISION_PLAYER_PUCK));
+    EXPECT_EQ(1u, first.mEventIds.count(GE_COLLISION_PLAYER_FREEZE));
+    EXPECT_EQ(1u, first.mEventIds.count(GE_COLLISION_PLAYER_SLICK));
+    EXPECT_EQ(1u, first.mEventIds.count(GE_COLLISION_FUSEBUG));
+    EXPECT_EQ(0u, first.mRegistered); // every registry entry was given back
+
+}
