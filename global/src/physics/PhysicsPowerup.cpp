@@ -85,6 +85,17 @@ const SkinAnimatedNPC* NPCOf(const PhysicsObject* other)
     return static_cast<const PhysicsNPC*>(other)->mpAINPC;
 }
 
+// The first body of a pair writes the default surface; then this body's bounce and friction go on top.
+bool SetSurface(dContact* contact, bool first, float bounce, float mu)
+{
+    if (first)
+        PhysicsObject::SetDefaultContactInfo(contact);
+    contact->surface.bounce = bounce;
+    contact->surface.bounce_vel = 0;
+    contact->surface.mu = mu;
+    return true;
+}
+
 // Every contact with an upright surface.
 bool TouchesUpright(const PhysicsObject* self, const dContact* contacts, int count)
 {
@@ -173,6 +184,15 @@ void PhysicsPowerupBody::PostWallEvent(const dContact* contacts, int count)
     }
 }
 
+bool PhysicsPowerupBody::IgnoresHeldBall(const cBall* ball) const
+{
+    const cPlayer* holder = ball != nullptr ? ball->m_pOwner : nullptr;
+    if (holder == nullptr || holder->m_eClassType != FIELDER)
+        return false;
+    const cFielder* fielder = static_cast<const cFielder*>(holder);
+    return (NoHitTimeRuns() && fielder == m_pPowerupObject->m_pThrower) || fielder->IsBallAwayFromCarrier();
+}
+
 ContactType PhysicsPowerupBody::ContactNPC(PhysicsObject* other)
 {
     // The villain does not stop what it threw itself (no thrower) while the no-hit time runs.
@@ -189,13 +209,9 @@ PhysicsPuck::~PhysicsPuck() {}
 
 bool PhysicsPuck::SetContactInfo(dContact* contact, PhysicsObject* other, bool first)
 {
-    if (first)
-        SetDefaultContactInfo(contact);
     const GameTweaks& t = PowerupBase::Tweaks();
-    contact->surface.bounce = other->GetObjectType() == PHYSICS_GROUND_PLANE ? t.fPuckBounceGround : t.fPuckBounce;
-    contact->surface.bounce_vel = 0;
-    contact->surface.mu = kPuckFriction;
-    return true;
+    const bool ground = other->GetObjectType() == PHYSICS_GROUND_PLANE;
+    return SetSurface(contact, first, ground ? t.fPuckBounceGround : t.fPuckBounce, kPuckFriction);
 }
 
 void PhysicsPuck::PostUpdate()
@@ -268,12 +284,9 @@ ContactType PhysicsPuck::ContactBall(PhysicsObject* other, dContact* contacts, i
     cBall* ball = BallOf(other);
     const bool barbo = m_pPowerupObject->m_eType == POWERUP_BARBO_PUCK;
     cPlayer* holder = ball != nullptr ? ball->m_pOwner : nullptr;
+    if (IgnoresHeldBall(ball))
+        return NO_CONTACT;
     if (holder != nullptr && holder->m_eClassType == FIELDER) {
-        const cFielder* fielder = static_cast<const cFielder*>(holder);
-        if (NoHitTimeRuns() && fielder == m_pPowerupObject->m_pThrower)
-            return NO_CONTACT;
-        if (fielder->IsBallAwayFromCarrier())
-            return NO_CONTACT;
         Trigger(other, PosOf(contacts[0].geom));
         return barbo ? ONE_WAY_CONTACT_OTHER : TWO_WAY_CONTACT;
     }
@@ -347,13 +360,9 @@ PhysicsSlick::~PhysicsSlick() {}
 
 bool PhysicsSlick::SetContactInfo(dContact* contact, PhysicsObject* other, bool first)
 {
-    if (first)
-        SetDefaultContactInfo(contact);
-    contact->surface.bounce = other->GetObjectType() == PHYSICS_GROUND_PLANE ? PowerupBase::Tweaks().fPuckBounceGround
-                                                                            : kSlickBounceOther;
-    contact->surface.bounce_vel = 0;
-    contact->surface.mu = kSlickFriction;
-    return true;
+    const bool ground = other->GetObjectType() == PHYSICS_GROUND_PLANE;
+    return SetSurface(contact, first, ground ? PowerupBase::Tweaks().fPuckBounceGround : kSlickBounceOther,
+                      kSlickFriction);
 }
 
 void PhysicsSlick::PreUpdate()
@@ -392,14 +401,8 @@ ContactType PhysicsSlick::Contact(PhysicsObject* other, dContact* contacts, int 
     }
     case PHYSICS_AI_BALL: {
         cBall* ball = BallOf(other);
-        cPlayer* holder = ball != nullptr ? ball->m_pOwner : nullptr;
-        if (holder != nullptr && holder->m_eClassType == FIELDER) {
-            const cFielder* fielder = static_cast<const cFielder*>(holder);
-            if (NoHitTimeRuns() && fielder == m_pPowerupObject->m_pThrower)
-                return NO_CONTACT;
-            if (fielder->IsBallAwayFromCarrier())
-                return NO_CONTACT;
-        }
+        if (IgnoresHeldBall(ball))
+            return NO_CONTACT;
         if (ShootToScoreInFlight(ball)) {
             m_pPowerupObject->m_bShouldDestroy = true;
             return NO_CONTACT;
@@ -443,12 +446,7 @@ PhysicsNPC::~PhysicsNPC() {}
 
 bool PhysicsNPC::SetContactInfo(dContact* contact, PhysicsObject*, bool first)
 {
-    if (first)
-        SetDefaultContactInfo(contact);
-    contact->surface.bounce = kNPCBounce;
-    contact->surface.bounce_vel = 0;
-    contact->surface.mu = kNPCFriction;
-    return true;
+    return SetSurface(contact, first, kNPCBounce, kNPCFriction);
 }
 
 bool PhysicsNPC::TriggersOn(const cPlayer* player) const

@@ -9,6 +9,7 @@
 
 class PowerupBase;
 class SkinAnimatedNPC;
+class cBall;
 class cCharacter;
 class cPlayer;
 
@@ -50,6 +51,9 @@ protected:
     bool NoHitTimeRuns() const;
     // Posts event 28 for a contact with a wall.
     void PostWallEvent(const dContact* contacts, int count);
+    // A ball held by a fielder that this body ignores: its thrower's during the no-hit time, or one away from its
+    // carrier.
+    bool IgnoresHeldBall(const cBall* ball) const;
     // A stadium character: physical, except the villain's own throws during their no-hit time.
     ContactType ContactNPC(PhysicsObject* other);
 };
