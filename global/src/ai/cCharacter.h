@@ -207,6 +207,7 @@ private:
 extern cCharacter* g_pCurrentlyUpdatingCharacter;
 
 constexpr int kNumCharacters = 10;
-// The ten characters (fielders 0-3 and 5-8, goalkeepers 4 and 9) while a match exists; null otherwise.
+// The ten characters (fielders 0-3 home and 4-7 away, goalkeepers 8 home and 9 away) while a match exists; null
+// otherwise.
 extern cCharacter* g_pCharacters[kNumCharacters];
 

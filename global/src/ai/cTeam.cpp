@@ -8,7 +8,9 @@
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
 
 cTeam* g_pTeams[2] = {nullptr, nullptr};
 
@@ -169,13 +171,20 @@ void cTeam::ClearAllPowerUps()
     Empty(m_ePowerupList[1]);
 }
 
-void cTeam::TogglePowerup(bool)
+void cTeam::TogglePowerup(bool silent)
 {
-    // The toggle sounds and the score overlay's icon swap belong to the audio and the overlay.
     const PowerUpTeamType first = m_ePowerupList[0];
     m_ePowerupList[0] = m_ePowerupList[1];
     m_ePowerupList[1] = first;
     const bool bothEmpty = IsEmpty(m_ePowerupList[0]) && IsEmpty(m_ePowerupList[1]);
+    if (!silent && !bothEmpty) {
+        // The toggle sounds up, then down, in turn for the whole run.
+        static bool s_toggleUp = true;
+        Audio::gWorldSFX.Play(s_toggleUp ? WORLDSFX_HUD_TOGGLE_UP : WORLDSFX_HUD_TOGGLE_DOWN, 100.0f, -1.0f, true,
+                              100.0f);
+        s_toggleUp = !s_toggleUp;
+    }
+    HUDOverlay::SwapPowerUps(m_nSide);
     mbHasToggledPowerup = !IsEmpty(m_ePowerupList[1]) || bothEmpty;
 }
 

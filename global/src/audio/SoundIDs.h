@@ -61,6 +61,8 @@ enum eWorldSFX : unsigned {
     CROWDSFX_EVENT_ANT_SMALL,
     CROWDSFX_EVENT_ANT_BIG,
     WORLDSFX_FILTER_START, // the slow-motion muffle
+    WORLDSFX_HUD_TOGGLE_UP,   // the power-up slots swapped, sounded up and down in turn
+    WORLDSFX_HUD_TOGGLE_DOWN,
 };
 
 enum CharDialogueType : unsigned {
