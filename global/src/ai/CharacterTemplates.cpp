@@ -80,6 +80,14 @@ AnimRetargetList* FirstRetargetList(const tCharacterTemplate* t)
     return t->pAnimRetargetListInventory->m_lItemList.m_Head->entry;
 }
 
+// The character's eye blinker from its class's materials; a model that did not load was reported already and
+// cannot blink.
+void InitBlinker(cPlayer* p, const tCharacterTemplateInfo& info, const tCharacterTemplate& t)
+{
+    if (t.nCharacterModelID[CharModel_Rigid] != 0)
+        p->InitBlinker(info.szCharName, t.nCharacterModelID[CharModel_Rigid]);
+}
+
 void FreeTemplate(tCharacterTemplate*& t)
 {
     if (t == nullptr)
@@ -282,6 +290,7 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     }
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
+    InitBlinker(p, info, *t);
     p->m_uNormalTextureID = GoalieTextureID(info.szTextureFilename);
     p->m_uSwapTextureID = GoalieTextureID(look.szTextureFilename);
     return p;
@@ -314,6 +323,7 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     }
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
+    InitBlinker(p, info, *t);
     return p;
 }
 
