@@ -105,6 +105,7 @@ public:
     u32 Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
     u32 PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
+    // Stops every sound this character's sound player tracks.
     void StopPlayingAllTrackedSFX();
     bool IsTrackingSFX(eCharSFX sound) const;
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
@@ -188,6 +189,7 @@ private:
 extern cCharacter* g_pCurrentlyUpdatingCharacter;
 
 constexpr int kNumCharacters = 10;
-// The ten characters (fielders 0-3 and 5-8, goalkeepers 4 and 9) while a match exists; null otherwise.
+// The ten characters (fielders 0-3 home and 4-7 away, goalkeepers 8 home and 9 away) while a match exists; null
+// otherwise.
 extern cCharacter* g_pCharacters[kNumCharacters];
 

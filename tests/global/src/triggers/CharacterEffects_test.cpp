@@ -132,7 +132,7 @@ TEST_F(CharacterEffectsTest, BallImpactSoundIsForFieldersButEveryoneRumbles)
         std::vector<std::string> sounds;
     };
     const Case cases[] = {
-        {"goalkeeper", 4, 0, false, {}},
+        {"goalkeeper", 8, 0, false, {}},
         {"fielder receiving", 1, 0, false, {Call("gStadGenSFX.Play", BALLSFX_PASS_RECEIVE)}},
         {"fielder dribbling", 1, 30, false, {Call("gStadGenSFX.Play", BALLSFX_DRIBBLE)}},
         {"fielder chest", 1, 62, false, {Call("gStadGenSFX.Play", BALLSFX_CHEST)}},
@@ -264,7 +264,7 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
          {Call("cCharacterSFX::Stop", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
           Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
           Call("cCharacter::EndBlur", 1)}},
-        {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[4]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
+        {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[8]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
     };
     for (const Case& c : cases) {
         EmissionManager::Shutdown();
@@ -293,6 +293,6 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
     const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_CATCH_EFFECT);
     ASSERT_EQ(1u, saves.size());
     ASSERT_NE(nullptr, saves[0]->pGoalie);
-    EXPECT_EQ(g_pCharacters[4], saves[0]->pGoalie);
+    EXPECT_EQ(g_pCharacters[8], saves[0]->pGoalie);
     EXPECT_EQ(0.0f, saves[0]->fWowFactor);
 }

@@ -34,7 +34,7 @@ TEST_F(CharacterTriggerHandlerTest, TableEntriesActOnlyWhereAllowed)
         std::vector<std::string> calls;
     };
     const int fielder = 1;
-    const int keeper = 4;
+    const int keeper = 8;
     const Case cases[] = {
         {"footstep, computer fielder away from the ball", COMPUTER_FIELDER, 0xc9f4f4b0u, {}},
         {"footstep, ball carrier", BALL_CARRIER, 0x50df765du, {Call("cCharacterSFX::PlayRandomWalkFootstep", 100)}},
@@ -91,7 +91,7 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
          Call("cCharacterSFX::Play", CHARSFX_EFFORTS_PERFECT_PASS)},
         {"fielder, ordinary pass", 1, false, ZIBBO,
          Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
-        {"goalkeeper, perfect pass", 4, true, ZIBBO,
+        {"goalkeeper, perfect pass", 8, true, ZIBBO,
          Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
         {"mystery fielder, perfect pass", 1, true, MYSTERY,
          Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
@@ -106,7 +106,7 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
     }
     // The throw entry plays the throw first, and for a goalkeeper the ball's throw sound, then the same choice.
     g_pBall->mbIsPerfectPass = false;
-    g_pCurrentlyUpdatingCharacter = g_pCharacters[4];
+    g_pCurrentlyUpdatingCharacter = g_pCharacters[8];
     zkCallTrace::Clear();
     Fire(0x0618ecf3u);
     EXPECT_EQ((std::vector<std::string>{Call("cCharacterSFX::Play", CHARSFX_THROW),
