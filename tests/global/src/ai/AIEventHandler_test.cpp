@@ -2,6 +2,8 @@
 // statistics event, fouls and awards, interceptions, the goal's release of the controllers and bad records.
 #include "global/src/ai/cGame.h"
 
+#include "global/src/db/GameInfoManager.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <algorithm>
@@ -243,4 +245,54 @@ TEST_F(AIEventHandlerTest, AGoalReleasesEveryHumanControllerAndTheEndOfThePresen
     Dispatch();
     EXPECT_EQ(nullptr, F(0, 1).m_pController);
     EXPECT_EQ(nullptr, F(1, 3).m_pController);
+}
+
+TEST_F(AIEventHandlerTest, APostHitShowsTheShotsOwnCatchEffect)
+{
+    GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
+    GameInfoManager::Instance()->SetTeam(1, TEAM_GORRIK);
+    for (const char* name : {"perfect_shot_catch", "gorrik_shoot_to_score_catch", "ball_impact"})
+        fxDefineGroup(name);
+    const struct {
+        float shotSeconds;
+        bool perfect, shootToScore;
+        const char* want;
+    } cases[] = {
+        {1.0f, true, true, "perfect_shot_catch"},
+        {1.0f, false, true, "gorrik_shoot_to_score_catch"},
+        {0.0f, true, true, "ball_impact"}, // no shot in flight
+        {1.0f, false, false, "ball_impact"},
+    };
+    g_pBall->m_pPrevOwner = &F(1, 0);
+    for (const auto& c : cases) {
+        EmissionManager::DestroyAll();
+        g_pBall->m_tShotTimer.SetSeconds(c.shotSeconds);
+        g_pBall->mbIsPerfectShot = c.perfect;
+        g_pBall->mbIsShootToScoreShot = c.shootToScore;
+        PostGameEvent<CollisionBallGoalpostData>(GE_COLLISION_BALL_GOALPOST)->v3CollisionPosition = V(20.0f, 1.0f);
+        Dispatch();
+        efBaseNode* n = EmissionManager::GetContainer().GetHead();
+        ASSERT_NE(nullptr, n) << c.want;
+        EXPECT_EQ(fxGetGroup(c.want), static_cast<EmissionController*>(n)->m_pGroup) << c.want;
+        EXPECT_FLOAT_EQ(20.0f, static_cast<EmissionController*>(n)->m_vPosition.x);
+    }
+    g_pBall->m_pPrevOwner = nullptr;
+    g_pBall->m_tShotTimer.SetSeconds(0.0f);
+    fxClearGroups();
+    GameInfoManager::DestroyInstance();
+}
+
+TEST_F(AIEventHandlerTest, AShootToScoreBallKnocksTheFielderAwayFromTheShooter)
+{
+    g_pBall->m_pPrevOwner = &F(1, 0);
+    F(1, 0).m_v3Position = V(5.0f, 5.0f);
+    g_pBall->m_v3Position = V(5.0f, 8.0f, 0.5f);
+    auto* d = PostGameEvent<CollisionPlayerShootToScoreBallData>(GE_COLLISION_PLAYER_SHOOT_TO_SCORE_BALL);
+    d->pFielder = &F(0, 2);
+    d->pBall = g_pBall;
+    Dispatch();
+    EXPECT_EQ(&F(1, 0), F(0, 2).mArgs.pHitter);
+    EXPECT_EQ(16384, F(0, 2).mArgs.aHitDirection) << "a quarter turn: along +y";
+    EXPECT_FALSE(F(0, 2).mArgs.bHitFrameLock);
+    g_pBall->m_pPrevOwner = nullptr;
 }
