@@ -266,6 +266,14 @@ void cGame::AddToDigest(RunningChecksum& digest) const
         for (const zkVector3* v : {&g_pBall->m_v3Position, &g_pBall->m_v3Velocity})
             for (float f : {v->x, v->y, v->z})
                 feed(f);
+    // Every character's place and facing, in index order; an empty slot adds nothing.
+    for (const cCharacter* c : g_pCharacters) {
+        if (c == nullptr)
+            continue;
+        for (float f : {c->m_v3Position.x, c->m_v3Position.y, c->m_v3Position.z})
+            feed(f);
+        digest.ChecksumInt(c->m_aActualFacingDirection);
+    }
 }
 
 float cGame::GetGameTime() const

@@ -32,16 +32,24 @@ const char* GetStadiumFilename(eStadiumID stadium)
     return nullptr;
 }
 
+// The captain class of each team and the class of each sidekick kind (the character classes' numbers), until the
+// front end's name tables land.
 s32 TeamCharacterClass(eTeamID team)
 {
     zkCallTrace::Record("ConvertToCharacterClass(team)", static_cast<f32>(team));
-    return -1;
+    static const s32 classes[] = {1, 2, 5, 6, 7, 9, 10, 11, 12}; // vessa ... the super team
+    static_assert(sizeof(classes) / sizeof(classes[0]) == NUM_TEAMS);
+    return team >= 0 && team < NUM_TEAMS ? classes[team] : -1;
 }
 
 s32 SidekickCharacterClass(eSidekickID sidekick)
 {
     zkCallTrace::Record("ConvertToCharacterClass(sidekick)", static_cast<f32>(sidekick));
-    return -1;
+    static const s32 classes[] = {8, 4, 3, 0}; // puffet, hobble, bolters, fessel
+    static_assert(sizeof(classes) / sizeof(classes[0]) == NUM_SIDEKICKS);
+    if (sidekick == SK_MYSTERY)
+        return 12;
+    return sidekick >= 0 && sidekick < NUM_SIDEKICKS ? classes[sidekick] : -1;
 }
 
 // The teams' names in lower case, as effect and file names use them, until the localised names land.

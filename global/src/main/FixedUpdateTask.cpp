@@ -68,21 +68,23 @@ void FixedUpdateTask::Run(float dt)
 
 namespace {
 
+// True when the goalkeeper of the goal at the positive or the negative end stands beyond the goal line (its |x|
+// past the line's). The home side defends the goal at negative x, the away side the one at positive x.
+bool KeeperBeyondGoalLine(bool positiveEnd)
+{
+    const int side = positiveEnd ? 1 : 0;
+    const cTeam* team = g_pTeams[side];
+    const cPlayer* keeper = team != nullptr ? team->GetGoalie() : nullptr;
+    return keeper != nullptr && std::fabs(keeper->m_v3Position.x) > std::fabs(cField::GetGoalLineX(side));
+}
+
 void UpdateNets(float step)
 {
-    // The field is symmetric, so goal 1's line distance serves both ends.
-    const float goalLine = cField::GetGoalLineX(1);
-    bool keeperBeyondLine = false;
-    for (const cTeam* team : g_pTeams) {
-        const cPlayer* keeper = team != nullptr ? team->GetGoalie() : nullptr;
-        if (keeper != nullptr && std::fabs(keeper->m_v3Position.x) > goalLine)
-            keeperBeyondLine = true;
-    }
     // The cloths exist only while the match physics does.
     for (NetMesh* net : {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh})
         if (net != nullptr)
-            net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
-                        g_pBall->m_pPhysicsBall);
+            net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition,
+                        KeeperBeyondGoalLine(net->mbPositiveEnd), g_pBall->m_pPhysicsBall);
 }
 
 } // namespace

@@ -51,9 +51,10 @@ TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
         const cPlayer* p = static_cast<const cPlayer*>(g_pCharacters[i]);
         ASSERT_NE(nullptr, p);
         EXPECT_EQ(i, p->mIndex);
-        EXPECT_EQ(g_pTeams[i / 5], p->m_pTeam) << i;
-        EXPECT_EQ(i % 5, p->m_ID) << i;
-        EXPECT_EQ(i % 5 == 4 ? GOALIE : FIELDER, p->m_eClassType) << i;
+        // Fielders 0-3 home and 4-7 away, then the home and the away goalkeeper.
+        EXPECT_EQ(g_pTeams[i < 8 ? i / 4 : i - 8], p->m_pTeam) << i;
+        EXPECT_EQ(i < 8 ? i % 4 : 4, p->m_ID) << i;
+        EXPECT_EQ(i < 8 ? FIELDER : GOALIE, p->m_eClassType) << i;
     }
     EXPECT_NE(nullptr, dynamic_cast<MarkedFielder*>(g_pCharacters[0]));
     DestroyCharacters();

@@ -1,0 +1,16 @@
+# Checks that the data build makes every file of the character class set and nothing else:
+# cmake -DPROGRAM=<zkclass> -DEXPECTED=<the data build's list, one path a line> -P SameClassSet.cmake
+execute_process(COMMAND ${PROGRAM} --list RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code STREQUAL "0")
+    message(FATAL_ERROR "zkclass --list: exit code ${code}\n${err}")
+endif()
+file(STRINGS ${EXPECTED} built)
+string(REPLACE "\n" ";" listed "${out}")
+list(FILTER listed EXCLUDE REGEX "^$")
+set(missing ${listed})
+list(REMOVE_ITEM missing ${built})
+set(extra ${built})
+list(REMOVE_ITEM extra ${listed})
+if(missing OR extra)
+    message(FATAL_ERROR "data/CMakeLists.txt does not build the class set: missing ${missing}; not in the set ${extra}")
+endif()

@@ -1,0 +1,312 @@
+#include "tools/classset/ClassSetWriter.h"
+
+#include "engine/global/src/core/zkString.h"
+#include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/cAnimInventory.h"
+#include "tools/bundle/BundleWriter.h"
+#include "tools/gl/GlSource.h"
+#include "tools/gl/GlTexelEncoder.h"
+#include "tools/gl/GlgWriter.h"
+#include "tools/gl/GltWriter.h"
+#include "tools/physics/CphWriter.h"
+#include "tools/sanim/SAnimWriter.h"
+#include "tools/triggers/TriggerFileWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+enum class Kind { Model, Textures, Triggers, Skeleton, Clips, Physics, Retargets };
+
+// One file of the set: what it is and what it is made from.
+struct Entry {
+    std::string mPath;                       // disc path, lower case
+    Kind mKind;
+    const tCharacterTemplateInfo* mpRow;     // the template row it belongs to, or null for a texture bundle
+    std::string mName;                       // model: its name; skeleton and retargets: the skeleton's name
+    std::vector<std::string> mTextures;      // texture bundle: the texture names it holds
+};
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// "characters/N/N_blend.glg" -> "N/N_blend": a model or texture's name from its file under "characters/".
+std::string NameOfFile(const std::string& file)
+{
+    std::string name = file.substr(file.find('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+std::vector<Entry> Entries()
+{
+    std::vector<Entry> out;
+    std::set<std::string> seen;
+    auto add = [&](Entry e) {
+        e.mPath = Lower(e.mPath);
+        if (seen.insert(e.mPath).second)
+            out.push_back(std::move(e));
+    };
+    std::vector<const tCharacterTemplateInfo*> rows;
+    for (const tCharacterTemplateInfo& row : g_aCharacterTemplateInfo)
+        rows.push_back(&row);
+    rows.push_back(&g_GoalieTemplateInfo);
+    for (const tCharacterTemplateInfo* row : rows) {
+        add({std::string("art/") + row->szModelFilename, Kind::Model, row, NameOfFile(row->szModelFilename), {}});
+        add({std::string("art/") + row->szBlendedModelFilename, Kind::Model, row,
+             NameOfFile(row->szBlendedModelFilename), {}});
+        add({std::string("art/") + row->szTextureFilename, Kind::Textures, row, "",
+             {NameOfFile(row->szTextureFilename)}});
+        add({row->szTriggerFilename, Kind::Triggers, row, "", {}});
+        add({row->szHierarchyFilename, Kind::Skeleton, row, row->szHierarchy, {}});
+        add({row->szAnimFilename, Kind::Clips, row, "", {}});
+        add({row->szPhysicsFilename, Kind::Physics, row, "", {}});
+        if (row->szAnimRetargetFilename != nullptr)
+            add({row->szAnimRetargetFilename, Kind::Retargets, row, row->szHierarchy, {}});
+    }
+    for (const tGoalieTextureInfo& look : g_GoalieTextureInfo)
+        add({std::string("art/") + look.szTextureFilename, Kind::Textures, nullptr, "",
+             {NameOfFile(look.szTextureFilename)}});
+    // The sidekicks: their own bundle also holds the texture the team colours replace; one team-coloured set per
+    // captain class but the zibbo team's (whose colours are the sidekicks' own).
+    for (int s = 0; s < NUM_FIELDER_CLASSES; ++s) {
+        const auto sidekick = static_cast<eCharacterClass>(s);
+        if (IsCaptain(sidekick))
+            continue;
+        for (int c = 0; c < NUM_FIELDER_CLASSES; ++c) {
+            const auto captain = static_cast<eCharacterClass>(c);
+            tSidekickTextureNames names;
+            if (!IsCaptain(captain) || captain == ZIBBO || !GetSidekickTextureNames(sidekick, captain, &names))
+                continue;
+            for (Entry& e : out)
+                if (e.mpRow == &g_aCharacterTemplateInfo[s] && e.mKind == Kind::Textures &&
+                    std::find(e.mTextures.begin(), e.mTextures.end(), names.szNormal) == e.mTextures.end())
+                    e.mTextures.push_back(names.szNormal);
+            add({names.szProbe, Kind::Textures, nullptr, "", {names.szSwap}});
+        }
+    }
+    return out;
+}
+
+// A colour of its own for each name, so the looks can be told apart.
+std::vector<u8> Colour(const std::string& name, u32 texels)
+{
+    const u32 h = zkStringHash(name.c_str());
+    std::vector<u8> rgba;
+    for (u32 i = 0; i < texels; ++i)
+        rgba.insert(rgba.end(), {static_cast<u8>(h), static_cast<u8>(h >> 8), static_cast<u8>(h >> 16), 255});
+    return rgba;
+}
+
+std::vector<u8> TextureBundle(const std::vector<std::string>& names)
+{
+    GltWriter w;
+    for (const std::string& name : names) {
+        GltTexture t;
+        t.m_format = 0; // RGB565
+        t.m_width = 4;
+        t.m_height = 4;
+        std::string ignored; // a 4 x 4 RGB565 texture always encodes
+        EncodeTexels(t.m_format, 4, 4, 1, Colour(name, 16), &t.m_texels, &t.m_palette, &ignored);
+        w.Add(name, BuildTextureRecord(t));
+    }
+    return w.Build();
+}
+
+// A body-sized box textured with the class's texture, and its material list naming the eyes.
+std::vector<u8> Model(const std::string& name, const tCharacterTemplateInfo& row)
+{
+    GlgBundle b;
+    GlgModel m;
+    m.m_id = zkStringHash(name.c_str());
+    GlgPacket p = PacketFromMesh(MakeBoxMesh(0.4f, 0.3f, 1.8f));
+    p.m_program = zkStringHash("3d lit");
+    p.m_textures[0] = zkStringHash(NameOfFile(row.szTextureFilename).c_str());
+    p.m_texconfig = 1;
+    m.m_packets.push_back(p);
+    b.m_models.push_back(m);
+    GlgMaterialList materials;
+    materials.m_modelId = m.m_id;
+    materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 0, 1});
+    b.m_materials.push_back(materials);
+    return BuildModelFile({b}, true);
+}
+
+// The skeleton: the joints the characters look up by name, in pre-order.
+SkeletonDesc Skeleton(const std::string& name)
+{
+    SkeletonDesc s;
+    s.mName = name;
+    s.mHash = zkStringHash(name.c_str());
+    s.mPelvis = 1;
+    s.mSpine = 2;
+    const struct {
+        const char* name;
+        s32 parent, mirror;
+        f32 x, y, z;
+    } bones[kClassSetBones] = {
+        {"bip01", -1, 0, 0, 0, 0.95f},             {"bip01 pelvis", 0, 1, 0, 0, 0},
+        {"bip01 spine", 1, 2, 0, 0, 0.1f},         {"bip01 spine1", 2, 3, 0, 0, 0.15f},
+        {"bip01 neck", 3, 4, 0, 0, 0.25f},         {"bip01 head", 4, 5, 0, 0, 0.1f},
+        {"bip01 l clavicle", 4, 10, 0, 0.05f, 0},  {"bip01 l upperarm", 6, 11, 0, 0.15f, 0},
+        {"bip01 l forearm", 7, 12, 0, 0.28f, 0},   {"bip01 l hand", 8, 13, 0, 0.25f, 0},
+        {"bip01 r clavicle", 4, 6, 0, -0.05f, 0},  {"bip01 r upperarm", 10, 7, 0, -0.15f, 0},
+        {"bip01 r forearm", 11, 8, 0, -0.28f, 0},  {"bip01 r hand", 12, 9, 0, -0.25f, 0},
+        {"prop01", 13, 14, 0.1f, 0, 0},            {"bip01 l thigh", 1, 19, 0, 0.1f, -0.05f},
+        {"bip01 l calf", 15, 20, 0, 0, -0.42f},    {"bip01 l foot", 16, 21, 0, 0, -0.42f},
+        {"bip01 l toe0", 17, 22, 0.12f, 0, -0.05f}, {"bip01 r thigh", 1, 15, 0, -0.1f, -0.05f},
+        {"bip01 r calf", 19, 16, 0, 0, -0.42f},    {"bip01 r foot", 20, 17, 0, 0, -0.42f},
+        {"bip01 r toe0", 21, 18, 0.12f, 0, -0.05f}, {"ball", 0, 23, 0.3f, 0, -0.8f},
+    };
+    for (const auto& b : bones) {
+        SkeletonBone bone;
+        bone.mName = b.name;
+        bone.mParent = b.parent;
+        bone.mMirror = b.mirror;
+        bone.mOffset[0] = b.x;
+        bone.mOffset[1] = b.y;
+        bone.mOffset[2] = b.z;
+        s.mBones.push_back(bone);
+    }
+    return s;
+}
+
+// One still clip of two keys for every clip name the class's animation table uses.
+std::vector<u8> Clips(const tCharacterTemplateInfo& row)
+{
+    ChunkWriter w;
+    std::set<std::string> written;
+    for (s32 i = 0; i < row.nNumAnimProperties; ++i) {
+        const char* name = row.pAnimProperties[i].animName;
+        if (!written.insert(name).second)
+            continue;
+        ClipDesc c;
+        c.mName = name;
+        c.mNumKeys = 2;
+        c.mSignature = kClassSetSignature;
+        c.mNodes.resize(kClassSetBones);
+        WriteClip(w, c);
+    }
+    return w.Data();
+}
+
+// Footsteps on the first running clip of the class's table; no scripts.
+bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::string* pError)
+{
+    std::string source;
+    for (s32 i = 0; i < row.nNumAnimProperties; ++i) {
+        const std::string name = row.pAnimProperties[i].animName;
+        if (name.find("run") != std::string::npos || name.find("jog") != std::string::npos) {
+            source = "clip " + name + "\ntrigger 5 0xc9f4f4b0\ntrigger 15 0x50df765d\n";
+            break;
+        }
+    }
+    source += "code\n";
+    TriggerFileDesc desc;
+    return ParseTriggerSource(source, desc, *pError) && WriteTriggerFile(desc, *pOut, *pError);
+}
+
+// Body volumes on the head, the spine and the feet.
+std::vector<u8> Physics()
+{
+    const struct {
+        const char* name;
+        const char* bone;
+        u32 type; // 1 sphere, 2 capsule
+        f32 radius, height;
+    } volumes[] = {{"PhySphere_head", "bip01 head", 1, 0.15f, 0.0f},
+                   {"PhyCapsule_spine", "bip01 spine", 2, 0.2f, 0.5f},
+                   {"PhySphere_l_foot", "bip01 l foot", 1, 0.1f, 0.0f},
+                   {"PhySphere_r_foot", "bip01 r foot", 1, 0.1f, 0.0f}};
+    std::vector<CphElement> elements;
+    for (const auto& v : volumes) {
+        CphElement e;
+        e.mName = v.name;
+        e.mParentName = v.bone;
+        e.mPrimitiveType = v.type;
+        e.mRadius = v.radius;
+        e.mHeight = v.height;
+        elements.push_back(e);
+    }
+    ChunkWriter w;
+    WriteCharacterPhysicsFile(w, elements);
+    return w.Data();
+}
+
+std::vector<u8> Retargets(const std::string& skeleton)
+{
+    RetargetDesc list;
+    list.mHash = zkStringHash(skeleton.c_str());
+    RetargetMap map;
+    map.mSignature = kClassSetSignature;
+    for (s32 i = 0; i < kClassSetBones; ++i)
+        map.mMap.push_back(static_cast<s16>(i));
+    list.mMaps.push_back(map);
+    ChunkWriter w;
+    WriteRetargetList(w, list);
+    return w.Data();
+}
+
+bool Build(const Entry& e, std::vector<u8>* pOut, std::string* pError)
+{
+    switch (e.mKind) {
+    case Kind::Model: *pOut = Model(e.mName, *e.mpRow); return true;
+    case Kind::Textures: *pOut = TextureBundle(e.mTextures); return true;
+    case Kind::Triggers: return Triggers(*e.mpRow, pOut, pError);
+    case Kind::Skeleton: {
+        ChunkWriter w;
+        WriteSkeleton(w, Skeleton(e.mName));
+        *pOut = w.Data();
+        return true;
+    }
+    case Kind::Clips: *pOut = Clips(*e.mpRow); return true;
+    case Kind::Physics: *pOut = Physics(); return true;
+    case Kind::Retargets: *pOut = Retargets(e.mName); return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> ClassSetFiles()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : Entries())
+        out.push_back(e.mPath);
+    return out;
+}
+
+bool BuildClassSetFile(const std::string& discPath, std::vector<u8>* pOut, std::string* pError)
+{
+    const std::string path = Lower(discPath);
+    for (const Entry& e : Entries())
+        if (e.mPath == path)
+            return Build(e, pOut, pError);
+    *pError = discPath + " is not a file of the character class set";
+    return false;
+}
+
+bool WriteClassSet(const std::string& root, std::string* pError)
+{
+    for (const Entry& e : Entries()) {
+        std::vector<u8> bytes;
+        if (!Build(e, &bytes, pError))
+            return false;
+        const std::filesystem::path full = std::filesystem::path(root) / e.mPath;
+        std::error_code ec;
+        std::filesystem::create_directories(full.parent_path(), ec);
+        std::ofstream out(full, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            *pError = "cannot write " + full.string();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// The class-set generator: small but complete files for every character class the match's templates load
+// (rigid and blended models with their material lists, texture bundles, the goalkeeper looks and the sidekicks'
+// team-coloured sets, animation triggers, skeletons, clip bundles naming every clip of the class's animation table,
+// body volumes and retarget lists). The set is derived from the template table itself, so it names exactly the
+// files the templates open. Shared by the tests and the data build (the zkclass tool).
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+#include <string>
+#include <vector>
+
+// The disc paths of every file of the set (from the disc root, lower case, each once), in a fixed order.
+std::vector<std::string> ClassSetFiles();
+
+// The bytes of one file of the set by its disc path (letter case ignored). False with the reason in *pError for a
+// path that is not in the set.
+bool BuildClassSetFile(const std::string& discPath, std::vector<u8>* pOut, std::string* pError);
+
+// Writes every file of the set under the folder `root`. False with the reason in *pError when a file cannot be
+// written.
+bool WriteClassSet(const std::string& root, std::string* pError);
+
+// The skeleton every class shares: its bone count and the signature its clips and retarget maps carry.
+constexpr s32 kClassSetBones = 24;
+constexpr u32 kClassSetSignature = 0xC1A55E7u;
