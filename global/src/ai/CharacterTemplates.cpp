@@ -384,8 +384,8 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     AnimRetargetList* retarget = FirstRetargetList(t);
     cPlayer* p;
     if (forViewer) {
-        p = new cPlayer(4, nullptr, skeleton);
-        p->m_eClassType = GOALIE;
+        p = new cPlayer(4, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, nullptr, nullptr,
+                        retarget, GOALIE);
     } else {
         p = NewGoalie(characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, t->pPhysicsData,
                       new GoalieTweaks(info.szTweaksFilename), retarget);
@@ -416,8 +416,8 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     AnimRetargetList* retarget = FirstRetargetList(t);
     cPlayer* p;
     if (forViewer) {
-        p = new cPlayer(playerID, nullptr, skeleton);
-        p->m_eClassType = PLAYER;
+        p = new cPlayer(playerID, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, nullptr,
+                        nullptr, retarget, PLAYER);
     } else {
         p = NewFielder(playerID, side, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory,
                        t->pPhysicsData, new FielderTweaks(info.szTweaksFilename), retarget);
