@@ -105,6 +105,7 @@ public:
     u32 Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
     u32 PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
+    // Stops every sound this character's sound player tracks.
     void StopPlayingAllTrackedSFX();
     bool IsTrackingSFX(eCharSFX sound) const;
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);

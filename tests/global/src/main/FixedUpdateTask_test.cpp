@@ -173,7 +173,13 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
                              "ReplayManager::GrabSnapshot", "pad update (frame)", "FlickDetection::Update"})
         want.push_back(name);
-    EXPECT_EQ(want, TraceNames());
+    // (The teams' AI asks its questions in between; only these services are followed here.)
+    const std::vector<std::string> followed = {"pad update (fixed step)", "pad update (frame)",
+                                               "FlickDetection::Update", "NPCManager::UpdateAINPCs",
+                                               "cCharacter::PrePhysicsUpdate", "PhysicsUpdate",
+                                               "cCharacter::PostPhysicsUpdate", "cBall::PostPhysicsUpdate",
+                                               "SidelineExplodableManager::Update", "ReplayManager::GrabSnapshot"};
+    EXPECT_EQ(want, TraceNamesOf(followed));
 
     // Characters in array order; the fixed category and the simulation get the fixed step, the per-frame
     // category the frame's own.

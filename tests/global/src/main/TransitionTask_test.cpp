@@ -209,7 +209,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     // The frozen fielder's freeze effect ends.
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
-    EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cGameSFX::StopPlayingAllTrackedSFX"));
     EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     // The ball's trail is gone at once.
