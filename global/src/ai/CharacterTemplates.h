@@ -95,6 +95,14 @@ eCharacterClass GoalieClassOfCaptain(eCharacterClass captain);
 int GetCharacterIndex(const cCharacter* character);
 // The slot of a side's goalkeeper (8 for side 0, 9 otherwise), -1 when there is none.
 int GetGoalieIndex(int side);
+constexpr bool IsFielderClass(eCharacterClass c)
+{
+    return c >= 0 && c < NUM_FIELDER_CLASSES;
+}
+constexpr bool IsGoalieClass(eCharacterClass c)
+{
+    return c >= VESSA_GOALIE && c < NUM_CHARACTER_CLASSES;
+}
 bool IsCaptain(eCharacterClass characterClass);
 // The row's name of a fielder class, the look's name of a goalkeeper class, "" for any other value.
 const char* GetCharacterName(eCharacterClass characterClass);

@@ -15,6 +15,8 @@ struct FuzzyVariant {
     int mValue = 0;
     float mConfidence = 0.0f;
     bool mbSet = false;
+    zkVector3 mv3Value = {};        // a position value (a run-to-location desire's target)
+    float mfSelectionChance = 0.0f; // how likely a choice among values picks this one
 };
 // The shared unset value, passed where a desire takes no fuzzy argument.
 extern const FuzzyVariant fvNotSet;
