@@ -5,10 +5,10 @@
 #include "engine/global/src/core/zkDebug.h"
 
 namespace {
-// Goalkeeper first; the kicking-off side's advantage formation puts a fielder on the centre spot.
+// Slot 0 is the kicker's: the kicking-off side's advantage formation puts it on the centre spot.
 const FormationSpec kKickoff[FORMATION_NUM_KICKOFF] = {
-    {{{{{{-19.5f, 0.0f}}}}, {{{{-9.0f, 5.0f}}}}, {{{{-9.0f, -5.0f}}}}, {{{{-4.0f, 2.5f}}}}, {{{{-4.0f, -2.5f}}}}}},
-    {{{{{{-19.5f, 0.0f}}}}, {{{{-9.0f, 5.0f}}}}, {{{{-9.0f, -5.0f}}}}, {{{{-0.5f, 0.0f}}}}, {{{{-2.5f, 6.0f}}}}}},
+    {{{{{{-4.0f, 2.5f}}}}, {{{{-4.0f, -2.5f}}}}, {{{{-9.0f, 5.0f}}}}, {{{{-9.0f, -5.0f}}}}}},
+    {{{{{{-0.5f, 0.0f}}}}, {{{{-2.5f, 6.0f}}}}, {{{{-9.0f, 5.0f}}}}, {{{{-9.0f, -5.0f}}}}}},
 };
 } // namespace
 

@@ -21,10 +21,10 @@ struct FormationPos {
     void GetLocationForTeam(zkVector2& out, int side) const;
 };
 
-// A formation: the goalkeeper's slot (0) and the four fielders' slots.
+// A formation: the four fielders' slots (the goalkeeper keeps to its goal).
 struct FormationSpec {
-    static constexpr int kNumSlots = 5;
-    FormationPos mSlots[kNumSlots];
+    static constexpr int kNumPositions = 4;
+    FormationPos m_Positions[kNumPositions];
 };
 
 class FormationManager {

@@ -92,13 +92,14 @@ cCharacter::cCharacter(eCharacterClass charClass, const u32* modelIDs, const cSH
         m_nPropJointIndex = skeleton->GetNodeIndexByID(zkStringLowerHash("prop01"));
     }
     m_pHeadTrack = new cHeadTrack;
+    m_pCharacterSFX = new Audio::cCharacterSFX;
     // Until a player builds its layers, the AI's animation is the whole pose tree.
     m_pAILayer = &m_pPoseTree;
 }
 
 cCharacter::~cCharacter()
 {
-    m_pEffectsTexturing = nullptr;
+    ResetEffects();
     delete m_pPoseTree;
     delete m_pPoseAccumulator;
     for (GLSkinMesh*& mesh : m_pSkinMesh) {
@@ -107,6 +108,7 @@ cCharacter::~cCharacter()
     }
     delete m_pPhysicsCharacter;
     delete m_pHeadTrack;
+    delete m_pCharacterSFX;
 }
 
 bool cCharacter::IsCaptain() const
@@ -449,7 +451,7 @@ bool cCharacter::IsPlayingEffect(const char* group) const
 
 void cCharacter::ResetEffects()
 {
-    zkCallTrace::Record("cCharacter::ResetEffects", static_cast<f32>(mIndex));
+    EmissionManager::Destroy(static_cast<u32>(mIndex), nullptr);
     m_pEffectsTexturing = nullptr;
 }
 
@@ -482,42 +484,63 @@ void cCharacter::UpdateBlinking(float dt)
 
 // ---- Sounds ----
 
-void cCharacter::Play3DSFX(eCharSFX sound, ePosUpdateMethod, float)
+u32 cCharacter::Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume)
 {
-    zkCallTrace::Record("cCharacter::Play3DSFX", static_cast<f32>(sound));
+    Audio::SoundAttributes request;
+    request.Init();
+    request.me_ClassType = 1;
+    request.SetSoundType(sound, true);
+    request.mfVolume = volume;
+    request.mfAttenuation = 1.0f;
+    request.mePosUpdateMethod = method;
+    if (method == VECTORS)
+        request.UseStationaryPosVector(m_v3Position);
+    return m_pCharacterSFX->Play(request);
 }
 
-void cCharacter::PlaySFX(const Audio::SoundAttributes& request)
+u32 cCharacter::PlaySFX(const Audio::SoundAttributes& request)
 {
-    zkCallTrace::Record("cCharacter::PlaySFX", static_cast<f32>(request.muSound));
+    return m_pCharacterSFX->Play(request);
 }
 
 void cCharacter::StopSFX(eCharSFX sound)
 {
-    zkCallTrace::Record("cCharacter::StopSFX", static_cast<f32>(sound));
+    m_pCharacterSFX->Stop(sound, SFX_STOP_FIRST);
 }
 
-bool cCharacter::IsTrackingSFX(eCharSFX) const
+void cCharacter::StopPlayingAllTrackedSFX()
 {
-    return true;
+    m_pCharacterSFX->StopPlayingAllTrackedSFX();
 }
 
-void cCharacter::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
+bool cCharacter::IsTrackingSFX(eCharSFX sound) const
 {
-    zkCallTrace::Record("cCharacter::PlayRandomCharDialogue", static_cast<f32>(type));
+    return m_pCharacterSFX->IsKeepingTrackOf(sound, nullptr);
+}
+
+void cCharacter::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay)
+{
+    m_pCharacterSFX->PlayRandomCharDialogue(type, method, volume, delay);
 }
 
 void cCharacter::StopPlayingRandomCharDialogue(CharDialogueType type)
 {
-    zkCallTrace::Record("cCharacter::StopPlayingRandomCharDialogue", static_cast<f32>(type));
+    m_pCharacterSFX->StopPlayingRandomCharDialogue(type);
 }
 
 void cCharacter::StopPlayingAllRandomCharDialogue()
 {
-    zkCallTrace::Record("cCharacter::StopPlayingAllRandomCharDialogue", static_cast<f32>(mIndex));
+    m_pCharacterSFX->StopPlayingAllRandomCharDialogue();
 }
 
-void cCharacter::PlayRandomWalkFootstep(float, bool)
+void cCharacter::PlayRandomWalkFootstep(float volume, bool avoidRepeat)
 {
-    zkCallTrace::Record("cCharacter::PlayRandomWalkFootstep", static_cast<f32>(mIndex));
+    m_pCharacterSFX->PlayRandomWalkFootstep(volume, avoidRepeat);
+}
+
+void cCharacter::SetSFX(const SoundPropAccessor* accessor)
+{
+    m_pCharacterSFX->SetSFX(accessor);
+    m_pCharacterSFX->mpPhysicsObject = m_pPhysicsCharacter;
+    m_pCharacterSFX->SetupSFX(accessor);
 }

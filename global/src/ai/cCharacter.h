@@ -16,6 +16,7 @@ class CharacterPhysicsData;
 class EmissionController;
 class GLSkinMesh;
 class PhysicsCharacter;
+class SoundPropAccessor;
 class cAnimInventory;
 class cHeadTrack;
 class cPN_SAnimController;
@@ -99,16 +100,20 @@ public:
     void UpdateBlinking(float dt);
     static char sLastEffectName[64];
 
-    // ---- Sounds (the sound player is a seam of the audio services: the calls are recorded on the call trace
-    // with the sound, voice or character index as value) ----
-    void Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
-    void PlaySFX(const Audio::SoundAttributes& request);
+    // ---- Sounds (through the character's sound player) ----
+    // A 3-D character sound at the maximum volume; VECTORS holds it at the current position. The sound's handle.
+    u32 Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
+    u32 PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
+    // Stops every sound this character's sound player tracks.
+    void StopPlayingAllTrackedSFX();
     bool IsTrackingSFX(eCharSFX sound) const;
     void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
     void StopPlayingRandomCharDialogue(CharDialogueType type);
     void StopPlayingAllRandomCharDialogue();
     void PlayRandomWalkFootstep(float volume, bool avoidRepeat);
+    // Binds the sound property table of the character's class; the sounds follow the body.
+    void SetSFX(const SoundPropAccessor* accessor);
 
     // The character's slot in g_pCharacters (set when the characters are created).
     s32 GetCharacterIndex() const { return mIndex; }
@@ -158,6 +163,7 @@ public:
     const char* m_szEffectsName = nullptr; // not owned
     eClassTypes m_eClassType;
     bool m_bIsUsingElectrocutionTexture = false;
+    Audio::cCharacterSFX* m_pCharacterSFX = nullptr;
     const void* m_pPropModel = nullptr; // not owned
     u32 m_uNormalTextureID = 0;
     u32 m_uSwapTextureID = 0;

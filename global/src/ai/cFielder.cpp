@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
 
 namespace {
@@ -61,6 +62,13 @@ void Record(const char* call, const cFielder* f)
     zkCallTrace::Record(call, static_cast<f32>(f->mIndex));
 }
 } // namespace
+
+void cFielder::Update(float dt)
+{
+    cPlayer::Update(dt);
+    if (m_pBall == nullptr && g_pBall != nullptr && CanPickupBall(g_pBall))
+        PickupBall(g_pBall);
+}
 
 bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float duration, FuzzyVariant opt1,
                           FuzzyVariant opt2)
@@ -172,6 +180,8 @@ void cFielder::InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass)
     mArgs.pPassReceiver = receiver;
     mArgs.bPassVolley = volley;
     mArgs.bPassKickOff = kickOffPass;
+    if (m_pBall != nullptr)
+        DoRegularPassing(receiver, volley, !kickOffPass);
 }
 
 void cFielder::InitActionShot(bool chipShot)

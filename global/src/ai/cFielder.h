@@ -1,6 +1,7 @@
 // The fielders. (Stand-in until the fielder AI lands: a passive fielder. Its actions and desires record their
 // call on the call trace with the character's index as value and keep their arguments in the members below;
-// its tests answer what tests set in mAnswers, false unless set, and it can always receive a pass.)
+// its tests answer what tests set in mAnswers, false unless set, and it can always receive a pass. It does two
+// things of its own: a pass it is asked for leaves at once, and in play it picks up a ball that reaches it.)
 #pragma once
 
 #include "global/src/ai/AIEnums.h"
@@ -43,6 +44,9 @@ public:
              cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
              AnimRetargetList* retargetList);
 
+    // The step's update; in play a fielder without the ball then picks up the ball when CanPickupBall allows.
+    void Update(float dt) override;
+
     // Desires.
     bool InitDesire(eFielderDesireState desire, float confidence, float duration, FuzzyVariant opt1,
                     FuzzyVariant opt2);
@@ -63,6 +67,7 @@ public:
 
     // Actions.
     void InitActionRunningWB(bool waitForAnimation);
+    // A fielder holding the ball passes it at once (DoRegularPassing; a kick-off pass is never led).
     void InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass);
     void InitActionShot(bool chipShot);
     void InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock);

@@ -18,6 +18,7 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -148,10 +149,19 @@ void cGame::InitGameState(eGameState state)
     case GS_GAMEPLAY:
     case GS_OVERTIME:
         m_pGameClock->Start();
+        EndWaitingDesires();
         break;
     case GS_NONE:
         break;
     }
+}
+
+void cGame::EndWaitingDesires()
+{
+    for (const cTeam* team : g_pTeams)
+        for (int i = 0; team != nullptr && i < 4; ++i)
+            if (cFielder* f = team->GetFielder(i); f != nullptr && f->m_eFielderDesireState == FIELDERDESIRE_WAIT)
+                f->EndDesire(false);
 }
 
 void cGame::PreUpdate(float dt)
@@ -256,6 +266,14 @@ void cGame::AddToDigest(RunningChecksum& digest) const
         for (const zkVector3* v : {&g_pBall->m_v3Position, &g_pBall->m_v3Velocity})
             for (float f : {v->x, v->y, v->z})
                 feed(f);
+    // Every character's place and facing, in index order; an empty slot adds nothing.
+    for (const cCharacter* c : g_pCharacters) {
+        if (c == nullptr)
+            continue;
+        for (float f : {c->m_v3Position.x, c->m_v3Position.y, c->m_v3Position.z})
+            feed(f);
+        digest.ChecksumInt(c->m_aActualFacingDirection);
+    }
 }
 
 float cGame::GetGameTime() const
@@ -415,8 +433,14 @@ void cGame::DoPerfectPassSlowDown()
 {
     if (g_pBall == nullptr || !g_pBall->mbIsPerfectPass)
         return;
-    FixedUpdateTask::mTimeScale = m_pGameTweaks->fPerfectPassSlowMo;
+    const GameTweaks& t = *m_pGameTweaks;
+    FixedUpdateTask::mTimeScale = t.fPerfectPassSlowMo;
     PostGameEvent(GE_SLOW_MOTION_STARTS);
+    Audio::gWorldSFX.Play(WORLDSFX_FILTER_START, 100.0f, -1.0f, true, 100.0f);
+    // The muffle comes in at once, then drops to its lowest frequency once the slow motion has set in.
+    Audio::FadeFilterToFullStrength();
+    Audio::FadeFilter(t.fFadeFilterFreqMax, t.fFadeFilterFreqMin, t.fFadeFilterDropoffTime,
+                      t.fFadeFilterSlowMoInTime + t.fFadeFilterDropoffDelayTime);
 }
 
 void CreateGame()

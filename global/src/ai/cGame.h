@@ -118,6 +118,8 @@ private:
     // Posts the pending goal event; false when the pool is still empty.
     bool RetryGoalEvent();
     void EmptyThoughtQueue();
+    // Every fielder waiting for play to start stops waiting.
+    void EndWaitingDesires();
     // Fills the update order with the home then the away players and shuffles it.
     void ShuffleUpdateOrder();
     // Both teams' kick-off positions, then the ball on the centre spot.

@@ -8,6 +8,7 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/AudioLoader.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -92,7 +93,7 @@ void cGame::ResetCharactersAndBall()
     g_pBall->ClearBallEffects();
 }
 
-void cGame::BeginGame(bool /*rematch: the audio's reset tells a rematch from a new game*/, bool skipIntro)
+void cGame::BeginGame(bool rematch, bool skipIntro)
 {
     ChangeGameState(GS_PRE_GAME);
     m_nLastTeamToScore = 1;
@@ -107,8 +108,16 @@ void cGame::BeginGame(bool /*rematch: the audio's reset tells a rematch from a n
     for (cTeam* team : g_pTeams)
         if (team != nullptr)
             team->m_nScore = 0;
+    for (cCharacter* c : g_pCharacters)
+        if (c != nullptr)
+            c->m_Dirt = 0.0f;
     SidelineExplodableManager::DestroyAllActiveFragments(true);
     Presentation::Instance()->Reset();
+    ReplayChoreo::Instance()->FlushHighlights();
+    if (rematch)
+        AudioLoader::ResetForRematch();
+    else
+        AudioLoader::ResetForNewGame();
     if (skipIntro)
         ChangeGameState(GS_KICKOFF);
     else

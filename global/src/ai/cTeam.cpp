@@ -1,24 +1,19 @@
-// The teams: construction, the players and their orderings, the power-up slots and meter, the kick-off spots.
+// The teams: construction, the players and their orderings, the power-up slots and meter, the tuning.
 #include "global/src/ai/cTeam.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
 
 cTeam* g_pTeams[2] = {nullptr, nullptr};
 
 namespace {
-
-constexpr float kInfinitePowerupsInterval = 10.0f; // seconds between awards of the infinite-power-ups cheat
-
-// Facings at kick-off per kick-off slot (16-bit angles): the side with the advantage faces its own goal.
-const u16 g_aAdvantagePlayerFacingDirections[5] = {180, 180, 180, 180, 0};
-const u16 g_aNeutralPlayerFacingDirections[5] = {0, 0, 0, 0, 0};
 
 bool IsEmpty(const PowerUpTeamType& slot)
 {
@@ -29,11 +24,6 @@ void Empty(PowerUpTeamType& slot)
 {
     slot.eType = POWERUP_NONE;
     slot.nnumOfPowerups = 0;
-}
-
-bool CheatOn(bool CheatSettings::*flag)
-{
-    return GameInfoManager::Exists() && GameInfoManager::Instance()->GetCheatOptions()->*flag;
 }
 
 } // namespace
@@ -92,6 +82,24 @@ cNet* cTeam::GetOtherNet() const
 {
     const cTeam* other = GetOtherTeam();
     return other != nullptr ? other->m_pNet : nullptr;
+}
+
+cPlayer* cTeam::GetRearMostFielder() const
+{
+    cPlayer* rear = nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (cPlayer* p = m_pPlayers[i]; p != nullptr && (rear == nullptr || p->m_v3AIPosition.x < rear->m_v3AIPosition.x))
+            rear = p;
+    return rear;
+}
+
+cPlayer* cTeam::GetFrontMostFielder() const
+{
+    cPlayer* front = nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (cPlayer* p = m_pPlayers[i]; p != nullptr && (front == nullptr || p->m_v3AIPosition.x > front->m_v3AIPosition.x))
+            front = p;
+    return front;
 }
 
 int cTeam::GetNumAssignedControllers() const
@@ -169,13 +177,20 @@ void cTeam::ClearAllPowerUps()
     Empty(m_ePowerupList[1]);
 }
 
-void cTeam::TogglePowerup(bool)
+void cTeam::TogglePowerup(bool silent)
 {
-    // The toggle sounds and the score overlay's icon swap belong to the audio and the overlay.
     const PowerUpTeamType first = m_ePowerupList[0];
     m_ePowerupList[0] = m_ePowerupList[1];
     m_ePowerupList[1] = first;
     const bool bothEmpty = IsEmpty(m_ePowerupList[0]) && IsEmpty(m_ePowerupList[1]);
+    if (!silent && !bothEmpty) {
+        // The toggle sounds up, then down, in turn for the whole run.
+        static bool s_toggleUp = true;
+        Audio::gWorldSFX.Play(s_toggleUp ? WORLDSFX_HUD_TOGGLE_UP : WORLDSFX_HUD_TOGGLE_DOWN, 100.0f, -1.0f, true,
+                              100.0f);
+        s_toggleUp = !s_toggleUp;
+    }
+    HUDOverlay::SwapPowerUps(m_nSide);
     mbHasToggledPowerup = !IsEmpty(m_ePowerupList[1]) || bothEmpty;
 }
 
@@ -205,60 +220,3 @@ void cTeam::PreUpdate(float dt)
         if (p != nullptr)
             p->PreUpdate(dt);
 }
-
-void cTeam::Update(float dt)
-{
-    g_pCurrentlyUpdatingTeam = this;
-    if (g_pGame == nullptr || (g_pGame->m_eGameState != cGame::GS_GAMEPLAY && g_pGame->m_eGameState != cGame::GS_OVERTIME))
-        return;
-    mfPowerupTimer -= dt;
-    if (mfPowerupTimer < 0.0f) {
-        mfPowerupTimer = kInfinitePowerupsInterval;
-        if (CheatOn(&CheatSettings::mInfinitePowerups))
-            PowerupBase::AwardPowerup(this);
-    }
-    mtTeamStyleTimer.Countdown(dt, 0.0f);
-    mtMarkTimer.Countdown(dt, 0.0f);
-    mtRoleTimer.Countdown(dt, 0.0f);
-    mtBallInterceptTimer.Countdown(dt, 0.0f);
-}
-
-void cTeam::ResetCharacters()
-{
-    const bool advantage = g_pGame != nullptr && g_pGame->m_nLastTeamToScore != m_nSide;
-    const FormationSpec* formation = FormationManager::GetFormationSpec(
-        advantage ? FORMATION_OFF_DEF_KICKOFF_ADVANTAGE : FORMATION_OFF_DEF_KICKOFF_NEUTRAL);
-    const u16* facings = advantage ? g_aAdvantagePlayerFacingDirections : g_aNeutralPlayerFacingDirections;
-    const cNet* otherNet = GetOtherNet();
-    const bool mirrored = otherNet != nullptr && otherNet->m_v3NetLocation.x < 0.0f;
-
-    for (int s = 0; s < 5; ++s) {
-        cPlayer* p = m_pPlayers[s];
-        if (p == nullptr)
-            continue;
-        zkVector3 position = {{{mirrored ? 18.0f : -18.0f, 0.0f, 0.0f}}};
-        if (s < 4) {
-            zkVector2 slot;
-            formation->mSlots[s].GetLocationForTeam(slot, m_nSide);
-            position.Set(slot.x, slot.y, 0.0f);
-        }
-        u16 facing = facings[s];
-        if (mirrored)
-            facing = static_cast<u16>(32768 - facing);
-        else
-            position.y = -position.y;
-        p->SetPosition(position);
-        p->m_aActualFacingDirection = facing;
-        p->ResetEffects();
-        p->EndBlur();
-    }
-    StopGameplayEffectsAndSounds();
-    mfPowerupTimer = 0.0f;
-}
-
-void cTeam::StopGameplayEffectsAndSounds()
-{
-    // The players' sounds and effects belong to the players; what the team itself stops is recorded.
-    zkCallTrace::Record("cTeam::StopGameplayEffectsAndSounds", static_cast<float>(m_nSide));
-}
-

@@ -44,6 +44,10 @@ public:
     // The team of the other side and its goal; null while that team does not exist.
     cTeam* GetOtherTeam() const;
     cNet* GetOtherNet() const;
+    // Of players 0-3, the one nearest its own goal line and the one furthest up the field (smallest, largest
+    // x of the AI position; the earlier player wins a tie); null without fielders.
+    cPlayer* GetRearMostFielder() const;
+    cPlayer* GetFrontMostFielder() const;
     // Players 0-4 with a human controller bound, and the first of them bound to `pad`.
     int GetNumAssignedControllers() const;
     cPlayer* GetControlledPlayer(const cGlobalPad* pad) const;
@@ -68,11 +72,22 @@ public:
     // Loads this side's AI skill tuning for `difficulty` (medium when negative).
     void SetDifficulty(eDifficultyID difficulty);
 
-    // One fixed step of the team.
+    // One fixed step of the team: the players' pre-updates; then the timers, the order in which the fielders
+    // reach the ball, the team AI and the fielders' plays.
     void PreUpdate(float dt);
     void Update(float dt);
-    // Puts the five players on their kick-off spots.
+    // The situation, the roles (re-sorted at once on a change of situation, else at most every 0.33 s) and the
+    // marks.
+    void UpdateTeamAI(float dt);
+    // The marks: nobody while attacking, else the pairing of fielders and opponents with the largest total
+    // score; re-chosen when the mark timer ran out or the situation changed.
+    void AssignMarks(bool situationChanged);
+    // Binds the four controllers to this side's players (unbinding those that do not play for it) and moves a
+    // controller to a ball owner of this team that has none (a goalkeeper only in play).
+    void UpdateControllers();
+    // Puts the five players on their kick-off spots, a human in the kicker's spot when the captain is not one.
     void ResetCharacters();
+    // Ends the players' power-up effects, tracked sounds and effects, and the match's lingering world sounds.
     void StopGameplayEffectsAndSounds();
 
     int m_nSide = 0;
@@ -94,6 +109,14 @@ public:
     bool mbHasToggledPowerup = false;
     float mfBallInterceptTimes[4] = {};
     Timer mtBallInterceptTimer;
+
+private:
+    // Sets the situation from who holds the ball (dropping a pass nobody receives); true on a change.
+    bool AssignSituation();
+    void AssignRoles();
+    void UpdateBallInterceptTimes();
+    // Style aggressive for a second, and every fielder's play aborted.
+    void RestartStyle();
 };
 
 // The two teams (home, away) while a match exists; both null otherwise.

@@ -148,6 +148,18 @@ u32 Audio::cWorldSFX::PlayRandomReaction(CrowdReactionType type, float, float, i
     return NewHandle();
 }
 
+void Audio::cCharacterSFX::SetSFX(const SoundPropAccessor* accessor)
+{
+    zkCallTrace::Record("cCharacterSFX::SetSFX");
+    mpSoundPropAccessor = accessor;
+}
+
+void Audio::cCharacterSFX::SetupSFX(const SoundPropAccessor* accessor)
+{
+    zkCallTrace::Record("cCharacterSFX::SetupSFX");
+    mpSoundPropAccessor = accessor;
+}
+
 u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
 {
     zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.muSound));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Event;
+class SoundPropAccessor;
 struct SFXEmitter;
 
 class Audio {
@@ -113,6 +114,10 @@ public:
     // A character's sound player. (Stand-in: plays give handles, the rest is recorded.)
     class cCharacterSFX : public cGameSFX {
     public:
+        // Binds the sound property table of the character's class (null when audio is off); SetupSFX is the
+        // second set-up with the same table, once the body the sounds follow is known.
+        void SetSFX(const SoundPropAccessor* accessor);
+        void SetupSFX(const SoundPropAccessor* accessor);
         u32 Play(const SoundAttributes& request);
         void Stop(eCharSFX sound, eSFXStopFlag flag);
         u32 PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
@@ -123,6 +128,7 @@ public:
 
         s32 mFielderNumber = -1;                // 0 to 7 for a fielder
         const void* mpPhysicsObject = nullptr;  // the body its sounds follow
+        const SoundPropAccessor* mpSoundPropAccessor = nullptr; // the bound table, not owned
     };
 };
 

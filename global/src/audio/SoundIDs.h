@@ -58,9 +58,14 @@ enum eWorldSFX : unsigned {
     BALLSFX_KICK_S2S_CAPT,
     BALLSFX_HEADER,
     STADSFX_BALL_HITS_POST,
+    STADSFX_GEN_CAMERA_SHAKE,
+    STADSFX_GEN_FIREWORKS_FLOOR,
+    STADSFX_PIPE_STEAM_LOOP,
     CROWDSFX_EVENT_ANT_SMALL,
     CROWDSFX_EVENT_ANT_BIG,
     WORLDSFX_FILTER_START, // the slow-motion muffle
+    WORLDSFX_HUD_TOGGLE_UP,   // the power-up slots swapped, sounded up and down in turn
+    WORLDSFX_HUD_TOGGLE_DOWN,
 };
 
 enum CharDialogueType : unsigned {

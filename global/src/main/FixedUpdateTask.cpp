@@ -17,6 +17,7 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 
+#include <chrono>
 #include <cmath>
 
 float g_fFixedUpdateTick = 0.02f;
@@ -29,6 +30,7 @@ float FixedUpdateTask::mSimulationTime = 0.0f;
 float FixedUpdateTask::mfFrameLockTime = 0.0f;
 RunningChecksum FixedUpdateTask::sMatchDigest;
 u32 FixedUpdateTask::suDigestSteps = 0;
+FixedUpdateTask::StepCosts FixedUpdateTask::sStepCosts;
 
 FixedUpdateTask::FixedUpdateTask()
 {
@@ -68,21 +70,23 @@ void FixedUpdateTask::Run(float dt)
 
 namespace {
 
+// True when the goalkeeper of the goal at the positive or the negative end stands beyond the goal line (its |x|
+// past the line's). The home side defends the goal at negative x, the away side the one at positive x.
+bool KeeperBeyondGoalLine(bool positiveEnd)
+{
+    const int side = positiveEnd ? 1 : 0;
+    const cTeam* team = g_pTeams[side];
+    const cPlayer* keeper = team != nullptr ? team->GetGoalie() : nullptr;
+    return keeper != nullptr && std::fabs(keeper->m_v3Position.x) > std::fabs(cField::GetGoalLineX(side));
+}
+
 void UpdateNets(float step)
 {
-    // The field is symmetric, so goal 1's line distance serves both ends.
-    const float goalLine = cField::GetGoalLineX(1);
-    bool keeperBeyondLine = false;
-    for (const cTeam* team : g_pTeams) {
-        const cPlayer* keeper = team != nullptr ? team->GetGoalie() : nullptr;
-        if (keeper != nullptr && std::fabs(keeper->m_v3Position.x) > goalLine)
-            keeperBeyondLine = true;
-    }
     // The cloths exist only while the match physics does.
     for (NetMesh* net : {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh})
         if (net != nullptr)
-            net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition, keeperBeyondLine,
-                        g_pBall->m_pPhysicsBall);
+            net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition,
+                        KeeperBeyondGoalLine(net->mbPositiveEnd), g_pBall->m_pPhysicsBall);
 }
 
 } // namespace
@@ -101,6 +105,11 @@ void FixedUpdateTask::RunOneStep()
     mSimulationTime += g_fSimulationTick;
     const float step = g_fSimulationTick;
 
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    const Clock::time_point matchStart = Clock::now();
     // Play without a built match (a failed build) simulates nothing rather than touching missing objects.
     if (g_pGame != nullptr) {
         g_pGame->PreUpdate(step);
@@ -108,18 +117,26 @@ void FixedUpdateTask::RunOneStep()
     }
     if (BasicStadium* stadium = BasicStadium::GetCurrentStadium(); stadium != nullptr && stadium->mpNPCManager)
         stadium->mpNPCManager->UpdateAINPCs(step);
+    const Clock::time_point prePhysicsStart = Clock::now();
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
             character->PrePhysicsUpdate(step);
+    const Clock::time_point physicsStart = Clock::now();
     PhysicsUpdate(g_PhysicsWorld, step);
+    const Clock::time_point postPhysicsStart = Clock::now();
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
             character->PostPhysicsUpdate();
+    const Clock::time_point ballStart = Clock::now();
     if (g_pBall != nullptr) {
         g_pBall->PostPhysicsUpdate(step);
         if (NetMesh::s_bAnimatedNetMeshEnabled)
             UpdateNets(step);
     }
+    const Clock::time_point ballEnd = Clock::now();
+    sStepCosts.mfMatch += seconds(matchStart, prePhysicsStart);
+    sStepCosts.mfCharacters += seconds(prePhysicsStart, physicsStart) + seconds(postPhysicsStart, ballStart);
+    sStepCosts.mfPhysics += seconds(physicsStart, postPhysicsStart) + seconds(ballStart, ballEnd);
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();
     if (g_pGame != nullptr) {

@@ -90,6 +90,11 @@ void ReplayChoreo::Reset()
     zkCallTrace::Record("ReplayChoreo::Reset");
 }
 
+void ReplayChoreo::FlushHighlights()
+{
+    zkCallTrace::Record("ReplayChoreo::FlushHighlights");
+}
+
 void NisPlayer::EventHandler(Event*, void*)
 {
 }

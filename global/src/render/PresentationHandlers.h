@@ -62,6 +62,8 @@ public:
     static void EventHandler(Event* event, void* param);
     static ReplayChoreo* Instance();
     void Reset();
+    // Forgets the match's highlights kept for the closing replay.
+    void FlushHighlights();
 };
 
 class NisPlayer {

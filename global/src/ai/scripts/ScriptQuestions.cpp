@@ -2,6 +2,8 @@
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cFielder.h"
 
 const FuzzyVariant fvNotSet = {};
 cTeam* g_pFuzzyCurrentTeam = nullptr;
@@ -39,7 +41,11 @@ float AbleToInterceptBall(cFielder*)
 
 float ReceivingPass(cFielder* fielder)
 {
-    const bool target = fielder != nullptr && fielder == g_ScriptQuestionAnswers.pPassTarget;
+    // The receiver tests name, else the receiver of the ball's pass.
+    const cPlayer* receiver = g_ScriptQuestionAnswers.pPassTarget;
+    if (receiver == nullptr && g_pBall != nullptr)
+        receiver = g_pBall->m_pPassTarget;
+    const bool target = fielder != nullptr && fielder == receiver;
     return Answer("ReceivingPass", target ? 1.0f : 0.0f);
 }
 

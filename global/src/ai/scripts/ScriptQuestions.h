@@ -26,7 +26,8 @@ void FuzzyScriptClearGlobals();
 extern cTeam* g_pFuzzyCurrentTeam;
 extern cFielder* g_pFuzzyCurrentFielder;
 
-// The answers of the stand-in questions (confidences 0..1). ReceivingPass is 1 for the pass target, else 0.
+// The answers of the stand-in questions (confidences 0..1). ReceivingPass is 1 for pPassTarget (when
+// unset, for the receiver of the ball's pass), else 0.
 struct ScriptQuestionAnswers {
     cFielder* pPassTarget = nullptr;
     float fAbleToInterceptBall = 0.0f;

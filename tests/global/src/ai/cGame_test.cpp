@@ -12,7 +12,10 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/world/WorldManager.h"
 #include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cPlayer.h"
+#include "global/src/audio/SoundIDs.h"
+#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -20,6 +23,7 @@
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -397,6 +401,65 @@ TEST_F(cGameTest, KickOffWithNobodyHoldingTheBallStartsPlay)
     Dispatch();
     EXPECT_EQ(cGame::GS_GAMEPLAY, mpGame->m_eGameState);
     EXPECT_EQ(CLOCK_ON, mpGame->m_pGameClock->m_clockState);
+}
+
+TEST_F(cGameTest, EnteringPlayEndsOnlyTheWaitingDesires)
+{
+    for (const cGame::eGameState state : {cGame::GS_GAMEPLAY, cGame::GS_OVERTIME}) {
+        SCOPED_TRACE(state);
+        mpGame->InitGameState(cGame::GS_KICKOFF);
+        cFielder* waiting = g_pTeams[1]->GetFielder(2);
+        cFielder* running = g_pTeams[0]->GetFielder(1);
+        waiting->m_eFielderDesireState = FIELDERDESIRE_WAIT;
+        running->m_eFielderDesireState = FIELDERDESIRE_RUN_TO_LOCATION;
+        ScopedCallTrace trace;
+        mpGame->ChangeGameState(state);
+        EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, waiting->m_eFielderDesireState);
+        EXPECT_FALSE(waiting->mArgs.bEndDesireRespectMinimum);
+        EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, running->m_eFielderDesireState);
+        EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::EndDesire"));
+    }
+}
+
+TEST_F(cGameTest, BeginningAMatchCleansTheCharactersAndResetsReplaysAndAudio)
+{
+    for (const bool rematch : {false, true}) {
+        SCOPED_TRACE(rematch);
+        for (cCharacter* c : g_pCharacters)
+            c->m_Dirt = 0.7f;
+        ScopedCallTrace trace;
+        mpGame->BeginGame(rematch, true);
+        for (const cCharacter* c : g_pCharacters)
+            EXPECT_EQ(0.0f, c->m_Dirt);
+        EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayChoreo::FlushHighlights"));
+        EXPECT_EQ(rematch ? 1u : 0u, zkCallTrace::CountOf("AudioLoader::ResetForRematch"));
+        EXPECT_EQ(rematch ? 0u : 1u, zkCallTrace::CountOf("AudioLoader::ResetForNewGame"));
+        EXPECT_EQ(cGame::GS_KICKOFF, mpGame->m_eGameState);
+    }
+}
+
+TEST_F(cGameTest, PerfectPassSlowMotionMufflesTheSound)
+{
+    GameTweaks& t = *mpGame->m_pGameTweaks;
+    t.fPerfectPassSlowMo = 0.25f;
+    t.fFadeFilterFreqMax = 5000.0f;
+    const float scale = FixedUpdateTask::mTimeScale;
+    ScopedCallTrace trace;
+    g_pBall->mbIsPerfectPass = false;
+    mpGame->DoPerfectPassSlowDown();
+    EXPECT_EQ(0u, zkCallTrace::Count()) << "no slow motion without a perfect pass";
+
+    g_pBall->mbIsPerfectPass = true;
+    mpGame->DoPerfectPassSlowDown();
+    EXPECT_EQ(0.25f, FixedUpdateTask::mTimeScale);
+    FixedUpdateTask::mTimeScale = scale;
+    EXPECT_EQ((std::vector<std::string>{"gWorldSFX.Play", "Audio::FadeFilterToFullStrength", "Audio::FadeFilter"}),
+              TraceNamesOf({"gWorldSFX.Play", "Audio::FadeFilterToFullStrength", "Audio::FadeFilter"}));
+    EXPECT_EQ(static_cast<float>(WORLDSFX_FILTER_START),
+              zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("gWorldSFX.Play"))).mfValue);
+    EXPECT_EQ(5000.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("Audio::FadeFilter"))).mfValue);
+    Dispatch();
+    EXPECT_EQ(1u, mEvents.Count(GE_SLOW_MOTION_STARTS));
 }
 
 TEST(CreateGame, ATrainingMatchLastsThreeHours)

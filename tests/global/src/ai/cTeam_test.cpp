@@ -4,12 +4,15 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
+#include "global/src/audio/SoundIDs.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,4 +109,33 @@ TEST_F(cTeamTest, PlayersAndTheOtherSide)
     EXPECT_EQ(1.0f, t.GetOtherNet()->m_fDirection);
     t.SetPlayer(nullptr, 2);
     t.SetPlayer(nullptr, 4);
+}
+
+TEST_F(cTeamTest, TogglingSoundsUpAndDownInTurnAndSwapsTheIconsOfItsSide)
+{
+    ScopedCallTrace trace;
+    cTeam& away = *g_pTeams[1];
+    const auto played = [] {
+        std::vector<float> out;
+        for (u32 i = 0; i < zkCallTrace::Count(); ++i)
+            if (std::string(zkCallTrace::Get(i).mpName) == "gWorldSFX.Play")
+                out.push_back(zkCallTrace::Get(i).mfValue);
+        return out;
+    };
+    // Both slots empty: no sound, but the icons still swap.
+    away.TogglePowerup(false);
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
+    EXPECT_EQ(1.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("HUDOverlay::SwapPowerUps"))).mfValue);
+
+    away.SetCurrentPowerUp(POWERUP_AEGIS, 1);
+    away.TogglePowerup(false);
+    away.TogglePowerup(true); // the AI's silent toggle swaps the icons without a sound
+    away.TogglePowerup(false);
+    const std::vector<float> sounds = played();
+    ASSERT_EQ(2u, sounds.size());
+    const float up = static_cast<float>(WORLDSFX_HUD_TOGGLE_UP);
+    const float down = static_cast<float>(WORLDSFX_HUD_TOGGLE_DOWN);
+    EXPECT_TRUE((sounds[0] == up && sounds[1] == down) || (sounds[0] == down && sounds[1] == up));
+    EXPECT_EQ(4u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
 }

@@ -173,7 +173,13 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     for (const char* name : {"cBall::PostPhysicsUpdate", "SidelineExplodableManager::Update",
                              "ReplayManager::GrabSnapshot", "pad update (frame)", "FlickDetection::Update"})
         want.push_back(name);
-    EXPECT_EQ(want, TraceNames());
+    // (The teams' AI asks its questions in between; only these services are followed here.)
+    const std::vector<std::string> followed = {"pad update (fixed step)", "pad update (frame)",
+                                               "FlickDetection::Update", "NPCManager::UpdateAINPCs",
+                                               "cCharacter::PrePhysicsUpdate", "PhysicsUpdate",
+                                               "cCharacter::PostPhysicsUpdate", "cBall::PostPhysicsUpdate",
+                                               "SidelineExplodableManager::Update", "ReplayManager::GrabSnapshot"};
+    EXPECT_EQ(want, TraceNamesOf(followed));
 
     // Characters in array order; the fixed category and the simulation get the fixed step, the per-frame
     // category the frame's own.
@@ -211,24 +217,31 @@ void OneParticleCloth(NetMesh& net, float x)
 
 } // namespace
 
-TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
+TEST_F(FixedUpdateTaskTest, EachNetKnowsWhenItsOwnGoalkeeperIsBehindAGoalLine)
 {
     BallInsideHook hook;
     NetMesh::SetGameHook(&hook);
     NetMesh* nets[2] = {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh};
     ASSERT_NE(nullptr, nets[0]);
     ASSERT_NE(nullptr, nets[1]);
+    // The home goalkeeper keeps the goal at negative x, the away goalkeeper the one at positive x.
+    cPlayer* homeKeeper = g_pTeams[0]->GetPlayer(4);
+    cPlayer* awayKeeper = g_pTeams[1]->GetPlayer(4);
+    ASSERT_NE(nullptr, homeKeeper);
+    ASSERT_NE(nullptr, awayKeeper);
     const struct {
-        float mfKeeper0X;
-        float mfKeeper1X;
+        float mfHomeKeeperX;
+        float mfAwayKeeperX;
         bool mbEnabled;
-        int mWant; // particles each cloth pushed; -1 when the cloths were not stepped
+        int mWant[2]; // particles the positive and the negative cloth pushed; -1 when the cloths were not stepped
     } cases[] = {
-        {-19.0f, 19.0f, true, 0},
-        {-20.7f, 19.0f, true, 1},
-        {-19.0f, 20.7f, true, 1},
-        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, 0}, // on the line is not beyond it
-        {-25.0f, 19.0f, false, -1},
+        {-19.0f, 19.0f, true, {0, 0}},
+        {-20.7f, 19.0f, true, {0, 1}},
+        {-19.0f, 20.7f, true, {1, 0}},
+        {-20.7f, 20.7f, true, {1, 1}},
+        {20.7f, 19.0f, true, {0, 1}}, // the flag compares |x|: beyond either line
+        {cField::GetGoalLineX(0u), cField::GetGoalLineX(1u), true, {0, 0}}, // on the line is not beyond it
+        {-25.0f, 19.0f, false, {-1, -1}},
     };
     for (const auto& c : cases) {
         // The ball 0.6 m off each particle's normal line: out of reach unless the goalkeeper flag doubles it.
@@ -237,13 +250,14 @@ TEST_F(FixedUpdateTaskTest, NetsKnowWhenAGoalkeeperIsBehindAGoalLine)
         // The ball's body carries its position through the step, so it is placed there and held still.
         g_pBall->WarpTo({{{5.0f, 0.6f, 1.0f}}});
         g_pBall->m_pPhysicsBall->SetLinearVelocity({{{0.0f, 0.0f, 0.0f}}});
-        g_pCharacters[8]->m_v3Position.Set(c.mfKeeper0X, 0.0f, 0.0f);
-        g_pCharacters[9]->m_v3Position.Set(c.mfKeeper1X, 0.0f, 0.0f);
+        homeKeeper->m_v3Position.Set(c.mfHomeKeeperX, 0.0f, 0.0f);
+        awayKeeper->m_v3Position.Set(c.mfAwayKeeperX, 0.0f, 0.0f);
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
         FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
         Frame(0.0f);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(c.mWant, nets[i]->m_numAffectedParticles) << i << ": " << c.mfKeeper0X << " " << c.mfKeeper1X;
+            EXPECT_EQ(c.mWant[i], nets[i]->m_numAffectedParticles)
+                << i << ": " << c.mfHomeKeeperX << " " << c.mfAwayKeeperX;
     }
 }
 

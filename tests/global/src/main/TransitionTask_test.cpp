@@ -188,8 +188,10 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     marked.m_uUserData = 0xDEADBEEFu;
     marked.m_bDisabled = true;
     EmissionController& other = *EmissionManager::Create(fxGetGroup("marked"), 0);
-    other.m_uUserData = 7;
+    other.m_uUserData = 0xBEEFu; // no character's
     other.m_bDisabled = true;
+    EmissionController* character = EmissionManager::Create(fxGetGroup("marked"), 0);
+    character->m_uUserData = 7;
     static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
     g_pTeams[1]->mfPowerupMeter = 0.5f;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
@@ -200,12 +202,14 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_FALSE(marked.m_bDisabled);
     EXPECT_TRUE(other.m_bDisabled);
     EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
-    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    // Every character's effects go (character 7's); the others stay.
+    EXPECT_FALSE(EmissionManager::IsStillAlive(character));
+    EXPECT_TRUE(EmissionManager::IsStillAlive(&other));
     EXPECT_EQ(8u, zkCallTrace::CountOf("cFielder::ClearTimers"));
     // The frozen fielder's freeze effect ends.
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);
-    EXPECT_EQ(2u, zkCallTrace::CountOf("cTeam::StopGameplayEffectsAndSounds"));
+    EXPECT_EQ(10u, zkCallTrace::CountOf("cGameSFX::StopPlayingAllTrackedSFX"));
     EXPECT_EQ(0.0f, g_pTeams[1]->mfPowerupMeter); // the match's power-ups were reset
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     // The ball's trail is gone at once.
@@ -213,12 +217,14 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     EXPECT_EQ(trails - 1, BlurManager::GetNumHandlers());
 
     zkCallTrace::Clear();
+    character = EmissionManager::Create(fxGetGroup("marked"), 0);
+    character->m_uUserData = 3;
     Presentation::Instance()->mDisplayLetterBox = 1.0f;
     Change(GAMESTATE_REPLAY_PRESENTATION, GAMESTATE_PLAY);
     EXPECT_TRUE(marked.m_bDisabled);
     EXPECT_FALSE(Presentation::Instance()->mLetterBoxEnabled);
     EXPECT_EQ(0.0f, Presentation::Instance()->mDisplayLetterBox);
-    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    EXPECT_FALSE(EmissionManager::IsStillAlive(character));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCameraManager::PopUpVector"));
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCameraManager::PushUpVector"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::PrepareForRecording"));
@@ -235,11 +241,16 @@ TEST_F(TransitionTaskTest, CutSceneResetsItsPlayerOnlyWhenLeftForPlay)
     EXPECT_EQ(0u, zkCallTrace::CountOf("NisPlayer::Reset"));
     // Leaving for the pause menu keeps the letterbox; coming back from it does not reset the characters.
     EXPECT_TRUE(Presentation::Instance()->mLetterBoxEnabled);
+    fxDefineGroup("kept");
+    EmissionController* character = EmissionManager::Create(fxGetGroup("kept"), 0);
+    character->m_uUserData = 2;
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_CUTSCENE);
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::ResetEffects"));
+    EXPECT_TRUE(EmissionManager::IsStillAlive(character));
     Change(GAMESTATE_CUTSCENE, GAMESTATE_PLAY);
     EXPECT_EQ(1u, zkCallTrace::CountOf("NisPlayer::Reset"));
     EXPECT_FALSE(Presentation::Instance()->mLetterBoxEnabled);
+    EmissionManager::Shutdown();
+    fxClearGroups();
 }
 
 TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)

@@ -67,8 +67,8 @@ TEST_F(CharacterEffectsTest, ShotSoundsAreSilencedButEffectsAndRumbleStay)
         std::vector<std::string> sounds;  // world sounds and voices, in order
     };
     const std::string kick = Call("gStadGenSFX.Play", BALLSFX_KICK);
-    const std::string stopExert = Call("cCharacter::StopPlayingRandomCharDialogue", CHAR_DIALOGUE_EXERT);
-    const std::string kickVoice = Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_KICK);
+    const std::string stopExert = Call("cCharacterSFX::StopPlayingRandomCharDialogue", CHAR_DIALOGUE_EXERT);
+    const std::string kickVoice = Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_KICK);
     const Case cases[] = {
         {"regular", BALL_EFFECT_REGULAR_SHOT, false, false, {"ball_shot"}, {stopExert, kickVoice, kick}},
         {"regular, silent", BALL_EFFECT_REGULAR_SHOT, true, false, {"ball_shot"}, {}},
@@ -111,14 +111,14 @@ TEST_F(CharacterEffectsTest, KillWindupStopsSoundsOnlyWhenAsked)
         ASSERT_TRUE(c->IsPlayingEffect("ball_shot_windup"));
         zkCallTrace::Clear();
         KillWindup(c, "ball_shot_windup", stopSounds);
-        EXPECT_EQ(stopSounds ? 2u : 0u, zkCallTrace::CountOf("cCharacter::StopSFX"));
+        EXPECT_EQ(stopSounds ? 2u : 0u, zkCallTrace::CountOf("cCharacterSFX::Stop"));
         EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
         EXPECT_FALSE(c->IsPlayingEffect("ball_shot_windup"));
     }
     // Not playing: the sounds are left, the kill still runs.
     zkCallTrace::Clear();
     KillWindup(c, "ball_shot_windup", true);
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::StopSFX"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacterSFX::Stop"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
 }
 
@@ -189,7 +189,7 @@ TEST_F(CharacterEffectsTest, ElectrocutedCharactersShareOneFlicker)
     fence->m_uUserData = 1;
     zkCallTrace::Clear();
     CharacterElectrocutionEffect(g_pCharacters[1], {}, {});
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::Play3DSFX"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacterSFX::Play"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceCharacterEffect"));
 
     // The finished callback takes the overlay off.
@@ -244,7 +244,7 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
         eRumbleActionPreset rumble;  // eRP_NUM_PRESETS: none
         std::vector<std::string> calls;
     };
-    const std::string play = "cCharacter::Play3DSFX";
+    const std::string play = "cCharacterSFX::Play";
     const Case cases[] = {
         {"tackle impact", [](cFielder* f) { EmitTackleImpact(f); }, {"tackle_impact"}, eRP_SOLID_CONTACT, {}},
         {"bomb landing", [](cFielder* f) { EmitBombLanding(f); }, {"bomb_landing"}, eRP_SHOT_CONTACT,
@@ -261,7 +261,7 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
          {Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_ACTIVATE),
           Call(play.c_str(), CHARSFX_PWRUP_AEGIS_IN_EFFECT)}},
         {"kill aegis", [](cFielder* f) { KillAegis(f); }, {}, eRP_NUM_PRESETS,
-         {Call("cCharacter::StopSFX", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
+         {Call("cCharacterSFX::Stop", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
           Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
           Call("cCharacter::EndBlur", 1)}},
         {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[8]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},

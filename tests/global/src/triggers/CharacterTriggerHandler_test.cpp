@@ -37,13 +37,13 @@ TEST_F(CharacterTriggerHandlerTest, TableEntriesActOnlyWhereAllowed)
     const int keeper = 8;
     const Case cases[] = {
         {"footstep, computer fielder away from the ball", COMPUTER_FIELDER, 0xc9f4f4b0u, {}},
-        {"footstep, ball carrier", BALL_CARRIER, 0x50df765du, {Call("cCharacter::PlayRandomWalkFootstep", fielder)}},
-        {"footstep, human", HUMAN_FIELDER, 0xe36392c8u, {Call("cCharacter::PlayRandomWalkFootstep", fielder)}},
-        {"footstep, no ball", NO_BALL_FIELDER, 0xc9f4f4b0u, {Call("cCharacter::PlayRandomWalkFootstep", fielder)}},
+        {"footstep, ball carrier", BALL_CARRIER, 0x50df765du, {Call("cCharacterSFX::PlayRandomWalkFootstep", 100)}},
+        {"footstep, human", HUMAN_FIELDER, 0xe36392c8u, {Call("cCharacterSFX::PlayRandomWalkFootstep", 100)}},
+        {"footstep, no ball", NO_BALL_FIELDER, 0xc9f4f4b0u, {Call("cCharacterSFX::PlayRandomWalkFootstep", 100)}},
         {"turn, computer", COMPUTER_FIELDER, 0x6580e428u, {}},
-        {"turn, carrier", BALL_CARRIER, 0x6580e428u, {Call("cCharacter::Play3DSFX", CHARSFX_TURN)}},
+        {"turn, carrier", BALL_CARRIER, 0x6580e428u, {Call("cCharacterSFX::Play", CHARSFX_TURN)}},
         {"throw, fielder", COMPUTER_FIELDER, 0x4ddc1c64u,
-         {Call("cFielder::ThrowPowerup", fielder), Call("cCharacter::Play3DSFX", CHARSFX_THROW)}},
+         {Call("cFielder::ThrowPowerup", fielder), Call("cCharacterSFX::Play", CHARSFX_THROW)}},
         {"throw, goalkeeper", GOALKEEPER, 0x4ddc1c64u, {}},
         {"speed boost, fielder", COMPUTER_FIELDER, 0x9de91576u, {Call("cFielder::DoSpeedBoost", fielder)}},
         {"speed boost, goalkeeper", GOALKEEPER, 0x9de91576u, {}},
@@ -52,9 +52,9 @@ TEST_F(CharacterTriggerHandlerTest, TableEntriesActOnlyWhereAllowed)
         {"power-up layer end, goalkeeper", GOALKEEPER, 0xc5408ac8u, {}},
         {"goalkeeper throw sound, fielder", COMPUTER_FIELDER, 0x49564f87u, {}},
         {"hit voice, goalkeeper", GOALKEEPER, 0xf2da216bu,
-         {Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_HIT)}},
+         {Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_HIT)}},
         {"hit voice, fielder", COMPUTER_FIELDER, 0xf2da216bu,
-         {Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_GET_HIT)}},
+         {Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_GET_HIT)}},
         {"recognised, no effect", COMPUTER_FIELDER, 0x3741435bu, {}},
         {"unknown id", COMPUTER_FIELDER, 0x12345678u, {}},
     };
@@ -88,13 +88,13 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
     };
     const Case cases[] = {
         {"fielder, perfect pass", 1, true, ZIBBO,
-         Call("cCharacter::Play3DSFX", CHARSFX_EFFORTS_PERFECT_PASS)},
+         Call("cCharacterSFX::Play", CHARSFX_EFFORTS_PERFECT_PASS)},
         {"fielder, ordinary pass", 1, false, ZIBBO,
-         Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
+         Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
         {"goalkeeper, perfect pass", 8, true, ZIBBO,
-         Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
+         Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
         {"mystery fielder, perfect pass", 1, true, MYSTERY,
-         Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
+         Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)},
     };
     for (const Case& c : cases) {
         g_pBall->mbIsPerfectPass = c.perfect;
@@ -109,9 +109,9 @@ TEST_F(CharacterTriggerHandlerTest, PassEffortDependsOnPerfectPassAndClass)
     g_pCurrentlyUpdatingCharacter = g_pCharacters[8];
     zkCallTrace::Clear();
     Fire(0x0618ecf3u);
-    EXPECT_EQ((std::vector<std::string>{Call("cCharacter::Play3DSFX", CHARSFX_THROW),
+    EXPECT_EQ((std::vector<std::string>{Call("cCharacterSFX::Play", CHARSFX_THROW),
                                         Call("gStadGenSFX.Play", BALLSFX_THROW),
-                                        Call("cCharacter::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)}),
+                                        Call("cCharacterSFX::PlayRandomCharDialogue", CHAR_DIALOGUE_EXERT)}),
               Trace());
 }
 

@@ -138,7 +138,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
         effects = FxControllers().size();
     }
     const std::vector<std::string> want = {
-        "3 cCharacter::PlayRandomWalkFootstep 1",
+        "3 cCharacterSFX::PlayRandomWalkFootstep 100",
         "3 Audio::PlayCharSFXbyStr 100",
         "9 StartRumble 0",
         "9 effects 1",

@@ -48,7 +48,7 @@ TEST(FormationManager, KickoffSlotsLieInOwnHalfAndMirrorForTheAwaySide)
     for (eFormation f : {FORMATION_OFF_DEF_KICKOFF_NEUTRAL, FORMATION_OFF_DEF_KICKOFF_ADVANTAGE}) {
         const FormationSpec* spec = FormationManager::GetFormationSpec(f);
         ASSERT_NE(nullptr, spec);
-        for (const FormationPos& slot : spec->mSlots) {
+        for (const FormationPos& slot : spec->m_Positions) {
             zkVector2 home, away;
             slot.GetLocationForTeam(home, 0);
             slot.GetLocationForTeam(away, 1);

@@ -1,15 +1,32 @@
-# Plays the same short match twice and checks that it reaches play and then overtime, and that both runs end with
-# the same digest: cmake -DPROGRAM=... -DARGS=a;b -P SameMatchTwice.cmake
+# Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
+# states, and that both runs end with the same digest:
+#   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] -P SameMatchTwice.cmake
+# END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
+# "Error: " line.
+if(NOT DEFINED END_STATES)
+    set(END_STATES GS_OVERTIME)
+endif()
+string(REPLACE "|" ";" END_STATES "${END_STATES}")
 foreach(run 1 2)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ZK_DEBUG_PRINT=1 ${PROGRAM} ${ARGS}
         RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
     if(NOT code STREQUAL "0")
         message(FATAL_ERROR "run ${run}: exit code ${code}\nstdout:\n${out}\nstderr:\n${err}")
     endif()
+    string(FIND "${err}" "Match state GS_KICKOFF" kickoff)
     string(FIND "${err}" "Match state GS_GAMEPLAY" play)
-    string(FIND "${err}" "Match state GS_OVERTIME" overtime)
-    if(play LESS 0 OR overtime LESS play)
-        message(FATAL_ERROR "run ${run}: no GS_GAMEPLAY followed by GS_OVERTIME\nstderr:\n${err}")
+    set(ended -1)
+    foreach(state IN LISTS END_STATES)
+        string(FIND "${err}" "Match state ${state}" at)
+        if(at GREATER play)
+            set(ended ${at})
+        endif()
+    endforeach()
+    if(kickoff LESS 0 OR play LESS kickoff OR ended LESS 0)
+        message(FATAL_ERROR "run ${run}: no GS_KICKOFF, GS_GAMEPLAY and then one of ${END_STATES}\nstderr:\n${err}")
+    endif()
+    if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)Error: ")
+        message(FATAL_ERROR "run ${run}: an \"Error: \" line\nstdout:\n${out}\nstderr:\n${err}")
     endif()
     string(REGEX MATCH "Match digest: [0-9a-f]+ over [1-9][0-9]* steps" digest${run} "${out}")
     if(digest${run} STREQUAL "")

@@ -1,0 +1,81 @@
+// A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random
+// pad on port 0 without start), in this process from start-up to the end of regulation: its wall time, how many times faster
+// than real time it runs (the goal: 300, a match in under 0.8 s), and the shares of the match's logic, the
+// characters' updates, physics and the rest of the frame loop.
+#include "engine/global/src/core/zkConfig.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/main.h"
+#include "platform/card/CARD.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr float kMatchSeconds = 240.0f;
+// Regulation at 60 frames a second with room to spare; a match that has not ended by then is a failure.
+constexpr long kFrameLimit = 20000;
+
+void BM_WholeMatch(benchmark::State& state)
+{
+    // The memory card goes to a folder of its own, never the user's.
+    char cardDir[] = "/tmp/zk_match_bench_XXXXXX";
+    if (mkdtemp(cardDir) == nullptr) {
+        state.SkipWithError("no folder for the memory card");
+        return;
+    }
+    double wall = 0.0;
+    FixedUpdateTask::StepCosts costs;
+    long frames = 0;
+    for (auto _ : state) {
+        VISetHeadless(true);
+        DVDSetRoot(ZK_DISC_PATH);
+        CARDSetSlotDir(0, cardDir);
+        SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"no_presentation", "true"}, {"seed", "1"},
+                             {"DisableComListener", "true"}, {"Game Duration", std::to_string(kMatchSeconds)},
+                             {"enable_pad_monkey", "true"}, {"0_pad_monkey_0/button_start", "0"},
+                             {"0_pad_monkey_1/connected", "0"}, {"0_pad_monkey_2/connected", "0"},
+                             {"0_pad_monkey_3/connected", "0"}});
+        FixedUpdateTask::sStepCosts = {};
+        const auto start = std::chrono::steady_clock::now();
+        MainStart();
+        bool ended = false;
+        for (frames = 0; frames < kFrameLimit && !ended; ++frames) {
+            MainPass();
+            ended = g_pGame != nullptr &&
+                    (g_pGame->m_eGameState == cGame::GS_END_GAME || g_pGame->m_eGameState == cGame::GS_OVERTIME);
+        }
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        costs = FixedUpdateTask::sStepCosts;
+        ShutdownForTests();
+        gxHostShutdown();
+        Config::Global().Clear();
+        if (!ended) {
+            state.SkipWithError("the match did not reach the end of regulation");
+            break;
+        }
+        state.SetIterationTime(wall);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(cardDir, ignored);
+    const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
+    state.counters["match_logic_pct"] = wall > 0.0 ? 100.0 * costs.mfMatch / wall : 0.0;
+    state.counters["characters_pct"] = wall > 0.0 ? 100.0 * costs.mfCharacters / wall : 0.0;
+    state.counters["physics_pct"] = wall > 0.0 ? 100.0 * costs.mfPhysics / wall : 0.0;
+    state.counters["rest_pct"] = wall > 0.0 ? 100.0 * rest / wall : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_WholeMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
