@@ -20,6 +20,7 @@
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/AudioLoader.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -282,6 +283,8 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     }
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
+    if (!AudioLoader::gbDisableAudio)
+        p->SetSFX(info.pSFXPropAccessor);
     p->m_uNormalTextureID = GoalieTextureID(info.szTextureFilename);
     p->m_uSwapTextureID = GoalieTextureID(look.szTextureFilename);
     return p;
@@ -314,6 +317,8 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     }
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
+    if (!AudioLoader::gbDisableAudio)
+        p->SetSFX(info.pSFXPropAccessor);
     return p;
 }
 
@@ -372,6 +377,8 @@ void CreateCharacters()
                              ? CreateCharacter(id, side, captain[side], false)
                              : CreateSidekick(id, side, sidekick[side], captain[side], false);
             Place(p, side * 4 + id, team, false);
+            if (p != nullptr)
+                p->m_pCharacterSFX->mFielderNumber = side * 4 + id; // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
     }
