@@ -20,6 +20,7 @@
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/AudioLoader.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -291,6 +292,8 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
+    if (!AudioLoader::gbDisableAudio)
+        p->SetSFX(info.pSFXPropAccessor);
     p->m_uNormalTextureID = GoalieTextureID(info.szTextureFilename);
     p->m_uSwapTextureID = GoalieTextureID(look.szTextureFilename);
     return p;
@@ -324,6 +327,8 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
+    if (!AudioLoader::gbDisableAudio)
+        p->SetSFX(info.pSFXPropAccessor);
     return p;
 }
 
@@ -382,6 +387,8 @@ void CreateCharacters()
                              ? CreateCharacter(id, side, captain[side], false)
                              : CreateSidekick(id, side, sidekick[side], captain[side], false);
             Place(p, side * 4 + id, team, false);
+            if (p != nullptr)
+                p->m_pCharacterSFX->mFielderNumber = side * 4 + id; // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
     }

@@ -10,6 +10,7 @@
 struct AnimProperties;
 class AnimRetargetList;
 class CharacterPhysicsData;
+class SoundPropAccessor;
 class cAnimInventory;
 class cPlayer;
 class cSHierarchy;
@@ -31,7 +32,7 @@ struct tCharacterTemplateInfo {
     s32 nNumAnimProperties;
     const char* szAnimFilename; // clip bundle
     const char* szEffectsName;
-    const void* pSFXPropAccessor; // the class's sound properties (none until the character sounds land)
+    const SoundPropAccessor* pSFXPropAccessor; // the class's sound properties, filled in at start-up (or none)
     const char* szPhysicsFilename;
     const char* szTweaksFilename;
     const char* szAnimRetargetFilename; // or null

@@ -17,6 +17,9 @@
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioLoader.h"
+#include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -104,6 +107,7 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
         EXPECT_EQ(start[slot][1], p->m_v3Position.y) << slot;
         EXPECT_EQ(0.0f, p->m_v3Position.z) << slot;
         EXPECT_NE(nullptr, p->m_pBlinker) << slot; // every class's model names its eyes
+        EXPECT_EQ(slot < 8 ? slot : -1, p->m_pCharacterSFX->mFielderNumber) << slot;
     }
     EXPECT_EQ(g_pCharacters[8], g_pTeams[0]->GetGoalie());
     EXPECT_EQ(g_pCharacters[9], g_pTeams[1]->GetGoalie());
@@ -218,6 +222,22 @@ TEST_F(CreateCharactersTest, SidesWithoutSettingsPlayTheFirstCaptainAndSidekickR
     EXPECT_EQ((std::vector<eCharacterClass>{VESSA, FESSEL, FESSEL, FESSEL, VESSA, FESSEL, FESSEL, FESSEL,
                                             VESSA_GOALIE, VESSA_GOALIE}),
               Classes());
+}
+
+TEST_F(CreateCharactersTest, CharactersGetTheirSoundTablesUnlessAudioIsOff)
+{
+    Choose(0, TEAM_BRUMM, SK_BOLTERS);
+    Choose(1, TEAM_QUELLA, SK_FESSEL);
+    for (bool off : {false, true}) {
+        AudioLoader::gbDisableAudio = off;
+        zkCallTrace::Clear();
+        zkCallTrace::Enable(true);
+        EXPECT_EQ("", Create());
+        zkCallTrace::Enable(false);
+        EXPECT_EQ(off ? 0u : 10u, zkCallTrace::CountOf("cCharacterSFX::SetSFX")) << off;
+    }
+    AudioLoader::gbDisableAudio = false;
+    zkCallTrace::Clear();
 }
 
 TEST_F(CreateCharactersTest, AClassOutsideTheGoalkeeperLooksTakesTheDefaultLookReported)
