@@ -35,8 +35,11 @@ private:
     static void ReadController(SDL_GameController* controller, PADStatus& s);
     static bool ReadKeyboard(PADStatus& s);
 
+    static constexpr u32 kScanReads = 30;
+
     bool mbTried = false;
     bool mbStarted = false;
+    u32 mReadsSinceScan = kScanReads; // the first read looks for devices
     SDL_GameController* mControllers[PAD_MAX_CONTROLLERS] = {};
     SDL_JoystickID mIds[PAD_MAX_CONTROLLERS] = {};
 };
@@ -182,7 +185,18 @@ void padSDLBackend::Read(PADStatus status[PAD_MAX_CONTROLLERS])
         status[port].err = PAD_ERR_NO_CONTROLLER;
     }
     if (Start()) {
-        SDL_GameControllerUpdate();
+        // SDL's update also looks for newly attached devices, a system call that costs more than the rest of a
+        // read: with no controller open it runs on every kScanReads-th read only (a controller plugged in is
+        // found within half a second); open controllers are updated on every read.
+        bool anyOpen = false;
+        for (SDL_GameController* controller : mControllers)
+            anyOpen = anyOpen || controller != nullptr;
+        if (anyOpen || mReadsSinceScan >= kScanReads) {
+            SDL_GameControllerUpdate();
+            mReadsSinceScan = 0;
+        } else {
+            ++mReadsSinceScan;
+        }
         DropUnplugged();
         OpenNew();
         for (s32 port = 0; port < PAD_MAX_CONTROLLERS; ++port) {

@@ -2,6 +2,7 @@
 #include "global/src/ai/SpaceSearch.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/debug/ShapeRender.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
@@ -19,6 +20,7 @@ constexpr float kFieldMargin = 0.2f;   // samples stay this far inside the field
 constexpr float kDefaultRadius = 3.0f; // for a maximum radius of 0 or less
 constexpr float kEarlyStopScore = 0.9f;
 constexpr float kTwoPi = 6.2831853f;
+constexpr zkColour kSearchSpaceColour = {{153, 0, 153, 255}};
 
 float PlaneDistance(const zkVector3& a, const zkVector3& b)
 {
@@ -98,6 +100,7 @@ float SpaceSearch::FindBestPosition(zkVector3& out, const zkVector3& centre, eFi
     const u16 end = static_cast<u16>(static_cast<int>(static_cast<float>(a) + cone / 2.0f));
     const int width = static_cast<u16>(static_cast<s16>(static_cast<u16>(end - start)));
 
+    zkVector3 previous = centre; // the sampled path is drawn from the centre on
     for (int ring = 0; ring < rings; ++ring) {
         const float r = ring == rings - 1 ? radius : static_cast<float>(ring + 1) * spacing;
         const int step = zkFloatToInt<int>(65536.0f * kSampleArc / (kTwoPi * r));
@@ -116,6 +119,10 @@ float SpaceSearch::FindBestPosition(zkVector3& out, const zkVector3& centre, eFi
             zkSinCos(&s, &c, angle);
             zkVector3 test = {{{centre.x + c * r, centre.y + s * r, 0.0f}}};
             cField::FixOutOfBoundsPosition(test, kFieldMargin);
+            if (m_bDrawSearchSpace) {
+                g_ShapeRenderer.DrawLine3D(previous, test, kSearchSpaceColour, true);
+                previous = test;
+            }
             const float score = EvaluatePosition(test, centre, dir, a);
             if (score > best) {
                 best = score;

@@ -25,7 +25,7 @@ public:
 
     float m_fNetDirection = 0.0f; // sign of the own net's direction: upfield is the other way
     bool m_bDebugOn = false;      // search everything, never stop early
-    bool m_bDrawSearchSpace = false;
+    bool m_bDrawSearchSpace = false; // draws the path through the samples as debug lines
     int m_iSSearchRadiusResolution = 5; // ring cap
     int m_iSSearchAngleResolution = 10; // samples-per-ring cap
 };

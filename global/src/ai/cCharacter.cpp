@@ -10,6 +10,8 @@
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/gl/GLSkinMesh.h"
+#include "engine/global/src/gl/glAnim.h"
+#include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/PoseNodes.h"
 #include "engine/global/src/sanim/SAnimController.h"
@@ -25,6 +27,8 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
+#include "global/src/world/Blinker.h"
+#include "global/src/world/BlurManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +113,7 @@ cCharacter::~cCharacter()
     delete m_pPhysicsCharacter;
     delete m_pHeadTrack;
     delete m_pCharacterSFX;
+    delete m_pBlinker;
 }
 
 bool cCharacter::IsCaptain() const
@@ -367,6 +372,7 @@ void cCharacter::Update(float dt)
     if (m_bIsUsingElectrocutionTexture && !IsPlayingEffect("electric_fence_character"))
         SetElectrocutionTextureEnabled(false);
     m_Dirt = std::max(m_Dirt - dt / 60.0f, m_MinDirt);
+    SampleBlur();
 }
 
 void cCharacter::PoseLocalSpace()
@@ -466,9 +472,51 @@ void cCharacter::SetElectrocutionTextureEnabled(bool on)
     m_bIsUsingElectrocutionTexture = on;
 }
 
+void cCharacter::InitBlur()
+{
+    if (m_pBlurHandler != nullptr) {
+        BlurManager::DestroyHandler(m_pBlurHandler, 0.15f);
+        m_pBlurHandler = nullptr;
+    }
+    if (m_eClassType != FIELDER)
+        return;
+    // The streak in the colours of the side's captain, else the plain one.
+    const cTeam* team = static_cast<const cFielder*>(this)->m_pTeam;
+    const cPlayer* captain = team != nullptr ? team->GetCaptain() : nullptr;
+    char texture[65] = "global/tonicstreak";
+    if (captain != nullptr && captain->m_szEffectsName != nullptr) {
+        std::snprintf(texture, sizeof(texture), "global/tonicstreak_%s", captain->m_szEffectsName);
+        if (!glTextureLoad(glGetTexture(texture)))
+            std::snprintf(texture, sizeof(texture), "%s", "global/tonicstreak");
+    }
+    m_pBlurHandler = BlurManager::GetNewHandler(texture, 0.5f, 30, true);
+}
+
 void cCharacter::EndBlur()
 {
-    zkCallTrace::Record("cCharacter::EndBlur", static_cast<f32>(mIndex));
+    if (m_pBlurHandler == nullptr)
+        return;
+    m_pBlurHandler->Die(0.5f);
+    m_pBlurHandler = nullptr;
+}
+
+void cCharacter::SampleBlur()
+{
+    if (m_pBlurHandler == nullptr || m_eClassType != FIELDER || m_pPoseAccumulator == nullptr)
+        return;
+    const cFielder* fielder = static_cast<const cFielder*>(this);
+    const bool tonic = fielder->m_ePowerup == POWERUP_TONIC;
+    const s32 node = tonic ? m_pPoseAccumulator->GetSkeleton()->GetNodeIndexByID(zkStringLowerHash("bip01 spine1"))
+                           : fielder->m_nLeftFootJointIndex;
+    if (node < 0 || node >= m_pPoseAccumulator->GetNumNodes())
+        return;
+    if (m_v3PrevTrailPoint.x == 0.0f && m_v3PrevTrailPoint.y == 0.0f && m_v3PrevTrailPoint.z == 0.0f)
+        m_v3PrevTrailPoint = m_v3Position;
+    const zkVector3 point = GetJointPosition(node);
+    const zkVector3& from = tonic ? m_v3PrevPosition : m_v3PrevTrailPoint;
+    const zkVector3& to = tonic ? m_v3Position : point;
+    m_pBlurHandler->AddViewOrientedPoint(point, zkVector3{{{to.x - from.x, to.y - from.y, to.z - from.z}}});
+    m_v3PrevTrailPoint = point;
 }
 
 void cCharacter::AddRandomDirt()
@@ -477,9 +525,44 @@ void cCharacter::AddRandomDirt()
     m_Dirt = std::min(m_Dirt + 0.5f + zkRandomf(0.4f, &zkDefaultSeed), 1.0f);
 }
 
+void cCharacter::InitBlinker(const char* name, u32 rigidModelID)
+{
+    delete m_pBlinker;
+    m_pBlinker = nullptr;
+    if (name == nullptr || glInventory == nullptr)
+        return;
+    char path[160];
+    std::snprintf(path, sizeof(path), "%s/%s", name, name);
+    const GLMaterialList* materials = glInventory->GetMaterialList(zkStringHash(path));
+    if (materials == nullptr) {
+        tDebugPrintManager::Print(DC_RENDER, "Error: %s cannot even begin to blink\n", name);
+        return;
+    }
+    std::snprintf(path, sizeof(path), "%s/%s/eyes", name, name);
+    const u32 eyes = zkStringHash(path);
+    if (materials->FindMaterial(eyes) == nullptr) {
+        tDebugPrintManager::Print(DC_RENDER, "Error: %s cannot even begin to blink (no 'eyes')\n", name);
+        return;
+    }
+    std::snprintf(path, sizeof(path), "%s/%s_blend", name, name);
+    const GLMaterialList* blended = glInventory->GetMaterialList(zkStringHash(path));
+    m_pBlinker = new Blinker(name, rigidModelID, materials, blended, eyes);
+    if (!m_pBlinker->IsValid()) {
+        delete m_pBlinker;
+        m_pBlinker = nullptr;
+    }
+}
+
 void cCharacter::UpdateBlinking(float dt)
 {
-    zkCallTrace::Record("cCharacter::UpdateBlinking", dt);
+    if (m_pBlinker != nullptr)
+        m_pBlinker->Update(dt);
+}
+
+void cCharacter::PerformBlinking(GLSkinMesh*, glModel* model)
+{
+    if (m_pBlinker != nullptr)
+        m_pBlinker->Blink(model);
 }
 
 // ---- Sounds ----

@@ -12,12 +12,15 @@
 #include <cstdint>
 
 class AnimRetargetList;
+class Blinker;
+class BlurHandler;
 class CharacterPhysicsData;
 class EmissionController;
 class GLSkinMesh;
 class PhysicsCharacter;
 class SoundPropAccessor;
 class cAnimInventory;
+class glModel;
 class cHeadTrack;
 class cPN_SAnimController;
 class cPoseAccumulator;
@@ -93,11 +96,21 @@ public:
     void EndEffect(const char* group);
     void KillEffect(const char* group);
     bool IsPlayingEffect(const char* group) const;
+    // Destroys every effect of the character and clears the effect texturing.
     void ResetEffects();
     void SetElectrocutionTextureEnabled(bool on);
+    // A fielder's speed trail in its captain's colours (fading out the one before); other characters get none.
+    void InitBlur();
+    // The trail fades out over 0.5 s and is dropped.
     void EndBlur();
     void AddRandomDirt();
+    // The eye blinker of the model family `name` (the template loader calls it once the character is built): made
+    // from the material lists "name/name" and "name/name_blend" when the first holds "name/name/eyes"; a model
+    // that cannot blink is reported and gets none.
+    void InitBlinker(const char* name, u32 rigidModelID);
+    // Advance the blinker and put its state on the model being drawn; nothing without a blinker.
     void UpdateBlinking(float dt);
+    void PerformBlinking(GLSkinMesh* mesh, glModel* model);
     static char sLastEffectName[64];
 
     // ---- Sounds (through the character's sound player) ----
@@ -170,9 +183,13 @@ public:
     zkMatrix4 m_m4WorldMatrix = {};
     float m_Dirt = 0.0f;
     float m_MinDirt = 0.0f;
+    BlurHandler* m_pBlurHandler = nullptr; // the speed trail, null when off
+    Blinker* m_pBlinker = nullptr;
     const void* m_pEffectsTexturing = nullptr; // not owned
     zkVector3 m_v3ScreenPosition = {};
     s32 mIndex = 0; // slot in g_pCharacters
+    // The trail's previous point, this character's own (zero until the first sample).
+    zkVector3 m_v3PrevTrailPoint = {};
 
 protected:
     // A character with nothing attached: no models, skeleton, inventory or body (the passive stand-ins).
@@ -181,6 +198,8 @@ protected:
 private:
     void SeekFacing(float dt);
     void TurnTo(u16 facing);
+    // Adds this step's point to the speed trail.
+    void SampleBlur();
     // The AI layer's node, or null.
     cPoseNode* AILayerNode() const { return m_pAILayer != nullptr ? *m_pAILayer : nullptr; }
 };

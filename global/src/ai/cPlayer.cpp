@@ -14,9 +14,11 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SpaceSearch.h"
+#include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/db/StatsTracker.h"
@@ -98,9 +100,14 @@ void cPlayer::GetHeadTrackLimits(s32 characterClass, int& spinMax, int& tiltMax)
     }
 }
 
-cPlayer::cPlayer(int id, PlayerTweaks* tweaks, const cSHierarchy* skeleton) : m_ID(id), m_pTweaks(tweaks)
+cPlayer::cPlayer(int id, eCharacterClass charClass, const u32* modelIDs, const cSHierarchy* skeleton,
+                 cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, PlayerTweaks* tweaks,
+                 const AnimRetargetList* retargetList, eClassTypes classType)
+    : cCharacter(charClass, modelIDs, skeleton, animInventory, physicsData,
+                 tweaks != nullptr ? tweaks->fPhysCapsuleHeight : 0.0f,
+                 tweaks != nullptr ? tweaks->fPhysCapsuleRadius : 0.0f, retargetList, classType),
+      m_ID(id), m_pTweaks(tweaks)
 {
-    m_nBip01JointIndex = JointIndex(skeleton, "bip01");
     m_nBallJointIndex = JointIndex(skeleton, "ball");
     m_nRightFootJointIndex = JointIndex(skeleton, "bip01 r foot");
     m_nLeftFootJointIndex = JointIndex(skeleton, "bip01 l foot");
@@ -120,6 +127,11 @@ cPlayer::cPlayer(int id, PlayerTweaks* tweaks, const cSHierarchy* skeleton) : m_
         m_pReceivePassLayer->SetNodeWeight(spine, 1.0f, 0.2f);
     if (m_nBallJointIndex >= 0)
         m_pReceivePassLayer->SetNodeWeight(m_nBallJointIndex, 1.0f);
+    if (animInventory == nullptr)
+        return;
+    SetAnimState(0, true, 0.0f, false, false);
+    PoseLocalSpace();
+    AdjustPoseMatrices();
 }
 
 cPlayer::~cPlayer()
@@ -181,9 +193,33 @@ void cPlayer::Update(float dt)
 
 void cPlayer::PrePhysicsUpdate(float dt)
 {
+    const bool tracksHead = m_pPoseAccumulator != nullptr && m_pHeadTrack != nullptr && m_nHeadJointIndex >= 0;
+    if (tracksHead)
+        m_pPoseAccumulator->SetBuildNodeMatrixCallback(m_nHeadJointIndex, HeadTrackCallback,
+                                                       reinterpret_cast<uintptr_t>(this), 0);
     cCharacter::PrePhysicsUpdate(dt);
+    if (tracksHead)
+        m_pPoseAccumulator->SetBuildNodeMatrixCallback(m_nHeadJointIndex, nullptr, 0, 0);
     if (m_pBall != nullptr)
         HoldBall(m_pBall);
+    if (m_pPhysicsCharacter != nullptr && m_pPoseAccumulator != nullptr)
+        m_pPhysicsCharacter->UpdatePose(m_pPoseAccumulator, m_v3Position.z);
+}
+
+void cPlayer::HeadTrackCallback(uintptr_t player, uintptr_t, cPoseAccumulator* acc, s32 node, s32)
+{
+    cPlayer& p = *reinterpret_cast<cPlayer*>(player);
+    zkMatrix4 head;
+    zkMultMatrices(head, *acc->GetNodeMatrix(node), p.m_m4WorldMatrix);
+    int spinMax = 0;
+    int tiltMax = 0;
+    GetHeadTrackLimits(p.m_eCharacterClass, spinMax, tiltMax);
+    const bool keeper = p.m_eClassType == GOALIE;
+    cHeadTrack& track = *p.m_pHeadTrack;
+    track.Update(head, FixedUpdateTask::mSimulationTime, g_aOOIConstraint, spinMax, tiltMax, keeper ? 80.0f : 200.0f);
+    if (keeper)
+        CalcHeadTrackMatrix(static_cast<u16>(static_cast<s32>(track.m_fHeadSpin)),
+                            static_cast<u16>(static_cast<s32>(track.m_fHeadTilt)), acc, node);
 }
 
 void cPlayer::PostPhysicsUpdate()
@@ -634,6 +670,8 @@ void cPlayer::ResetDesiredDirections(u16 direction)
 void cPlayer::SetAnimID(int id)
 {
     cCharacter::SetAnimID(id);
+    if (m_pAnimInventory != nullptr)
+        m_eBallRotationMode = m_pAnimInventory->GetBallRotationMode(id);
     if (m_pBall != nullptr)
         m_ResetBaseBallOrientation = true;
 }

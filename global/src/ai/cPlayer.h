@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
+class AnimRetargetList;
+class CharacterPhysicsData;
 class cAIPad;
+class cAnimInventory;
+class cPoseAccumulator;
 class cBall;
 class cFielder;
 class cGlobalPad;
@@ -43,9 +47,13 @@ public:
 
     // A passive player (no skeleton, no layers, no tuning): what the stand-in characters build.
     cPlayer() = default;
-    // A player with its id and its class's tuning (owned). With a skeleton the ball, feet and hands joints are
-    // looked up and the two upper-body layers are built over the AI layer.
-    cPlayer(int id, PlayerTweaks* tweaks, const cSHierarchy* skeleton);
+    // A player with its id and its class's tuning (owned); the body's capsule takes its height and radius from the
+    // tuning. With a skeleton the ball, feet and hands joints are looked up and the two upper-body layers are
+    // built over the AI layer; with animations as well the AI layer starts on animation 0 and the pose is built
+    // once.
+    cPlayer(int id, eCharacterClass charClass, const u32* modelIDs, const cSHierarchy* skeleton,
+            cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, PlayerTweaks* tweaks,
+            const AnimRetargetList* retargetList, eClassTypes classType);
     // Ends the blur trail, deletes the tuning, releases a carried ball and deletes the space search.
     ~cPlayer() override;
     cPlayer(const cPlayer&) = delete;
@@ -159,4 +167,7 @@ private:
     cPlayer* FindControllerDonor(const cBall* pBall) const;
     // The body holds the ball at the ball node.
     void HoldBall(cBall* pBall);
+    // Run while the pose is built, on the head node: the head tracker follows the object of interest; a
+    // goalkeeper's head turns at once (the character renderer turns everyone else's).
+    static void HeadTrackCallback(uintptr_t player, uintptr_t, cPoseAccumulator* acc, s32 node, s32 parent);
 };

@@ -163,6 +163,7 @@ void Audio::cCharacterSFX::SetupSFX(const SoundPropAccessor* accessor)
 u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
 {
     zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.muSound));
+    mLastRequest = request;
     return request.muSound == 0 ? GetSndIDError() : NewHandle();
 }
 

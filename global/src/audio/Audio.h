@@ -111,7 +111,7 @@ public:
     static cWorldSFX gStadGenSFX; // the stadium's general sounds
     static cWorldSFX gCrowdSFX;   // the crowd
 
-    // A character's sound player. (Stand-in: plays give handles, the rest is recorded.)
+    // A character's sound player. (Stand-in: plays give handles and keep their request, the rest is recorded.)
     class cCharacterSFX : public cGameSFX {
     public:
         // Binds the sound property table of the character's class (null when audio is off); SetupSFX is the
@@ -129,6 +129,7 @@ public:
         s32 mFielderNumber = -1;                // 0 to 7 for a fielder
         const void* mpPhysicsObject = nullptr;  // the body its sounds follow
         const SoundPropAccessor* mpSoundPropAccessor = nullptr; // the bound table, not owned
+        SoundAttributes mLastRequest; // the last request played
     };
 };
 

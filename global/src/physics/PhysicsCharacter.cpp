@@ -3,6 +3,7 @@
 #include "global/src/physics/PhysicsCharacter.h"
 
 #include "engine/global/src/core/zkConvert.h"
+#include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/math/utility.h"
 #include "engine/global/src/physics/CollisionSpace.h"
@@ -15,14 +16,17 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsBall.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/physics/PhysicsLoader.h"
+#include "global/src/triggers/CharacterEffects.h"
 
 #include <cmath>
+#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -255,6 +259,68 @@ ContactType PhysicsCharacter::Contact(PhysicsObject* other, dContact* contacts, 
 void PhysicsCharacter::PostUpdate()
 {
     PhysicsCharacterBase::PostUpdate();
+    if (m_HasCollidedWithBall)
+        TakeDamagingBall();
+}
+
+void PhysicsCharacter::TakeDamagingBall()
+{
+    cBall* ball = g_pBall;
+    cFielder* fielder = FielderOf(this);
+    if (ball == nullptr || !ball->mbCanDamage || fielder == nullptr)
+        return;
+    PhysicsAIBall* body = ball->m_pPhysicsBall;
+    zkVector3 at;
+    body->GetPosition(&at);
+    // The shooter is the ball's previous owner; without one the hit comes from where the ball was.
+    cPlayer* shooter = ball->m_pPrevOwner;
+    const zkVector3 from = shooter != nullptr ? shooter->m_v3Position : ball->m_v3PrevPosition;
+    const zkVector3 d = Sub(at, from);
+    const u16 hitAngle = AngleOfXY(d.x, d.y);
+
+    // The catch effect: the perfect shot's, else the one of the fielder's side's captain.
+    char effect[96] = "perfect_shot_catch";
+    if (!(ball->mbIsPerfectShot && ball->IsShotTimerRunning())) {
+        const eTeamID team = GameInfoManager::Exists()
+                                 ? GameInfoManager::Instance()->GetTeam(
+                                       static_cast<short>(fielder->m_pTeam != nullptr ? fielder->m_pTeam->m_nSide : 0))
+                                 : TEAM_INVALID;
+        const char* captain = GetTeamName(team);
+        std::snprintf(effect, sizeof(effect), "%s_shoot_to_score_catch", captain != nullptr ? captain : "");
+    }
+    if (fielder->IsInvincible()) {
+        fielder->m_tNoPickupTimer.SetSeconds(0.3f);
+        ball->ClearBallEffects();
+        EmitGoalieCatch(fielder, effect);
+    } else {
+        fielder->ReleaseBall();
+        ball->ClearBallEffects();
+        EmitGoalieCatch(fielder, effect);
+        fielder->InitActionHitReact(shooter, hitAngle, false);
+    }
+    ball->m_tNoPickupTimer.SetSeconds(0.0f);
+    ball->mbCanDamage = false;
+    ball->mpDamageTarget = nullptr;
+
+    // The rebound: back toward the shooter while the ball still flies away from it.
+    zkVector3 v;
+    body->GetLinearVelocity(&v);
+    const float along = v.x * d.x + v.y * d.y + v.z * d.z;
+    if (along > 0.0f) {
+        v = {{{-0.3f * v.x, -0.3f * v.y, -0.3f * v.z}}};
+        zkVector3 centre;
+        GetPosition(&centre);
+        const zkVector3 out = Sub(at, centre);
+        if (out.x * v.x + out.y * v.y + out.z * v.z < 0.0f)
+            body->SetPosition(ball->m_v3PrevPosition, WORLD_COORDINATES); // through the fielder: back out
+    } else {
+        v = {{{0.3f * v.x, 0.3f * v.y, 0.3f * v.z}}};
+    }
+    v.z += 4.0f + zkRandomf(3.0f, &zkDefaultSeed);
+    v.y += -4.0f + zkRandomf(8.0f, &zkDefaultSeed);
+    zkVector3 spin;
+    body->GetAngularVelocity(&spin);
+    ball->SetVelocity(v, SPINTYPE_PARAMETER, &spin);
 }
 
 // ---- The goalkeeper ----

@@ -70,6 +70,11 @@ public:
     u32 m_CanCollidedWithGoalLine : 1;
     cCharacter* m_pAICharacter = nullptr; // the owner
     PhysicsColumn* m_pPlayerPlayerColumn = nullptr;
+
+private:
+    // A fielder touched by a ball that may damage: it drops a carried ball and reacts to the hit (unless
+    // invincible), the catch effect plays, and the ball rebounds.
+    void TakeDamagingBall();
 };
 
 class PhysicsGoalie : public PhysicsCharacter {

@@ -106,6 +106,13 @@ void PostBallGround(f32 intensity)
 
 } // namespace
 
+SlotPool<AnimTriggerCallbackInfo> AnimTriggerCallbackInfo::m_SlotPool(16, 16);
+
+void FreeAnimTriggerCallbackInfoPool()
+{
+    SlotPoolBase::BaseFreeBlocks(&AnimTriggerCallbackInfo::m_SlotPool, SlotPool<AnimTriggerCallbackInfo>::kEntrySize);
+}
+
 void CharacterTriggerHandler(const AnimTriggerCallbackInfo* pInfo)
 {
     cCharacter* c = g_pCurrentlyUpdatingCharacter;

@@ -2,17 +2,28 @@
 // and the gameplay actions timed to animation frames, on the character being updated. Game thread only.
 #pragma once
 
+#include "engine/global/src/core/zkSlotPool.h"
 #include "engine/global/src/core/zkTypes.h"
 
 #include <cstdint>
 
 class cCharacter;
 
-// A fired trigger: its id (zkStringHash of its name) and intensity (100 from the animation-tag scripts).
+// A fired trigger: its id (zkStringHash of its name) and intensity (100 from the animation-tag scripts). Records
+// made with new come from a pool set up at start-up (a first block of 16, growing by 16), whose blocks are freed
+// when the match's characters are destroyed (FreeAnimTriggerCallbackInfoPool).
 struct AnimTriggerCallbackInfo {
     u32 m_uEventID;
     f32 m_fIntensity;
+
+    static void* operator new(size_t) { return m_SlotPool.Allocate(); }
+    static void operator delete(void* p) { m_SlotPool.Free(p); }
+    static SlotPool<AnimTriggerCallbackInfo> m_SlotPool;
 };
+
+// Returns every block of the records' pool to the heap; no record may be in use. The next record starts a new
+// first block.
+void FreeAnimTriggerCallbackInfoPool();
 
 // Performs the table entry of `pInfo->m_uEventID` on g_pCurrentlyUpdatingCharacter. An id not in the table, or no
 // character being updated, does nothing; fielder-only and goalkeeper-only entries check the class first.

@@ -47,8 +47,9 @@ void OrvaneAnimTagScriptInterpreter::TriggerFired(u32 trigger)
 {
     if (!m_FireTriggers)
         return;
-    AnimTriggerCallbackInfo info{trigger, 100.0f};
-    CharacterTriggerHandler(&info);
+    AnimTriggerCallbackInfo* info = new AnimTriggerCallbackInfo{trigger, 100.0f};
+    CharacterTriggerHandler(info);
+    delete info;
 }
 
 void CreateAnimScriptInterp(bool fireTriggers)
@@ -61,4 +62,6 @@ void DestroyAnimScriptInterp()
 {
     delete g_pAnimScriptInterp;
     g_pAnimScriptInterp = nullptr;
+    // The characters go with the interpreter: no trigger record is in use any more.
+    FreeAnimTriggerCallbackInfoPool();
 }

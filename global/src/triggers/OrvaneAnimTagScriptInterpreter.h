@@ -25,5 +25,6 @@ public:
 extern OrvaneAnimTagScriptInterpreter* g_pAnimScriptInterp;
 // Creates g_pAnimScriptInterp (a stack of 10 words), replacing any previous one.
 void CreateAnimScriptInterp(bool fireTriggers);
-// Destroys it with every trigger record and byte-code copy it holds (nothing when there is none).
+// Destroys it with every trigger record and byte-code copy it holds (nothing when there is none), and frees the
+// blocks of the fired-trigger records' pool.
 void DestroyAnimScriptInterp();

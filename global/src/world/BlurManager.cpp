@@ -29,11 +29,14 @@ void BlurHandler::Die(float timeToDie)
     mfTimeToDie = std::max(timeToDie, 0.0f);
 }
 
-void BlurHandler::AddViewOrientedPoint(const zkVector3& position, const zkVector3&)
+void BlurHandler::AddViewOrientedPoint(const zkVector3& position, const zkVector3& forward)
 {
-    if (static_cast<int>(mPoints.size()) >= mnMaxPoints)
+    if (static_cast<int>(mPoints.size()) >= mnMaxPoints) {
         mPoints.erase(mPoints.begin());
+        mForwards.erase(mForwards.begin());
+    }
     mPoints.push_back(position);
+    mForwards.push_back(forward);
 }
 
 BlurHandler* BlurManager::GetNewHandler(const char* textureName, float lineWidth, int maxPoints, bool additive)

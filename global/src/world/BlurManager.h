@@ -1,6 +1,6 @@
 // Motion trails: camera-facing ribbons of points behind the ball, the power-ups and fast players. (Stand-in until
-// the world lands: trails keep their points and settings but draw nothing; Update, Shutdown and a trail's Die are
-// recorded on the call trace.)
+// the world lands: trails keep their points, forward vectors and settings but draw nothing; Update, Shutdown and a
+// trail's Die are recorded on the call trace.)
 #pragma once
 
 #include "engine/global/src/math/math.h"
@@ -21,7 +21,8 @@ public:
     u32 muTextureID;     // lower-case name hash of the trail texture
     int mnMaxPoints;
     bool mbAdditive;
-    std::vector<zkVector3> mPoints; // the trail's centre points, oldest first
+    std::vector<zkVector3> mPoints;   // the trail's centre points, oldest first
+    std::vector<zkVector3> mForwards; // the forward vector given with each point
     float mfTimeToDie = 0.0f;
     bool mbDying = false;
 };

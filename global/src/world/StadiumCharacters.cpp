@@ -21,6 +21,11 @@ void Vorgath::SetTiltParameters(float tilt)
     mfTilt = tilt;
 }
 
+void Vorgath::PlayRandomCharDialogue(CharDialogueType type, float)
+{
+    zkCallTrace::Record("Vorgath::PlayRandomCharDialogue", static_cast<float>(type));
+}
+
 void Vorgath::FindTarget()
 {
     zkCallTrace::Record("Vorgath::FindTarget");

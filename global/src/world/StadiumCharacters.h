@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/audio/SoundIDs.h"
 
 class cFielder;
 class cTeam;
@@ -36,6 +37,8 @@ public:
     // Tilts the camera and pushes the ball sideways by `tilt`.
     void SetTiltParameters(float tilt);
     void FindTarget();
+    // A random line of a kind of the villain's dialogue.
+    void PlayRandomCharDialogue(CharDialogueType type, float volume);
 
     eVorgathState mState = VORGATH_STATE_HIDDEN;
     cFielder* mpTarget = nullptr;

@@ -1,7 +1,7 @@
 // A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random
-// pad on port 0 without start), in this process from start-up to the end of regulation: its wall time, how many times faster
-// than real time it runs (the goal: 300, a match in under 0.8 s), and the shares of the match's logic, the
-// characters' updates, physics and the rest of the frame loop.
+// pad on port 0 without start), in this process from start-up to the end of regulation: its wall time (and the
+// part of it before play starts), how many times faster than real time it runs (the goal: 300, a match in under
+// 0.8 s), and the shares of the match's logic, the characters' updates, physics and the rest of the frame loop.
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -33,7 +33,8 @@ void BM_WholeMatch(benchmark::State& state)
         state.SkipWithError("no folder for the memory card");
         return;
     }
-    double wall = 0.0;
+    double wall = 0.0;    // start-up, loading and the match
+    double startup = 0.0; // until play starts
     FixedUpdateTask::StepCosts costs;
     long frames = 0;
     for (auto _ : state) {
@@ -47,14 +48,22 @@ void BM_WholeMatch(benchmark::State& state)
                              {"0_pad_monkey_3/connected", "0"}});
         FixedUpdateTask::sStepCosts = {};
         const auto start = std::chrono::steady_clock::now();
+        auto playStart = start;
         MainStart();
+        bool playing = false;
         bool ended = false;
         for (frames = 0; frames < kFrameLimit && !ended; ++frames) {
             MainPass();
-            ended = g_pGame != nullptr &&
-                    (g_pGame->m_eGameState == cGame::GS_END_GAME || g_pGame->m_eGameState == cGame::GS_OVERTIME);
+            const cGame::eGameState gameState = g_pGame != nullptr ? g_pGame->m_eGameState : cGame::GS_NONE;
+            if (!playing && gameState == cGame::GS_GAMEPLAY) {
+                playing = true;
+                playStart = std::chrono::steady_clock::now();
+            }
+            ended = gameState == cGame::GS_END_GAME || gameState == cGame::GS_OVERTIME;
         }
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        wall = std::chrono::duration<double>(end - start).count();
+        startup = std::chrono::duration<double>(playStart - start).count();
         costs = FixedUpdateTask::sStepCosts;
         ShutdownForTests();
         gxHostShutdown();
@@ -69,6 +78,7 @@ void BM_WholeMatch(benchmark::State& state)
     std::filesystem::remove_all(cardDir, ignored);
     const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics;
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["startup_ms"] = 1000.0 * startup;
     state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
     state.counters["match_logic_pct"] = wall > 0.0 ? 100.0 * costs.mfMatch / wall : 0.0;
     state.counters["characters_pct"] = wall > 0.0 ? 100.0 * costs.mfCharacters / wall : 0.0;

@@ -138,9 +138,11 @@ FuzzyVariant Fuzzy::GetPassDirection(cPlayer*, cPlayer*)
     return v;
 }
 
-float Fuzzy::GetSwapControllerScore(cPlayer*)
+float Fuzzy::GetSwapControllerScore(cPlayer* player)
 {
-    return Answer("Fuzzy::GetSwapControllerScore", g_ScriptQuestionAnswers.fSwapControllerScore);
+    const auto perPlayer = g_ScriptQuestionAnswers.pfnSwapControllerScore;
+    return Answer("Fuzzy::GetSwapControllerScore",
+                  perPlayer != nullptr ? perPlayer(player) : g_ScriptQuestionAnswers.fSwapControllerScore);
 }
 
 void ScriptQuestionCache::Clear()

@@ -15,6 +15,8 @@ struct FuzzyVariant {
     int mValue = 0;
     float mConfidence = 0.0f;
     bool mbSet = false;
+    zkVector3 mv3Value = {};        // a position value (a run-to-location desire's target)
+    float mfSelectionChance = 0.0f; // how likely a choice among values picks this one
 };
 // The shared unset value, passed where a desire takes no fuzzy argument.
 extern const FuzzyVariant fvNotSet;
@@ -40,6 +42,7 @@ struct ScriptQuestionAnswers {
     float fOpenToTheirNet = 0.0f;
     float fGoalieOutOfPosition = 0.0f;
     float fSwapControllerScore = 0.0f;
+    float (*pfnSwapControllerScore)(const cPlayer*) = nullptr; // per player, in place of the one score
     // The position questions of the space search.
     float fPositionIsInFrontOfNet = 0.0f;
     float fWideOpenPosition = 0.0f;

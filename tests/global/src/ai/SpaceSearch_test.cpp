@@ -5,6 +5,9 @@
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/cField.h"
+#include "engine/global/src/debug/ShapeRender.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <cmath>
@@ -139,6 +142,38 @@ TEST(SpaceSearch, EmptyConesAndHugeRadiiSampleNothing)
         EXPECT_EQ(0.3f, p.FindBestPosition(out, V(1, 2), DIR_CUSTOM, &along, c.radius, c.cone));
         EXPECT_EQ(1u, p.mTested.size()) << c.radius << " " << c.cone;
         EXPECT_EQ(1.0f, out.x);
+    }
+}
+
+class SpaceSearchDrawing : public GraphicsFixture {};
+
+TEST_F(SpaceSearchDrawing, TheSampledPathIsDrawnFromTheCentreOnlyWhenAsked)
+{
+    Probe quiet;
+    zkVector3 out;
+    quiet.FindBestPosition(out, V(0, 0), DIR_NONE, nullptr, 1.5f, 100);
+    EXPECT_TRUE(ViewPackets(g_ShapeRenderer.m_eView).empty());
+
+    Probe drawn;
+    drawn.m_bDrawSearchSpace = true;
+    drawn.FindBestPosition(out, V(2, 1), DIR_NONE, nullptr, 1.5f, 100);
+    const std::vector<const glModelPacket*> lines = ViewPackets(g_ShapeRenderer.m_eView);
+    ASSERT_EQ(6u, lines.size()); // one ring of six samples
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(2u, lines[i]->numVertices);
+        const zkVector3 from = PacketPosition(*lines[i], 0);
+        const zkVector3 to = PacketPosition(*lines[i], 1);
+        const zkVector3& wantFrom = drawn.mTested[i]; // the centre, then the previous sample
+        EXPECT_NEAR(wantFrom.x, from.x, 1e-5f);
+        EXPECT_NEAR(wantFrom.y, from.y, 1e-5f);
+        EXPECT_NEAR(drawn.mTested[i + 1].x, to.x, 1e-5f);
+        EXPECT_NEAR(drawn.mTested[i + 1].y, to.y, 1e-5f);
+        const zkColour c = PacketColour(*lines[i], 0);
+        EXPECT_EQ(153, c.c[0]);
+        EXPECT_EQ(0, c.c[1]);
+        EXPECT_EQ(153, c.c[2]);
+        EXPECT_EQ(255, c.c[3]);
     }
 }
 

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(cPlayerLayersTest, JointsAndTheLayerTree)
 {
-    cPlayer p(2, nullptr, mpSkeleton);
+    cPlayer p(2, CHARACTER_CLASS_INVALID, nullptr, mpSkeleton, nullptr, nullptr, nullptr, nullptr, CHARACTER);
     EXPECT_EQ(2, p.m_ID);
     EXPECT_EQ(0, p.m_nBip01JointIndex);
     EXPECT_EQ(7, p.m_nBallJointIndex);
@@ -80,9 +80,7 @@ TEST_F(cPlayerLayersTest, PowerupOverlayWeighsTheThrowingArm)
 {
     cFielder f;
     f.m_eClassType = FIELDER;
-    cPlayer p(0, nullptr, mpSkeleton);
-    cPoseAccumulator accumulator(mpSkeleton, true, true);
-    p.m_pPoseAccumulator = &accumulator;
+    cPlayer p(0, CHARACTER_CLASS_INVALID, nullptr, mpSkeleton, nullptr, nullptr, nullptr, nullptr, CHARACTER);
     struct Case {
         int anim;
         s32 arm, other;
@@ -96,7 +94,6 @@ TEST_F(cPlayerLayersTest, PowerupOverlayWeighsTheThrowingArm)
         EXPECT_EQ(0.0f, p.m_pPowerupLayer->GetNodeWeight(c.other));
     }
     p.ClearPowerupAnimState();
-    p.m_pPoseAccumulator = nullptr;
     f.m_nPowerupAnimID = 95;
     f.ClearPowerupAnimState(); // without layers only the id clears
     EXPECT_EQ(-1, f.m_nPowerupAnimID);
@@ -105,7 +102,7 @@ TEST_F(cPlayerLayersTest, PowerupOverlayWeighsTheThrowingArm)
 TEST_F(cPlayerLayersTest, BallOrientationKeepsItsBaseAcrossFacings)
 {
     // No clip: the ball node does not turn, so the ball follows the facing from its orientation at the reset.
-    cPlayer p(0, nullptr, mpSkeleton);
+    cPlayer p(0, CHARACTER_CLASS_INVALID, nullptr, mpSkeleton, nullptr, nullptr, nullptr, nullptr, CHARACTER);
     p.m_aActualFacingDirection = 16384;
     p.m_ResetBaseBallOrientation = true;
     zkQuaternion q;
@@ -126,7 +123,7 @@ void Weigh(uintptr_t param, cPN_SingleAxisBlender*)
 
 TEST_F(cPlayerLayersTest, SingleAxisBlenderOverThePlayersAnimations)
 {
-    cPlayer p(0, nullptr, mpSkeleton);
+    cPlayer p(0, CHARACTER_CLASS_INVALID, nullptr, mpSkeleton, nullptr, nullptr, nullptr, nullptr, CHARACTER);
     const int ids[] = {3, 4, 5, 6};
     cPN_SingleAxisBlender* b = p.CreateSingleAxisBlender(ids, 4, 1, Weigh, 0.5f, nullptr);
     ASSERT_NE(nullptr, b);

@@ -486,6 +486,38 @@ TEST_F(cPlayerTest, SwapControllerChoosesByTheTimerRule)
     EXPECT_TRUE(me.m_bCanTestController);
 }
 
+TEST_F(cPlayerTest, SwapControllerWeighsScoresAmongTimersNoLonger)
+{
+    // Candidates F(0, 1) to F(0, 3) in order, with their timers for port 1 and their swap scores.
+    static const float* s_scores = nullptr;
+    g_ScriptQuestionAnswers.pfnSwapControllerScore = [](const cPlayer* p) { return s_scores[p->m_ID]; };
+    const struct {
+        const char* mpWhat;
+        float mfTimers[4];
+        float mfScores[4];
+        int mWant;
+    } cases[] = {
+        {"the best score among run-out timers", {0, 0, 0, 0}, {0, 0.2f, 0.9f, 0.5f}, 2},
+        {"a longer timer keeps a better score out", {0, 0, 0.2f, 0}, {0, 0.1f, 0.9f, 0.05f}, 1},
+        {"a shorter running timer with a better score", {0, 0.3f, 0.2f, 0.25f}, {0, 0.5f, 0.9f, 0.95f}, 2},
+        {"a run-out timer beats any score", {0, 0.3f, 0.2f, 0}, {0, 0.5f, 0.9f, 0.0f}, 3},
+        {"equal scores keep the earlier", {0, 0, 0, 0}, {0, 0.4f, 0.4f, 0.4f}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        s_scores = c.mfScores;
+        for (int i = 1; i < 4; ++i) {
+            F(0, i).m_pController = nullptr;
+            F(0, i).m_tSwapControllerTimer[1].SetSeconds(c.mfTimers[i]);
+        }
+        cFielder& me = F(0, 0);
+        me.m_bCanTestController = true;
+        me.m_pController = &mAIPads[1];
+        ASSERT_TRUE(me.SwapController());
+        EXPECT_EQ(&mAIPads[1], F(0, c.mWant).m_pController);
+    }
+}
+
 TEST_F(cPlayerTest, DesiredFacingBlendsTheSwapFacingIn)
 {
     cFielder& p = F(0, 0);

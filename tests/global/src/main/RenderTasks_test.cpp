@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glAnim.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
@@ -23,6 +24,7 @@
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/main.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/Blinker.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
@@ -213,13 +215,18 @@ TEST_F(RenderTasksTest, ShadowColourConstantsFromTheirKeys)
 TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
 {
     CreateCharacters();
+    // Character 3 can blink.
+    const GLMaterialEntry eyes = {0xE7E5u, 0, 1};
+    GLMaterialList materials;
+    materials.SetMaterials(1, &eyes);
+    g_pCharacters[3]->m_pBlinker = new Blinker("test", 1, &materials, nullptr, eyes.materialID);
     GameRenderTask task;
     ScopedCallTrace trace;
     SetState(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     task.Run(0.03f);
-    for (const char* name : {"Jumbotron::Update", "CrowdManager::Update", "cCharacter::UpdateBlinking"})
+    for (const char* name : {"Jumbotron::Update", "CrowdManager::Update"})
         EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find(name))).mfValue) << name;
-    EXPECT_EQ(10u, zkCallTrace::CountOf("cCharacter::UpdateBlinking"));
+    EXPECT_EQ(0.0f, g_pCharacters[3]->m_pBlinker->mfTime);
     EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("Presentation::Update"))).mfValue);
     EXPECT_EQ(1u, zkCallTrace::CountOf("WorldManager::RenderWorld"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::RenderSnapshotAt"));
@@ -227,6 +234,10 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
     EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("GLInventory::Update"))).mfValue);
     EXPECT_EQ(1u, zkCallTrace::CountOf("UpdateAndRenderIndicators"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("BlurManager::Update"));
+    // In play the blinker runs.
+    SetState(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    task.Run(0.02f);
+    EXPECT_FLOAT_EQ(0.02f, g_pCharacters[3]->m_pBlinker->mfTime);
 }
 
 TEST_F(RenderTasksTest, ReplayBackwardsAdvancesTheInventoryByThePositiveAmount)

@@ -3,6 +3,9 @@
 #include "global/src/physics/PhysicsCharacter.h"
 
 #include "BallTestWorld.h"
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
@@ -10,8 +13,10 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cFielder.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsWall.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tools/physics/CphWriter.h"
 
@@ -290,6 +295,109 @@ TEST_F(PhysicsCharacterTest, TheBallBouncesOffCharactersByWhoHoldsIt)
     g_pBall->m_pOwner = nullptr;
     g_pBall->mbIsShootToScoreShot = false;
     g_pBall->m_tShotTimer.SetSeconds(0.0f);
+}
+
+TEST_F(PhysicsCharacterTest, ADamagingBallKnocksAFielderAndReboundsBySeed)
+{
+    GameInfoManager::CreateInstance();
+    GameInfoManager::Instance()->SetMode(GameInfoManager::GM_FRIENDLY);
+    GameInfoManager::Instance()->SetTeam(1, TEAM_GORRIK);
+    fxDefineGroup("perfect_shot_catch");
+    fxDefineGroup("gorrik_shoot_to_score_catch");
+    cFielder shooter;
+    shooter.m_v3Position = V3(0, 5, 0);
+    struct Case {
+        const char* what;
+        bool invincible, perfect, farSide, damaging;
+        const char* effect;
+    };
+    const Case cases[] = {
+        {"a fielder is hit", false, false, false, true, "gorrik_shoot_to_score_catch"},
+        {"an invincible fielder is not knocked", true, false, false, true, "gorrik_shoot_to_score_catch"},
+        {"a perfect shot", false, true, false, true, "perfect_shot_catch"},
+        {"the ball got through: put back", false, false, true, true, "gorrik_shoot_to_score_catch"},
+        {"a harmless ball does nothing", false, false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cFielder victim;
+        victim.m_eClassType = FIELDER;
+        victim.mIndex = 6;
+        victim.m_pTeam = g_pTeams[1];
+        victim.mAnswers.bInvincible = c.invincible;
+        PhysicsCharacter* body = Body(&victim, 5, 5);
+        zkVector3 centre;
+        body->GetPosition(&centre);
+        // Flying away from the shooter at 10 m/s, touching the fielder on the near or the far side.
+        const zkVector3 at = V3(c.farSide ? 5.2f : 4.8f, 5, centre.z);
+        Place(at, V3(10, 0, 0), V3(0, 0, 7));
+        g_pBall->m_v3PrevPosition = V3(4.5f, 5, centre.z);
+        g_pBall->m_pPrevOwner = &shooter;
+        g_pBall->mbCanDamage = c.damaging;
+        g_pBall->mpDamageTarget = &victim;
+        g_pBall->mbIsPerfectShot = c.perfect;
+        g_pBall->m_tShotTimer.SetSeconds(c.perfect ? 1.0f : 0.0f);
+        g_pBall->m_tNoPickupTimer.SetSeconds(1.0f);
+        EmissionManager::Shutdown();
+        zkDefaultSeed = 4321;
+        u32 seed = 4321;
+        const float up = 4.0f + zkRandomf(3.0f, &seed);
+        const float side = -4.0f + zkRandomf(8.0f, &seed);
+        body->m_HasCollidedWithBall = 1;
+        zkCallTrace::Clear();
+        zkCallTrace::Enable(true);
+        body->PostUpdate();
+        zkCallTrace::Enable(false);
+
+        zkVector3 v, w, p;
+        mpBody->GetLinearVelocity(&v);
+        mpBody->GetAngularVelocity(&w);
+        mpBody->GetPosition(&p);
+        if (!c.damaging) {
+            EXPECT_EQ(10.0f, v.x);
+            EXPECT_TRUE(g_pBall->m_tNoPickupTimer.GetSeconds() > 0.0f);
+            EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+            continue;
+        }
+        // Back toward the shooter at 0.3 of the speed, lifted and pushed sideways by the seeded draws.
+        EXPECT_FLOAT_EQ(-3.0f, v.x);
+        EXPECT_FLOAT_EQ(side, v.y);
+        EXPECT_FLOAT_EQ(up, v.z);
+        EXPECT_EQ(7.0f, w.z); // the spin it had
+        EXPECT_EQ(c.farSide ? 4.5f : at.x, p.x);
+        EXPECT_FALSE(g_pBall->mbCanDamage);
+        EXPECT_EQ(nullptr, g_pBall->mpDamageTarget);
+        EXPECT_EQ(0.0f, g_pBall->m_tNoPickupTimer.GetSeconds());
+        EXPECT_TRUE(EmissionManager::IsPlaying(6, fxGetGroup(c.effect)));
+        if (c.invincible) {
+            EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+            EXPECT_NEAR(0.3f, victim.m_tNoPickupTimer.GetSeconds(), 1e-3f);
+        } else {
+            EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+            EXPECT_EQ(&shooter, victim.mArgs.pHitter);
+            EXPECT_EQ(AngleOfXY(at.x, at.y - 5.0f), victim.mArgs.aHitDirection);
+        }
+    }
+    // A ball coming back toward the shooter keeps its way at 0.3 of the speed.
+    cFielder victim;
+    victim.m_eClassType = FIELDER;
+    PhysicsCharacter* body = Body(&victim, 5, 5);
+    Place(V3(4.8f, 5, 0.5f), V3(-10, 0, 0));
+    g_pBall->m_pPrevOwner = &shooter;
+    g_pBall->mbCanDamage = true;
+    body->m_HasCollidedWithBall = 1;
+    body->PostUpdate();
+    zkVector3 v;
+    mpBody->GetLinearVelocity(&v);
+    EXPECT_FLOAT_EQ(-3.0f, v.x);
+
+    g_pBall->m_pPrevOwner = nullptr;
+    g_pBall->mpDamageTarget = nullptr;
+    g_pBall->mbIsPerfectShot = false;
+    g_pBall->m_tShotTimer.SetSeconds(0.0f);
+    EmissionManager::Shutdown();
+    fxClearGroups();
+    GameInfoManager::DestroyInstance();
 }
 
 TEST_F(PhysicsCharacterTest, AKeepersSweepWithoutABoneCrossingIsFalse)

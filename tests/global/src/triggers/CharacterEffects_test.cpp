@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/world/BlurManager.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
 
 using namespace trigger_game_test;
@@ -262,8 +263,7 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
           Call(play.c_str(), CHARSFX_PWRUP_AEGIS_IN_EFFECT)}},
         {"kill aegis", [](cFielder* f) { KillAegis(f); }, {}, eRP_NUM_PRESETS,
          {Call("cCharacterSFX::Stop", CHARSFX_PWRUP_AEGIS_IN_EFFECT),
-          Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1),
-          Call("cCharacter::EndBlur", 1)}},
+          Call("PowerupBase::PlayPowerupSound", PWRUP_SOUND_END), Call("cCharacter::KillEffect", 1)}},
         {"goalie catch", [](cFielder*) { EmitGoalieCatch(static_cast<cPlayer*>(g_pCharacters[8]), "catch"); }, {"catch"}, eRP_NUM_PRESETS, {}},
     };
     for (const Case& c : cases) {
@@ -289,6 +289,14 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
     EXPECT_EQ(fxGetTexturing(eFXTex_Freeze), f->m_pEffectsTexturing);
     EmitUnFreeze(f);
     EXPECT_EQ(nullptr, f->m_pEffectsTexturing);
+    // The aegis's end fades the fielder's trail out.
+    f->InitBlur();
+    const BlurHandler* trail = f->m_pBlurHandler;
+    ASSERT_NE(nullptr, trail);
+    KillAegis(f);
+    EXPECT_EQ(nullptr, f->m_pBlurHandler);
+    EXPECT_TRUE(trail->IsDying());
+    BlurManager::Shutdown();
     // The catch posts the save event naming the goalkeeper, nothing else set.
     const std::vector<GoalieSaveData*> saves = Posted<GoalieSaveData>(GE_GOALIE_CATCH_EFFECT);
     ASSERT_EQ(1u, saves.size());

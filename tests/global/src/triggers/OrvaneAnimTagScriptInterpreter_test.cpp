@@ -4,6 +4,7 @@
 
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/triggers/BinaryTriggerFile.h"
+#include "global/src/triggers/CharacterTriggerHandler.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
 #include "tests/engine/global/src/triggers/TriggerTestData.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
@@ -103,6 +104,33 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, WithFiringOffScriptsRunButTheHandlerI
     c.Update(0.2f);
     EXPECT_EQ(std::vector<std::string>{Call("Audio::PlayCharSFXbyStr", 100)}, Trace());
     EXPECT_EQ(0u, FxControllers().size());
+}
+
+TEST_F(OrvaneAnimTagScriptInterpreterTest, FiredTriggersTakeTheirRecordFromThePoolTheCharactersEmpty)
+{
+    SlotPool<AnimTriggerCallbackInfo>& pool = AnimTriggerCallbackInfo::m_SlotPool;
+    fxDefineGroup("landing");
+    g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
+    cSAnim* clip = Setup({Trigger(3, "landing")}, true);
+    // Creating the interpreter emptied the pool; the fired trigger's record makes its first block again and is
+    // given back.
+    EXPECT_EQ(nullptr, pool.m_BlockList);
+    cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
+    c.Update(0.2f);
+    EXPECT_EQ(std::vector<std::string>{"landing"}, Groups());
+    ASSERT_NE(nullptr, pool.m_BlockList);
+    EXPECT_EQ(nullptr, pool.m_BlockList->next);
+    // Sixteen records fill the first block; the seventeenth makes a second.
+    std::vector<AnimTriggerCallbackInfo*> records;
+    for (int i = 0; i < 17; ++i)
+        records.push_back(new AnimTriggerCallbackInfo{static_cast<u32>(i), 1.0f});
+    ASSERT_NE(nullptr, pool.m_BlockList->next);
+    EXPECT_EQ(nullptr, pool.m_BlockList->next->next);
+    for (AnimTriggerCallbackInfo* r : records)
+        delete r;
+    DestroyAnimScriptInterp();
+    EXPECT_EQ(nullptr, pool.m_BlockList);
+    EXPECT_EQ(nullptr, pool.m_FreeList);
 }
 
 TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)

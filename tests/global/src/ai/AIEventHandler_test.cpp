@@ -1,0 +1,246 @@
+// The match's game-event handler on the passive players: the kick-off, bomb blasts, power-up hits and their
+// statistics event, fouls and awards, interceptions, the goal's release of the controllers and bad records.
+#include "global/src/ai/cGame.h"
+
+#include "tests/global/src/ai/PlayerFixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class AIEventHandlerTest : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        mAIHandler = g_pEventManager->AddEventHandler(AIEventHandler, nullptr, kGameEventMaskMatch);
+        for (auto& side : mMatch.mFielders)
+            for (cFielder& f : side)
+                f.mAnswers.bCanBeBlownUp = true;
+    }
+    void TearDown() override
+    {
+        g_pBall->m_pOwner = nullptr;
+        for (auto& side : mMatch.mFielders)
+            for (cFielder& f : side)
+                f.m_pController = nullptr;
+        g_pEventManager->RemoveEventHandler(mAIHandler);
+        PlayerFixture::TearDown();
+    }
+
+    static size_t Count(const std::vector<Posted>& posted, u32 id)
+    {
+        return static_cast<size_t>(
+            std::count_if(posted.begin(), posted.end(), [id](const Posted& p) { return p.id == id; }));
+    }
+    // The event 70 records of a dispatch: the throwers.
+    std::vector<cFielder*> PowerupHits()
+    {
+        mHits.clear();
+        mCollectHits = true;
+        g_pEventManager->DispatchEvents();
+        mCollectHits = false;
+        return mHits;
+    }
+    static void CollectHits(Event* event, void* param)
+    {
+        auto* self = static_cast<AIEventHandlerTest*>(param);
+        if (self->mCollectHits && event->m_uEventID == GE_POWERUP_STATS)
+            if (auto* d = GetGameEventData<CollisionPowerupStatsData>(event))
+                self->mHits.push_back(d->pThrower), self->mHitPads.push_back(d->nThrowerPadID);
+    }
+    void CollectPowerupHits() { mHitHandler = g_pEventManager->AddEventHandler(CollectHits, this, 0xFFFFFFFFu); }
+
+    CollisionFusebugData* Bomb(float radius, cFielder* thrower, bool freeze)
+    {
+        auto* d = PostGameEvent<CollisionFusebugData>(GE_COLLISION_FUSEBUG);
+        d->v3ExplosionLocation = V(0.0f, 0.0f);
+        d->fExplosionRadius = radius;
+        d->pThrower = thrower;
+        d->nThrowerPadID = thrower != nullptr ? 2 : -1;
+        d->bIsFreezeBomb = freeze;
+        return d;
+    }
+
+    EventHandler* mAIHandler = nullptr;
+    EventHandler* mHitHandler = nullptr;
+    bool mCollectHits = false;
+    std::vector<cFielder*> mHits;
+    std::vector<int> mHitPads;
+};
+
+} // namespace
+
+TEST_F(AIEventHandlerTest, AComputerKickerPassesToASidekickAndPlayStartsTheNextFrame)
+{
+    std::set<cPlayer*> receivers;
+    for (int kick = 0; kick < 24; ++kick) {
+        g_pBall->m_pOwner = &F(0, 0);
+        F(0, 0).mbCanKickoff = true;
+        F(0, 0).mArgs.pPassReceiver = nullptr;
+        ASSERT_TRUE(PostGameEvent(GE_KICKOFF_READY));
+        EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS)) << "posted during the dispatch, delivered next frame";
+        EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+        EXPECT_TRUE(F(0, 0).mArgs.bPassKickOff);
+        EXPECT_FALSE(F(0, 0).mArgs.bPassVolley);
+        EXPECT_FALSE(F(0, 0).mbCanKickoff);
+        receivers.insert(F(0, 0).mArgs.pPassReceiver);
+    }
+    EXPECT_EQ((std::set<cPlayer*>{&F(0, 1), &F(0, 2), &F(0, 3)}), receivers);
+}
+
+TEST_F(AIEventHandlerTest, AHumanKickerWaitsAndWithoutAKickerPlayStartsAtOnce)
+{
+    g_pBall->m_pOwner = &F(1, 0);
+    F(1, 0).m_pController = &mAIPads[1];
+    PostGameEvent(GE_KICKOFF_READY);
+    Dispatch();
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::SetKickOffWaitTime"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionPass"));
+    EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS));
+
+    g_pBall->m_pOwner = &mGoalies[1]; // a goalkeeper is no kicker
+    PostGameEvent(GE_KICKOFF_READY);
+    Dispatch();
+    EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+}
+
+TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCountsFreshHits)
+{
+    CollectPowerupHits();
+    mTweaks->fPowerupExplosionRadius = 4.0f;
+    F(0, 0).m_v3Position = V(0.0f, 0.0f);  // the thrower
+    F(0, 1).m_v3Position = V(0.5f, 0.0f);  // invincible
+    F(0, 1).mAnswers.bInvincible = true;
+    F(0, 2).m_v3Position = V(1.0f, 1.0f);  // hit
+    F(0, 3).m_v3Position = V(2.0f, 0.0f);  // on the radius: spared
+    F(1, 0).m_v3Position = V(0.0f, 1.5f);  // hit, but already down: no hit counted
+    F(1, 0).mAnswers.bFallenDown = true;
+    F(1, 1).m_v3Position = V(0.0f, -1.0f); // cannot be blown up
+    F(1, 1).mAnswers.bCanBeBlownUp = false;
+    F(1, 2).m_v3Position = V(-1.0f, 0.0f); // hit
+    F(1, 3).m_v3Position = V(30.0f, 0.0f);
+    Bomb(2.0f, &F(0, 0), false);
+    Dispatch();
+    EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_FLOAT_EQ(0.5f, F(0, 2).mArgs.fBombRadius) << "the blast's radius over the tuned one";
+    EXPECT_EQ(0.0f, F(0, 3).mArgs.fBombRadius);
+    // The power-ups and the sideline blow up after each team's fielders.
+    EXPECT_EQ(2u, zkCallTrace::CountOf("SidelineExplodableManager::TriggerExplosions"));
+    EXPECT_EQ((std::vector<cFielder*>{&F(0, 0), &F(0, 0)}), PowerupHits());
+    EXPECT_EQ((std::vector<int>{2, 2}), mHitPads);
+
+    // A freeze bomb freezes instead, and only hits that land count.
+    zkCallTrace::Clear();
+    F(0, 2).mAnswers.bHitByFreeze = true;
+    Bomb(2.0f, &F(0, 0), true);
+    Dispatch();
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::CollideWithFreezeCallback"));
+    EXPECT_EQ((std::vector<cFielder*>{&F(0, 0)}), PowerupHits());
+
+    // Outside play a blast does nothing at all.
+    zkCallTrace::Clear();
+    mGame.m_eGameState = cGame::GS_POST_GOAL;
+    Bomb(2.0f, nullptr, false);
+    Dispatch();
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("SidelineExplodableManager::TriggerExplosions"));
+}
+
+TEST_F(AIEventHandlerTest, OnlyAnOpponentsPuckOrSlickCountsAHit)
+{
+    CollectPowerupHits();
+    for (auto& side : mMatch.mFielders)
+        for (cFielder& f : side)
+            f.mAnswers.bHitByPuck = f.mAnswers.bHitBySlick = true;
+    const struct {
+        cFielder* victim;
+        bool slick;
+        size_t hits;
+    } cases[] = {{&F(0, 1), false, 0}, {&F(1, 1), false, 1}, {&F(0, 2), true, 0}, {&F(1, 2), true, 1}};
+    for (const auto& c : cases) {
+        if (c.slick) {
+            auto* d = PostGameEvent<CollisionPlayerSlickData>(GE_COLLISION_PLAYER_SLICK);
+            d->pPlayer = c.victim;
+            d->pThrower = &F(0, 3);
+            d->nThrowerPadID = 1;
+        } else {
+            auto* d = PostGameEvent<CollisionPlayerPuckData>(GE_COLLISION_PLAYER_PUCK);
+            d->pPlayer = c.victim;
+            d->pPowerup.pThrower = &F(0, 3);
+            d->pPowerup.nThrowerPadID = 1;
+            d->pPowerup.eSize = POWERUP_SIZE_BIG;
+        }
+        Dispatch();
+        EXPECT_EQ(c.hits, PowerupHits().size()) << c.victim->mIndex;
+    }
+    EXPECT_EQ(POWERUP_SIZE_BIG, F(1, 1).mArgs.ePuckSize);
+    // A puck that does not land counts nothing.
+    F(1, 3).mAnswers.bHitByPuck = false;
+    auto* d = PostGameEvent<CollisionPlayerPuckData>(GE_COLLISION_PLAYER_PUCK);
+    d->pPlayer = &F(1, 3);
+    d->pPowerup.pThrower = &F(0, 3);
+    Dispatch();
+    EXPECT_TRUE(PowerupHits().empty());
+}
+
+TEST_F(AIEventHandlerTest, FoulsAndAwardsOfPositiveWorthFillTheMeter)
+{
+    const float worths[] = {0.0f, -0.5f, 0.25f, 0.1f};
+    for (float worth : worths) {
+        auto* foul = PostGameEvent<PenaltyData>(GE_FOUL_OFF_BALL);
+        foul->pFoulee = &F(1, 0);
+        foul->fPenaltyWorth = worth;
+        auto* award = PostGameEvent<PowerupData>(GE_POWERUP_AWARD);
+        award->pAwarder = &F(0, 0);
+        award->fAwardWorth = worth;
+    }
+    Dispatch();
+    EXPECT_FLOAT_EQ(0.35f, g_pTeams[0]->mfPowerupMeter);
+    EXPECT_FLOAT_EQ(0.35f, g_pTeams[1]->mfPowerupMeter);
+
+    // A record of the wrong kind is reported and ignored.
+    zkCapturePrints prints;
+    PostGameEvent(GE_FOUL_ON_CARRIER);
+    PostGameEvent<ReceiveBallData>(GE_POWERUP_AWARD);
+    Dispatch();
+    const std::string text = prints.Take();
+    EXPECT_NE(std::string::npos, text.find("Error: Trying to get event data on event with none!"));
+    EXPECT_NE(std::string::npos, text.find("Error: GetData() failed! Data types do not match!"));
+    EXPECT_FLOAT_EQ(0.35f, g_pTeams[0]->mfPowerupMeter);
+}
+
+TEST_F(AIEventHandlerTest, AnInterceptionMakesBothTeamsChooseMarksAndRolesAgain)
+{
+    for (cTeam* team : g_pTeams) {
+        team->mtMarkTimer.SetSeconds(0.4f);
+        team->mtRoleTimer.SetSeconds(0.3f);
+    }
+    g_pBall->m_pPrevOwner = &F(0, 1);
+    PostGameEvent<ReceiveBallData>(GE_BALL_RECEIVED)->pReceiver = &F(0, 2); // a pass completed
+    Dispatch();
+    EXPECT_NE(0u, g_pTeams[1]->mtMarkTimer.m_uPackedTime);
+    PostGameEvent<ReceiveBallData>(GE_BALL_RECEIVED)->pReceiver = &F(1, 2);
+    Dispatch();
+    for (cTeam* team : g_pTeams) {
+        EXPECT_EQ(0u, team->mtMarkTimer.m_uPackedTime);
+        EXPECT_EQ(0u, team->mtRoleTimer.m_uPackedTime);
+    }
+    g_pBall->m_pPrevOwner = nullptr;
+}
+
+TEST_F(AIEventHandlerTest, AGoalReleasesEveryHumanControllerAndTheEndOfThePresentationStopsTheRunningLoops)
+{
+    PostGameEvent(GE_PRESENTATION_ENDED);
+    Dispatch();
+    EXPECT_EQ(8u, zkCallTrace::CountOf("cCharacterSFX::StopMovementLoop"));
+
+    F(0, 1).m_pController = &mAIPads[0];
+    F(1, 3).m_pController = &mAIPads[1];
+    PostGameEvent<GoalScoredData>(GE_GOAL_SCORED);
+    Dispatch();
+    EXPECT_EQ(nullptr, F(0, 1).m_pController);
+    EXPECT_EQ(nullptr, F(1, 3).m_pController);
+}

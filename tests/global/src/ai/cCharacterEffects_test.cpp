@@ -1,0 +1,218 @@
+// The character's own sound player, eye blinker and speed trail: the 3-D sound request, the sound set-up order,
+// the blinker's material checks, the trail's texture and its samples, each fielder following its own points.
+#include "global/src/ai/cCharacter.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glAnim.h"
+#include "engine/global/src/sanim/PoseAccumulator.h"
+#include "global/src/ai/cFielder.h"
+#include "global/src/world/Blinker.h"
+#include "global/src/world/BlurManager.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/ai/CharacterTestData.h"
+#include "tests/global/src/ai/TestTeams.h"
+#include "tests/global/src/main/CallTraceHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace character_test;
+
+// A character over the test skeleton, no body.
+struct Bare : cCharacter {
+    explicit Bare(const cSHierarchy* skeleton)
+        : cCharacter(ZIBBO, nullptr, skeleton, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER)
+    {
+    }
+};
+
+void ExpectNear(const zkVector3& want, const zkVector3& got, const char* what)
+{
+    EXPECT_NEAR(want.x, got.x, 1e-5f) << what;
+    EXPECT_NEAR(want.y, got.y, 1e-5f) << what;
+    EXPECT_NEAR(want.z, got.z, 1e-5f) << what;
+}
+
+} // namespace
+
+TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
+{
+    BoundSkeleton skeleton;
+    Bare c(skeleton.skeleton);
+    ASSERT_NE(nullptr, c.m_pCharacterSFX);
+    c.SetPosition(zkVector3{{{1.0f, 2.0f, 0.0f}}});
+    const Audio::SoundAttributes& r = c.m_pCharacterSFX->mLastRequest;
+
+    EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_TURN, VECTORS, 80.0f));
+    EXPECT_EQ(unsigned{CHARSFX_TURN}, r.muSound);
+    EXPECT_TRUE(r.mbKnown);
+    EXPECT_EQ(1u, r.me_ClassType);
+    EXPECT_EQ(80.0f, r.mfVolume);
+    EXPECT_EQ(1.0f, r.mfAttenuation);
+    EXPECT_EQ(VECTORS, r.mePosUpdateMethod);
+    EXPECT_TRUE(r.mbStationary); // held where the character stood
+    ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, r.mv3Position, "position");
+
+    c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 100.0f);
+    EXPECT_EQ(unsigned{CHARSFX_THROW}, r.muSound);
+    EXPECT_EQ(PHYSOBJ, r.mePosUpdateMethod);
+    EXPECT_FALSE(r.mbStationary);
+
+    // Binding the class's table: the table, the body to follow, then the second set-up.
+    ScopedCallTrace trace;
+    c.SetSFX(nullptr);
+    EXPECT_EQ(0, zkCallTrace::Find("cCharacterSFX::SetSFX"));
+    EXPECT_EQ(1, zkCallTrace::Find("cCharacterSFX::SetupSFX"));
+    EXPECT_EQ(static_cast<const void*>(c.m_pPhysicsCharacter), c.m_pCharacterSFX->mpPhysicsObject);
+}
+
+class CharacterBlinkerTest : public ::testing::Test {
+protected:
+    CharacterBlinkerTest() { GLInventory::Create(); }
+    ~CharacterBlinkerTest() override { glInventory->ReleaseLevel(0); }
+    // The material list "name" of the materials named.
+    static void AddList(const char* name, std::initializer_list<const char*> materials)
+    {
+        std::vector<GLMaterialEntry> entries;
+        for (const char* m : materials)
+            entries.push_back({zkStringHash(m), 0, 1});
+        GLMaterialList* list = glNewObject<GLMaterialList>();
+        list->SetMaterials(static_cast<s32>(entries.size()), entries.data());
+        ASSERT_TRUE(glInventory->AddMaterialList(zkStringHash(name), list));
+    }
+    BoundSkeleton mSkeleton;
+};
+
+TEST_F(CharacterBlinkerTest, OnlyAModelWithEyesBlinks)
+{
+    Bare c(mSkeleton.skeleton);
+    {
+        zkCapturePrints prints;
+        c.InitBlinker("zibbo", 7);
+        EXPECT_EQ("Error: zibbo cannot even begin to blink\n", prints.Take());
+    }
+    EXPECT_EQ(nullptr, c.m_pBlinker);
+    AddList("zibbo/zibbo", {"zibbo/zibbo/skin"});
+    {
+        zkCapturePrints prints;
+        c.InitBlinker("zibbo", 7);
+        EXPECT_EQ("Error: zibbo cannot even begin to blink (no 'eyes')\n", prints.Take());
+    }
+    EXPECT_EQ(nullptr, c.m_pBlinker);
+    // Without a blinker the updates do nothing.
+    c.UpdateBlinking(0.1f);
+    c.PerformBlinking(nullptr, nullptr);
+
+    AddList("gorrik/gorrik", {"gorrik/gorrik/skin", "gorrik/gorrik/eyes"});
+    c.InitBlinker("gorrik", 9);
+    ASSERT_NE(nullptr, c.m_pBlinker);
+    EXPECT_EQ(9u, c.m_pBlinker->muRigidModelID);
+    EXPECT_EQ(zkStringHash("gorrik/gorrik/eyes"), c.m_pBlinker->muEyesMaterialHash);
+    c.UpdateBlinking(0.25f);
+    EXPECT_EQ(0.25f, c.m_pBlinker->mfTime);
+    ScopedCallTrace trace;
+    c.PerformBlinking(nullptr, nullptr);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("Blinker::Blink"));
+}
+
+// Two fielders over the test skeleton, their left "foot" the left hand.
+class CharacterTrailTest : public ::testing::Test {
+protected:
+    CharacterTrailTest()
+    {
+        for (cFielder& f : mFielders) {
+            f.m_pPoseAccumulator = new cPoseAccumulator(mSkeleton.skeleton, true, true);
+            f.m_nLeftFootJointIndex = kLeftHand;
+        }
+    }
+    ~CharacterTrailTest() override
+    {
+        for (cFielder& f : mFielders)
+            f.EndBlur();
+        BlurManager::Shutdown();
+    }
+    // Places the fielder at `at` with its left foot and spine at the points given.
+    static void Place(cFielder& f, const zkVector3& at, const zkVector3& foot, const zkVector3& spine)
+    {
+        f.m_v3PrevPosition = f.m_v3Position;
+        f.m_v3Position = at;
+        f.m_pPoseAccumulator->GetNodeMatrix(kLeftHand)->SetTranslation(foot);
+        f.m_pPoseAccumulator->GetNodeMatrix(kSpine)->SetTranslation(spine);
+    }
+    BoundSkeleton mSkeleton;
+    cFielder mFielders[2];
+};
+
+TEST_F(CharacterTrailTest, TheStreakIsThePlainOneUnlessTheCaptainsIsLoaded)
+{
+    cFielder& f = mFielders[0];
+    f.InitBlur();
+    BlurHandler* first = f.m_pBlurHandler;
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), first->muTextureID);
+    EXPECT_EQ(0.5f, first->m_fLineWidth);
+    EXPECT_EQ(30, first->mnMaxPoints);
+    EXPECT_TRUE(first->mbAdditive);
+    // A captain whose streak texture is not loaded: the plain one; the trail before fades out.
+    CreateTestTeams();
+    cFielder captain;
+    captain.m_szEffectsName = "zib";
+    g_pTeams[0]->m_pPlayers[0] = &captain;
+    f.m_pTeam = g_pTeams[0];
+    f.InitBlur();
+    EXPECT_NE(first, f.m_pBlurHandler);
+    EXPECT_TRUE(first->IsDying());
+    EXPECT_EQ(0.15f, first->mfTimeToDie);
+    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), f.m_pBlurHandler->muTextureID);
+    BlurHandler* second = f.m_pBlurHandler;
+    f.EndBlur();
+    EXPECT_EQ(nullptr, f.m_pBlurHandler);
+    EXPECT_EQ(0.5f, second->mfTimeToDie);
+    g_pTeams[0]->m_pPlayers[0] = nullptr;
+    f.m_pTeam = nullptr;
+    DestroyTestTeams();
+    // Only fielders trail.
+    Bare other(mSkeleton.skeleton);
+    other.InitBlur();
+    EXPECT_EQ(nullptr, other.m_pBlurHandler);
+}
+
+TEST_F(CharacterTrailTest, EachFielderTrailsFromItsOwnPreviousPoint)
+{
+    cFielder& a = mFielders[0];
+    cFielder& b = mFielders[1];
+    a.InitBlur();
+    b.InitBlur();
+    Place(a, {{{1.0f, 0.0f, 0.0f}}}, {{{1.0f, 0.3f, 0.1f}}}, {});
+    Place(b, {{{-5.0f, 2.0f, 0.0f}}}, {{{-5.0f, 2.3f, 0.1f}}}, {});
+    a.cCharacter::Update(0.02f);
+    b.cCharacter::Update(0.02f);
+    // The first sample starts from the fielder's own position.
+    ExpectNear({{{1.0f, 0.3f, 0.1f}}}, a.m_pBlurHandler->mPoints.back(), "a point");
+    ExpectNear({{{0.0f, 0.3f, 0.1f}}}, a.m_pBlurHandler->mForwards.back(), "a forward");
+    ExpectNear({{{0.0f, 0.3f, 0.1f}}}, b.m_pBlurHandler->mForwards.back(), "b forward");
+
+    Place(a, {{{2.0f, 0.0f, 0.0f}}}, {{{2.0f, 0.3f, 0.2f}}}, {});
+    Place(b, {{{-4.0f, 2.0f, 0.0f}}}, {{{-4.5f, 2.3f, 0.1f}}}, {});
+    a.cCharacter::Update(0.02f);
+    b.cCharacter::Update(0.02f);
+    ExpectNear({{{1.0f, 0.0f, 0.1f}}}, a.m_pBlurHandler->mForwards.back(), "a second forward");
+    ExpectNear({{{0.5f, 0.0f, 0.0f}}}, b.m_pBlurHandler->mForwards.back(), "b second forward");
+    EXPECT_EQ(2u, b.m_pBlurHandler->mPoints.size());
+
+    // With the speed tonic the trail follows the spine along the step just moved.
+    a.m_ePowerup = POWERUP_TONIC;
+    Place(a, {{{3.5f, 0.5f, 0.0f}}}, {}, {{{3.5f, 0.5f, 1.1f}}});
+    a.cCharacter::Update(0.02f);
+    ExpectNear({{{3.5f, 0.5f, 1.1f}}}, a.m_pBlurHandler->mPoints.back(), "spine point");
+    ExpectNear({{{1.5f, 0.5f, 0.0f}}}, a.m_pBlurHandler->mForwards.back(), "step forward");
+    ExpectNear({{{3.5f, 0.5f, 1.1f}}}, a.m_v3PrevTrailPoint, "kept point");
+
+    // A fielder without a trail samples nothing.
+    a.EndBlur();
+    a.cCharacter::Update(0.02f);
+    EXPECT_EQ(nullptr, a.m_pBlurHandler);
+}
