@@ -282,13 +282,13 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     cSHierarchy* skeleton = FindSkeleton(t, info.szHierarchy);
     AnimRetargetList* retarget = FirstRetargetList(t);
     cPlayer* p;
-    if (forViewer) {
-        p = new cPlayer(4, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, t->pPhysicsData,
-                        nullptr, retarget, GOALIE);
-    } else {
-        p = NewGoalie(characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, t->pPhysicsData,
-                      new GoalieTweaks(info.szTweaksFilename), retarget);
-    }
+    auto* tweaks = new GoalieTweaks(info.szTweaksFilename);
+    if (forViewer)
+        p = new cPlayer(4, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, nullptr, tweaks,
+                        retarget, GOALIE);
+    else
+        p = NewGoalie(characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, t->pPhysicsData, tweaks,
+                      retarget);
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
@@ -317,13 +317,13 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     cSHierarchy* skeleton = FindSkeleton(t, info.szHierarchy);
     AnimRetargetList* retarget = FirstRetargetList(t);
     cPlayer* p;
-    if (forViewer) {
-        p = new cPlayer(playerID, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory,
-                        t->pPhysicsData, nullptr, retarget, PLAYER);
-    } else {
+    auto* tweaks = new FielderTweaks(info.szTweaksFilename);
+    if (forViewer)
+        p = new cPlayer(playerID, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory, nullptr, tweaks,
+                        retarget, PLAYER);
+    else
         p = NewFielder(playerID, side, characterClass, t->nCharacterModelID, skeleton, t->pAnimInventory,
-                       t->pPhysicsData, new FielderTweaks(info.szTweaksFilename), retarget);
-    }
+                       t->pPhysicsData, tweaks, retarget);
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
@@ -391,6 +391,8 @@ void CreateCharacters()
                 p->m_pCharacterSFX->mFielderNumber = side * 4 + id; // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
+        if (team != nullptr)
+            team->UpdateControllers();
     }
 }
 
