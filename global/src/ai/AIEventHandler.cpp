@@ -12,6 +12,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
+#include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -67,6 +68,12 @@ void CountHit(cPlayer* victim, cFielder* thrower, int padID)
 {
     if (thrower != nullptr && !victim->IsOnSameTeam(thrower))
         PostPowerupHit(thrower, padID);
+}
+
+// A large power-up's hit sounds on the fielder it hit.
+void PlayHitSound(cFielder* victim, ePowerUpType kind)
+{
+    PowerupBase::PlayPowerupSound(kind, PWRUP_SOUND_HIT, victim->m_pPhysicsCharacter, 100.0f);
 }
 
 // Event 9: the kick-off whistle. A computer-controlled kicker passes to a sidekick and play starts; a human one
@@ -264,8 +271,13 @@ void AIEventHandler(Event* event, void*)
         }
         break;
     case GE_COLLISION_POWERUP_WALL:
-        if (const auto* d = GetGameEventData<CollisionPowerupWallData>(event))
-            EmitElectricFenceBallEffect(d->position, d->normal, PowerupFenceOwner(d->pPowerup.powerup));
+        if (const auto* d = GetGameEventData<CollisionPowerupWallData>(event)) {
+            const u32 owner = PowerupFenceOwner(d->pPowerup.powerup);
+            // One bounce sound per fence spark: none while this power-up's spark still plays.
+            if (!EmissionManager::IsPlaying(owner, fxGetGroup("electric_fence")))
+                PowerupBase::PlayPowerupSound(d->pPowerup.eType, PWRUP_SOUND_BOUNCE_WALL, d->position, 100.0f);
+            EmitElectricFenceBallEffect(d->position, d->normal, owner);
+        }
         break;
     case GE_COLLISION_BALL_GROUND:
         if (const auto* d = GetGameEventData<CollisionBallGroundData>(event)) {
@@ -308,15 +320,21 @@ void AIEventHandler(Event* event, void*)
         if (const auto* d = GetGameEventData<CollisionPlayerPuckData>(event)) {
             cFielder* f = AsFielder(d->pPlayer);
             if (f != nullptr &&
-                f->CollideWithPuckCallback(d->pPowerup.eSize, d->v3CollisionLocation, d->v3CollisionVelocity))
+                f->CollideWithPuckCallback(d->pPowerup.eSize, d->v3CollisionLocation, d->v3CollisionVelocity)) {
+                if (d->pPowerup.eSize == POWERUP_SIZE_BIG || d->pPowerup.eType == POWERUP_BARBO_PUCK)
+                    PlayHitSound(f, d->pPowerup.eType);
                 CountHit(f, d->pPowerup.pThrower, d->pPowerup.nThrowerPadID);
+            }
         }
         break;
     case GE_COLLISION_PLAYER_FREEZE:
         if (const auto* d = GetGameEventData<CollisionPlayerFreezeData>(event)) {
             cFielder* f = AsFielder(d->pPlayer);
-            if (f != nullptr && f->CollideWithFreezeCallback())
+            if (f != nullptr && f->CollideWithFreezeCallback()) {
+                if (d->pPowerup.eSize == POWERUP_SIZE_BIG)
+                    PlayHitSound(f, d->pPowerup.eType);
                 CountHit(f, d->pPowerup.pThrower, d->pPowerup.nThrowerPadID);
+            }
         }
         break;
     case GE_COLLISION_PLAYER_SLICK:

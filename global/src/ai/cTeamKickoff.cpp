@@ -30,6 +30,10 @@ const eWorldSFX kLingeringWorldSounds[] = {
     WORLDSFX_FILTER_START,       BALLSFX_KICK_S2S_FLAME,  STADSFX_GEN_CAMERA_SHAKE,
     STADSFX_GEN_FIREWORKS_FLOOR, STADSFX_PIPE_STEAM_LOOP, BALLSFX_PASS_PERFECT_FLY,
 };
+const eWorldSFX kLingeringPowerupSounds[] = {
+    PWRUPSFX_BOMB_ACTIVATE,    PWRUPSFX_PUCK_BARBO_MOVE, PWRUPSFX_PUCK_FREEZE_MOVE, PWRUPSFX_PUCK_GREEN_MOVE,
+    PWRUPSFX_PUCK_RED_MOVE,    PWRUPSFX_PUCK_GEN_MOVE,   PWRUPSFX_SNAPJAW_MOVE,
+};
 
 bool InPlay()
 {
@@ -179,6 +183,8 @@ void cTeam::StopGameplayEffectsAndSounds()
     }
     for (eWorldSFX sound : kLingeringWorldSounds)
         Audio::gStadGenSFX.Stop(sound);
+    for (eWorldSFX sound : kLingeringPowerupSounds)
+        gPowerupSFX.Stop(sound);
     for (u32 id = 0; id < kNumCharacters; ++id)
         EmissionManager::Destroy(id, nullptr);
 }

@@ -113,6 +113,7 @@ enum eWorldSFX : unsigned {
     PWRUPSFX_SNAPJAW_MOVE,
     PWRUPSFX_SNAPJAW_HIT,
     PWRUPSFX_SNAPJAW_BOUNCE,
+    PWRUPSFX_PUCK_GEN_MOVE, // any puck's flight loop, stopped with the others when play stops
 };
 
 enum CharDialogueType : unsigned {

@@ -188,6 +188,70 @@ TEST_F(AIEventHandlerTest, OnlyAnOpponentsPuckOrSlickCountsAHit)
     EXPECT_TRUE(PowerupHits().empty());
 }
 
+TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
+{
+    for (auto& side : mMatch.mFielders)
+        for (cFielder& f : side)
+            f.mAnswers.bHitByPuck = f.mAnswers.bHitByFreeze = true;
+    const struct {
+        bool freeze;
+        ePowerUpType kind;
+        ePowerupSize size;
+        bool landed;
+        size_t sounds;
+    } cases[] = {
+        {false, POWERUP_GREEN_PUCK, POWERUP_SIZE_BIG, true, 1},  {false, POWERUP_GREEN_PUCK, POWERUP_SIZE_SMALL, true, 0},
+        {false, POWERUP_BARBO_PUCK, POWERUP_SIZE_SMALL, true, 1}, {false, POWERUP_GREEN_PUCK, POWERUP_SIZE_BIG, false, 0},
+        {true, POWERUP_FREEZE_PUCK, POWERUP_SIZE_BIG, true, 1},  {true, POWERUP_FREEZE_PUCK, POWERUP_SIZE_MEDIUM, true, 0},
+    };
+    for (const auto& c : cases) {
+        cFielder& victim = F(1, 1);
+        victim.mAnswers.bHitByPuck = victim.mAnswers.bHitByFreeze = c.landed;
+        zkCallTrace::Clear();
+        PowerupEventInfo* info;
+        if (c.freeze) {
+            auto* d = PostGameEvent<CollisionPlayerFreezeData>(GE_COLLISION_PLAYER_FREEZE);
+            d->pPlayer = &victim;
+            info = &d->pPowerup;
+        } else {
+            auto* d = PostGameEvent<CollisionPlayerPuckData>(GE_COLLISION_PLAYER_PUCK);
+            d->pPlayer = &victim;
+            info = &d->pPowerup;
+        }
+        info->eType = c.kind;
+        info->eSize = c.size;
+        Dispatch();
+        EXPECT_EQ(c.sounds, zkCallTrace::CountOf("gPowerupSFX.Play")) << c.kind << " size " << c.size;
+    }
+}
+
+TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
+{
+    fxDefineGroup("electric_fence");
+    PowerupRef ref;
+    ref.mSlot = 3;
+    ref.mSerial = 7;
+    const auto bounce = [&] {
+        zkCallTrace::Clear();
+        auto* d = PostGameEvent<CollisionPowerupWallData>(GE_COLLISION_POWERUP_WALL);
+        d->pPowerup.powerup = ref;
+        d->pPowerup.eType = POWERUP_RED_PUCK;
+        Dispatch();
+        return zkCallTrace::CountOf("gPowerupSFX.Play");
+    };
+    EXPECT_EQ(1u, bounce());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
+    // While the spark of this power-up still plays, the next bounce only sparks.
+    EmissionController* spark = EmissionManager::Create(fxGetGroup("electric_fence"), 0);
+    spark->m_uUserData = 0x80000000u | (3u << 16) | 7u;
+    EXPECT_EQ(0u, bounce());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
+    // Another power-up's spark does not silence this one.
+    spark->m_uUserData = 0x80000000u | (4u << 16) | 7u;
+    EXPECT_EQ(1u, bounce());
+    fxClearGroups();
+}
+
 TEST_F(AIEventHandlerTest, FoulsAndAwardsOfPositiveWorthFillTheMeter)
 {
     const float worths[] = {0.0f, -0.5f, 0.25f, 0.1f};

@@ -273,5 +273,7 @@ TEST_F(cTeamAITest, StoppingPlayEndsTheCharactersEffectsAndTheLingeringSounds)
     EXPECT_EQ(5u, zkCallTrace::CountOf("cGameSFX::StopPlayingAllTrackedSFX"));
     EXPECT_EQ(4u, zkCallTrace::CountOf("cFielder::CleanUpPowerupEffect"));
     EXPECT_EQ(6u, zkCallTrace::CountOf("gStadGenSFX.Stop"));
+    // The power-ups' flight loops and the bomb's fuse stop with play.
+    EXPECT_EQ(7u, zkCallTrace::CountOf("gPowerupSFX.Stop"));
     fxClearGroups();
 }
