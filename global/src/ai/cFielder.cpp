@@ -6,8 +6,12 @@
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEvents.h"
 
 namespace {
+constexpr float kKickOffWaitSeconds = 2.0f;
+
 cFielder* NewPassiveFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
                             cAnimInventory* animInventory, const CharacterPhysicsData* physicsData,
                             FielderTweaks* tweaks, AnimRetargetList* retargetList)
@@ -65,6 +69,11 @@ void Record(const char* call, const cFielder* f)
 
 void cFielder::Update(float dt)
 {
+    if (mtKickOffWaitTimer.m_uPackedTime != 0 && mtKickOffWaitTimer.Countdown(dt, 0.0f)) {
+        InitActionPass(DoFindBestPassTarget(false, false), false, true);
+        PostGameEvent(GE_PLAY_STARTS);
+        mbCanKickoff = false;
+    }
     cPlayer::Update(dt);
     if (m_pBall == nullptr && g_pBall != nullptr && CanPickupBall(g_pBall))
         PickupBall(g_pBall);
@@ -211,6 +220,8 @@ void cFielder::InitActionSlideAttackReact(cPlayer* opponent, bool flag)
 void cFielder::SetKickOffWaitTime()
 {
     Record("cFielder::SetKickOffWaitTime", this);
+    mbCanKickoff = true;
+    mtKickOffWaitTimer.SetSeconds(kKickOffWaitSeconds);
 }
 
 void cFielder::SetBombImpactTime(const zkVector3& location, float radius)

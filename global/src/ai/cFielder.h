@@ -1,7 +1,8 @@
 // The fielders. (Stand-in until the fielder AI lands: a passive fielder. Its actions and desires record their
 // call on the call trace with the character's index as value and keep their arguments in the members below;
-// its tests answer what tests set in mAnswers, false unless set, and it can always receive a pass. It does two
-// things of its own: a pass it is asked for leaves at once, and in play it picks up a ball that reaches it.)
+// its tests answer what tests set in mAnswers, false unless set, and it can always receive a pass. It does three
+// things of its own: a pass it is asked for leaves at once, in play it picks up a ball that reaches it, and a
+// kicking fielder told to wait kicks off when its wait runs out.)
 #pragma once
 
 #include "global/src/ai/AIEnums.h"
@@ -44,7 +45,9 @@ public:
              cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
              AnimRetargetList* retargetList);
 
-    // The step's update; in play a fielder without the ball then picks up the ball when CanPickupBall allows.
+    // The step's update. First the kick-off wait counts down, in any match state; on the step it runs out the
+    // fielder passes to its best target, posts event 10 (play starts) and clears mbCanKickoff. In play a fielder
+    // without the ball then picks up the ball when CanPickupBall allows.
     void Update(float dt) override;
 
     // Desires.
@@ -72,6 +75,7 @@ public:
     void InitActionShot(bool chipShot);
     void InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock);
     void InitActionSlideAttackReact(cPlayer* opponent, bool flag);
+    // The kicker's wait before its kick-off pass: 2 s, and mbCanKickoff set.
     void SetKickOffWaitTime();
     void SetBombImpactTime(const zkVector3& location, float radius);
     // Timed by animation triggers.
@@ -127,6 +131,7 @@ public:
     cFielder* m_pMark = nullptr;
     cFielder* m_pMarkedBy = nullptr; // the fielder marking this one
     bool mbCanKickoff = false;
+    Timer mtKickOffWaitTimer; // counts down to the kick-off pass
     ePowerUpType m_ePowerup = POWERUP_NONE;
     s32 m_nPowerupAnimID = -1;
     cPlayer* m_pPowerupTarget = nullptr;

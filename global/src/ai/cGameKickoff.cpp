@@ -6,6 +6,7 @@
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cFielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
@@ -151,7 +152,16 @@ void cGame::ResetForKickOff()
     if (GameplayCamera* camera = TheGameplayCamera())
         camera->mbKickOff = true;
     SidelineExplodableManager::DestroyAllActiveFragments(false);
-    // The conceding side's captain takes the ball at the spot once players can pick it up.
+    // The side that conceded kicks off (the home side at the start): its captain takes the ball and runs with it.
+    if (m_nLastTeamToScore == 0 || m_nLastTeamToScore == 1) {
+        const cTeam* kicking = g_pTeams[1 - m_nLastTeamToScore];
+        cFielder* captain = kicking != nullptr ? kicking->GetFielder(0) : nullptr;
+        if (g_pTeams[m_nLastTeamToScore] != nullptr && captain != nullptr && captain->m_pBall == nullptr &&
+            g_pBall != nullptr) {
+            captain->PickupBall(g_pBall);
+            captain->InitActionRunningWB(false);
+        }
+    }
 }
 
 void cGame::PostResetCallback(uintptr_t, uintptr_t)

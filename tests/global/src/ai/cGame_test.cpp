@@ -8,6 +8,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkTaskManager.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/world/WorldManager.h"
@@ -392,9 +393,65 @@ TEST_F(cGameTest, ClockEventsStopInAnyStateAndRestartOnlyInPlay)
     }
 }
 
+TEST_F(cGameTest, TheConcedingCaptainTakesTheBallAtTheKickOffReset)
+{
+    const struct {
+        bool beginGame;
+        int lastToScore;
+        int kickingSide;
+    } cases[] = {
+        {true, 0, 0}, // a new match: the home side kicks off, whoever scored last before it
+        {false, 1, 0},
+        {false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kickingSide);
+        mpGame->m_nLastTeamToScore = c.lastToScore;
+        ScopedCallTrace trace;
+        if (c.beginGame)
+            mpGame->BeginGame(false, true);
+        else
+            mpGame->InitGameState(cGame::GS_KICKOFF);
+        cFielder* captain = g_pTeams[c.kickingSide]->GetFielder(0);
+        EXPECT_EQ(captain, g_pBall->m_pOwner);
+        EXPECT_EQ(g_pBall, captain->m_pBall);
+        EXPECT_EQ(nullptr, g_pTeams[1 - c.kickingSide]->GetFielder(0)->m_pBall);
+        EXPECT_EQ(ACTION_RUNNING_WB, captain->m_eActionState);
+        EXPECT_FALSE(captain->mArgs.bRunningWBWait);
+        EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionRunningWB"));
+    }
+}
+
+TEST_F(cGameTest, AHumanKickerKicksOffWhenItsWaitRunsOut)
+{
+    mpGame->InitGameState(cGame::GS_KICKOFF);
+    cFielder* captain = g_pTeams[0]->GetFielder(0);
+    ASSERT_EQ(captain, g_pBall->m_pOwner);
+    captain->m_pController = &AIPadManager::mAIPads[0];
+    PostGameEvent(GE_KICKOFF_READY);
+    Dispatch();
+    EXPECT_TRUE(captain->mbCanKickoff);
+    float waited = 0.0f;
+    while (mpGame->m_eGameState == cGame::GS_KICKOFF && waited < 3.0f) {
+        MatchStep();
+        Dispatch();
+        waited += kStep;
+    }
+    EXPECT_EQ(cGame::GS_GAMEPLAY, mpGame->m_eGameState);
+    EXPECT_NEAR(2.0f, waited, 0.1f); // the timer counts whole 1/1024 s, so a 0.02 s step counts as 20/1024
+    EXPECT_TRUE(captain->mArgs.bPassKickOff);
+    EXPECT_NE(captain, g_pBall->m_pOwner) << "the kick-off pass has left";
+    EXPECT_FALSE(captain->mbCanKickoff);
+    for (int i = 0; i < 100; ++i)
+        MatchStep(), Dispatch();
+    EXPECT_EQ(1u, mEvents.Count(GE_PLAY_STARTS)) << "the wait fires once";
+    captain->m_pController = nullptr;
+}
+
 TEST_F(cGameTest, KickOffWithNobodyHoldingTheBallStartsPlay)
 {
     mpGame->InitGameState(cGame::GS_KICKOFF);
+    g_pBall->m_pOwner->ReleaseBall();
     PostGameEvent(GE_KICKOFF_READY);
     Dispatch(); // event 9 posts event 10 for the next dispatch
     EXPECT_EQ(cGame::GS_KICKOFF, mpGame->m_eGameState);

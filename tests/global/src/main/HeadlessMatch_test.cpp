@@ -94,6 +94,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     EXPECT_TRUE(In(cGame::GS_PRE_GAME));
     RunUntil([this] { return In(cGame::GS_KICKOFF); });
     ASSERT_TRUE(In(cGame::GS_KICKOFF));
+    EXPECT_EQ(g_pTeams[0]->GetCaptain(), g_pBall->m_pOwner) << "the home side kicks off first";
     const float kickoff = FixedUpdateTask::mSimulationTime;
     RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
     ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
@@ -116,6 +117,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     EXPECT_EQ(0.0f, g_pBall->m_v3Position.x);
     EXPECT_EQ(0.0f, g_pBall->m_v3Position.y);
     EXPECT_EQ(0.18f, g_pBall->m_v3Position.z);
+    EXPECT_EQ(g_pTeams[1]->GetCaptain(), g_pBall->m_pOwner) << "the side that conceded kicks off";
     EXPECT_EQ(clockAtGoal, g_pGame->GetGameTime()) << "the clock stands still between goal and play";
     RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
     ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
