@@ -2,3 +2,6 @@
 #pragma once
 
 void glAppStartup();
+
+// The view's debug name ("Stage", "Characters", ...); "[bad view]" for a value that is no view.
+const char* gld_ViewName(int view);

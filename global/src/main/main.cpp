@@ -344,7 +344,7 @@ void SetupViews()
         glViewSetTarget(static_cast<eGLView>(v), GLTG_Main);
 
     glViewSetSortMode(GLV_FrontEnd, GLVSort_TransformedDepth);
-    glViewSetSortMode(GLV_Anark, GLVSort_Reverse);
+    glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
 
     const eGLView unsorted[] = {GLV_Shadow0,     GLV_Shadow1,       GLV_UnsortedPerspective, GLV_InvisiblePlane,
                                 GLV_ElectricFence, GLV_UnsortedOrtho, GLV_ShadowBlend0,      GLV_ShadowBlend1,
@@ -361,8 +361,8 @@ void SetupViews()
         glViewSetEnable(GLV_WarbleBlend, false);
     }
 
-    const eGLView depthCleared[] = {GLV_CameraSpace, GLV_Transitions, GLV_Transitions3D, GLV_Anark3D_BG,
-                                    GLV_Anark3D_FG};
+    const eGLView depthCleared[] = {GLV_CameraSpace, GLV_Transitions, GLV_Transitions3D, GLV_Stage3D_BG,
+                                    GLV_Stage3D_FG};
     for (eGLView v : depthCleared)
         glViewSetDepthClear(v, true);
 

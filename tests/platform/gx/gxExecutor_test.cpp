@@ -635,6 +635,34 @@ TEST_F(gxExecutorTest, MipLevelsAreSampledAndCutAtTheByteSize)
     EXPECT_EQ(0xFFFF0000u, Peek(42, 2));
 }
 
+TEST_F(gxExecutorTest, TexturesSmallerThanATileShowOnlyTheirOwnBytes)
+{
+    // A texture smaller than one tile owns height × row bytes, not the whole tile; what follows in memory
+    // (0xAB here) belongs to something else and must not show. Each texel is magnified to 16 × 16 pixels.
+    std::vector<u8> rgba8(64, 0xAB);
+    const u8 ownRgba8[4] = {0xFF, 0x80, 0x40, 0x20}; // texel (0, 0): alpha, red; its green and blue are past
+    std::copy(ownRgba8, ownRgba8 + 4, rgba8.begin());
+    std::vector<u8> i4(32, 0xAB);
+    i4[0] = 0x9F;  // row 0: 9, F; row 1 would start at byte 4
+    i4[1] = 0x5A;  // texels 2 and 3 of row 0, outside the texture
+    ShowTexture();
+    // Each texture drawn at 16 pixels a texel from (x, 0), point sampled.
+    auto draw = [](const std::vector<u8>& texels, u16 size, u32 format, f32 x) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, texels.data(), size, size, format, GX_CLAMP, GX_CLAMP, false);
+        GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexturedRect(x, 0, x + 16.0f * size, 16.0f * size, 0, 0, 1, 1);
+    };
+    draw(rgba8, 1, GX_TF_RGBA8, 0);
+    EXPECT_EQ(0xFF800000u, Peek(8, 8)) << "1x1 RGBA8";
+    draw(i4, 2, GX_TF_I4, 32);
+    EXPECT_EQ(0x99999999u, Peek(40, 8)) << "2x2 I4 (0, 0)";
+    EXPECT_EQ(0xFFFFFFFFu, Peek(56, 8)) << "2x2 I4 (1, 0)";
+    EXPECT_EQ(0u, Peek(40, 24)) << "2x2 I4 (0, 1)";
+    EXPECT_EQ(0u, Peek(56, 24)) << "2x2 I4 (1, 1)";
+}
+
 TEST_F(gxExecutorTest, TextureTimesRasterisedColourAndKonst)
 {
     const std::vector<u8> grey = Repeat({0x80}, 32);  // 8 × 4 I8 of 128

@@ -115,7 +115,7 @@ TEST_F(RenderTasksTest, AspectPerStateAndWidescreen)
     // The game projection's field of view (across the width) comes from the camera in degrees; the front end's
     // is 27 degrees.
     EXPECT_NEAR(1.0f / std::tan(30.0f * 3.14159265f / 180.0f), Projection(GLV_Characters).m11, 1e-4f);
-    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), Projection(GLV_Anark3D_FG).m11, 1e-4f);
+    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), Projection(GLV_Stage3D_FG).m11, 1e-4f);
     // Projections are in the graphics processor's layout: eye depth goes to clip w through row 4.
     EXPECT_EQ(-1.0f, Projection(GLV_Characters).m43);
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
@@ -126,7 +126,7 @@ TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
 {
     glBeginFrame();
     SetupMatrices();
-    const eGLView drawn[] = {GLV_Anark, GLV_FrontEnd, GLV_Characters, GLV_CoPlanar, GLV_Transitions3D};
+    const eGLView drawn[] = {GLV_Stage, GLV_FrontEnd, GLV_Characters, GLV_CoPlanar, GLV_Transitions3D};
     for (eGLView v : drawn)
         EXPECT_TRUE(glViewWillDraw(v)) << v;
 
@@ -136,7 +136,7 @@ TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
     zkMatrix4 m;
     EXPECT_FALSE(glGetMatrix(GL_INVALID_MATRIX, m));
     EXPECT_EQ(1.0f, m.m11);
-    EXPECT_TRUE(glViewWillDraw(GLV_Anark));
+    EXPECT_TRUE(glViewWillDraw(GLV_Stage));
     // The identity stays available for the camera-space view, and the next frame starts every view on it.
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
     glBeginFrame();

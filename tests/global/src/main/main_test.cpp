@@ -219,7 +219,7 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     for (int v = 0; v < GLV_Num; ++v)
         EXPECT_EQ(GLTG_Main, glViewGetTarget(static_cast<eGLView>(v))) << v;
     EXPECT_EQ(GLVSort_TransformedDepth, glViewGetSortMode(GLV_FrontEnd));
-    EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Anark));
+    EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Stage));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Transitions));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Shadow0));
     EXPECT_FALSE(glViewGetEnable(GLV_ScreenBlur2));
@@ -227,7 +227,7 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     EXPECT_FALSE(glViewGetEnable(GLV_Warble));
     EXPECT_FALSE(glViewGetEnable(GLV_WarbleBlend));
     EXPECT_TRUE(glViewGetEnable(GLV_Characters));
-    EXPECT_TRUE(glViewGetDepthClear(GLV_Anark3D_FG));
+    EXPECT_TRUE(glViewGetDepthClear(GLV_Stage3D_FG));
     EXPECT_FALSE(glViewGetDepthClear(GLV_Characters));
     ASSERT_EQ(1u, ParticleSystem::GetViewCount());
     EXPECT_EQ(GLV_Particles, ParticleSystem::GetView(0));
