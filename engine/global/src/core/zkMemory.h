@@ -20,8 +20,12 @@ void zkInitMemory();
 void* zkMalloc(size_t size, u32 alignment = 8, bool atEnd = false);
 
 // The largest block zkMalloc could give now. With ZK_SYSTEM_MALLOC: the size of the main heap the game would
-// have, so a load that fits one build fits the other.
+// have less the bytes the C heap holds for the engine's blocks, so a load that fits one build fits the other.
 u32 zkLargestFreeBlock();
+
+// True when zkMalloc could give `size` bytes aligned to `alignment` now, room for its bookkeeping included.
+// Loaders ask before taking a block whose size comes from a file, and refuse what would exhaust the heap.
+bool zkCanAllocate(u32 size, u32 alignment);
 
 // Returns a block of either heap to the heap whose arena holds it; null is ignored. Debug builds stop through
 // zkBreak on a pointer from neither heap, or on a block freed twice; release builds ignore it. (With
@@ -29,8 +33,10 @@ u32 zkLargestFreeBlock();
 void zkFree(void* p);
 
 // The C heap with the heaps' alignment guarantee (at least pointer alignment); the ZK_SYSTEM_MALLOC route.
-// Never returns null: exhaustion reports and stops the program.
+// Never returns null: exhaustion reports and stops the program. Its blocks go back through zkSystemFree, which
+// keeps the count of bytes held that zkLargestFreeBlock subtracts.
 void* zkSystemMalloc(size_t size, u32 alignment);
+void zkSystemFree(void* p);
 
 // zkFree's routing over two given heaps (the build's heaps or a test's private ones).
 void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualHeap);

@@ -101,3 +101,20 @@ TEST(zkVirtualAlloc, Gives32ByteAlignedBlocksThatEitherFreeTakesBack)
     zkFree(b);
     zkVirtualFree(nullptr);
 }
+
+// The room left shrinks as blocks are taken and comes back as they are freed, in either build (the C-heap route
+// counts what it holds against the game's heap size), so a load refused in one build is refused in the other.
+TEST(zkLargestFreeBlock, ShrinksWhileABlockIsHeldAndZkCanAllocateFollowsIt)
+{
+    const u32 before = zkLargestFreeBlock();
+    const u32 size = 8u << 20;
+    void* p = zkMalloc(size, 32, false);
+    const u32 held = zkLargestFreeBlock();
+    EXPECT_LE(held, before - size);
+    EXPECT_TRUE(zkCanAllocate(held - 1024, 32));
+    EXPECT_FALSE(zkCanAllocate(held, 32));
+    EXPECT_FALSE(zkCanAllocate(0xFFFFFFFFu, 8));
+    zkFree(p);
+    EXPECT_EQ(before, zkLargestFreeBlock());
+}
+
