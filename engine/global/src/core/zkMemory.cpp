@@ -61,9 +61,9 @@ void zkInitMemory()
     const OSArena main = OSGetMainArena();
     const OSArena virt = OSGetVirtualArena();
     StandardAllocator.Initialize(main.lo, main.size);
-    // Fresh heap memory reads 0xCD, so use of memory never written stands out. It is filled as it is first
-    // handed out: filling the whole arena up front would cost time and make all of it resident.
-    StandardAllocator.FillFreshBlocks(0xCD);
+    // Filled as it is first handed out: filling the whole arena up front would make all of it resident.
+    if (kFillFreshHeapMemory)
+        StandardAllocator.FillFreshBlocks(kFreshHeapFill);
     VirtualAllocator.Initialize(virt.lo, virt.size);
     OSReport("After zkInitMemory\n");
     OSReport("Free Memory: %u\n", StandardAllocator.TotalFreeMemory());

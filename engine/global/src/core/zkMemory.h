@@ -15,6 +15,21 @@ extern bool s_MemoryInitialized;
 // Called by zkInit and by the first allocation, which may come from a static constructor before main.
 void zkInitMemory();
 
+// Debug and sanitizer builds fill fresh main-heap memory with kFreshHeapFill as it is first handed out, so use of
+// memory never written stands out. Nothing in the game reads the pattern and filling costs start-up time (the
+// render memory alone is 14 MB), so release builds leave fresh memory as the arena gives it.
+constexpr u8 kFreshHeapFill = 0xCD;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(ZK_ADDRESS_SANITIZER)
+constexpr bool kFillFreshHeapMemory = true;
+#else
+constexpr bool kFillFreshHeapMemory = false;
+#endif
+
 // `size` bytes aligned to `alignment` (a power of two), from the top of the main heap when `atEnd` (short-lived
 // data) or else from the bottom. Never returns null: running out of memory reports and stops the program.
 void* zkMalloc(size_t size, u32 alignment = 8, bool atEnd = false);

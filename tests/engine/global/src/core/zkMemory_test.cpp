@@ -118,3 +118,20 @@ TEST(zkLargestFreeBlock, ShrinksWhileABlockIsHeldAndZkCanAllocateFollowsIt)
     EXPECT_EQ(before, zkLargestFreeBlock());
 }
 
+#if !ZK_SYSTEM_MALLOC
+// Fresh main-heap memory reads the fill pattern only in builds that fill it (debug and sanitizer builds); a
+// release build leaves the arena's memory untouched until the game writes it.
+TEST(zkMalloc, FreshMemoryReadsTheFillPatternOnlyInBuildsThatFill)
+{
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(kFillFreshHeapMemory);
+#endif
+    // A large block from the top: its lowest megabyte lies deep in memory nothing has used before.
+    u8* p = static_cast<u8*>(zkMalloc(32u << 20, 32, true));
+    size_t patterned = 0;
+    for (size_t i = 0; i < (1u << 20); i += 997)
+        patterned += p[i] == kFreshHeapFill ? 1 : 0;
+    zkFree(p);
+    EXPECT_EQ(kFillFreshHeapMemory ? ((1u << 20) + 996) / 997 : 0u, patterned);
+}
+#endif
