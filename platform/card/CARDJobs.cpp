@@ -3,7 +3,7 @@
 // calling back once. A job started from a callback therefore runs at the next retrace.
 #include "platform/card/CARD.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 #include "platform/card/CARDFile.h"
 #include "platform/card/CARDHost.h"
 #include "platform/card/CARD_local.h"

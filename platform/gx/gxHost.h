@@ -1,7 +1,7 @@
 // PC side of the GX layer: choosing and starting the back end, the window, and read-backs for tests and tools.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // mip levels in those layouts.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <cstddef>
 #include <vector>

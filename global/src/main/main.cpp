@@ -171,6 +171,14 @@ void LoadConfiguration()
                  "user.ini; running on defaults\n");
 }
 
+// The host debug link belongs to a development console ("devkit=true"): a player's game opens no port.
+// "DisableComListener" turns it off there too; it is read in every run, so the key is never reported unread.
+bool ComLinkWanted(Config& config)
+{
+    const bool disabled = config.Get<bool>("DisableComListener", false);
+    return !disabled && (OSGetConsoleType() & OS_CONSOLE_DEVKIT) != 0;
+}
+
 void RegisterTasks()
 {
     Config& config = Config::Global();
@@ -189,7 +197,7 @@ void RegisterTasks()
     zkTaskManager::AddTask(&endFrameTask, 15, kAllStates);
     zkTaskManager::AddTask(&transitionTask, 1, kAllStates);
     zkTaskManager::AddTask(g_pTheLoadingManagerTask, 6, kAllStates);
-    if (!config.Get<bool>("DisableComListener", false))
+    if (ComLinkWanted(config))
         zkTaskManager::AddTask(&comUpdateTask, 16, kAllStates);
     if (config.Get<bool>("test/enable", false))
         zkTaskManager::AddTask(&testTask, 18, kAllStates);
@@ -313,7 +321,7 @@ void Initialize()
     DestroyLoadingManager();
     g_pTheLoadingManagerTask = new (zkMalloc(sizeof(LoadingManager), 8, false)) LoadingManager(20);
 
-    if (!config.Get<bool>("DisableComListener", false))
+    if (ComLinkWanted(config))
         comUpdateTask.Initialize();
     transitionTask.Initialize(*g_pTheLoadingManagerTask);
     testTask.Initialize();

@@ -235,6 +235,28 @@ TEST_F(cGameTest, VillainTimerArming)
     }
 }
 
+// The tilt cheat moves the field's tilt toward twice the goal difference, at most 6 either way, by the
+// characters' exponential seek, and settles on it.
+TEST_F(cGameTest, TiltCheatSeeksTwiceTheGoalDifference)
+{
+    GameInfoManager::Instance()->mUserInfo.mCheatOptions.mCheatTBD1Enabled = true;
+    const struct {
+        int mHome, mAway;
+        float mfTarget;
+    } cases[] = {{5, 1, 6.0f}, {1, 2, -2.0f}, {0, 7, -6.0f}};
+    for (const auto& c : cases) {
+        Score(c.mHome, c.mAway);
+        const float before = mpGame->mfCheatTilt;
+        MatchStep();
+        EXPECT_EQ(cCharacter::SeekSpeedExponential(before, c.mfTarget, 2.0f, kStep), mpGame->mfCheatTilt)
+            << c.mHome << "-" << c.mAway;
+        for (int step = 0; step < 1000; ++step)
+            MatchStep();
+        EXPECT_EQ(c.mfTarget, mpGame->mfCheatTilt) << c.mHome << "-" << c.mAway;
+    }
+    GameInfoManager::Instance()->mUserInfo.mCheatOptions.mCheatTBD1Enabled = false;
+}
+
 TEST_F(cGameTest, RepeatingVillainAttacksFourSecondsAfterArmingAndStaysIntoOvertime)
 {
     Config::Global().Set("vorgath_repeat", "true");
