@@ -153,7 +153,7 @@ void GameRenderTask::Run(float dt)
     if (world != nullptr) {
         zkVector3 origin;
         origin.Set(0.0f, 0.0f, 0.0f);
-        world->GetShadowLight(origin, 1.0e10f);
+        world->m_pShadowLight = world->GetShadowLight(origin, 1.0e10f);
     }
     if (!g_bRenderWorld)
         return;

@@ -5,16 +5,6 @@ namespace {
 bool s_shadowUpdated[MaxProjectedShadows] = {};
 }
 
-float GetCoPlanarZ()
-{
-    return 0.01f;
-}
-
-float GetCoPlanar0Z()
-{
-    return 0.005f;
-}
-
 void SetCharacterShadowUpdated(int index, bool updated)
 {
     if (index >= 0 && index < MaxProjectedShadows)

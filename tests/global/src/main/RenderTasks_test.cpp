@@ -286,9 +286,12 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
-    // The co-planar reference quad goes to both co-planar views, culled away entirely, without depth.
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    // The co-planar reference quad goes to both co-planar views at their heights, culled away entirely, without
+    // depth.
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    EXPECT_FLOAT_EQ(0.1f, PacketPosition(*ViewPackets(GLV_CoPlanar)[0], 0).z);
+    EXPECT_FLOAT_EQ(1.0f / 24.0f, PacketPosition(*ViewPackets(GLV_CoPlanar0)[0], 2).z);
     const u32 raster = glGetCurrentRasterState();
     EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));
