@@ -1,8 +1,11 @@
-// The game's graphics start-up: its persistent user-data blocks and the packet hooks; the views' debug names.
+// The game's graphics start-up: its persistent user-data blocks, the packet hooks, the shadows' start-up and the
+// views' debug names.
 #include "global/src/glapp/glApp.h"
 
 #include "engine/qorra/src/glPlat/glplat.h"
 #include "global/src/glapp/glApp_local.h"
+#include "global/src/render/CharacterShadows.h"
+#include "global/src/world/WorldLoaders.h"
 
 #include <iterator>
 
@@ -31,6 +34,7 @@ void glAppStartup()
     s_noRasterizedAlpha = glUserAlloc(GLUD_NoRasterizedAlpha, 0, true);
     glApp_LookUpResources();
     glplatSetPacketHooks(glAppAttachPacket, glAppModifyPacket);
+    SetShadowStartup(ShadowStartup);
 }
 
 GLUserBlock* glAppGetCoPlanarUserData()

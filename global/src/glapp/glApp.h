@@ -7,7 +7,7 @@
 #include "engine/global/src/gl/glView.h"
 
 // Once at start-up, after the graphics library is running: makes the co-planar, no-fog and no-rasterised-alpha
-// blocks (persistent, no payload) and registers the two packet hooks.
+// blocks (persistent, no payload), registers the two packet hooks and the character shadows' start-up.
 void glAppStartup();
 // The blocks made by glAppStartup; null before it ran.
 GLUserBlock* glAppGetCoPlanarUserData();

@@ -20,19 +20,14 @@ void SetShadowStartup(void (*startup)())
     s_shadowStartup = startup;
 }
 
-void ShadowStartup()
-{
-    if (s_shadowStartup != nullptr)
-        s_shadowStartup();
-}
-
 bool GraphicsLoader::StartLoad(LoadingManager*)
 {
     zkCallTrace::Record("TheGraphicsLoader");
     glplatLoadModel("debug/debug.glg", nullptr);
     glplatLoadModel("effects/meshes.glg", nullptr);
     glLoadTextureBundle("effects/effects.glt");
-    ShadowStartup();
+    if (s_shadowStartup != nullptr)
+        s_shadowStartup();
     EmissionManager::Startup(GLV_Particles);
     fxLoadTemplateBundle("art/effects/templates.fx");
     fxLoadGroupBundle("art/effects/scripts.fx");

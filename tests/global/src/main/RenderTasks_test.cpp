@@ -23,6 +23,7 @@
 #include "global/src/main/EndFrameTask.h"
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/CharacterShadows.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/ScreenEffects.h"
@@ -183,6 +184,24 @@ TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
     ASSERT_TRUE(glConstantGet("glxswap/vwait", vwait));
     EXPECT_EQ(1.0f, vwait.x);
     EXPECT_EQ(1.0f, vwait.w);
+}
+
+TEST_F(RenderTasksTest, LastFramesShadowPartitionsAreClearedAndTheShadowLightKept)
+{
+    for (int partition : {0, 9})
+        SetCharacterShadowUpdated(partition, true);
+    TheWorldLoader.StartLoad(nullptr);
+    LightObject light;
+    WorldManager::s_World->m_pShadowLight = &light;
+    GameRenderTask task;
+    task.Run(0.02f);
+    EXPECT_EQ(&light, WorldManager::s_World->m_pShadowLight);
+    for (const char* name : {"target/pshadow_updated00", "target/pshadow_updated09"}) {
+        zkVector4 c;
+        ASSERT_TRUE(glConstantGet(name, c));
+        EXPECT_EQ(0.0f, c.x) << name;
+    }
+    WorldManager::s_World->m_pShadowLight = nullptr;
 }
 
 TEST_F(RenderTasksTest, ShadowColourConstantsFromTheirKeys)

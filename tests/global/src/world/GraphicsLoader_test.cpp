@@ -7,6 +7,8 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/glTexture.h"
+#include "global/src/glapp/glApp.h"
+#include "global/src/render/CharacterShadows.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
@@ -72,6 +74,17 @@ TEST_F(GraphicsLoaderTest, LoadsTheDefaultDiscsEffectsInOrder)
     EXPECT_EQ(zkStringHash("effects/debris"), debris->m_uModelID);
     EXPECT_EQ(static_cast<u32>(GraphicsLoader::kNumParticles), fxParticlesFree());
     EXPECT_EQ(GLV_Particles, EmissionManager::Create(fxGetGroup("dust_fountain"), 0)->m_GlView);
+}
+
+TEST_F(GraphicsLoaderTest, TheGamesStartUpHasTheShadowsReadTheirCountAtTheLoad)
+{
+    glAppStartup();
+    glplatSetPacketHooks(nullptr, nullptr);
+    MaxProjectedShadows = 0;
+    glConstantSet("target/pshadow_num", zkVector4{{{6.0f, 0.0f, 0.0f, 0.0f}}});
+    EXPECT_TRUE(TheGraphicsLoader.StartLoad(nullptr));
+    EXPECT_EQ(6, MaxProjectedShadows);
+    MaxProjectedShadows = 10;
 }
 
 } // namespace
