@@ -16,7 +16,6 @@
 #include "global/src/world/WorldManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
