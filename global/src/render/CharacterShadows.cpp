@@ -67,7 +67,8 @@ struct Corner {
 
 Corner Midpoint(const glQuad3& q, int a, int b)
 {
-    return Corner{Vec((q.pos[a].x + q.pos[b].x) / 2.0f, (q.pos[a].y + q.pos[b].y) / 2.0f, (q.pos[a].z + q.pos[b].z) / 2.0f),
+    const zkVector3 pos = Plus(q.pos[a], q.pos[b], 1.0f);
+    return Corner{Vec(pos.x / 2.0f, pos.y / 2.0f, pos.z / 2.0f),
                   zkVector2{{{(q.uv[a].x + q.uv[b].x) / 2.0f, (q.uv[a].y + q.uv[b].y) / 2.0f}}}};
 }
 

@@ -126,7 +126,8 @@ void DrawableModel::DrawModel(const zkMatrix4& world)
     }
     GLUserBlock* env = (m_uObjectCreationFlags & eOC_FRESNEL) != 0 ? glUserAlloc(GLUD_EnvDiffuse, 0, false) : nullptr;
     const u32 matrix = FrameMatrix(world);
-    const u32 jumbotron = (m_uObjectCreationFlags & eOC_JUMBOTRON) != 0 ? Jumbotron::instance.m_CurrentTexture : kInvalid;
+    const u32 jumbotron =
+        (m_uObjectCreationFlags & eOC_JUMBOTRON) != 0 ? Jumbotron::instance.m_CurrentTexture : kInvalid;
     const u32 crowdTexture = crowd ? CrowdManager::Instance()->GetTextureHandle(m_pModel->id) : kInvalid;
 
     for (u32 i = 0; i < copy->numPackets; ++i) {

@@ -53,7 +53,8 @@ struct Vertices {
     Vertices()
     {
         for (u32 i = 0; i < kVertices; ++i) {
-            positions[i] = zkVector3{{{static_cast<f32>(i % 6), static_cast<f32>(i / 6), 0.5f * static_cast<f32>(i % 3)}}};
+            const f32 x = static_cast<f32>(i % 6);
+            positions[i] = zkVector3{{{x, static_cast<f32>(i / 6), 0.5f * static_cast<f32>(i % 3)}}};
             normals[3 * i] = static_cast<s8>(static_cast<int>(i % 5) * 8 - 16);
             normals[3 * i + 2] = 60;
             indices[i] = static_cast<u16>((i * 7) % kVertices);
