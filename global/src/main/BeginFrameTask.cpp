@@ -16,8 +16,8 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/main/main.h"
+#include "global/src/render/DrawableObject.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "global/src/render/RenderHooks.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
 

@@ -53,10 +53,6 @@ void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3
 void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
 
-// The texture overlays of effects on characters. (Stand-in: one distinct object per type, until they land.)
-enum eEffectsTextureType { eFXTex_Aegis = 0, eFXTex_Freeze = 1, eFXTex_Electrocution = 2 };
-const void* fxGetTexturing(eEffectsTextureType type);
-
 class ReplayChoreo {
 public:
     static void EventHandler(Event* event, void* param);

@@ -37,19 +37,14 @@ void SetShadowStartup(void (*startup)())
     s_shadowStartup = startup;
 }
 
-void ShadowStartup()
-{
-    if (s_shadowStartup != nullptr)
-        s_shadowStartup();
-}
-
 bool GraphicsLoader::StartLoad(LoadingManager*)
 {
     zkCallTrace::Record("TheGraphicsLoader");
     LoadSharedModels("debug/debug.glg");
     LoadSharedModels("effects/meshes.glg");
     glLoadTextureBundle("effects/effects.glt"); // reports a missing or damaged bundle itself
-    ShadowStartup();
+    if (s_shadowStartup != nullptr)
+        s_shadowStartup();
     EmissionManager::Startup(GLV_Particles);
     LoadEffectFile(fxLoadTemplateBundle, "art/effects/templates.fx");
     LoadEffectFile(fxLoadGroupBundle, "art/effects/scripts.fx");

@@ -23,6 +23,7 @@
 #include "global/src/main/EndFrameTask.h"
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/CharacterShadows.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/ScreenEffects.h"
@@ -185,6 +186,24 @@ TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
     EXPECT_EQ(1.0f, vwait.w);
 }
 
+TEST_F(RenderTasksTest, LastFramesShadowPartitionsAreClearedAndTheShadowLightKept)
+{
+    for (int partition : {0, 9})
+        SetCharacterShadowUpdated(partition, true);
+    TheWorldLoader.StartLoad(nullptr);
+    LightObject light;
+    WorldManager::s_World->m_pShadowLight = &light;
+    GameRenderTask task;
+    task.Run(0.02f);
+    EXPECT_EQ(&light, WorldManager::s_World->m_pShadowLight);
+    for (const char* name : {"target/pshadow_updated00", "target/pshadow_updated09"}) {
+        zkVector4 c;
+        ASSERT_TRUE(glConstantGet(name, c));
+        EXPECT_EQ(0.0f, c.x) << name;
+    }
+    WorldManager::s_World->m_pShadowLight = nullptr;
+}
+
 TEST_F(RenderTasksTest, ShadowColourConstantsFromTheirKeys)
 {
     GameRenderTask task;
@@ -286,9 +305,12 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
-    // The co-planar reference quad goes to both co-planar views, culled away entirely, without depth.
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    // The co-planar reference quad goes to both co-planar views at their heights, culled away entirely, without
+    // depth.
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    EXPECT_FLOAT_EQ(0.1f, PacketPosition(*ViewPackets(GLV_CoPlanar)[0], 0).z);
+    EXPECT_FLOAT_EQ(1.0f / 24.0f, PacketPosition(*ViewPackets(GLV_CoPlanar0)[0], 2).z);
     const u32 raster = glGetCurrentRasterState();
     EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));

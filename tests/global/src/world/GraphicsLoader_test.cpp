@@ -7,6 +7,8 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/glTexture.h"
+#include "global/src/glapp/glApp.h"
+#include "global/src/render/CharacterShadows.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
@@ -113,6 +115,17 @@ TEST_F(GraphicsLoaderTest, MissingOrEmptyFilesAreReportedByName)
             GraphicsFixture::SetUp(); // a fresh inventory for the next disc
         }
     }
+}
+
+TEST_F(GraphicsLoaderTest, TheGamesStartUpHasTheShadowsReadTheirCountAtTheLoad)
+{
+    glAppStartup();
+    glplatSetPacketHooks(nullptr, nullptr);
+    MaxProjectedShadows = 0;
+    glConstantSet("target/pshadow_num", zkVector4{{{6.0f, 0.0f, 0.0f, 0.0f}}});
+    EXPECT_TRUE(TheGraphicsLoader.StartLoad(nullptr));
+    EXPECT_EQ(6, MaxProjectedShadows);
+    MaxProjectedShadows = 10;
 }
 
 } // namespace
