@@ -5,7 +5,6 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cFielder.h"
 
-const FuzzyVariant fvNotSet = {};
 cTeam* g_pFuzzyCurrentTeam = nullptr;
 cFielder* g_pFuzzyCurrentFielder = nullptr;
 ScriptQuestionAnswers g_ScriptQuestionAnswers;
@@ -133,8 +132,8 @@ float LikelyToScoreFromPosition(const zkVector3&, const zkVector3&, const cNet*,
 FuzzyVariant Fuzzy::GetPassDirection(cPlayer*, cPlayer*)
 {
     zkCallTrace::Record("Fuzzy::GetPassDirection");
-    FuzzyVariant v = fvNotSet;
-    v.mValue = g_ScriptQuestionAnswers.nPassDirection;
+    FuzzyVariant v;
+    v.SetInt(g_ScriptQuestionAnswers.nPassDirection);
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/AIEnums.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/cField.h"
 
@@ -26,8 +27,8 @@ TEST(ScriptQuestions, AnswersAreWhatTestsSetAndReceivingPassNamesTheTarget)
     EXPECT_FLOAT_EQ(0.25f, Open(other));
     EXPECT_FLOAT_EQ(0.0f, LikelyToScore(other));
     EXPECT_EQ(3u, zkCallTrace::CountOf("ReceivingPass"));
-    EXPECT_FALSE(fvNotSet.mbSet);
-    EXPECT_FALSE(Fuzzy::GetPassDirection(nullptr, nullptr).mbSet);
+    g_ScriptQuestionAnswers.nPassDirection = DIR_DOWNFIELD;
+    EXPECT_EQ(DIR_DOWNFIELD, Fuzzy::GetPassDirection(nullptr, nullptr).GetInt());
     g_ScriptQuestionAnswers = {};
 
     FuzzyScriptSetCurrentFielder(target);
