@@ -5,8 +5,6 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cFielder.h"
 
-cTeam* g_pFuzzyCurrentTeam = nullptr;
-cFielder* g_pFuzzyCurrentFielder = nullptr;
 ScriptQuestionAnswers g_ScriptQuestionAnswers;
 
 namespace {
@@ -16,22 +14,6 @@ float Answer(const char* question, float value)
     return value;
 }
 } // namespace
-
-void FuzzyScriptSetCurrentTeam(cTeam* team)
-{
-    g_pFuzzyCurrentTeam = team;
-}
-
-void FuzzyScriptSetCurrentFielder(cFielder* fielder)
-{
-    g_pFuzzyCurrentFielder = fielder;
-}
-
-void FuzzyScriptClearGlobals()
-{
-    g_pFuzzyCurrentTeam = nullptr;
-    g_pFuzzyCurrentFielder = nullptr;
-}
 
 float AbleToInterceptBall(cFielder*)
 {
@@ -142,9 +124,4 @@ float Fuzzy::GetSwapControllerScore(cPlayer* player)
     const auto perPlayer = g_ScriptQuestionAnswers.pfnSwapControllerScore;
     return Answer("Fuzzy::GetSwapControllerScore",
                   perPlayer != nullptr ? perPlayer(player) : g_ScriptQuestionAnswers.fSwapControllerScore);
-}
-
-void ScriptQuestionCache::Clear()
-{
-    zkCallTrace::Record("ScriptQuestionCache::Clear");
 }

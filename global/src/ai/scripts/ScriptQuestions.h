@@ -2,7 +2,6 @@
 // question records its call on the call trace and answers with the value tests set here.)
 #pragma once
 
-#include "engine/global/src/core/zkSingleton.h"
 #include "engine/global/src/math/math.h"
 #include "global/src/ai/FuzzyVariant.h"
 
@@ -10,13 +9,6 @@ class cTeam;
 class cFielder;
 class cPlayer;
 class cNet;
-
-// The globals the questions read; the match sets them around each team's and character's update.
-void FuzzyScriptSetCurrentTeam(cTeam* team);
-void FuzzyScriptSetCurrentFielder(cFielder* fielder);
-void FuzzyScriptClearGlobals();
-extern cTeam* g_pFuzzyCurrentTeam;
-extern cFielder* g_pFuzzyCurrentFielder;
 
 // The answers of the stand-in questions (confidences 0..1). ReceivingPass is 1 for pPassTarget (when
 // unset, for the receiver of the ball's pass), else 0.
@@ -78,10 +70,3 @@ FuzzyVariant GetPassDirection(cPlayer* passer, cPlayer* receiver);
 // How good a candidate the player is for taking over a human controller.
 float GetSwapControllerScore(cPlayer* player);
 } // namespace Fuzzy
-
-// The cache of question answers; the match creates it when absent and destroys it at its end.
-class ScriptQuestionCache : public zkSingleton<ScriptQuestionCache> {
-public:
-    // Forgets every cached answer (the stand-in caches nothing).
-    void Clear();
-};

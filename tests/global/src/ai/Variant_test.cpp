@@ -2,6 +2,7 @@
 #include "global/src/ai/FuzzyVariant.h"
 
 #include "global/src/ai/cFielder.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/TestTeams.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,10 @@ TEST(Variant, GettersGiveNothingUnderAnotherTag)
 
 TEST(Variant, TextForEachTag)
 {
-    CreateTestTeams();
+    {
+        zkCapturePrints quiet; // the teams' skill files are on no disc
+        CreateTestTeams();
+    }
     cFielder player;
     player.m_pTeam = g_pTeams[1];
     player.m_ID = 2;

@@ -1,5 +1,4 @@
-// The script-question and formation stand-ins: the answers tests set, the pass target, the globals and the
-// kick-off slots.
+// The script-question and formation stand-ins: the answers tests set, the pass target and the kick-off slots.
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -30,16 +29,6 @@ TEST(ScriptQuestions, AnswersAreWhatTestsSetAndReceivingPassNamesTheTarget)
     g_ScriptQuestionAnswers.nPassDirection = DIR_DOWNFIELD;
     EXPECT_EQ(DIR_DOWNFIELD, Fuzzy::GetPassDirection(nullptr, nullptr).GetInt());
     g_ScriptQuestionAnswers = {};
-
-    FuzzyScriptSetCurrentFielder(target);
-    EXPECT_EQ(target, g_pFuzzyCurrentFielder);
-    FuzzyScriptClearGlobals();
-    EXPECT_EQ(nullptr, g_pFuzzyCurrentFielder);
-    EXPECT_EQ(nullptr, g_pFuzzyCurrentTeam);
-
-    ScriptQuestionCache::CreateInstance();
-    EXPECT_TRUE(ScriptQuestionCache::s_pInstance != nullptr);
-    ScriptQuestionCache::DestroyInstance();
     zkCallTrace::Enable(false);
     zkCallTrace::Clear();
 }
