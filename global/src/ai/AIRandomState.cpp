@@ -5,6 +5,12 @@ namespace {
 AIRandomState s_aiRandomState;
 }
 
+AIRandomState::AIRandomState()
+{
+    for (int d = 0; d < NUM_FIELDERDESIRES; ++d)
+        mDesireCommonData[d].m_DesireType = static_cast<eFielderDesireState>(d);
+}
+
 AIRandomState& GetAIRandomState()
 {
     return s_aiRandomState;

@@ -10,9 +10,14 @@
 //     }
 //     if (FuzzyBlock otherwise{e, 1.0f - q}) { ... } // an else-block: a second block on NOT q
 //     return e.Best();                                 // a decision tree; a value routine returns e.Result()
+// Decision trees queue their actions through the action leaves at the end of the file.
 #pragma once
 
+#include "global/src/ai/AIEnums.h"
 #include "global/src/ai/FuzzyVariant.h"
+
+class ScriptAction;
+class cDecisionEntity;
 
 // Writes the guarded float back when it goes out of scope.
 class SaveConfidence {
@@ -81,3 +86,11 @@ private:
     SaveConfidence mGuard;
     bool mbEntered;
 };
+
+// Action leaves: b raised to c, then the play or the desire queued on the entity at c (a desire may be dropped as
+// a duplicate: then null).
+ScriptAction* QueuePlayLeaf(FuzzyEval& e, cDecisionEntity& entity, eAIPlay play, float duration);
+ScriptAction* QueueDesireLeaf(FuzzyEval& e, cDecisionEntity& entity, eFielderDesireState desire, float duration,
+                              const FuzzyVariant& opt1 = fvNotSet, const FuzzyVariant& opt2 = fvNotSet);
+// The selection chance of the action the entity queued last; nothing when that request was dropped.
+void SetLeafSelectionChance(cDecisionEntity& entity, float chance);
