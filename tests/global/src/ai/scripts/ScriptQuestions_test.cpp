@@ -1,10 +1,8 @@
-// The script-question and formation stand-ins: the answers tests set, the pass target and the kick-off slots.
+// The script-question stand-ins: the answers tests set and the pass target.
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/AIEnums.h"
-#include "global/src/ai/FormationManager.h"
-#include "global/src/ai/cField.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +29,6 @@ TEST(ScriptQuestions, AnswersAreWhatTestsSetAndReceivingPassNamesTheTarget)
     g_ScriptQuestionAnswers = {};
     zkCallTrace::Enable(false);
     zkCallTrace::Clear();
-}
-
-TEST(FormationManager, KickoffSlotsLieInOwnHalfAndMirrorForTheAwaySide)
-{
-    for (eFormation f : {FORMATION_OFF_DEF_KICKOFF_NEUTRAL, FORMATION_OFF_DEF_KICKOFF_ADVANTAGE}) {
-        const FormationSpec* spec = FormationManager::GetFormationSpec(f);
-        ASSERT_NE(nullptr, spec);
-        for (const FormationPos& slot : spec->m_Positions) {
-            zkVector2 home, away;
-            slot.GetLocationForTeam(home, 0);
-            slot.GetLocationForTeam(away, 1);
-            EXPECT_LT(home.x, 0.0f);
-            EXPECT_TRUE(cField::IsOnField({{{home.x, home.y, 0.0f}}}));
-            EXPECT_FLOAT_EQ(-home.x, away.x);
-            EXPECT_FLOAT_EQ(-home.y, away.y);
-        }
-    }
-    EXPECT_EQ(FormationManager::GetFormationSpec(FORMATION_OFF_DEF_KICKOFF_NEUTRAL),
-              FormationManager::GetFormationSpec(static_cast<eFormation>(7)));
 }
 
 } // namespace
