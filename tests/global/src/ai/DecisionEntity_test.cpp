@@ -26,18 +26,24 @@ protected:
         zkSRand(3);
         zkSetRandomSeed(3, &zkDefaultSeed);
         ResetAIRandomState();
-        mFreeSlots = FreeSlots();
     }
     void TearDown() override
     {
         mEntity.SelectAction(SAS_BEST_CONFIDENCE, 0.0f);
-        EXPECT_EQ(mFreeSlots, FreeSlots()) << "every slot went back to the pool";
+        EXPECT_EQ(ScriptAction::kSlotsPerBlock * Blocks(), FreeSlots()) << "every slot went back to the pool";
         ResetAIRandomState();
     }
-    static int FreeSlots()
+    static u32 FreeSlots()
     {
-        int n = 0;
+        u32 n = 0;
         for (const SlotPoolEntry* e = ScriptAction::m_ScriptActionSlotPool.m_FreeList; e != nullptr; e = e->next)
+            ++n;
+        return n;
+    }
+    static u32 Blocks()
+    {
+        u32 n = 0;
+        for (const SlotPoolBlock* b = ScriptAction::m_ScriptActionSlotPool.m_BlockList; b != nullptr; b = b->next)
             ++n;
         return n;
     }
@@ -58,7 +64,6 @@ protected:
     }
 
     cDecisionEntity mEntity{DECISION_ENTITY_PLAY, AIPLAY_LOOSE_WINGER_MODERATE, nullptr, nullptr};
-    int mFreeSlots = 0;
 };
 
 using P = std::pair<float, int>;
