@@ -72,7 +72,12 @@ struct FormationMatch {
 void FormationManagersStep(benchmark::State& state)
 {
     FormationMatch match;
+    if (FormationManager::GetFormationSpec(FORMATION_OFF_DEF_22_SQUARE) == nullptr) {
+        state.SkipWithError("no formations on the default disc");
+        return;
+    }
     bool inPosition[2][4] = {};
+    int inPositionCount = 0;
     float angle = 0.0f;
     for (auto _ : state) {
         angle += 0.01f;
@@ -88,12 +93,14 @@ void FormationManagersStep(benchmark::State& state)
                 zkVector3 target;
                 FuzzyScriptSetCurrentFielder(&f);
                 inPosition[side][i] = g_pTeams[side]->CalculateFormationPosition(target, &f, inPosition[side][i], 1.0f);
+                inPositionCount += inPosition[side][i] ? 1 : 0;
                 FuzzyScriptClearGlobals();
                 benchmark::DoNotOptimize(target);
             }
         }
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["in_position"] = benchmark::Counter(inPositionCount, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(FormationManagersStep)->Unit(benchmark::kMicrosecond);
 
