@@ -18,6 +18,8 @@
 #include "global/src/audio/SoundIDs.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/ai/scripts/ScriptCaching.h"
+#include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -146,6 +148,20 @@ TEST_F(cGameTest, ChangingToTheSameStateDoesNothingButInitRepeatsTheEntry)
     EXPECT_EQ(0.0f, mpGame->m_pPostResetClock->m_fTimer);
     Dispatch();
     EXPECT_EQ(1u, mEvents.Count(GE_KICKOFF_RESET_DONE));
+}
+
+TEST_F(cGameTest, EachStepLeavesTheScriptGlobalsClearAndTheQuestionCacheEmpty)
+{
+    ASSERT_NE(nullptr, ScriptQuestionCache::s_pInstance) << "the match makes the cache";
+    mpGame->ChangeGameState(cGame::GS_GAMEPLAY);
+    FuzzyScriptSetCurrentTeam(g_pTeams[1]);
+    FuzzyVariant team;
+    team.SetTeam(g_pTeams[1]);
+    CachedRoutine(CACHED_GET_STRATEGIC_BALL_CARRIER, team, [] { return FuzzyVariant(); });
+    MatchStep();
+    EXPECT_EQ(0u, ScriptQuestionCache::s_pInstance->mQuestionCacheMap.CountElements());
+    EXPECT_EQ(nullptr, g_pScriptCurrentTeam);
+    EXPECT_EQ(nullptr, g_pScriptCurrentFielder);
 }
 
 TEST_F(cGameTest, ThoughtsAreRationedOnePerStepFirstComeFirstServed)
