@@ -89,6 +89,7 @@ TEST_F(GraphicsLoaderTest, MissingOrEmptyFilesAreReportedByName)
             SCOPED_TRACE(std::string(file) + (empty ? " empty" : " missing"));
             std::string root = (std::filesystem::temp_directory_path() / "gldiscXXXXXX").string();
             ASSERT_NE(nullptr, mkdtemp(root.data()));
+            std::filesystem::create_directories(std::filesystem::path(root) / "art");
             for (const char* dir : {"debug", "effects"})
                 std::filesystem::copy(source / dir, std::filesystem::path(root) / "art" / dir,
                                       std::filesystem::copy_options::recursive);
