@@ -1,7 +1,7 @@
 // The stadium crowd and the jumbotron. (Stand-in: records its calls on the call trace until the world lands.)
 #pragma once
 
-class Event;
+struct Event;
 
 class CrowdManager {
 public:
