@@ -885,15 +885,16 @@ f32 SpotTerm(const TestLight& l, u32 df, const f32 e[3], const f32 n[3])
 TEST_F(gxExecutorTest, PointAndDirectionalLightsFollowTheVertexEquation)
 {
     TestLight lights[2] = {};
-    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep).
-    GXLightObj point;
+    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep). The lights'
+    // directions stay zero, as in `lights`: no call here sets them, and the spot attenuation reads them.
+    GXLightObj point{};
     GXInitLightColor(&point, GXColor{200, 150, 100, 255});
     GXInitLightPos(&point, 100, 50, 40);
     GXInitLightAttnA(&point, 1, 0, 0);
     GXInitLightDistAttn(&point, 60, 0.5f, GX_DA_STEEP);
     GXLoadLightObjImm(&point, GX_LIGHT0);
     // Light 2: a directional light, far away up and in front.
-    GXLightObj sun;
+    GXLightObj sun{};
     const f32 far = 1048576.0f, s = std::sqrt(0.5f);
     GXInitLightColor(&sun, GXColor{60, 60, 120, 128});
     GXInitLightPos(&sun, 0, -far * s, far * s);
