@@ -63,11 +63,11 @@ function(zk_library NAME)
     endif()
 endfunction()
 
-# The environment of every test. Mesa's shader disk cache is off: a cache writer thread still running at exit is
-# where LeakSanitizer's tracer meets a fault of the sanitizer runtime (it takes a dynamic TLS block for an old
-# glibc's and reads past it), and a warm or a cold cache would make GL runs differ between machines. The cache
-# folder is one of the build tree's, emptied before the tests start (zk.EmptyCacheFolder), so every run sees what a
-# fresh machine has.
+# The environment of every test. Mesa's shader disk cache is off: with it, GL tests could end in a crash of
+# LeakSanitizer's tracer at exit (this sanitizer runtime takes a dynamic TLS block for an old glibc's and reads past
+# it; the test presets also turn that tracking off with intercept_tls_get_addr=0), and a warm or a cold cache would
+# make GL runs differ between machines. XDG_CACHE_HOME is a folder of the build tree, emptied before the tests start
+# (zk.EmptyCacheFolder), so every run sees the empty cache of a fresh machine.
 set(ZK_TEST_CACHE ${PROJECT_BINARY_DIR}/test-cache)
 set(ZK_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true XDG_CACHE_HOME=${ZK_TEST_CACHE})
 
@@ -94,6 +94,11 @@ function(zk_test NAME)
     endif()
     add_executable(${NAME} ${sources})
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # Optimising, GCC 12 flags the tests' inlined string and vector copies with overlaps and overflows that
+        # cannot happen.
+        target_compile_options(${NAME} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    endif()
     set(environment ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data ${ZK_TEST_ENVIRONMENT})
     string(REPLACE ";" "\\;" environment "${environment}")
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
@@ -123,7 +128,8 @@ function(zk_test_environment)
     set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${ZK_TEST_ENVIRONMENT})
     set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED zk_test_cache)
     set(script ${PROJECT_BINARY_DIR}/EmptyCacheFolder.cmake)
-    file(CONFIGURE OUTPUT ${script} CONTENT "file(REMOVE_RECURSE \"${ZK_TEST_CACHE}\")\nfile(MAKE_DIRECTORY \"${ZK_TEST_CACHE}\")\n")
+    file(CONFIGURE OUTPUT ${script}
+        CONTENT "file(REMOVE_RECURSE \"${ZK_TEST_CACHE}\")\nfile(MAKE_DIRECTORY \"${ZK_TEST_CACHE}\")\n")
     add_test(NAME zk.EmptyCacheFolder COMMAND ${CMAKE_COMMAND} -P ${script})
     set_tests_properties(zk.EmptyCacheFolder PROPERTIES FIXTURES_SETUP zk_test_cache)
 endfunction()
