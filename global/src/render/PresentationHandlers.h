@@ -5,7 +5,7 @@
 
 #include "engine/global/src/math/math.h"
 
-class Event;
+struct Event;
 class cPoseAccumulator;
 class cPN_SAnimController;
 

@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 
-class Event;
+struct Event;
 
 class CrowdManager {
 public:
