@@ -4,9 +4,15 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FontCharString.h"
+#include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/gl/glStartup.h"
 #include "tests/engine/global/src/fe/FontFixtures.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/engine/global/src/gl/ViewPackets.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -157,4 +163,117 @@ TEST(zkFont, RefusesUnusableDescriptionsAndSkipsFaultyLines)
     testing::internal::CaptureStderr();
     EXPECT_NE(nullptr, ParseFont(Describe({P, H, "X anything", "E", "G"})));
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+namespace {
+
+// Drawing into the debug view, read back packet by packet.
+class zkFontDrawTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        glViewSetSortMode(GLV_Debug, GLVSort_None);
+    }
+    // a, b and c fill the three rows of page 0, d starts page 1.
+    static std::unique_ptr<zkFont> TwoPages(const char* type = "g")
+    {
+        return ParseFont(Describe({std::string("P 64 s 2 p ") + type + " t e d", "H 20 h 20 rh 16 a 15 ra 2 l",
+                                   "G 32 32 4 4 0", "G a x 64 64 0", "G b x 64 64 1", "G c x 64 64 0", "G d x 64 64 0",
+                                   "E"}));
+    }
+    static bool Same(const zkColour& a, const zkColour& b) { return std::memcmp(a.c, b.c, 4) == 0; }
+};
+
+const zkColour kWhite = {{255, 255, 255, 255}};
+const zkColour kBlue = {{0, 0, 255, 255}};
+
+} // namespace
+
+TEST_F(zkFontDrawTest, OneBatchPerPageInUseWithTheScissorOnlyWhenClipping)
+{
+    const auto font = TwoPages();
+    ASSERT_NE(nullptr, font);
+    const f32 centre = glGetScreenInfo().PixelCentre;
+    for (bool clip : {false, true}) {
+        gl_ViewReset();
+        if (clip)
+            font->SetScissorBox({10, 20, 30, 40});
+        font->DrawString(GLV_Debug, u"ad b", 100.0f, 50.0f, kWhite, kBlue, -1, zkFont::PASS_TextAndEffect, false,
+                         nullptr, nullptr);
+        font->DisableScissorBox();
+        const auto packets = ViewPackets(GLV_Debug);
+        ASSERT_EQ(2u, packets.size());
+        EXPECT_EQ(font->m_TextureHandles[0], packets[0]->state.texture[GLTT_Diffuse]);
+        EXPECT_EQ(12, packets[0]->numVertices); // a, the space and b
+        EXPECT_EQ(font->m_TextureHandles[1], packets[1]->state.texture[GLTT_Diffuse]);
+        EXPECT_EQ(4, packets[1]->numVertices); // d
+        // a at the pen, its top RenderAscent above the baseline; d after a's advance; b after the space and its
+        // own offset.
+        EXPECT_FLOAT_EQ(100.0f + centre, PacketPosition(*packets[0], 0).x);
+        EXPECT_FLOAT_EQ(50.0f - 15.0f + centre, PacketPosition(*packets[0], 0).y);
+        EXPECT_FLOAT_EQ(50.0f - 15.0f + 20.0f + centre, PacketPosition(*packets[0], 1).y);
+        EXPECT_FLOAT_EQ(164.0f + centre, PacketPosition(*packets[1], 0).x);
+        EXPECT_FLOAT_EQ(100.0f + 64 + 64 + 4 + 1 + centre, PacketPosition(*packets[0], 8).x);
+        for (const glModelPacket* p : packets) {
+            GLUserBlock* block = glUserGet(GLUD_Scissor, p);
+            ASSERT_EQ(clip, block != nullptr);
+            if (clip) {
+                u16 box[4];
+                std::memcpy(box, glUserGetData(block), sizeof(box));
+                EXPECT_EQ(10, box[0]);
+                EXPECT_EQ(40, box[3]);
+            }
+        }
+    }
+}
+
+TEST_F(zkFontDrawTest, SplitFontsDrawTheirEffectLayerAfterTheTextInTheEffectColour)
+{
+    const auto font = TwoPages("s");
+    ASSERT_NE(nullptr, font);
+    font->DrawString(GLV_Debug, u"{clr:FF0000}a", 0.0f, 0.0f, kWhite, kBlue, -1, zkFont::PASS_TextAndEffect, true,
+                     nullptr, nullptr);
+    const auto packets = ViewPackets(GLV_Debug);
+    ASSERT_EQ(2u, packets.size());
+    EXPECT_EQ(font->m_TextureHandles[0], packets[0]->state.texture[GLTT_Diffuse]);
+    EXPECT_TRUE(Same(zkColour{{255, 0, 0, 255}}, PacketColour(*packets[0], 0)));
+    EXPECT_EQ(zkStringHash("fe/fonts/test_1e"), packets[1]->state.texture[GLTT_Diffuse]);
+    EXPECT_TRUE(Same(kBlue, PacketColour(*packets[1], 0)));
+    // Flipped: the glyph grows the other way from its top.
+    EXPECT_GT(PacketPosition(*packets[0], 0).y, PacketPosition(*packets[0], 1).y);
+}
+
+TEST_F(zkFontDrawTest, ColourEscapesSwitchTheColourAndTheOutColourFollowsThem)
+{
+    const auto font = TwoPages();
+    ASSERT_NE(nullptr, font);
+    const struct {
+        const char16_t* text;
+        zkColour out;      // after the draw
+        zkColour first, second;
+    } cases[] = {
+        {u"{clr:FF0000}a{clr:p}b", {{255, 0, 0, 0}}, {{255, 0, 0, 255}}, kWhite},
+        {u"a{clr:00FF00}b", {{0, 255, 0, 255}}, kWhite, {{0, 255, 0, 255}}},
+        {u"a{clr:nonsense}{nbs}{xyz}b", {{9, 9, 9, 0}}, kWhite, kWhite},
+    };
+    for (const auto& c : cases) {
+        gl_ViewReset();
+        zkColour out = {{9, 9, 9, 0}};
+        font->DrawString(GLV_Debug, c.text, 0.0f, 0.0f, kWhite, kBlue, -1, zkFont::PASS_Text, false, nullptr, &out);
+        const auto packets = ViewPackets(GLV_Debug);
+        ASSERT_EQ(1u, packets.size());
+        EXPECT_TRUE(Same(c.first, PacketColour(*packets[0], 0)));
+        EXPECT_TRUE(Same(c.second, PacketColour(*packets[0], 4)));
+        EXPECT_EQ(c.out.c[3], out.c[3]);
+        if (c.out.c[3] != 0) {
+            EXPECT_TRUE(Same(c.out, out));
+        }
+    }
+    // A count draws only the start of the text.
+    gl_ViewReset();
+    font->DrawString(GLV_Debug, u"abd", 0.0f, 0.0f, kWhite, kBlue, 2, zkFont::PASS_Text, false, nullptr, nullptr);
+    const auto packets = ViewPackets(GLV_Debug);
+    ASSERT_EQ(1u, packets.size());
+    EXPECT_EQ(8, packets[0]->numVertices);
 }

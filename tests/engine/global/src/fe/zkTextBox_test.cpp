@@ -4,10 +4,14 @@
 
 #include "engine/global/src/fe/FontCharString.h"
 #include "engine/global/src/fe/zkEscapeSequence.h"
+#include "engine/global/src/gl/glStartup.h"
 #include "tests/engine/global/src/fe/FontFixtures.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/engine/global/src/gl/ViewPackets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,4 +135,55 @@ TEST(zkTextBox, KeepsSixteenRowsAndSaysTheRestWasCut)
     EXPECT_EQ(16, info.RowCount);
     zkTextBox::ProcessString(nullptr, font.get(), zkVector2{{{5, 1000}}}, 0, nullptr, info);
     EXPECT_EQ(0, info.RowCount);
+}
+
+namespace {
+
+class zkTextBoxDrawTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        glViewSetSortMode(GLV_Debug, GLVSort_None);
+    }
+};
+
+bool Same(const zkColour& a, const zkColour& b)
+{
+    return std::memcmp(a.c, b.c, 4) == 0;
+}
+
+} // namespace
+
+TEST_F(zkTextBoxDrawTest, DrawsRowsDownwardAndCarriesAColourUntilItIsRestored)
+{
+    const auto font = ParseFont(MonoDescription());
+    ASSERT_NE(nullptr, font);
+    FontCharString text(u"{clr:00FF00}ab{p}c{clr:p}d", font.get(), nullptr);
+    zkTextBox::StringDrawInfo info;
+    zkTextBox::ProcessString(&text, font.get(), zkVector2{{{100, 100}}}, zkTextBox::FlipY | zkTextBox::AlignRight,
+                             nullptr, info);
+    ASSERT_EQ(2, info.RowCount);
+    const zkColour white = {{255, 255, 255, 255}};
+    const zkColour green = {{0, 255, 0, 255}};
+    zkTextBox::DrawString(info, zkVector2{{{10, 200}}}, white, GLV_Debug);
+    // Glyph pages hold 18 glyphs (a: 65th printable, page 3; b page 3; c page 3; d page 3).
+    std::vector<zkColour> colours;
+    std::vector<zkVector3> corners;
+    for (const glModelPacket* p : ViewPackets(GLV_Debug))
+        for (int v = 0; v < p->numVertices; v += 4) {
+            colours.push_back(PacketColour(*p, v));
+            corners.push_back(PacketPosition(*p, v));
+        }
+    ASSERT_EQ(4u, colours.size());
+    EXPECT_TRUE(Same(green, colours[0])); // a
+    EXPECT_TRUE(Same(green, colours[1])); // b
+    EXPECT_TRUE(Same(green, colours[2])); // c: the colour carried into the second row
+    EXPECT_TRUE(Same(white, colours[3])); // d: after {clr:p}
+    const f32 centre = glGetScreenInfo().PixelCentre;
+    // Right-aligned rows of 20 in 100; flipped: the first baseline Ascent below the top, the next row further down
+    // (y falls), the glyph's top RenderAscent above its baseline.
+    EXPECT_FLOAT_EQ(10 + 80 + centre, corners[0].x);
+    EXPECT_FLOAT_EQ(200 - 16 + 15 + centre, corners[0].y);
+    EXPECT_FLOAT_EQ(200 - 16 - 20 + 15 + centre, corners[2].y);
 }
