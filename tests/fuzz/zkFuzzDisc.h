@@ -35,7 +35,8 @@ inline const std::filesystem::path& zkFuzzDisc()
 inline void zkFuzzWriteFile(const char* name, const void* data, size_t size)
 {
     if (FILE* f = std::fopen((zkFuzzDisc() / name).c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size != 0) // an empty input may come without a buffer
+            std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
 }

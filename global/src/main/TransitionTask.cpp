@@ -116,10 +116,8 @@ void MemoryReport(const char* title)
 
 void FreeStringTable()
 {
-    if (g_pLocalization != nullptr) {
-        zkFree(g_pLocalization->mpStringTable);
-        g_pLocalization->mpStringTable = nullptr;
-    }
+    if (g_pLocalization != nullptr)
+        g_pLocalization->Unload();
 }
 
 void ReleaseFontResources()

@@ -1,5 +1,8 @@
-// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle or a model file.
+// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table or a
+// font bundle.
 #include "tools/bundle/DataLister.h"
+#include "tools/fe/FontWriter.h"
+#include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlLister.h"
 
@@ -12,12 +15,12 @@ namespace {
 
 int Run(int argc, char** argv)
 {
-    const char* const kinds[] = {"bundle", "chunks", "glt", "glg"};
+    const char* const kinds[] = {"bundle", "chunks", "glt", "glg", "loc", "font"};
     int kind = -1;
-    for (int i = 0; argc == 3 && i < 4; ++i)
+    for (int i = 0; argc == 3 && i < 6; ++i)
         kind = std::strcmp(argv[1], kinds[i]) == 0 ? i : kind;
     if (kind < 0) {
-        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg <file>\n");
+        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg|loc|font <file>\n");
         return 2;
     }
     std::vector<u8> bytes;
@@ -27,7 +30,9 @@ int Run(int argc, char** argv)
     const std::string listing = kind == 0   ? ListBundle(bytes.data(), bytes.size())
                                 : kind == 1 ? ListChunks(bytes.data(), bytes.size())
                                 : kind == 2 ? ListTextureBundle(bytes.data(), bytes.size())
-                                            : ListModelFile(bytes.data(), bytes.size());
+                                : kind == 3 ? ListModelFile(bytes.data(), bytes.size())
+                                : kind == 4 ? ListStringTable(bytes.data(), bytes.size())
+                                            : ListFontBundle(bytes.data(), bytes.size());
     std::fputs(listing.c_str(), stdout);
     return listing.find("Error: ") == std::string::npos ? 0 : 1;
 }

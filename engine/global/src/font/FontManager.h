@@ -1,15 +1,24 @@
-// The loaded fonts. (Stand-in: remembers the last fonts asked for, until the font library lands.)
+// The loaded fonts of the front end, in loading order, handed out by the hash of their font name.
 #pragma once
 
+#include "engine/global/src/core/zkListContainer.h"
 #include "engine/global/src/core/zkSingleton.h"
+
+class zkFont;
 
 class FontManager : public zkSingleton<FontManager> {
 public:
-    // Loads the font file `file` under `name` with the face `face`.
-    void LoadFont(const char* file, const char* name, const char* face);
+    virtual ~FontManager();
 
-    static constexpr int kMaxFonts = 8;
-    char mFiles[kMaxFonts][64] = {};
-    char mFaces[kMaxFonts][32] = {};
-    int mNumFonts = 0;
+    // Loads the font bundle at `bundlePath`: its description entry `descName` (exact case) becomes a font known by
+    // the lower hash of `fontName`, and its page textures are added at the current resource level. False when the
+    // bundle cannot be opened ("Warning: "), lacks the description, or the description is unusable ("Error: ");
+    // no font is added then.
+    bool LoadFont(const char* bundlePath, const char* descName, const char* fontName);
+
+    // The first font loaded under the name hash; otherwise the first font loaded, with a warning (null when no
+    // font is loaded).
+    zkFont* GetFontByHashID(u32 hash) const;
+
+    zkListSlotPool<zkFont*> m_fontList{8, 8};
 };

@@ -22,3 +22,13 @@ u32 glTextureGetNumBits(u32 channel)
 {
     return glplatTextureGetNumBits(channel);
 }
+
+bool glTextureAdd(u32 handle, const void* record, u32 size)
+{
+    return glplatTextureAdd(handle, record, size);
+}
+
+bool glTextureReplace(u32 handle, const void* record, u32 size)
+{
+    return glplatTextureReplace(handle, record, size);
+}

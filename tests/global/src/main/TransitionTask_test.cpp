@@ -11,7 +11,13 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/fe/zkFont.h"
 #include "engine/global/src/font/FontManager.h"
+#include "engine/global/src/gl/glRasterState.h"
+#include "engine/qorra/src/glPlat/glxMemory.h"
+#include "platform/dvd/DVD.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/CharacterTemplates.h"
@@ -95,7 +101,6 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     EXPECT_EQ(nullptr, g_pGame);
     EXPECT_FALSE(zkTaskManager::m_pInstance->m_Locked);
     ASSERT_NE(nullptr, FontManager::s_pInstance);
-    EXPECT_STREQ("art/fe/fonts/engfonttext18.res", FontManager::s_pInstance->mFiles[0]);
 
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     EXPECT_EQ(nullptr, GameSceneManager::s_pInstance);
@@ -328,17 +333,39 @@ TEST(LoadFonts, PrefixPerLanguage)
     for (const auto& c : cases)
         EXPECT_STREQ(c.mpWant, FontPrefixForLanguage(c.mLanguage)) << c.mLanguage;
 
+    // The default disc has English fonts only: the German ones are asked for and reported absent.
     zkLocalization::Initialize();
     g_pLocalization->m_CurrentLanguage = zkLocalization::LangGerman;
+    testing::internal::CaptureStderr();
     LoadFonts();
-    FontManager* fonts = FontManager::s_pInstance;
-    ASSERT_EQ(2, fonts->mNumFonts);
-    EXPECT_STREQ("art/fe/fonts/deufonttext18.res", fonts->mFiles[0]);
-    EXPECT_STREQ("fot-rodinprob18", fonts->mFaces[0]);
-    EXPECT_STREQ("art/fe/fonts/deufontheading24.res", fonts->mFiles[1]);
-    EXPECT_STREQ("cepoitalic24", fonts->mFaces[1]);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, report.find("Warning: font bundle art/fe/fonts/deufonttext18.res could not be opened"));
+    EXPECT_NE(std::string::npos,
+              report.find("Warning: font bundle art/fe/fonts/deufontheading24.res could not be opened"));
+    EXPECT_EQ(0u, FontManager::s_pInstance->m_fontList.Count());
     FontManager::DestroyInstance();
     g_pLocalization->m_CurrentLanguage = zkLocalization::LangEnglish;
+}
+
+TEST_F(TransitionTaskTest, TheFrontEndLoadsTheDefaultDiscsStringTableAndFonts)
+{
+    ASSERT_TRUE(glxInitMemory());
+    gl_StateStartup();
+    DVDSetRoot(ZK_SOURCE_DIR "/data");
+    zkInitFileSystem();
+    testing::internal::CaptureStderr();
+    Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END);
+    const std::string report = testing::internal::GetCapturedStderr();
+    DVDSetRoot("data");
+    zkInitFileSystem();
+    for (const char* word : {"font", "string table", ".loc"})
+        EXPECT_EQ(std::string::npos, report.find(word)) << report;
+    EXPECT_EQ(u"Continue", std::u16string(g_pLocalization->GetString(zkStringLowerHash("continue"))));
+    FontManager* fonts = FontManager::s_pInstance;
+    ASSERT_NE(nullptr, fonts);
+    ASSERT_EQ(3u, fonts->m_fontList.Count());
+    for (const char* name : {"fot-rodinprob18", "cepoitalic24", "Arial16"})
+        EXPECT_EQ(zkStringLowerHash(name), fonts->GetFontByHashID(zkStringLowerHash(name))->m_Metrics.FontName) << name;
 }
 
 TEST_F(TransitionTaskTest, LeavingPlayDiscardsPendingRecordsBeforeTheMatchIsFreed)
