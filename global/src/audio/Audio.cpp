@@ -28,10 +28,6 @@ void Audio::DestroyPriorityStreams()
     zkCallTrace::Record("Audio::DestroyPriorityStreams");
 }
 
-void PrintAvailableARAMMemory()
-{
-}
-
 char Audio::sLastSoundName[64] = {};
 Audio::cWorldSFX Audio::gWorldSFX{"gWorldSFX.Play", "gWorldSFX.Stop"};
 Audio::cWorldSFX Audio::gStadGenSFX{"gStadGenSFX.Play", "gStadGenSFX.Stop"};
@@ -173,7 +169,7 @@ void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)
     zkCallTrace::Record("cCharacterSFX::Stop", static_cast<float>(sound));
 }
 
-u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
+u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod, float, float)
 {
     zkCallTrace::Record("cCharacterSFX::PlayRandomCharDialogue", static_cast<float>(type));
     return NewHandle();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "engine/qorra/src/plataudio/PlatAudio.h"
 #include "global/src/audio/SoundIDs.h"
 
 #include <cstdint>
@@ -59,13 +60,13 @@ public:
         {
             mv3Position = pos;
             mbStationary = true;
-            mePosUpdateMethod = VECTORS;
+            mPosUpdateMethod = VECTORS;
         }
         // The sound follows a physics object.
         void UsePhysObj(const void* physicsObject)
         {
             mpAttachTo = physicsObject;
-            mePosUpdateMethod = PHYSOBJ;
+            mPosUpdateMethod = PHYSOBJ;
         }
         unsigned muSound = 0;
         bool mbKnown = false;
@@ -79,7 +80,7 @@ public:
         float mfDelay = 0.0f;
         bool mbKeepTrack = true;
         float mfPitch = 0.0f;
-        ePosUpdateMethod mePosUpdateMethod = POS_UPDATE_NONE;
+        PosUpdateMethod mPosUpdateMethod = NONE;
     };
 
     // A tracked set of sounds. (Stand-in: stops are recorded; every sound counts as tracked.)
@@ -121,7 +122,7 @@ public:
         void SetupSFX(const SoundPropAccessor* accessor);
         u32 Play(const SoundAttributes& request);
         void Stop(eCharSFX sound, eSFXStopFlag flag);
-        u32 PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
+        u32 PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod method, float volume, float delay);
         void StopPlayingRandomCharDialogue(CharDialogueType type);
         void StopPlayingAllRandomCharDialogue();
         u32 PlayRandomWalkFootstep(float volume, bool avoidRepeat);
@@ -136,6 +137,3 @@ public:
 
 // The power-ups' sounds.
 extern Audio::cWorldSFX gPowerupSFX;
-
-// Reports the free auxiliary audio memory on the memory debug channel.
-void PrintAvailableARAMMemory();

@@ -37,7 +37,7 @@ bool OwnerOrHumanGate(const cCharacter* c)
     return IsBallOwner(c) || PadOf(c) != nullptr;
 }
 
-void Char3D(cCharacter* c, eCharSFX sound, ePosUpdateMethod method = VECTORS)
+void Char3D(cCharacter* c, eCharSFX sound, PosUpdateMethod method = VECTORS)
 {
     c->Play3DSFX(sound, method, 100.0f);
 }

@@ -328,7 +328,7 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
     EXPECT_NE(kPowerupSoundError, h);
     EXPECT_EQ(unsigned(PWRUPSFX_PUCK_RED_ACQUIRE), last().muSound);
     EXPECT_FALSE(last().mbKnown);
-    EXPECT_EQ(POS_UPDATE_NONE, last().mePosUpdateMethod);
+    EXPECT_EQ(NONE, last().mPosUpdateMethod);
     EXPECT_FLOAT_EQ(0.5f, last().mfVolume);
 
     // In effect, and the bomb's activate entry (its movement sound): attached to the body, stoppable.
@@ -343,7 +343,7 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
         h = PowerupBase::PlayPowerupSound(a.kind, a.event, body, 100.0f);
         EXPECT_EQ(a.id, last().muSound);
         EXPECT_TRUE(last().mbKnown);
-        EXPECT_EQ(PHYSOBJ, last().mePosUpdateMethod);
+        EXPECT_EQ(PHYSOBJ, last().mPosUpdateMethod);
         EXPECT_EQ(body, last().mpAttachTo);
         EXPECT_FLOAT_EQ(100.0f, last().mfVolume);
         ASSERT_TRUE(Audio::IsSFXPlaying(static_cast<u32>(h)));
@@ -358,7 +358,7 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
     PowerupBase::PlayPowerupSound(POWERUP_SLICK, PWRUP_SOUND_HIT, spot, 100.0f);
     EXPECT_EQ(unsigned(PWRUPSFX_BANA_HIT), last().muSound);
     EXPECT_TRUE(last().mbStationary);
-    EXPECT_EQ(VECTORS, last().mePosUpdateMethod);
+    EXPECT_EQ(VECTORS, last().mPosUpdateMethod);
     EXPECT_FLOAT_EQ(2.0f, last().mv3Position.y);
 }
 

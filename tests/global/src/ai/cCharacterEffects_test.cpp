@@ -52,13 +52,13 @@ TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
     EXPECT_EQ(1u, r.me_ClassType);
     EXPECT_EQ(80.0f, r.mfVolume);
     EXPECT_EQ(1.0f, r.mfAttenuation);
-    EXPECT_EQ(VECTORS, r.mePosUpdateMethod);
+    EXPECT_EQ(VECTORS, r.mPosUpdateMethod);
     EXPECT_TRUE(r.mbStationary); // held where the character stood
     ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, r.mv3Position, "position");
 
     c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 100.0f);
     EXPECT_EQ(unsigned{CHARSFX_THROW}, r.muSound);
-    EXPECT_EQ(PHYSOBJ, r.mePosUpdateMethod);
+    EXPECT_EQ(PHYSOBJ, r.mPosUpdateMethod);
     EXPECT_FALSE(r.mbStationary);
 
     // Binding the class's table: the table, the body to follow, then the second set-up.
