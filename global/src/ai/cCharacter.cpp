@@ -571,11 +571,11 @@ u32 cCharacter::Play3DSFX(eCharSFX sound, PosUpdateMethod method, float volume)
 {
     Audio::SoundAttributes request;
     request.Init();
-    request.me_ClassType = 1;
+    request.me_ClassType = Audio::CHAR;
     request.SetSoundType(sound, true);
-    request.mfVolume = volume;
-    request.mfAttenuation = 1.0f;
-    request.mPosUpdateMethod = method;
+    request.mf_Volume = volume;
+    request.mf_Attenuate = 1.0f;
+    request.posUpdateMethod = method;
     if (method == VECTORS)
         request.UseStationaryPosVector(m_v3Position);
     return m_pCharacterSFX->Play(request);

@@ -39,6 +39,12 @@ namespace {
 std::set<u32> s_playing;
 u32 s_lastHandle = 0;
 
+// A request without a sound type plays nothing.
+bool HasType(const Audio::SoundAttributes& request)
+{
+    return request.mu_Type != 0 && request.mu_Type != 0xFFFFFFFFu;
+}
+
 u32 RecordNamed(const char* call, const char* name, float value)
 {
     std::snprintf(Audio::sLastSoundName, sizeof(Audio::sLastSoundName), "%s", name);
@@ -124,8 +130,8 @@ bool Audio::cGameSFX::IsKeepingTrackOf(unsigned, void** playSet) const
 u32 Audio::cWorldSFX::Play(const SoundAttributes& request)
 {
     mLastRequest = request;
-    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.muSound));
-    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.mu_Type));
+    return HasType(request) ? NewHandle() : GetSndIDError();
 }
 
 u32 Audio::cWorldSFX::Play(eWorldSFX sound, float, float, bool, float)
@@ -159,9 +165,9 @@ void Audio::cCharacterSFX::SetupSFX(const SoundPropAccessor* accessor)
 
 u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
 {
-    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.muSound));
+    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.mu_Type));
     mLastRequest = request;
-    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+    return HasType(request) ? NewHandle() : GetSndIDError();
 }
 
 void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)

@@ -53,7 +53,7 @@ void CharAt(cCharacter* c, eCharSFX sound, const zkVector3& position, u32 classT
     a.Init();
     a.SetSoundType(sound, true);
     a.UseStationaryPosVector(position);
-    a.me_ClassType = classType;
+    a.me_ClassType = static_cast<Audio::eClassType>(classType);
     c->PlaySFX(a);
 }
 
