@@ -100,8 +100,10 @@ bool WriteBankManifest(const SoundPropsSource& source, const SynthList& sounds, 
         }
         m += "effect " + std::to_string(id) + " " + std::to_string(sound) + " group=" + std::to_string(e.mVolumeGroup) +
              "  # " + e.mName + "\n";
-        for (u32 g : e.mGroups)
-            groups[g] += " " + std::to_string(id);
+        for (u32 g : e.mGroups) {
+            groups[g] += ' ';
+            groups[g] += std::to_string(id);
+        }
     }
     for (const SoundGroupSource& g : source.mGroups)
         m += "group " + std::to_string(g.mId) + groups[g.mId] + "  # " + g.mName + "\n";

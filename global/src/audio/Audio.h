@@ -8,9 +8,7 @@
 #include <cstdint>
 
 class Event;
-class PhysicsObject;
 class SoundPropAccessor;
-class cGameSFX;
 struct SFXEmitter;
 
 class Audio {
