@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class Event;
+struct Event;
 class SoundPropAccessor;
 struct SFXEmitter;
 

@@ -15,6 +15,7 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
+#include "global/src/render/EffectsTexturing.h"
 #include "global/src/render/PresentationHandlers.h"
 
 #include <cmath>
