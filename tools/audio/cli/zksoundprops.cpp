@@ -3,11 +3,10 @@
 //                                                  (file names) given, they must be exactly the table units written
 //   zksoundprops manifest SOURCE SOUNDS OUT        the bank manifest, with the sounds of the list SOUNDS
 #include "tools/audio/SoundPropsWriter.h"
+#include "tools/files/ToolFiles.h"
 
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -18,80 +17,62 @@ int Usage()
     return 2;
 }
 
-bool ReadText(const char* pPath, std::string* pOut)
+bool ReadSource(const char* pPath, SoundPropsSource* pOut, std::string* pError)
 {
-    std::ifstream in(pPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Error: zksoundprops: cannot read %s\n", pPath);
+    std::string text;
+    if (!ReadInputFile(pPath, text, *pError))
         return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    *pOut = text.str();
-    return true;
-}
-
-bool WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        std::fprintf(stderr, "Error: zksoundprops: cannot write %s\n", path.c_str());
-    return static_cast<bool>(out);
-}
-
-bool ReadSource(const char* pPath, SoundPropsSource* pOut)
-{
-    std::string text, error;
-    if (!ReadText(pPath, &text))
-        return false;
-    if (!ReadSoundPropsSource(text, pOut, &error)) {
-        std::fprintf(stderr, "Error: zksoundprops: %s: %s\n", pPath, error.c_str());
+    if (!ReadSoundPropsSource(text, pOut, pError)) {
+        *pError = std::string(pPath) + ": " + *pError;
         return false;
     }
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
     SoundPropsSource source;
+    std::string error;
     if (command == "tables" && argc >= 4) {
-        if (!ReadSource(argv[2], &source))
-            return 1;
+        if (!ReadSource(argv[2], &source, &error))
+            return ToolError(error);
         const auto files = WriteSoundPropUnits(source);
         if (argc > 4) {
             std::set<std::string> expected(argv + 4, argv + argc), written;
             for (const auto& [name, text] : files)
                 if (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0 && name != "OrvaneSoundDefines.cpp")
                     written.insert(name);
-            if (expected != written) {
-                std::fprintf(stderr, "Error: zksoundprops: the build lists %zu table units, the source makes %zu "
-                                     "(update the list in global/CMakeLists.txt)\n",
-                             expected.size(), written.size());
-                return 1;
-            }
+            if (expected != written)
+                return ToolError("the build lists " + std::to_string(expected.size()) + " table units, the source makes " +
+                                 std::to_string(written.size()) + " (update the list in global/CMakeLists.txt)");
         }
         for (const auto& [name, text] : files)
-            if (!WriteText(std::string(argv[3]) + "/" + name, text))
-                return 1;
+            if (!WriteOutputFile(std::string(argv[3]) + "/" + name, text, error))
+                return ToolError(error);
         return 0;
     }
     if (command == "manifest" && argc == 5) {
-        std::string soundsText, error, manifest;
+        std::string soundsText, manifest;
         SynthList sounds;
-        if (!ReadSource(argv[2], &source) || !ReadText(argv[3], &soundsText))
-            return 1;
-        if (!ReadSynthList(soundsText, &sounds, &error) || !WriteBankManifest(source, sounds, &manifest, &error)) {
-            std::fprintf(stderr, "Error: zksoundprops: %s\n", error.c_str());
-            return 1;
-        }
-        return WriteText(argv[4], manifest) ? 0 : 1;
+        if (!ReadSource(argv[2], &source, &error))
+            return ToolError(error);
+        if (!ReadInputFile(argv[3], soundsText, error))
+            return ToolError(error);
+        if (!ReadSynthList(soundsText, &sounds, &error))
+            return ToolError(std::string(argv[3]) + ": " + error);
+        if (!WriteBankManifest(source, sounds, &manifest, &error))
+            return ToolError(error);
+        return WriteOutputFile(argv[4], manifest, error) ? 0 : ToolError(error);
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }
