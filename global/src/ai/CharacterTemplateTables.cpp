@@ -3,13 +3,14 @@
 #include "global/src/ai/CharacterTemplates.h"
 
 #include "engine/global/src/core/zkDebug.h"
+#include "artbuild/source/SoundPropTables.h"
 #include "global/src/ai/cAnimInventory.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-// Every fielder row follows one pattern; N is the row's name.
-#define ZK_FIELDER_ROW(N, effects, physics, tweaks)                                                                \
+// Every fielder row follows one pattern; N is the row's name, S the name of its sound property table.
+#define ZK_FIELDER_ROW(N, effects, physics, tweaks, S)                                                             \
     {N,                                                                                                            \
      FIELDER,                                                                                                      \
      "characters/" N "/" N ".glg",                                                                                 \
@@ -23,26 +24,26 @@
      NUM_GLOBAL_ANIMS,                                                                                             \
      "art/animation/" N ".sanim",                                                                                  \
      effects,                                                                                                      \
-     nullptr,                                                                                                      \
+     &g##S##SoundPropAccessor,                                                                                     \
      physics,                                                                                                      \
      tweaks,                                                                                                       \
      "art/characters/" N "/animretarget/" N ".bin"}
 #define ZK_CPH(N) "art/animation/" N ".cph"
 
 const tCharacterTemplateInfo g_aCharacterTemplateInfo[NUM_FIELDER_CLASSES] = {
-    ZK_FIELDER_ROW("fessel", "zibbo", ZK_CPH("fessel"), "fessel.ini"),
-    ZK_FIELDER_ROW("vessa", "vessa", ZK_CPH("vessa"), "vessa.ini"),
-    ZK_FIELDER_ROW("brumm", "brumm", "art/animation/Brumm.cph", "brumm.ini"),
-    ZK_FIELDER_ROW("bolter", "bolter", ZK_CPH("bolter"), "bolters.ini"),
-    ZK_FIELDER_ROW("hobble", "zibbo", ZK_CPH("hobble"), "hobble.ini"),
-    ZK_FIELDER_ROW("tandro", "tandro", ZK_CPH("zibbo"), "tandro.ini"),
-    ZK_FIELDER_ROW("zibbo", "zibbo", ZK_CPH("zibbo"), "zibbo.ini"),
-    ZK_FIELDER_ROW("quella", "quella", ZK_CPH("quella"), "quella.ini"),
-    ZK_FIELDER_ROW("puffet", "puffet", ZK_CPH("puffet"), "puffet.ini"),
-    ZK_FIELDER_ROW("skelvin", "skelvin", ZK_CPH("skelvin"), "skelvin.ini"),
-    ZK_FIELDER_ROW("gorrik", "gorrik", ZK_CPH("gorrik"), "gorrik.ini"),
-    ZK_FIELDER_ROW("jorvel", "jorvel", ZK_CPH("jorvel"), "jorvel.ini"),
-    ZK_FIELDER_ROW("superteam", "superteam", ZK_CPH("superteam"), "superteam.ini"),
+    ZK_FIELDER_ROW("fessel", "zibbo", ZK_CPH("fessel"), "fessel.ini", FESSEL),
+    ZK_FIELDER_ROW("vessa", "vessa", ZK_CPH("vessa"), "vessa.ini", VESSA),
+    ZK_FIELDER_ROW("brumm", "brumm", "art/animation/Brumm.cph", "brumm.ini", BRUMM),
+    ZK_FIELDER_ROW("bolter", "bolter", ZK_CPH("bolter"), "bolters.ini", BOLTER),
+    ZK_FIELDER_ROW("hobble", "zibbo", ZK_CPH("hobble"), "hobble.ini", HOBBLE),
+    ZK_FIELDER_ROW("tandro", "tandro", ZK_CPH("zibbo"), "tandro.ini", TANDRO),
+    ZK_FIELDER_ROW("zibbo", "zibbo", ZK_CPH("zibbo"), "zibbo.ini", ZIBBO),
+    ZK_FIELDER_ROW("quella", "quella", ZK_CPH("quella"), "quella.ini", QUELLA),
+    ZK_FIELDER_ROW("puffet", "puffet", ZK_CPH("puffet"), "puffet.ini", PUFFET),
+    ZK_FIELDER_ROW("skelvin", "skelvin", ZK_CPH("skelvin"), "skelvin.ini", SKELVIN),
+    ZK_FIELDER_ROW("gorrik", "gorrik", ZK_CPH("gorrik"), "gorrik.ini", GORRIK),
+    ZK_FIELDER_ROW("jorvel", "jorvel", ZK_CPH("jorvel"), "jorvel.ini", JORVEL),
+    ZK_FIELDER_ROW("superteam", "superteam", ZK_CPH("superteam"), "superteam.ini", SUPER),
 };
 #undef ZK_FIELDER_ROW
 #undef ZK_CPH
@@ -60,7 +61,7 @@ const tCharacterTemplateInfo g_GoalieTemplateInfo = {"zibbogoalie",
                                                      NUM_GOALIE_ANIMS,
                                                      "art/animation/zibbogoalie.sanim",
                                                      "zibbo",
-                                                     nullptr,
+                                                     &gGNARLOSoundPropAccessor,
                                                      "art/animation/zibbogoalie.cph",
                                                      "goalie.ini",
                                                      nullptr};

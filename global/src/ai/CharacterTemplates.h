@@ -32,7 +32,7 @@ struct tCharacterTemplateInfo {
     s32 nNumAnimProperties;
     const char* szAnimFilename; // clip bundle
     const char* szEffectsName;
-    const SoundPropAccessor* pSFXPropAccessor; // the class's sound properties, filled in at start-up (or none)
+    const SoundPropAccessor* pSFXPropAccessor; // the class's general sound property table
     const char* szPhysicsFilename;
     const char* szTweaksFilename;
     const char* szAnimRetargetFilename; // or null

@@ -307,7 +307,7 @@ PowerupSoundHandle PlaySound(ePowerUpType kind, ePowerupSound event, PhysicsObje
         else if (body != nullptr)
             request.UseStationaryPosVector(body->GetPosition());
     }
-    request.mfVolume = volume;
+    request.mf_Volume = volume;
     const u32 handle = gPowerupSFX.Play(request);
     return handle == Audio::GetSndIDError() ? kPowerupSoundError : static_cast<PowerupSoundHandle>(handle);
 }

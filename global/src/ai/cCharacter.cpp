@@ -567,15 +567,15 @@ void cCharacter::PerformBlinking(GLSkinMesh*, glModel* model)
 
 // ---- Sounds ----
 
-u32 cCharacter::Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume)
+u32 cCharacter::Play3DSFX(eCharSFX sound, PosUpdateMethod method, float volume)
 {
     Audio::SoundAttributes request;
     request.Init();
-    request.me_ClassType = 1;
+    request.me_ClassType = Audio::CHAR;
     request.SetSoundType(sound, true);
-    request.mfVolume = volume;
-    request.mfAttenuation = 1.0f;
-    request.mePosUpdateMethod = method;
+    request.mf_Volume = volume;
+    request.mf_Attenuate = 1.0f;
+    request.posUpdateMethod = method;
     if (method == VECTORS)
         request.UseStationaryPosVector(m_v3Position);
     return m_pCharacterSFX->Play(request);
@@ -601,7 +601,7 @@ bool cCharacter::IsTrackingSFX(eCharSFX sound) const
     return m_pCharacterSFX->IsKeepingTrackOf(sound, nullptr);
 }
 
-void cCharacter::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay)
+void cCharacter::PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod method, float volume, float delay)
 {
     m_pCharacterSFX->PlayRandomCharDialogue(type, method, volume, delay);
 }

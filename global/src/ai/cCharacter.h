@@ -116,13 +116,13 @@ public:
 
     // ---- Sounds (through the character's sound player) ----
     // A 3-D character sound at the maximum volume; VECTORS holds it at the current position. The sound's handle.
-    u32 Play3DSFX(eCharSFX sound, ePosUpdateMethod method, float volume);
+    u32 Play3DSFX(eCharSFX sound, PosUpdateMethod method, float volume);
     u32 PlaySFX(const Audio::SoundAttributes& request);
     void StopSFX(eCharSFX sound);
     // Stops every sound this character's sound player tracks.
     void StopPlayingAllTrackedSFX();
     bool IsTrackingSFX(eCharSFX sound) const;
-    void PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod method, float volume, float delay);
+    void PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod method, float volume, float delay);
     void StopPlayingRandomCharDialogue(CharDialogueType type);
     void StopPlayingAllRandomCharDialogue();
     void PlayRandomWalkFootstep(float volume, bool avoidRepeat);

@@ -28,10 +28,6 @@ void Audio::DestroyPriorityStreams()
     zkCallTrace::Record("Audio::DestroyPriorityStreams");
 }
 
-void PrintAvailableARAMMemory()
-{
-}
-
 char Audio::sLastSoundName[64] = {};
 Audio::cWorldSFX Audio::gWorldSFX{"gWorldSFX.Play", "gWorldSFX.Stop"};
 Audio::cWorldSFX Audio::gStadGenSFX{"gStadGenSFX.Play", "gStadGenSFX.Stop"};
@@ -42,6 +38,12 @@ namespace {
 // The handles playing now, and the last one given.
 std::set<u32> s_playing;
 u32 s_lastHandle = 0;
+
+// A request without a sound type plays nothing.
+bool HasType(const Audio::SoundAttributes& request)
+{
+    return request.mu_Type != 0 && request.mu_Type != 0xFFFFFFFFu;
+}
 
 u32 RecordNamed(const char* call, const char* name, float value)
 {
@@ -128,8 +130,8 @@ bool Audio::cGameSFX::IsKeepingTrackOf(unsigned, void** playSet) const
 u32 Audio::cWorldSFX::Play(const SoundAttributes& request)
 {
     mLastRequest = request;
-    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.muSound));
-    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.mu_Type));
+    return HasType(request) ? NewHandle() : GetSndIDError();
 }
 
 u32 Audio::cWorldSFX::Play(eWorldSFX sound, float, float, bool, float)
@@ -163,9 +165,9 @@ void Audio::cCharacterSFX::SetupSFX(const SoundPropAccessor* accessor)
 
 u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
 {
-    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.muSound));
+    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.mu_Type));
     mLastRequest = request;
-    return request.muSound == 0 ? GetSndIDError() : NewHandle();
+    return HasType(request) ? NewHandle() : GetSndIDError();
 }
 
 void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)
@@ -173,7 +175,7 @@ void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)
     zkCallTrace::Record("cCharacterSFX::Stop", static_cast<float>(sound));
 }
 
-u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, ePosUpdateMethod, float, float)
+u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod, float, float)
 {
     zkCallTrace::Record("cCharacterSFX::PlayRandomCharDialogue", static_cast<float>(type));
     return NewHandle();

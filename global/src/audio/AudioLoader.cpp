@@ -2,6 +2,7 @@
 #include "global/src/audio/AudioLoader.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/qorra/src/plataudio/PlatAudio.h"
 
 bool AudioLoader::gbDisableAudio = false;
 bool AudioLoader::gbStream = true;
@@ -15,6 +16,9 @@ AudioLoader TheAudioLoader;
 
 void AudioLoader::Initialize()
 {
+    // The audio layer's start-up, as far as it is built: the platform audio, once.
+    if (!PlatAudio::IsInitialized())
+        PlatAudio::Initialize(false);
     s_bStarted = true;
 }
 

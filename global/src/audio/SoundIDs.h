@@ -1,6 +1,5 @@
 // The sound ids the game plays by number: character sounds, world sounds of the stadium's general and crowd
-// sets, voice-line types and how a character sound follows its character. (Stand-in: the ids in use so far, until
-// the audio lands.)
+// sets and voice-line types. (Stand-in: the ids in use so far, until the audio lands.)
 #pragma once
 
 enum eCharSFX : unsigned {
@@ -126,9 +125,6 @@ enum CharDialogueType : unsigned {
     CHAR_DIALOGUE_KICK,
     CHAR_DIALOGUE_ELECTROCUTE,
 };
-
-// How a character sound's position is updated: from the physics object or from the character's vectors.
-enum ePosUpdateMethod : unsigned { POS_UPDATE_NONE = 0, PHYSOBJ = 1, VECTORS = 2 };
 
 // Which tracked sound of a type a stop ends.
 enum eSFXStopFlag : unsigned { SFX_STOP_ALL = 0, SFX_STOP_FIRST = 1, SFX_STOP_OLDEST = 2 };

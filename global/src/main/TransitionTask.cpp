@@ -300,7 +300,7 @@ void TransitionTask::StateTransition(unsigned int from, unsigned int to)
 void TransitionTask::InitializeGameState()
 {
     MemoryReport("-- Memory upon Entering InitializeGameState \n");
-    PrintAvailableARAMMemory();
+    PlatAudio::PrintAvailableARAMMemory();
     tDebugPrintManager::Print(DC_MEMORY, "-----------------------------------------\n\n");
 
     GameInfoManager* info = GameInfoManager::s_pInstance;

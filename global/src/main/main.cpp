@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/qorra/src/com/ComListener.h"
 #include "engine/qorra/src/pad/PlatPad.h"
+#include "engine/qorra/src/plataudio/PlatAudio.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMain.h"
@@ -291,6 +292,8 @@ void Initialize()
     AudioLoader::gbDisableReverb = config.Get<bool>("no_reverb", true);
     CrowdMood::ReadConfig();
     if (!AudioLoader::gbDisableAudio) {
+        // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
+        PlatAudio::StartHost(!VIIsHeadless());
         AudioLoader::Initialize();
         AudioLoader::SetupSoundBuffers();
         AudioLoader::LoadPermanentSoundGroups();

@@ -13,6 +13,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -63,7 +64,7 @@ zkVector3 BallPosition()
 {
     return g_pBall != nullptr ? g_pBall->m_v3Position : zkVector3{};
 }
-const void* BallPhysics()
+PhysicsObject* BallPhysics()
 {
     return g_pBall != nullptr ? g_pBall->m_pPhysicsBall : nullptr;
 }
@@ -88,7 +89,7 @@ void PlayWorldOnBall(eWorldSFX sound)
     Audio::SoundAttributes a;
     a.Init();
     a.SetSoundType(sound, true);
-    a.mpAttachTo = BallPhysics();
+    a.mp_PhysObj = BallPhysics();
     Audio::gStadGenSFX.Play(a);
 }
 

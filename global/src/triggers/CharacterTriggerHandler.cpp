@@ -37,7 +37,7 @@ bool OwnerOrHumanGate(const cCharacter* c)
     return IsBallOwner(c) || PadOf(c) != nullptr;
 }
 
-void Char3D(cCharacter* c, eCharSFX sound, ePosUpdateMethod method = VECTORS)
+void Char3D(cCharacter* c, eCharSFX sound, PosUpdateMethod method = VECTORS)
 {
     c->Play3DSFX(sound, method, 100.0f);
 }
@@ -53,7 +53,7 @@ void CharAt(cCharacter* c, eCharSFX sound, const zkVector3& position, u32 classT
     a.Init();
     a.SetSoundType(sound, true);
     a.UseStationaryPosVector(position);
-    a.me_ClassType = classType;
+    a.me_ClassType = static_cast<Audio::eClassType>(classType);
     c->PlaySFX(a);
 }
 

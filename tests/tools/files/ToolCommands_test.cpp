@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class In { File, Folder, None }; // what the command reads: a file, a slot folder, nothing
-enum class Out { File, Listing, Slot }; // what it makes: a file, text on stdout, a card file in a slot folder
+enum class Out { File, Listing, Slot, Folder }; // what it makes: a file, text on stdout, a card file in a slot folder,
+                                               // files in a folder
 
 struct ToolCommand {
     const char* mpName;
@@ -58,6 +59,11 @@ const ToolCommand kTools[] = {
     {"zksnd_stream", {"zksnd", "stream", "IN", "OUT"}, In::File, "@tone.wav", Out::File},
     {"zksnd_bank", {"zksnd", "bank", "IN", "proj", "OUT"}, In::File, "@bank.txt", Out::File},
     {"zksnd_list", {"zksnd", "list", "IN"}, In::File, "@tone.dsp", Out::Listing, {"zksnd", "stream", "@tone.wav", "IN"}},
+    {"zksynth", {"zksynth", "IN", "OUT"}, In::File, "@sounds.txt", Out::Folder},
+    {"zksoundprops_tables", {"zksoundprops", "tables", "IN", "OUT"}, In::File,
+        kSource + "/data/src/audio/SoundProps.txt", Out::Folder},
+    {"zksoundprops_manifest", {"zksoundprops", "manifest", "IN", "@sounds.txt", "OUT"}, In::File,
+        kSource + "/data/src/audio/SoundProps.txt", Out::File},
     {"zkcard_art", {"zkcard", "art", "IN", "OUT"}, In::File, kSource + "/data/src/fe/MC_icon.txt", Out::File},
     {"zkcard_save", {"zkcard", "save", "OUT", "IN"}, In::File, "@payload", Out::Slot},
     {"zkcard_list", {"zkcard", "list", "IN"}, In::Folder, "@slot", Out::Listing, {"zkcard", "save", "IN", "@payload"}},
@@ -77,6 +83,8 @@ protected:
         const std::string bank = "sample 1 tone.wav\neffect 1 1\ngroup 1 1\n";
         Put("bank.txt", std::vector<u8>(bank.begin(), bank.end()));
         Put("payload", std::vector<u8>(300, 7));
+        const std::string sounds = "sound beep tone 0.05\nuse * beep\n";
+        Put("sounds.txt", std::vector<u8>(sounds.begin(), sounds.end()));
         const ToolCommand& tool = GetParam();
         if (tool.mIn == In::Folder)
             fs::create_directory(Made(tool.mInput));
@@ -142,12 +150,13 @@ TEST_P(ToolCommandLines, SucceedWithGoodFilesAndFailWithAnErrorLeavingNothingBeh
     const ToolCommand& tool = GetParam();
     const std::string input = Made(tool.mInput);
     const std::string base = fs::path(input).filename().string();
+    const bool outFolder = tool.mOut == Out::Slot || tool.mOut == Out::Folder;
     const auto outputIn = [&](const std::string& dir) { return dir + (tool.mOut == Out::Slot ? "/slot" : "/out"); };
 
     {
         const std::string dir = CaseDir("good");
         const std::string out = outputIn(dir);
-        if (tool.mOut == Out::Slot)
+        if (outFolder)
             fs::create_directory(out);
         const ProgramRun run = Run(tool.mArgs, input, out);
         ASSERT_EQ(0, run.code) << run.err;
@@ -156,6 +165,8 @@ TEST_P(ToolCommandLines, SucceedWithGoodFilesAndFailWithAnErrorLeavingNothingBeh
             EXPECT_GT(fs::file_size(out), 0u);
         else if (tool.mOut == Out::Slot)
             EXPECT_EQ((std::vector<std::string>{"slot", "slot/ZibboSoccer.card"}), Tree(dir));
+        else if (tool.mOut == Out::Folder)
+            EXPECT_FALSE(fs::is_empty(out));
         else
             EXPECT_NE("", run.out);
     }
@@ -187,10 +198,10 @@ TEST_P(ToolCommandLines, SucceedWithGoodFilesAndFailWithAnErrorLeavingNothingBeh
     std::string dir = CaseDir("nofolder");
     ExpectFailure("an output in a missing folder", dir, input, outputIn(dir + "/no"));
     dir = CaseDir("inway");
-    if (tool.mOut == Out::File)
-        fs::create_directory(outputIn(dir)); // the output's name is a folder: found only when the file is whole
+    if (outFolder)
+        std::ofstream(outputIn(dir)) << "a file"; // the output folder is a file
     else
-        std::ofstream(outputIn(dir)) << "a file"; // the slot folder is a file
+        fs::create_directory(outputIn(dir)); // the output's name is a folder: found only when the file is whole
     ExpectFailure("a folder or a file in the output's way", dir, input, outputIn(dir));
 }
 

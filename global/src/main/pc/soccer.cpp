@@ -1,6 +1,7 @@
 // The PC entry: soccer [--disc DIR] [--card DIR] [KEY=VALUE ...]. Reads the command line, starts the game and
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkMain.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
@@ -8,6 +9,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/os/OS.h"
+#include "platform/snd/sndHost.h"
 #include "platform/vi/VI.h"
 
 #include <sys/stat.h>
@@ -39,8 +41,8 @@ void Usage(FILE* out)
         "PC keys:\n"
         "  headless=true     no window; a virtual video retrace paces the frames\n"
         "  draw=false        with headless=true: run every task but draw nothing\n"
-        "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digest\n"
-        "                    of the match's state over the run\n"
+        "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digests\n"
+        "                    of the match's state and of the sound kit's calls over the run\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
         "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
@@ -207,9 +209,15 @@ int main(int argc, char** argv)
         if (gxHostPollQuit())
             OSRequestQuit();
     }
-    if (frames > 0 && pass == frames)
+    if (frames > 0 && pass == frames) {
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);
+        // What the sound kit was asked to do (a headless run records it): the same run hears the same.
+        RunningChecksum sound;
+        for (const std::string& line : sndHostLog())
+            sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
+        std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
+    }
     gxHostShutdown();
     return 0;
 }

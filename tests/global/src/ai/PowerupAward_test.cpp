@@ -326,10 +326,10 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
     // Acquire: 2-D, no position.
     PowerupSoundHandle h = PowerupBase::PlayPowerupSound(POWERUP_RED_PUCK, PWRUP_SOUND_ACQUIRE, spot, 0.5f);
     EXPECT_NE(kPowerupSoundError, h);
-    EXPECT_EQ(unsigned(PWRUPSFX_PUCK_RED_ACQUIRE), last().muSound);
-    EXPECT_FALSE(last().mbKnown);
-    EXPECT_EQ(POS_UPDATE_NONE, last().mePosUpdateMethod);
-    EXPECT_FLOAT_EQ(0.5f, last().mfVolume);
+    EXPECT_EQ(unsigned(PWRUPSFX_PUCK_RED_ACQUIRE), last().mu_Type);
+    EXPECT_FALSE(last().mb_Is3D);
+    EXPECT_EQ(NONE, last().posUpdateMethod);
+    EXPECT_FLOAT_EQ(0.5f, last().mf_Volume);
 
     // In effect, and the bomb's activate entry (its movement sound): attached to the body, stoppable.
     const struct {
@@ -341,11 +341,11 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
                     {POWERUP_FUSEBUG, PWRUP_SOUND_IN_EFFECT, PWRUPSFX_BOMB_ACTIVATE}};
     for (const auto& a : attached) {
         h = PowerupBase::PlayPowerupSound(a.kind, a.event, body, 100.0f);
-        EXPECT_EQ(a.id, last().muSound);
-        EXPECT_TRUE(last().mbKnown);
-        EXPECT_EQ(PHYSOBJ, last().mePosUpdateMethod);
-        EXPECT_EQ(body, last().mpAttachTo);
-        EXPECT_FLOAT_EQ(100.0f, last().mfVolume);
+        EXPECT_EQ(a.id, last().mu_Type);
+        EXPECT_TRUE(last().mb_Is3D);
+        EXPECT_EQ(PHYSOBJ, last().posUpdateMethod);
+        EXPECT_EQ(body, last().mp_PhysObj);
+        EXPECT_FLOAT_EQ(100.0f, last().mf_Volume);
         ASSERT_TRUE(Audio::IsSFXPlaying(static_cast<u32>(h)));
         PowerupBase::StopPowerupInEffectSound(h);
         EXPECT_FALSE(Audio::IsSFXPlaying(static_cast<u32>(h)));
@@ -356,10 +356,9 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
     // Any other event stands still: at the given position.
     PowerupBase::PlayPowerupSound(POWERUP_SLICK, PWRUP_SOUND_IN_EFFECT, spot, 100.0f); // silent entry
     PowerupBase::PlayPowerupSound(POWERUP_SLICK, PWRUP_SOUND_HIT, spot, 100.0f);
-    EXPECT_EQ(unsigned(PWRUPSFX_BANA_HIT), last().muSound);
-    EXPECT_TRUE(last().mbStationary);
-    EXPECT_EQ(VECTORS, last().mePosUpdateMethod);
-    EXPECT_FLOAT_EQ(2.0f, last().mv3Position.y);
+    EXPECT_EQ(unsigned(PWRUPSFX_BANA_HIT), last().mu_Type);
+    EXPECT_EQ(VECTORS, last().posUpdateMethod);
+    EXPECT_FLOAT_EQ(2.0f, last().pos.vec.y);
 }
 
 TEST_F(PowerupAwardTest, SoundRequestsOutsideTheTableOrSilentPlayNothing)

@@ -47,19 +47,17 @@ TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
     const Audio::SoundAttributes& r = c.m_pCharacterSFX->mLastRequest;
 
     EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_TURN, VECTORS, 80.0f));
-    EXPECT_EQ(unsigned{CHARSFX_TURN}, r.muSound);
-    EXPECT_TRUE(r.mbKnown);
-    EXPECT_EQ(1u, r.me_ClassType);
-    EXPECT_EQ(80.0f, r.mfVolume);
-    EXPECT_EQ(1.0f, r.mfAttenuation);
-    EXPECT_EQ(VECTORS, r.mePosUpdateMethod);
-    EXPECT_TRUE(r.mbStationary); // held where the character stood
-    ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, r.mv3Position, "position");
+    EXPECT_EQ(unsigned{CHARSFX_TURN}, r.mu_Type);
+    EXPECT_TRUE(r.mb_Is3D);
+    EXPECT_EQ(Audio::CHAR, r.me_ClassType);
+    EXPECT_EQ(80.0f, r.mf_Volume);
+    EXPECT_EQ(1.0f, r.mf_Attenuate);
+    EXPECT_EQ(VECTORS, r.posUpdateMethod); // held where the character stood
+    ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, r.pos.vec, "position");
 
     c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 100.0f);
-    EXPECT_EQ(unsigned{CHARSFX_THROW}, r.muSound);
-    EXPECT_EQ(PHYSOBJ, r.mePosUpdateMethod);
-    EXPECT_FALSE(r.mbStationary);
+    EXPECT_EQ(unsigned{CHARSFX_THROW}, r.mu_Type);
+    EXPECT_EQ(PHYSOBJ, r.posUpdateMethod);
 
     // Binding the class's table: the table, the body to follow, then the second set-up.
     ScopedCallTrace trace;

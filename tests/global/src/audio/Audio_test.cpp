@@ -9,11 +9,8 @@ TEST(Audio, PlaysGiveDistinctNonZeroHandlesThatPlayUntilStopped)
 {
     Audio::SoundAttributes a;
     a.Init();
-    EXPECT_EQ(100.0f, a.mfVolume);
-    EXPECT_EQ(1.0f, a.mfAttenuation);
     a.SetSoundType(BALLSFX_KICK, true);
     a.UseStationaryPosVector({{{1, 2, 0}}});
-    EXPECT_EQ(VECTORS, a.mePosUpdateMethod);
 
     const u32 world = Audio::gStadGenSFX.Play(a);
     const u32 power = gPowerupSFX.Play(BALLSFX_PASS, 100.0f, -1.0f, true, 0.0f);

@@ -1,5 +1,5 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
-# states, and that both runs end with the same digest:
+# states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
 # "Error: " line.
@@ -29,11 +29,15 @@ foreach(run 1 2)
         message(FATAL_ERROR "run ${run}: an \"Error: \" line\nstdout:\n${out}\nstderr:\n${err}")
     endif()
     string(REGEX MATCH "Match digest: [0-9a-f]+ over [1-9][0-9]* steps" digest${run} "${out}")
-    if(digest${run} STREQUAL "")
-        message(FATAL_ERROR "run ${run}: no digest\nstdout:\n${out}")
+    string(REGEX MATCH "Sound digest: [0-9a-f]+ over [1-9][0-9]* kit calls" sound${run} "${out}")
+    if(digest${run} STREQUAL "" OR sound${run} STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no match or sound digest\nstdout:\n${out}")
     endif()
 endforeach()
 if(NOT digest1 STREQUAL digest2)
     message(FATAL_ERROR "the runs differ: \"${digest1}\" and \"${digest2}\"")
 endif()
-message(STATUS "${digest1}")
+if(NOT sound1 STREQUAL sound2)
+    message(FATAL_ERROR "the runs sound different: \"${sound1}\" and \"${sound2}\"")
+endif()
+message(STATUS "${digest1}; ${sound1}")
