@@ -96,10 +96,7 @@ void gxHostTexelsChanged(const void* p, size_t size)
 
 gxHostStats gxHostGetStats()
 {
-    gxHostStats stats;
-    if (s_pExecutor != nullptr)
-        s_pExecutor->GetStats(&stats.m_shaderLookups, &stats.m_shaderHits, &stats.m_textureDecodes);
-    return stats;
+    return s_pExecutor != nullptr ? s_pExecutor->GetStats() : gxHostStats{};
 }
 
 bool gxExecutor::Create(const gxHostDesc& desc)
@@ -427,6 +424,7 @@ void gxExecutor::Flush()
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_vboUsed), static_cast<GLsizeiptr>(bytes),
                     m_batch.data());
     glDrawArrays(m_batchMode, static_cast<GLint>(m_vboUsed / sizeof(gxVertex)), static_cast<GLsizei>(m_batch.size()));
+    m_uploadBytes += bytes;
     // Keep the next batch's start on a whole vertex.
     m_vboUsed += bytes;
     m_batch.clear();

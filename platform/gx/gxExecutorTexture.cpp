@@ -230,9 +230,12 @@ void gxExecutor::InvalidateTextures()
     mbTexturesStale = !m_textures.empty();
 }
 
-void gxExecutor::GetStats(u64* pShaderLookups, u64* pShaderHits, u64* pTextureDecodes) const
+gxHostStats gxExecutor::GetStats() const
 {
-    *pShaderLookups = m_shaderLookups;
-    *pShaderHits = m_shaderHits;
-    *pTextureDecodes = m_textureDecodes;
+    gxHostStats stats;
+    stats.m_shaderLookups = m_shaderLookups;
+    stats.m_shaderHits = m_shaderHits;
+    stats.m_textureDecodes = m_textureDecodes;
+    stats.m_uploadBytes = m_uploadBytes;
+    return stats;
 }

@@ -52,10 +52,12 @@ bool gxHostPollQuit();
 // Texels in [p, p + size) were rewritten by the processor (a movie frame, a replaced texture): textures made
 // from them are decoded again before they are next drawn. Nothing to do under the recorder.
 void gxHostTexelsChanged(const void* p, size_t size);
-// Executor: texture-environment programs looked up and found already built, and textures decoded.
+// Executor: texture-environment programs looked up and found already built, textures decoded, and the bytes of
+// vertex and index data handed to OpenGL.
 struct gxHostStats {
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
     u64 m_textureDecodes = 0;
+    u64 m_uploadBytes = 0;
 };
 gxHostStats gxHostGetStats();

@@ -68,7 +68,7 @@ public:
     void LoadTexture(u32 map) override;
     void TexelsChanged(const void* p, size_t size) override;
     void InvalidateTextures() override;
-    void GetStats(u64* pShaderLookups, u64* pShaderHits, u64* pTextureDecodes) const;
+    gxHostStats GetStats() const;
 
 private:
     // Uniforms of the generated programs.
@@ -164,6 +164,7 @@ private:
     GLuint m_white = 0;
     bool mbTexturesStale = false;
     u64 m_textureDecodes = 0;
+    u64 m_uploadBytes = 0;
     std::vector<u8> m_decoded;
     GLuint m_vao = 0;
     GLuint m_vbo = 0;
