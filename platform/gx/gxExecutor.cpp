@@ -94,6 +94,11 @@ void gxHostTexelsChanged(const void* p, size_t size)
     g_pGxBackend->TexelsChanged(p, size);
 }
 
+void gxHostTexelsNeeded(const void* p, size_t size)
+{
+    g_pGxBackend->TexelsNeeded(p, size);
+}
+
 gxHostStats gxHostGetStats()
 {
     return s_pExecutor != nullptr ? s_pExecutor->GetStats() : gxHostStats{};
@@ -135,6 +140,9 @@ gxExecutor::~gxExecutor()
             for (auto& p : bucket.second)
                 glDeleteProgram(p->m_program);
         DestroyTextureObjects();
+        DestroyCopyObjects();
+        if (m_frameFence != nullptr)
+            glDeleteSync(m_frameFence);
         glDeleteBuffers(1, &m_vbo);
         glDeleteVertexArrays(1, &m_vao);
     }
@@ -236,7 +244,7 @@ bool gxExecutor::CreateObjects()
         return false;
     }
 
-    if (!CreateTextureObjects())
+    if (!CreateTextureObjects() || !CreateCopyObjects())
         return false;
 
     glGenVertexArrays(1, &m_vao);
@@ -404,11 +412,11 @@ void gxExecutor::Flush()
     UploadPokes();
     if (m_batch.empty())
         return;
+    RefreshTextures();  // first: converting a copied texture draws a pass of its own
     if (!ApplyProgram()) {
         m_batch.clear();
         return;
     }
-    RefreshTextures();
     ApplyState();
     const size_t bytes = m_batch.size() * sizeof(gxVertex);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
@@ -434,7 +442,14 @@ void gxExecutor::Flush()
 void gxExecutor::Finish()
 {
     Flush();
-    glFinish();
+    // Reading the GPU's results (peeks, captures, copies' bytes) waits for them where it happens; here the
+    // processor only waits for the previous GXDrawDone's work, so it never runs more than a frame ahead.
+    if (m_frameFence != nullptr) {
+        glClientWaitSync(m_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(m_frameFence);
+    }
+    m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         OSReport("Error: OpenGL reported 0x%X while drawing\n", e);
 }

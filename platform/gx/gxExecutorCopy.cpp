@@ -1,5 +1,5 @@
-// The executor's EFB traffic: display copies into external frame buffers, texture copies into GX's tiled
-// texel layouts (with the 2:1 box filter), clears after copies, peeks and pokes, and presenting to the window.
+// The executor's EFB traffic: display copies into external frame buffers, clears after copies, peeks and pokes,
+// and presenting to the window. Texture copies are in gxExecutorTexCopy.cpp.
 #include "platform/gx/gx_executor.h"
 
 #include "platform/os/OS.h"
@@ -16,9 +16,15 @@ u32 ToARGB(const u8* p)
     return static_cast<u32>(p[3]) << 24 | static_cast<u32>(p[0]) << 16 | static_cast<u32>(p[1]) << 8 | p[2];
 }
 
-// GL rows run up from the bottom; ours down from the top.
-std::vector<u32> FlipRows(const std::vector<u8>& rgba, u32 width, u32 height)
+} // namespace
+
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
 {
+    std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     std::vector<u32> out(static_cast<size_t>(width) * height);
     for (u32 y = 0; y < height; ++y) {
         const u8* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
@@ -28,105 +34,13 @@ std::vector<u32> FlipRows(const std::vector<u8>& rgba, u32 width, u32 height)
     return out;
 }
 
-// Intensity as the copy converts colour to it (video luma).
-u8 Luma(u32 argb)
-{
-    const u32 r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
-    return static_cast<u8>(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
-}
-
-// Texel bytes and tile size of a copy format; false when the copy cannot produce it.
-bool CopyLayout(u32 fmt, u32* pBytes, u32* pTileW)
-{
-    switch (fmt) {
-    case GX_TF_RGBA8: *pBytes = 4; *pTileW = 4; return true;
-    case GX_TF_RGB565:
-    case GX_TF_RGB5A3:
-    case GX_TF_IA8: *pBytes = 2; *pTileW = 4; return true;
-    case GX_TF_I8:
-    case GX_CTF_A8:
-    case GX_CTF_R8:
-    case GX_CTF_G8:
-    case GX_CTF_B8: *pBytes = 1; *pTileW = 8; return true;
-    default: return false;
-    }
-}
-
-u16 To16(u32 fmt, u32 p)
-{
-    const u32 a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-    switch (fmt) {
-    case GX_TF_RGB565: return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-    case GX_TF_RGB5A3:
-        if (a >= 0xE0)
-            return static_cast<u16>(0x8000 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-        return static_cast<u16>((a >> 5) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
-    default: return static_cast<u16>(a << 8 | Luma(p));  // GX_TF_IA8: alpha, then intensity
-    }
-}
-
-u8 To8(u32 fmt, u32 p)
-{
-    switch (fmt) {
-    case GX_CTF_A8: return static_cast<u8>(p >> 24);
-    case GX_CTF_R8: return static_cast<u8>(p >> 16);
-    case GX_CTF_G8: return static_cast<u8>(p >> 8);
-    case GX_CTF_B8: return static_cast<u8>(p);
-    default: return Luma(p);
-    }
-}
-
-// Writes `pixels` (rows from the top) as whole tiles of `fmt`; texels past the picture's edge are zero.
-// Returns the bytes written.
-size_t WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
-{
-    u32 bytes = 0, tileW = 0;
-    CopyLayout(fmt, &bytes, &tileW);
-    const u32 tilesX = (width + tileW - 1) / tileW;
-    const u32 tilesY = (height + 3) / 4;
-    u8* out = pDest;
-    for (u32 ty = 0; ty < tilesY; ++ty) {
-        for (u32 tx = 0; tx < tilesX; ++tx) {
-            for (u32 row = 0; row < 4; ++row) {
-                for (u32 col = 0; col < tileW; ++col) {
-                    const u32 x = tx * tileW + col, y = ty * 4 + row;
-                    const u32 p = x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0;
-                    const u32 i = row * tileW + col;
-                    if (bytes == 4) {
-                        // Alpha and red in the tile's first 32 bytes, green and blue in the second.
-                        out[2 * i] = static_cast<u8>(p >> 24);
-                        out[2 * i + 1] = static_cast<u8>(p >> 16);
-                        out[32 + 2 * i] = static_cast<u8>(p >> 8);
-                        out[32 + 2 * i + 1] = static_cast<u8>(p);
-                    } else if (bytes == 2) {
-                        const u16 v = To16(fmt, p);
-                        out[2 * i] = static_cast<u8>(v >> 8);
-                        out[2 * i + 1] = static_cast<u8>(v);
-                    } else {
-                        out[i] = To8(fmt, p);
-                    }
-                }
-            }
-            out += bytes == 4 ? 64 : 32;
-        }
-    }
-    return static_cast<size_t>(out - pDest);
-}
-
-} // namespace
-
 void gxExecutor::LoadShadow()
 {
     if (!m_batch.empty())
         Flush();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
     if (mbShadowValid)
         return;
-    std::vector<u8> rgba(static_cast<size_t>(m_width) * m_height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    m_shadowColour = FlipRows(rgba, m_width, m_height);
+    m_shadowColour = gxReadFramebuffer(m_efbFbo, m_width, m_height);
     std::vector<u32> depth(static_cast<size_t>(m_width) * m_height);
     glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, depth.data());
@@ -142,20 +56,6 @@ std::vector<u32> gxExecutor::ReadEfb()
 {
     LoadShadow();
     return m_shadowColour;
-}
-
-std::vector<u32> gxExecutor::ReadRect(u32 left, u32 top, u32 width, u32 height)
-{
-    LoadShadow();
-    std::vector<u32> out(static_cast<size_t>(width) * height, 0);
-    for (u32 y = 0; y < height; ++y) {
-        for (u32 x = 0; x < width; ++x) {
-            const u32 ex = left + x, ey = top + y;
-            if (ex < m_width && ey < m_height)
-                out[static_cast<size_t>(y) * width + x] = m_shadowColour[static_cast<size_t>(ey) * m_width + ex];
-        }
-    }
-    return out;
 }
 
 void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
@@ -233,46 +133,6 @@ void gxExecutor::CopyDisp(void* pDest, bool clear)
     glEnable(GL_SCISSOR_TEST);
     if (clear)
         ClearRect(left, top, width, height);
-}
-
-void gxExecutor::CopyTex(void* pDest, bool clear)
-{
-    const gxState& s = g_gx;
-    u32 bytes = 0, tileW = 0;
-    if (!CopyLayout(s.m_texFmt, &bytes, &tileW)) {
-        OSReport("Error: GXCopyTex: format 0x%X cannot be copied to\n", s.m_texFmt);
-        return;
-    }
-    if (pDest == nullptr)
-        return;
-    const u32 left = s.m_texSrc[0], top = s.m_texSrc[1], srcW = s.m_texSrc[2], srcH = s.m_texSrc[3];
-    const u32 dstW = s.m_texDst[0], dstH = s.m_texDst[1];
-    const std::vector<u32> src = ReadRect(left, top, srcW, srcH);
-    std::vector<u32> out(static_cast<size_t>(dstW) * dstH, 0);
-    for (u32 y = 0; y < dstH; ++y) {
-        for (u32 x = 0; x < dstW; ++x) {
-            u32 p = 0;
-            if (s.mbTexMipmap) {
-                // 2:1 box filter: each channel the rounded mean of a 2 × 2 block.
-                u32 sum[4] = {};
-                for (u32 k = 0; k < 4; ++k) {
-                    const u32 sx = std::min(2 * x + (k & 1u), srcW - 1), sy = std::min(2 * y + (k >> 1), srcH - 1);
-                    const u32 q = srcW == 0 || srcH == 0 ? 0 : src[static_cast<size_t>(sy) * srcW + sx];
-                    for (u32 c = 0; c < 4; ++c)
-                        sum[c] += (q >> (8 * c)) & 255;
-                }
-                for (u32 c = 0; c < 4; ++c)
-                    p |= ((sum[c] + 2) / 4) << (8 * c);
-            } else if (x < srcW && y < srcH) {
-                p = src[static_cast<size_t>(y) * srcW + x];
-            }
-            out[static_cast<size_t>(y) * dstW + x] = p;
-        }
-    }
-    const size_t written = WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
-    TexelsChanged(pDest, written);  // cached textures made from these texels are decoded again
-    if (clear)
-        ClearRect(left, top, srcW, srcH);
 }
 
 u32 gxExecutor::PeekARGB(u32 x, u32 y)
@@ -355,13 +215,9 @@ std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight
         *pHeight = height;
     if (width == 0)
         return {};
-    std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.m_fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    std::vector<u32> picture = gxReadFramebuffer(it->second.m_fbo, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    return FlipRows(rgba, width, height);
+    return picture;
 }
 
 void gxExecutor::Present(void* pXfb, bool black)

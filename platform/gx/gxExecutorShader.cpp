@@ -438,11 +438,13 @@ bool gxExecutor::ApplyProgram()
             pFound = BuildProgram(key);
         mpProgram = pFound;
         m_keySerial = s.m_pipelineSerial;
-        if (mpProgram->m_program != 0)
-            glUseProgram(mpProgram->m_program);
     }
     if (mpProgram->m_program == 0)
         return false;
+    if (m_boundProgram != mpProgram->m_program) {
+        glUseProgram(mpProgram->m_program);
+        m_boundProgram = mpProgram->m_program;
+    }
     if (mpProgram->m_matrixSerial != s.m_matrixSerial || mpProgram->m_pipelineSerial != s.m_pipelineSerial)
         UploadUniforms(*mpProgram);
     return true;
@@ -486,6 +488,7 @@ gxExecutor::Program* gxExecutor::BuildProgram(const gxShaderKey& key)
     for (int u = 0; u < U_COUNT; ++u)
         p->m_uniform[u] = glGetUniformLocation(program, names[u]);
     glUseProgram(program);
+    m_boundProgram = program;
     const GLint units[GX_MAX_TEXMAP] = {0, 1, 2, 3, 4, 5, 6, 7};
     glUniform1iv(p->m_uniform[U_TEX], GX_MAX_TEXMAP, units);
     p->m_program = program;

@@ -52,6 +52,12 @@ bool gxHostPollQuit();
 // Texels in [p, p + size) were rewritten by the processor (a movie frame, a replaced texture): textures made
 // from them are decoded again before they are next drawn. Nothing to do under the recorder.
 void gxHostTexelsChanged(const void* p, size_t size);
+// Executor: texture copies keep their result on the GPU, and write their GX bytes into memory only when
+// something needs them. A plain copy into memory that is not a texture's texels writes them at once; a copy
+// into a texture the executor holds, or one that also clears the EFB, does not. Before the processor reads such
+// a destination it calls this, which writes the bytes of every such copy that overlaps [p, p + size) (unless the
+// processor has written there since the copy). Nothing to do under the recorder.
+void gxHostTexelsNeeded(const void* p, size_t size);
 // Executor: texture-environment programs looked up and found already built, textures decoded, and the bytes of
 // vertex and index data handed to OpenGL.
 struct gxHostStats {

@@ -1,5 +1,5 @@
-// Private to the OpenGL executor: its class, shared by the drawing (gxExecutor.cpp) and the frame-buffer
-// copy and presentation code (gxExecutorCopy.cpp).
+// Private to the OpenGL executor: its class, shared by the drawing (gxExecutor.cpp), the frame-buffer copy and
+// presentation code (gxExecutorCopy.cpp), texture copies (gxExecutorTexCopy.cpp), shaders and textures.
 #pragma once
 
 #include "platform/gx/gxHost.h"
@@ -9,6 +9,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,8 @@ struct gxShaderKey {
 };
 // Compiles one shader stage; 0 (after an "Error: " line) when it does not compile.
 GLuint gxCompileShader(GLenum kind, const char* pSource);
+// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB.
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height);
 gxShaderKey gxMakeShaderKey();
 u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
@@ -67,6 +71,7 @@ public:
 
     void LoadTexture(u32 map) override;
     void TexelsChanged(const void* p, size_t size) override;
+    void TexelsNeeded(const void* p, size_t size) override;
     void InvalidateTextures() override;
     gxHostStats GetStats() const;
 
@@ -88,6 +93,16 @@ private:
         bool mbStale = true;
         size_t m_bytes = 0;  // texel bytes read, for invalidation
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
+    };
+    // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads
+    // the destination, and what the destination held when last seen, so that a write by the processor since
+    // shows as a difference and wins.
+    struct TexCopy {
+        u32 m_format = 0, m_width = 0, m_height = 0;
+        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding
+        std::vector<u8> m_memory;    // the destination's bytes as last seen (its size is the copy's)
+        std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
+        u64 m_serial = 0;            // the oldest is dropped when there are too many
     };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
@@ -123,13 +138,29 @@ private:
     void DestroyTextureObjects();
     void ResetTextureMaps();
     void Decode(const gxTexKey& key, TexEntry& entry);
+    // Marks the cached textures whose texels overlap [lo, hi) for decoding again.
+    void MarkTexturesStale(uintptr_t lo, uintptr_t hi);
     // Re-decodes the stale textures of the bound maps.
     void RefreshTextures();
     // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
-    // The EFB rectangle as rows from the top, 0xAARRGGBB.
-    std::vector<u32> ReadRect(u32 left, u32 top, u32 width, u32 height);
     void LoadShadow();
+    // Texture copies (gxExecutorTexCopy.cpp): the programs of the copy and conversion passes, copying the EFB
+    // into a copy's image, writing a copy's bytes into [lo, hi) of memory (false, and nothing written, when
+    // the processor has written there since), forgetting the copies that overlap [lo, hi), and decoding a
+    // texture from the copy that wrote its texels.
+    bool CreateCopyObjects();
+    void DestroyCopyObjects();
+    void RenderCopy(TexCopy& copy, bool box);
+    bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
+    void DropCopies(uintptr_t lo, uintptr_t hi);
+    const TexCopy* CopyForTexture(const gxTexKey& key);
+    bool ConvertCopy(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
+    bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
+    // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
+    // it and gives drawing its state back.
+    void BeginPass(GLuint target, u32 width, u32 height, GLuint program);
+    void EndPass();
     // Sends poked pixels to GL before anything else touches the EFB.
     void UploadPokes();
     Xfb& GetXfb(const void* pXfb, u32 width, u32 height);
@@ -152,6 +183,7 @@ private:
     // Generated programs by the hash of their key (equal hashes of different keys kept apart).
     std::unordered_map<u64, std::vector<std::unique_ptr<Program>>> m_programs;
     Program* mpProgram = nullptr;
+    GLuint m_boundProgram = 0;  // the program in use, whoever chose it
     u32 m_keySerial = ~0u;
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
@@ -186,4 +218,17 @@ private:
     bool mbDepthPoked = false;
 
     std::unordered_map<const void*, Xfb> m_xfbs;
+
+    // Texture copies by destination address, and what their passes draw with.
+    std::map<uintptr_t, TexCopy> m_copies;
+    u64 m_copySerial = 0;
+    GLuint m_copyProgram = 0;
+    GLuint m_convertProgram = 0;
+    GLint m_copyUniform[3] = {};     // source rectangle, EFB size, box filter
+    GLint m_convertUniform[3] = {};  // image size, encoding, decoding
+    GLuint m_passFbo = 0;
+    GLuint m_passVao = 0;
+
+    // The fence of the last GXDrawDone: the next one waits for it, so the processor runs at most a frame ahead.
+    GLsync m_frameFence = nullptr;
 };

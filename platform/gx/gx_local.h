@@ -181,6 +181,8 @@ public:
     virtual void LoadTexture(u32 /*map*/) {}
     // Texels in [p, p + size) changed, or all texels may have (GXInvalidateTexAll).
     virtual void TexelsChanged(const void* /*p*/, size_t /*size*/) {}
+    // The processor is about to read [p, p + size): bytes of copies kept on the GPU are written there first.
+    virtual void TexelsNeeded(const void* /*p*/, size_t /*size*/) {}
     virtual void InvalidateTextures() {}
 };
 
