@@ -249,5 +249,6 @@ gxHostStats gxExecutor::GetStats() const
     stats.m_shaderHits = m_shaderHits;
     stats.m_textureDecodes = m_textureDecodes;
     stats.m_uploadBytes = m_uploadBytes;
+    stats.m_listDecodes = gxListDecodes();
     return stats;
 }

@@ -55,7 +55,11 @@ public:
     bool WantsLog() const override { return false; }
     void Log(const char*) override {}
     void Reset() override;
-    void Draw(u32 primitive, const gxVertex* pVerts, u32 count) override;
+    void DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count) override;
+    bool KeepsLists() const override { return true; }
+    bool DrawList(const void* list, u32 size, u64 key) override;
+    void BeginList() override;
+    void EndList(const void* list, u32 size, u64 key, bool keep) override;
     void CopyDisp(void* pDest, bool clear) override;
     void CopyTex(void* pDest, bool clear) override;
     u32 PeekARGB(u32 x, u32 y) override;
@@ -104,6 +108,27 @@ private:
         std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
         u64 m_serial = 0;            // the oldest is dropped when there are too many
     };
+    // Vertices of one layout and primitive kind drawn from one buffer: a VAO that reads them and the range of
+    // its indices (32-bit in kept lists, 16-bit in the streamed batch).
+    struct Segment {
+        u32 m_layoutKey = 0;
+        bool mbMatrix = false;  // the vertices carry their matrix row
+        GLenum m_mode = GL_TRIANGLES;
+        u32 m_first = 0;        // first index
+        u32 m_count = 0;        // indices
+        u32 m_base = 0;         // first vertex
+        u32 m_vertices = 0;
+        gxVtxLayout m_layout;
+    };
+    // A display list decoded into buffers of its own, drawn again while its key holds.
+    struct KeptList {
+        u64 m_key = 0;
+        GLuint m_vbo = 0, m_ibo = 0;
+        std::vector<GLuint> m_vaos;  // one a segment
+        std::vector<Segment> m_segments;
+        size_t m_bytes = 0;
+        u64 m_lastUse = 0;
+    };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
         GLuint m_tex = 0;
@@ -127,6 +152,19 @@ private:
     bool CreateContext(const gxHostDesc& desc);
     void DestroyContext();
     bool CreateObjects();
+    // Makes a VAO reading `layout` from `vbo` (vertex 0 at byte `offset`) with indices from `ibo`.
+    GLuint MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset, GLuint ibo);
+    // Brings textures, program and state up to date for a draw; false when no program could be built.
+    bool PrepareDraw();
+    // The position-matrix row of vertices that carry none.
+    void SetMatrixRow(u32 row);
+    // The GL list a GX primitive is drawn as, and the indices that draw `count` vertices of it from `base` on.
+    static GLenum ListMode(u32 primitive);
+    template <class T>
+    static void AppendIndices(u32 primitive, u32 count, u32 base, std::vector<T>& out);
+    // Adds vertices to the list being kept.
+    void CaptureList(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
+    void DropList(std::unordered_map<gxListId, KeptList, gxListIdHash>::iterator it);
     void ApplyState();
     // Chooses the program for the current pipeline state and gives it the current uniforms; false when no
     // program could be built for it.
@@ -198,14 +236,30 @@ private:
     u64 m_textureDecodes = 0;
     u64 m_uploadBytes = 0;
     std::vector<u8> m_decoded;
-    GLuint m_vao = 0;
+    // The streaming buffers of batches, and a VAO for each layout that reads them.
     GLuint m_vbo = 0;
+    GLuint m_ibo = 0;
     size_t m_vboSize = 0;
     size_t m_vboUsed = 0;
+    size_t m_iboSize = 0;
+    size_t m_iboUsed = 0;
+    std::unordered_map<u32, GLuint> m_streamVaos;
+    u32 m_matrixRow = ~0u;
 
-    // Vertices batched for one GL primitive kind, drawn at the next flush.
-    std::vector<gxVertex> m_batch;
-    GLenum m_batchMode = GL_TRIANGLES;
+    // Vertices batched for one layout and GL primitive kind, with their indices, drawn at the next flush.
+    std::vector<u8> m_batch;
+    std::vector<u16> m_batchIndices;
+    Segment m_batchSegment;
+    u32 m_batchMatrix = 0;
+
+    // Display lists kept as GL buffers, and the one being decoded into them.
+    std::unordered_map<gxListId, KeptList, gxListIdHash> m_lists;
+    size_t m_listBytes = 0;
+    u64 m_frame = 0;
+    bool mbCapturing = false;
+    std::vector<u8> m_captureVerts;
+    std::vector<u32> m_captureIndices;
+    std::vector<Segment> m_captureSegments;
 
     GLState m_gl;
 

@@ -12,7 +12,7 @@ struct gxAttrFmt {
     u8 m_frac = 0;
 };
 
-// One vertex after decoding: what the vertex shader reads. m_mtx is the position-matrix row (GX_PNMTX0..9).
+// One vertex after decoding, every attribute present. m_mtx is the position-matrix row (GX_PNMTX0..9).
 struct gxVertex {
     f32 m_pos[3];
     f32 m_nrm[3];
@@ -20,6 +20,24 @@ struct gxVertex {
     f32 m_tex[8][2];
     u32 m_mtx;
 };
+
+// Decoded vertices are packed with only the attributes their descriptor names: floats first (position, normal,
+// texture coordinates), then the colours as R, G, B, A bytes and the position-matrix row as a byte, the stride a
+// multiple of four bytes. The slots are the vertex shader's attribute locations.
+enum : u32 { GX_PACK_POS = 0, GX_PACK_NRM = 1, GX_PACK_CLR0 = 2, GX_PACK_TEX0 = 4, GX_PACK_MTX = 12, GX_PACK_SLOTS = 13 };
+struct gxVtxLayout {
+    u32 m_present = 0;                // a bit a slot
+    u8 m_count[GX_PACK_SLOTS] = {};   // components: position 2 or 3, normal 3, colour 4, texture 1 or 2, matrix 1
+    u16 m_offset[GX_PACK_SLOTS] = {};
+    u16 m_stride = 0;
+    // The slots and their component counts, which decide everything else.
+    u32 Key() const;
+};
+// The layout of vertex format `vtxfmt` under the current descriptor.
+gxVtxLayout gxMakeVtxLayout(u32 vtxfmt);
+// A packed vertex as a full record; absent attributes take their defaults (no normal is +z, no colour white,
+// no matrix index the current matrix `mtx`).
+void gxUnpackVertex(const gxVtxLayout& layout, const u8* p, u32 mtx, gxVertex* pOut);
 
 struct gxTexGen {
     u32 m_func = GX_TG_MTX2x4;
@@ -166,7 +184,17 @@ public:
     // GX state was reset to its defaults (GXInit).
     virtual void Reset() = 0;
     // Draws decoded vertices. `primitive` is a GX primitive; quads are expanded by the back end.
-    virtual void Draw(u32 primitive, const gxVertex* pVerts, u32 count) = 0;
+    virtual void Draw(u32 /*primitive*/, const gxVertex* /*pVerts*/, u32 /*count*/) {}
+    // Draws vertices packed in `layout`; by default they are unpacked for Draw.
+    virtual void DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
+    // Display lists kept as the back end's own buffers. A list's key stands for everything its vertices come
+    // from (its bytes, the descriptor and formats, the array bytes it reads). DrawList draws the list kept for
+    // the key, false when there is none. A list being decoded brackets its draws with BeginList and EndList;
+    // `keep` asks for them to be kept under the key.
+    virtual bool KeepsLists() const { return false; }
+    virtual bool DrawList(const void* /*list*/, u32 /*size*/, u64 /*key*/) { return false; }
+    virtual void BeginList() {}
+    virtual void EndList(const void* /*list*/, u32 /*size*/, u64 /*key*/, bool /*keep*/) {}
     virtual void CopyDisp(void* pDest, bool clear) = 0;
     virtual void CopyTex(void* pDest, bool clear) = 0;
     virtual u32 PeekARGB(u32 x, u32 y) = 0;
@@ -212,6 +240,39 @@ inline bool gxLogging()
 {
     return g_pGxBackend->WantsLog();
 }
+
+// What decoding a display list's draws read: the vertex formats they use, the bytes of each attribute's array
+// its indices reach ([0] > [1]: none), and whether a draw was refused.
+struct gxDrawTrace {
+    u32 m_formats = 0;
+    u32 m_read[GX_VA_MAX_ATTR][2];
+    bool mbRefused = false;
+    gxDrawTrace()
+    {
+        for (auto& r : m_read)
+            r[0] = ~0u, r[1] = 0;
+    }
+};
+// Runs the draw command at `p` (command byte `op` already read): decodes its vertices and hands them to the
+// back end. Returns the bytes it used, or 0 when the command does not fit in `avail` bytes (gxVertex.cpp).
+u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace);
+bool gxIsPrimitive(u32 op);
+// A 64-bit hash of `size` bytes, a few bytes a cycle (gxDisplayList.cpp), and the display lists decoded so far
+// (not drawn from a back end's kept buffers).
+u64 gxHashBytes(const void* p, size_t size, u64 seed);
+u64 gxListDecodes();
+// A display list by address and size.
+struct gxListId {
+    const void* mpList;
+    u32 m_size;
+    bool operator==(const gxListId&) const = default;
+};
+struct gxListIdHash {
+    size_t operator()(const gxListId& id) const
+    {
+        return static_cast<size_t>(gxHashBytes(&id.mpList, sizeof(id.mpList), id.m_size));
+    }
+};
 
 // Sets texture-coordinate generation, the texture environment, lighting and fog to their start-up values
 // (gxTev.cpp; GXInit calls it).

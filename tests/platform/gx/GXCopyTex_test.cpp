@@ -12,15 +12,10 @@
 
 namespace {
 
+using gx_test::Peek;
+
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
-
-u32 Peek(u32 x, u32 y)
-{
-    u32 c = 0;
-    GXPeekARGB(static_cast<u16>(x), static_cast<u16>(y), &c);
-    return c;
-}
 
 // The bytes a copy of the EFB rectangle must give, made here from peeked pixels: the 2:1 box filter (each channel
 // the rounded mean of a 2 × 2 block held inside the rectangle), pixels outside the EFB black with zero alpha, then
@@ -93,10 +88,7 @@ protected:
         ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
         GXInit(nullptr, 0);
         gx_test::SetPixelProjection(kWidth, kHeight);
-        alignas(32) static u8 scratch[32];
-        GXSetTexCopySrc(0, 0, kWidth, kHeight);
-        GXSetTexCopyDst(8, 4, GX_CTF_R8, false);
-        GXCopyTex(scratch, true);  // black, zero alpha, far depth
+        gx_test::ClearEfb(kWidth, kHeight);
         // Every pixel of the frame different, alpha on both sides of what RGB5A3 keeps opaque.
         for (u32 y = 0; y < kHeight; ++y) {
             for (u32 x = 0; x < 48; ++x) {

@@ -25,4 +25,22 @@ inline void SetPixelProjection(u32 width, u32 height)
     GXSetProjection(m, GX_ORTHOGRAPHIC);
 }
 
+// The EFB pixel at (x, y), 0xAARRGGBB.
+inline u32 Peek(u32 x, u32 y)
+{
+    u32 c = 0;
+    GXPeekARGB(static_cast<u16>(x), static_cast<u16>(y), &c);
+    return c;
+}
+
+// Clears the whole EFB (width × height) to black with zero alpha and the far depth, through a copy with clear.
+inline void ClearEfb(u32 width, u32 height)
+{
+    alignas(32) static u8 scratch[32];
+    GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+    GXSetTexCopySrc(0, 0, static_cast<u16>(width), static_cast<u16>(height));
+    GXSetTexCopyDst(8, 4, GX_CTF_R8, false);
+    GXCopyTex(scratch, true);
+}
+
 } // namespace gx_test
