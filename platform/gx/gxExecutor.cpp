@@ -133,6 +133,7 @@ gxExecutor::~gxExecutor()
         for (auto& entry : m_xfbs) {
             glDeleteFramebuffers(1, &entry.second.m_fbo);
             glDeleteTextures(1, &entry.second.m_tex);
+            ReleaseColour(entry.second.m_source);
         }
         glDeleteFramebuffers(1, &m_efbFbo);
         glDeleteTextures(1, &m_efbColour);
@@ -142,6 +143,7 @@ gxExecutor::~gxExecutor()
                 glDeleteProgram(p->m_program);
         DestroyTextureObjects();
         DestroyCopyObjects();
+        glDeleteTextures(static_cast<GLsizei>(m_spareColours.size()), m_spareColours.data());
         if (m_frameFence != nullptr)
             glDeleteSync(m_frameFence);
         while (!m_lists.empty())

@@ -110,6 +110,78 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
     return xfb;
 }
 
+bool gxExecutor::ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) const
+{
+    const gxState& s = g_gx;
+    return s.mbColourUpdate && s.mbAlphaUpdate && left == 0 && top == 0 && width >= m_width && height >= m_height;
+}
+
+GLuint gxExecutor::TakeEfbColour()
+{
+    constexpr u32 kMaxKept = 8;  // past this many, copies are drawn at once
+    if (m_keptColours >= kMaxKept)
+        return 0;
+    const GLuint kept = m_efbColour;
+    if (!m_spareColours.empty()) {
+        m_efbColour = m_spareColours.back();
+        m_spareColours.pop_back();
+    } else {
+        glGenTextures(1, &m_efbColour);
+        glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
+        glBindTexture(GL_TEXTURE_2D, m_efbColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
+    ++m_keptColours;
+    return kept;
+}
+
+void gxExecutor::ReleaseColour(GLuint tex)
+{
+    if (tex == 0)
+        return;
+    --m_keptColours;
+    if (m_spareColours.size() < 2)
+        m_spareColours.push_back(tex);
+    else
+        glDeleteTextures(1, &tex);
+}
+
+void gxExecutor::BlitXfb(Xfb& xfb, GLuint readFbo)
+{
+    const u32 left = xfb.m_src[0], top = xfb.m_src[1], width = xfb.m_src[2], height = xfb.m_src[3];
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
+    const GLint srcBottom = static_cast<GLint>(m_height - top - height);
+    glBlitFramebuffer(static_cast<GLint>(left), srcBottom, static_cast<GLint>(left + width),
+                      srcBottom + static_cast<GLint>(height), 0, 0, static_cast<GLint>(xfb.m_width),
+                      static_cast<GLint>(xfb.m_height), GL_COLOR_BUFFER_BIT,
+                      xfb.m_height == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void gxExecutor::MakeXfb(Xfb& xfb)
+{
+    if (xfb.m_source == 0)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
+    BlitXfb(xfb, m_passFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    ReleaseColour(xfb.m_source);
+    xfb.m_source = 0;
+}
+
 void gxExecutor::CopyDisp(void* pDest, bool clear)
 {
     Flush();
@@ -120,17 +192,17 @@ void gxExecutor::CopyDisp(void* pDest, bool clear)
     const u32 lines = static_cast<u32>(height * s.m_yScale + 0.5f);
     if (pDest == nullptr || width == 0 || height == 0 || lines == 0 || lines > 4096)
         return;
-    // Gamma other than 1.0 is not applied.
+    // Gamma other than 1.0 is not applied. A copy whose clear takes all the colour is drawn when the picture
+    // is shown or read.
     Xfb& xfb = GetXfb(pDest, width, lines);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
-    const GLint srcBottom = static_cast<GLint>(m_height - top - height);
-    glBlitFramebuffer(static_cast<GLint>(left), srcBottom, static_cast<GLint>(left + width),
-                      srcBottom + static_cast<GLint>(height), 0, 0, static_cast<GLint>(width),
-                      static_cast<GLint>(lines), GL_COLOR_BUFFER_BIT, lines == height ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    glEnable(GL_SCISSOR_TEST);
+    ReleaseColour(xfb.m_source);
+    xfb.m_source = 0;
+    const u32 src[4] = {left, top, width, height};
+    memcpy(xfb.m_src, src, sizeof(src));
+    if (clear && ClearTakesAllColour(left, top, width, height))
+        xfb.m_source = TakeEfbColour();
+    if (xfb.m_source == 0)
+        BlitXfb(xfb, m_efbFbo);
     if (clear)
         ClearRect(left, top, width, height);
 }
@@ -215,6 +287,7 @@ std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight
         *pHeight = height;
     if (width == 0)
         return {};
+    MakeXfb(it->second);
     std::vector<u32> picture = gxReadFramebuffer(it->second.m_fbo, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     return picture;
@@ -225,6 +298,9 @@ void gxExecutor::Present(void* pXfb, bool black)
     if (mpWindow == nullptr)
         return;
     Flush();
+    const auto it = m_xfbs.find(pXfb);
+    if (it != m_xfbs.end())
+        MakeXfb(it->second);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(mpWindow, &w, &h);
     glDisable(GL_SCISSOR_TEST);
@@ -232,7 +308,6 @@ void gxExecutor::Present(void* pXfb, bool black)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const auto it = m_xfbs.find(pXfb);
     if (!black && it != m_xfbs.end()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.m_fbo);
         glBlitFramebuffer(0, 0, static_cast<GLint>(it->second.m_width), static_cast<GLint>(it->second.m_height), 0, 0,

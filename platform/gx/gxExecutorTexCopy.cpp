@@ -280,9 +280,8 @@ bool gxExecutor::CreateCopyObjects()
 
 void gxExecutor::DestroyCopyObjects()
 {
-    for (auto& entry : m_copies)
-        glDeleteTextures(1, &entry.second.m_image);
-    m_copies.clear();
+    while (!m_copies.empty())
+        EraseCopy(m_copies.begin());
     glDeleteProgram(m_copyProgram);
     glDeleteProgram(m_convertProgram);
     glDeleteFramebuffers(1, &m_passFbo);
@@ -317,16 +316,31 @@ void gxExecutor::EndPass()
     m_gl.mbValid = false;  // blend, depth, cull, masks, viewport and scissor are set again before the next draw
 }
 
-void gxExecutor::RenderCopy(TexCopy& copy, bool box)
+void gxExecutor::RenderCopy(TexCopy& copy, GLuint source)
 {
-    const gxState& s = g_gx;
     BeginPass(copy.m_image, copy.m_width, copy.m_height, m_copyProgram);
-    glBindTexture(GL_TEXTURE_2D, m_efbColour);
-    glUniform4i(m_copyUniform[0], s.m_texSrc[0], s.m_texSrc[1], s.m_texSrc[2], s.m_texSrc[3]);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform4i(m_copyUniform[0], copy.m_src[0], copy.m_src[1], copy.m_src[2], copy.m_src[3]);
     glUniform3i(m_copyUniform[1], static_cast<GLint>(m_width), static_cast<GLint>(m_height),
                 static_cast<GLint>(copy.m_height));
-    glUniform1i(m_copyUniform[2], box ? 1 : 0);
+    glUniform1i(m_copyUniform[2], copy.mbBox ? 1 : 0);
     EndPass();
+}
+
+void gxExecutor::MakeImage(TexCopy& copy)
+{
+    if (copy.m_source == 0)
+        return;
+    RenderCopy(copy, copy.m_source);
+    ReleaseColour(copy.m_source);
+    copy.m_source = 0;
+}
+
+std::map<uintptr_t, gxExecutor::TexCopy>::iterator gxExecutor::EraseCopy(std::map<uintptr_t, TexCopy>::iterator it)
+{
+    glDeleteTextures(1, &it->second.m_image);
+    ReleaseColour(it->second.m_source);
+    return m_copies.erase(it);
 }
 
 void gxExecutor::CopyTex(void* pDest, bool clear)
@@ -351,8 +365,7 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             const bool same = it->first == at && it->second.m_memory.size() == size;
             if (!same && Overlaps(at, at + size, it->first, it->second.m_memory.size())) {
                 WriteCopy(it->first, it->second, it->first, it->first + it->second.m_memory.size());
-                glDeleteTextures(1, &it->second.m_image);
-                it = m_copies.erase(it);
+                it = EraseCopy(it);
             } else {
                 ++it;
             }
@@ -375,17 +388,24 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         copy.m_serial = ++m_copySerial;
         copy.m_bytes.clear();
         copy.m_memory.assign(static_cast<const u8*>(pDest), static_cast<const u8*>(pDest) + size);
-        RenderCopy(copy, s.mbTexMipmap);
-        // A plain copy into memory no texture reads is there to be read by the processor: its bytes now.
-        if (!clear && !IsTextureTarget(at, copy.m_format, width, height))
+        memcpy(copy.m_src, s.m_texSrc, sizeof(copy.m_src));
+        copy.mbBox = s.mbTexMipmap;
+        ReleaseColour(copy.m_source);
+        copy.m_source = 0;
+        // A plain copy into memory no texture reads is there to be read by the processor: its bytes now. One
+        // whose clear takes all the colour is drawn only when something needs it.
+        const bool now = !clear && !IsTextureTarget(at, copy.m_format, width, height);
+        if (!now && clear && ClearTakesAllColour(s.m_texSrc[0], s.m_texSrc[1], s.m_texSrc[2], s.m_texSrc[3]))
+            copy.m_source = TakeEfbColour();
+        if (copy.m_source == 0)
+            RenderCopy(copy, m_efbColour);
+        if (now)
             WriteCopy(at, copy, at, at + size);
         MarkTexturesStale(at, at + size);
         if (m_copies.size() > kMaxCopies) {
-            auto oldest = std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
+            EraseCopy(std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
                 return a.second.m_serial < b.second.m_serial;
-            });
-            glDeleteTextures(1, &oldest->second.m_image);
-            m_copies.erase(oldest);
+            }));
         }
     }
     if (clear)
@@ -416,6 +436,7 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
     if (memcmp(pMemory, copy.m_memory.data() + from, count) != 0)
         return false;  // the processor has written there since: its bytes stand
     if (copy.m_bytes.empty()) {
+        MakeImage(copy);
         copy.m_bytes.resize(copy.m_memory.size());
         glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.m_image, 0);
@@ -437,8 +458,7 @@ void gxExecutor::DropCopies(uintptr_t lo, uintptr_t hi)
             // The processor rewrote [lo, hi); the copy's other bytes are still its own.
             WriteCopy(it->first, copy, it->first, lo);
             WriteCopy(it->first, copy, hi, it->first + copy.m_memory.size());
-            glDeleteTextures(1, &copy.m_image);
-            it = m_copies.erase(it);
+            it = EraseCopy(it);
         } else {
             ++it;
         }
@@ -449,16 +469,14 @@ void gxExecutor::TexelsNeeded(const void* p, size_t size)
 {
     const uintptr_t lo = reinterpret_cast<uintptr_t>(p), hi = lo + size;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
-        if (Overlaps(lo, hi, it->first, it->second.m_memory.size()) && !WriteCopy(it->first, it->second, lo, hi)) {
-            glDeleteTextures(1, &it->second.m_image);
-            it = m_copies.erase(it);
-        } else {
+        if (Overlaps(lo, hi, it->first, it->second.m_memory.size()) && !WriteCopy(it->first, it->second, lo, hi))
+            it = EraseCopy(it);
+        else
             ++it;
-        }
     }
 }
 
-const gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
+gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
 {
     if (m_copies.empty())
         return nullptr;
@@ -472,7 +490,7 @@ const gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
     const uintptr_t hi = lo + size;
     const u32 bits = ConvertBits(key.m_format);
     const u32 tileW = TileWidth(bits);
-    const TexCopy* pFound = nullptr;
+    TexCopy* pFound = nullptr;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         TexCopy& copy = it->second;
         if (!Overlaps(lo, hi, it->first, copy.m_memory.size())) {
@@ -494,8 +512,7 @@ const gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
             pFound = &copy;
             ++it;
         } else if (!keep) {
-            glDeleteTextures(1, &copy.m_image);
-            it = m_copies.erase(it);
+            it = EraseCopy(it);
         } else {
             ++it;
         }
@@ -503,7 +520,7 @@ const gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
     return pFound;
 }
 
-bool gxExecutor::ConvertCopy(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole)
+bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole)
 {
     const u32 bits = ConvertBits(key.m_format);
     const u32 tileW = TileWidth(bits);
@@ -527,6 +544,7 @@ bool gxExecutor::ConvertCopy(const TexCopy& copy, const gxTexKey& key, TexEntry&
         entry.m_bytes = gxTexLevelSize(key.m_format, key.m_width, key.m_height);
         entry.mbStale = false;
     }
+    MakeImage(copy);
     const int encode = FindPassFormat(copy.m_format)->m_encode, decode = FindPassFormat(key.m_format)->m_decode;
     BeginPass(entry.m_tex, width, height, m_convertProgram);
     glBindTexture(GL_TEXTURE_2D, copy.m_image);

@@ -102,7 +102,7 @@ void gxExecutor::ResetTextureMaps()
 void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
 {
     // Texels a copy wrote on the GPU are converted there; a copy that covers the whole texture needs nothing else.
-    const TexCopy* pCopy = CopyForTexture(key);
+    TexCopy* pCopy = CopyForTexture(key);
     if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true))
         return;
     if (entry.m_tex == 0)

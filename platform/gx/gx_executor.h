@@ -104,6 +104,9 @@ private:
     struct TexCopy {
         u32 m_format = 0, m_width = 0, m_height = 0;
         GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding
+        GLuint m_source = 0;         // the EFB's colour as the copy found it, until the image is drawn from it
+        u16 m_src[4] = {};           // the source rectangle
+        bool mbBox = false;          // 2:1 box filter
         std::vector<u8> m_memory;    // the destination's bytes as last seen (its size is the copy's)
         std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
         u64 m_serial = 0;            // the oldest is dropped when there are too many
@@ -135,6 +138,8 @@ private:
         GLuint m_fbo = 0;
         u32 m_width = 0;
         u32 m_height = 0;
+        GLuint m_source = 0;   // the EFB's colour as the copy found it, until the picture is drawn from it
+        u32 m_src[4] = {};     // the source rectangle
     };
     // The GL state last set, so unchanged pieces are not set again. mbValid false forces all of it.
     struct GLState {
@@ -183,17 +188,29 @@ private:
     // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
     void LoadShadow();
+    // A copy with a clear that takes all of the EFB's colour keeps the colour texture as it is for the copy to
+    // be drawn from later, if at all: the EFB gets a spare texture to be cleared instead. ClearTakesAllColour
+    // tells whether a clear of the rectangle does; TakeEfbColour swaps in the spare and returns the texture it
+    // replaced (0 when too many are kept already); ReleaseColour takes one back.
+    bool ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) const;
+    GLuint TakeEfbColour();
+    void ReleaseColour(GLuint tex);
+    // Draws a display copy's picture from `readFbo`, and from the colour it kept if it has not been drawn yet.
+    void BlitXfb(Xfb& xfb, GLuint readFbo);
+    void MakeXfb(Xfb& xfb);
     // Texture copies (gxExecutorTexCopy.cpp): the programs of the copy and conversion passes, copying the EFB
     // into a copy's image, writing a copy's bytes into [lo, hi) of memory (false, and nothing written, when
     // the processor has written there since), forgetting the copies that overlap [lo, hi), and decoding a
     // texture from the copy that wrote its texels.
     bool CreateCopyObjects();
     void DestroyCopyObjects();
-    void RenderCopy(TexCopy& copy, bool box);
+    void RenderCopy(TexCopy& copy, GLuint source);
+    void MakeImage(TexCopy& copy);
+    std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
-    const TexCopy* CopyForTexture(const gxTexKey& key);
-    bool ConvertCopy(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
+    TexCopy* CopyForTexture(const gxTexKey& key);
+    bool ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
     bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
     // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
     // it and gives drawing its state back.
@@ -272,6 +289,8 @@ private:
     bool mbDepthPoked = false;
 
     std::unordered_map<const void*, Xfb> m_xfbs;
+    std::vector<GLuint> m_spareColours;
+    u32 m_keptColours = 0;
 
     // Texture copies by destination address, and what their passes draw with.
     std::map<uintptr_t, TexCopy> m_copies;

@@ -278,4 +278,46 @@ TEST_F(GXCopyTexTest, ClearAfterTheCopyDoesNotReachTheTexture)
     EXPECT_EQ(source, PeekRect(300, 300, 8, 4));
 }
 
+// Copies of the whole frame whose clear takes all the colour (the frame's grabs and clears): what they give,
+// sampled or read however much later, is the frame as it was at the copy.
+TEST_F(GXCopyTexTest, ClearingCopiesOfTheWholeFrameShowTheFrameTheyCopied)
+{
+    std::vector<u8> texels(320 * 224 * 2, 0);
+    GXTexObj obj;
+    GXInitTexObj(&obj, texels.data(), 320, 224, GX_TF_RGB565, GX_CLAMP, GX_CLAMP, false);
+    DrawTexture(obj, 300, 300, 4, 4);
+    const std::vector<u8> want = ExpectedBytes(GX_TF_RGB565, true, 0, 0, kWidth, kHeight, 320, 224);
+    alignas(32) static u8 xfb[32];
+    u32 w = 0, h = 0;
+    GXSetCopyClear(GXColor{9, 9, 9, 9}, 0xFFFFFF);
+    GXSetTexCopySrc(0, 0, kWidth, kHeight);
+    GXSetTexCopyDst(320, 224, GX_TF_RGB565, true);
+    GXCopyTex(texels.data(), true);
+    EXPECT_EQ(0x09090909u, Peek(10, 10));
+    DrawTexture(obj, 0, 0, 320, 224);  // the copy, drawn over the cleared frame
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyYScale(1.0f);
+    GXCopyDisp(xfb, true);
+    EXPECT_EQ(0x09090909u, Peek(10, 10));
+    DrawTexture(obj, 390, 390, 20, 20);  // drawing after the display copy does not reach its picture
+    ASSERT_NE(0x09090909u, Peek(400, 400));
+
+    gxHostTexelsNeeded(texels.data(), texels.size());
+    EXPECT_EQ(want, texels);
+    const std::vector<u32> picture = gxHostReadXfb(xfb, &w, &h);
+    ASSERT_EQ(kWidth, w);
+    ASSERT_EQ(kHeight, h);
+    std::vector<u8> decoded = texels;
+    GXTexObj fromBytes;
+    GXInitTexObj(&fromBytes, decoded.data(), 320, 224, GX_TF_RGB565, GX_CLAMP, GX_CLAMP, false);
+    DrawTexture(fromBytes, 0, 0, 320, 224);
+    EXPECT_EQ(PeekRect(0, 0, 320, 224), [&] {
+        std::vector<u32> top;
+        for (u32 y = 0; y < 224; ++y)
+            top.insert(top.end(), picture.begin() + y * kWidth, picture.begin() + y * kWidth + 320);
+        return top;
+    }());
+    EXPECT_EQ(0x09090909u, picture[400 * kWidth + 400]);
+}
+
 } // namespace
