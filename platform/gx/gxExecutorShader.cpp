@@ -251,6 +251,32 @@ std::string OpCode(const u8* op, bool colour)
     return s;
 }
 
+// Whether the alpha test can fail: not when its two comparisons and their combination always pass.
+u8 AlphaTestCanFail(u32 comp0, u32 comp1, u32 op)
+{
+    // Each comparison: always true, always false, or it depends on the pixel.
+    enum { kTrue, kFalse, kDepends };
+    auto known = [](u32 c) { return c == GX_ALWAYS ? kTrue : c == GX_NEVER ? kFalse : kDepends; };
+    const int a = known(comp0), b = known(comp1);
+    bool passes = false;
+    switch (op) {
+    case GX_AOP_AND: passes = a == kTrue && b == kTrue; break;
+    case GX_AOP_OR: passes = a == kTrue || b == kTrue; break;
+    case GX_AOP_XOR: passes = (a == kTrue && b == kFalse) || (a == kFalse && b == kTrue); break;
+    default: passes = (a == kTrue && b == kTrue) || (a == kFalse && b == kFalse); break;
+    }
+    return passes ? 0 : 1;
+}
+
+// Only the generated texture coordinates pass from the vertex to the fragment shader.
+std::string SizeTexCoords(std::string src, const gxShaderKey& key)
+{
+    const size_t at = src.find("vTex[8];");
+    if (at != std::string::npos)
+        src.replace(at, 8, Format("vTex[%u];", key.m_numTexGens > 0 ? key.m_numTexGens : 1u));
+    return src;
+}
+
 } // namespace
 
 gxShaderKey gxMakeShaderKey()
@@ -262,6 +288,7 @@ gxShaderKey gxMakeShaderKey()
     key.m_numStages = static_cast<u8>(s.m_numTevStages);
     key.m_numChans = static_cast<u8>(s.m_numChans);
     key.m_fogType = static_cast<u8>(s.m_fogType);
+    key.m_alphaTest = AlphaTestCanFail(s.m_alphaComp[0], s.m_alphaComp[1], s.m_alphaOp);
     for (u32 c = 0; c < 4; ++c) {
         if (c % 2 >= s.m_numChans)
             continue;
@@ -355,10 +382,8 @@ std::string gxVertexShaderSource(const gxShaderKey& key)
         else if (k[3])
             src += Format("    vTex[%u] = length(vTex[%u]) > 0.0 ? normalize(vTex[%u]) : vTex[%u];\n", i, i, i, i);
     }
-    for (u32 i = key.m_numTexGens; i < 8; ++i)
-        src += Format("    vTex[%u] = vec3(0.0, 0.0, 1.0);\n", i);
     src += "}\n";
-    return src;
+    return SizeTexCoords(src, key);
 }
 
 std::string gxFragmentShaderSource(const gxShaderKey& key)
@@ -395,13 +420,14 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
             src += Format("    %s.a = av;\n", kRegName[lastReg]);
     }
     src += Format("    ivec4 result = clamp(%s, 0, 255);\n", kRegName[lastReg]);
-    src += R"(    bool t0 = Compare(uAlphaTest.x, result.a, uAlphaTest.y);
+    if (key.m_alphaTest)
+        src += R"(    bool t0 = Compare(uAlphaTest.x, result.a, uAlphaTest.y);
     bool t1 = Compare(uAlphaTest.z, result.a, uAlphaTest.w);
     bool pass = uAlphaOp == 0 ? (t0 && t1) : uAlphaOp == 1 ? (t0 || t1) : uAlphaOp == 2 ? (t0 != t1) : (t0 == t1);
     if (!pass)
         discard;
-    oColour = vec4(result) / 255.0;
 )";
+    src += "    oColour = vec4(result) / 255.0;\n";
     if (key.m_fogType != GX_FOG_NONE) {
         const bool ortho = (key.m_fogType & 8u) != 0;
         src += "    float z = gl_FragCoord.z;\n";
@@ -414,7 +440,7 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
                       key.m_fogType & 7u);
     }
     src += "}\n";
-    return src;
+    return SizeTexCoords(src, key);
 }
 
 bool gxExecutor::ApplyProgram()

@@ -21,6 +21,7 @@ struct SDL_Window;
 // The pipeline state that shapes the generated shaders, packed with every unused byte zero (gxExecutorShader.cpp).
 struct gxShaderKey {
     u8 m_numTexGens, m_numStages, m_numChans, m_fogType;
+    u8 m_alphaTest;      // 1 when the alpha test can discard a pixel
     u8 m_chan[4][6];     // COLOR0, COLOR1, ALPHA0, ALPHA1: lit, ambient and material source, lights, functions
     u8 m_texGen[8][4];   // function, source, texture-matrix row (30: identity), normalise
     u8 m_stage[16][31];  // order, colour and alpha inputs, the two operations, constant selections, swaps
