@@ -517,6 +517,7 @@ void gxExecutor::Flush()
         SetMatrixRow(m_batchMatrix);
     glDrawElementsBaseVertex(seg.m_mode, static_cast<GLsizei>(m_batchIndices.size()), GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(m_iboUsed), static_cast<GLint>(at / stride));
+    ++m_drawCalls;
     m_iboUsed += (indexBytes + 3) & ~size_t{3};
     m_uploadBytes += bytes + indexBytes;
     m_batch.clear();

@@ -106,6 +106,7 @@ bool gxExecutor::DrawList(const void* list, u32 size, u64 key)
         glBindVertexArray(kept.m_vaos[i]);
         glDrawElements(seg.m_mode, static_cast<GLsizei>(seg.m_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(seg.m_first * sizeof(u32)));
+        ++m_drawCalls;
     }
     return true;
 }

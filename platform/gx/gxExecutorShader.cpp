@@ -446,7 +446,7 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
 bool gxExecutor::ApplyProgram()
 {
     const gxState& s = g_gx;
-    if (m_keySerial != s.m_pipelineSerial || mpProgram == nullptr) {
+    if (m_keySerial != s.m_serial[GX_STATE_KEY] || mpProgram == nullptr) {
         const gxShaderKey key = gxMakeShaderKey();
         const u64 hash = gxHashShaderKey(key);
         ++m_shaderLookups;
@@ -463,7 +463,7 @@ bool gxExecutor::ApplyProgram()
         else
             pFound = BuildProgram(key);
         mpProgram = pFound;
-        m_keySerial = s.m_pipelineSerial;
+        m_keySerial = s.m_serial[GX_STATE_KEY];
     }
     if (mpProgram->m_program == 0)
         return false;
@@ -471,8 +471,7 @@ bool gxExecutor::ApplyProgram()
         glUseProgram(mpProgram->m_program);
         m_boundProgram = mpProgram->m_program;
     }
-    if (mpProgram->m_matrixSerial != s.m_matrixSerial || mpProgram->m_pipelineSerial != s.m_pipelineSerial)
-        UploadUniforms(*mpProgram);
+    UploadUniforms(*mpProgram);
     return true;
 }
 
@@ -525,7 +524,19 @@ void gxExecutor::UploadUniforms(Program& p)
 {
     const gxState& s = g_gx;
     const GLint* u = p.m_uniform;
-    if (p.m_matrixSerial != s.m_matrixSerial) {
+    // Each group that changed since the program last had it, and only those.
+    auto changed = [&](u32 group) {
+        const bool c = p.m_serial[group] != s.m_serial[group];
+        p.m_serial[group] = s.m_serial[group];
+        return c;
+    };
+    auto colour = [](const GXColor& c, f32* out) {
+        out[0] = c.r / 255.0f;
+        out[1] = c.g / 255.0f;
+        out[2] = c.b / 255.0f;
+        out[3] = c.a / 255.0f;
+    };
+    if (changed(GX_STATE_MATRICES)) {
         glUniform4fv(u[U_POS_MTX], 30, &s.m_posMtx[0][0][0]);
         f32 nrm[30][4] = {};
         for (u32 m = 0; m < GX_NUM_PNMTX; ++m)
@@ -537,16 +548,10 @@ void gxExecutor::UploadUniforms(Program& p)
         memcpy(proj, &s.m_proj[1], 6 * sizeof(f32));
         glUniform4fv(u[U_PROJ], 2, proj);
         glUniform1i(u[U_ORTHO], s.m_proj[0] == static_cast<f32>(GX_ORTHOGRAPHIC) ? 1 : 0);
-        p.m_matrixSerial = s.m_matrixSerial;
     }
-    if (p.m_pipelineSerial != s.m_pipelineSerial) {
-        auto colour = [](const GXColor& c, f32* out) {
-            out[0] = c.r / 255.0f;
-            out[1] = c.g / 255.0f;
-            out[2] = c.b / 255.0f;
-            out[3] = c.a / 255.0f;
-        };
+    if (changed(GX_STATE_TEXMTX))
         glUniform4fv(u[U_TEX_MTX], 30, &s.m_texMtx[0][0][0]);
+    if (changed(GX_STATE_LIGHTS)) {
         f32 amb[2][4], mat[2][4];
         for (int i = 0; i < 2; ++i) {
             colour(s.m_ambColour[i], amb[i]);
@@ -568,6 +573,8 @@ void gxExecutor::UploadUniforms(Program& p)
         glUniform3fv(u[U_LIGHT_DIR], 8, &dir[0][0]);
         glUniform3fv(u[U_LIGHT_A], 8, &a[0][0]);
         glUniform3fv(u[U_LIGHT_K], 8, &k[0][0]);
+    }
+    if (changed(GX_STATE_TEV)) {
         glUniform4i(u[U_ALPHA_TEST], static_cast<GLint>(s.m_alphaComp[0]), s.m_alphaRef[0],
                     static_cast<GLint>(s.m_alphaComp[1]), s.m_alphaRef[1]);
         glUniform1i(u[U_ALPHA_OP], static_cast<GLint>(s.m_alphaOp));
@@ -583,10 +590,11 @@ void gxExecutor::UploadUniforms(Program& p)
         }
         glUniform4iv(u[U_REG], 4, &regs[0][0]);
         glUniform4iv(u[U_KONST], 4, &konst[0][0]);
+    }
+    if (changed(GX_STATE_FOG)) {
         glUniform4fv(u[U_FOG], 1, s.m_fog);
         f32 fogColour[4];
         colour(s.m_fogColour, fogColour);
         glUniform4fv(u[U_FOG_CLR], 1, fogColour);
-        p.m_pipelineSerial = s.m_pipelineSerial;
     }
 }

@@ -249,6 +249,7 @@ gxHostStats gxExecutor::GetStats() const
     stats.m_shaderHits = m_shaderHits;
     stats.m_textureDecodes = m_textureDecodes;
     stats.m_uploadBytes = m_uploadBytes;
+    stats.m_drawCalls = m_drawCalls;
     stats.m_listDecodes = gxListDecodes();
     return stats;
 }

@@ -59,13 +59,14 @@ void gxHostTexelsChanged(const void* p, size_t size);
 // processor has written there since the copy). Nothing to do under the recorder.
 void gxHostTexelsNeeded(const void* p, size_t size);
 // Executor: texture-environment programs looked up and found already built, textures decoded, the bytes of
-// vertex and index data handed to OpenGL, and display lists decoded (a list drawn again unchanged is drawn from
-// the buffers its first decoding made).
+// vertex and index data handed to OpenGL, OpenGL draw calls, and display lists decoded (a list drawn again
+// unchanged is drawn from the buffers its first decoding made).
 struct gxHostStats {
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
     u64 m_textureDecodes = 0;
     u64 m_uploadBytes = 0;
+    u64 m_drawCalls = 0;
     u64 m_listDecodes = 0;
 };
 gxHostStats gxHostGetStats();

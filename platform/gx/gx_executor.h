@@ -9,6 +9,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -90,8 +91,8 @@ private:
         gxShaderKey m_key;
         GLuint m_program = 0;  // 0 when it failed to build
         GLint m_uniform[U_COUNT] = {};
-        u32 m_matrixSerial = ~0u;
-        u32 m_pipelineSerial = ~0u;
+        u32 m_serial[GX_STATE_GROUPS];  // each uniform group as last uploaded
+        Program() { std::fill(m_serial, m_serial + GX_STATE_GROUPS, ~0u); }
     };
     struct TexEntry {
         GLuint m_tex = 0;
@@ -172,8 +173,8 @@ private:
     void CaptureList(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
     void DropList(std::unordered_map<gxListId, KeptList, gxListIdHash>::iterator it);
     void ApplyState();
-    // Chooses the program for the current pipeline state and gives it the current uniforms; false when no
-    // program could be built for it.
+    // Chooses the program for the current pipeline state and gives it the uniform groups that changed since it
+    // last had them; false when no program could be built for it.
     bool ApplyProgram();
     Program* BuildProgram(const gxShaderKey& key);
     void UploadUniforms(Program& p);
@@ -253,6 +254,7 @@ private:
     bool mbTexturesStale = false;
     u64 m_textureDecodes = 0;
     u64 m_uploadBytes = 0;
+    u64 m_drawCalls = 0;
     std::vector<u8> m_decoded;
     // The streaming buffers of batches, and a VAO for each layout that reads them.
     GLuint m_vbo = 0;

@@ -5,6 +5,8 @@
 #include "platform/gx/GX.h"
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 struct gxAttrFmt {
     u32 m_cnt = 0;
@@ -45,6 +47,7 @@ struct gxTexGen {
     u32 m_mtx = GX_IDENTITY;
     bool mbNormalize = false;
     u32 m_postMtx = GX_PTIDENTITY;
+    bool operator==(const gxTexGen&) const = default;
 };
 
 struct gxTevOp {
@@ -53,6 +56,7 @@ struct gxTevOp {
     u32 m_scale = GX_CS_SCALE_1;
     bool mbClamp = true;
     u32 m_reg = GX_TEVPREV;
+    bool operator==(const gxTevOp&) const = default;
 };
 
 struct gxTevStage {
@@ -77,6 +81,7 @@ struct gxChanCtrl {
     u32 m_lightMask = 0;
     u32 m_diffFn = GX_DF_NONE;
     u32 m_attnFn = GX_AF_NONE;
+    bool operator==(const gxChanCtrl&) const = default;
 };
 
 // A palette slot: the entries GXLoadTlut read.
@@ -86,8 +91,21 @@ struct gxTlut {
     u8 m_data[2 * 256] = {};  // big-endian entries, as in memory
 };
 
+// What the generated programs read, in groups that each count their changes: the state that shapes the shaders'
+// code (GX_STATE_KEY), and the groups of values a program takes as uniforms.
+enum : u32 {
+    GX_STATE_KEY,       // texture-coordinate generation, TEV stages, swap tables, channels, alpha-test kind, fog type
+    GX_STATE_MATRICES,  // position and normal matrices, the projection
+    GX_STATE_TEXMTX,    // texture matrices
+    GX_STATE_LIGHTS,    // ambient and material colours, lights
+    GX_STATE_TEV,       // TEV registers, konstant colours, alpha test
+    GX_STATE_FOG,       // fog range and colour
+    GX_STATE_GROUPS
+};
+
 // Everything the GX calls set. Calls that change drawing state call gxBackend::Flush first, so vertices a back
-// end has batched are drawn under the state they were issued with.
+// end has batched are drawn under the state they were issued with; a call that leaves the state as it was does
+// not.
 struct gxState {
     u32 m_efbWidth = 640;
     u32 m_efbHeight = 448;
@@ -120,7 +138,6 @@ struct gxState {
     f32 m_nrmMtx[GX_NUM_PNMTX][3][3] = {};
     f32 m_texMtx[10][3][4] = {};
     u32 m_currentMtx = GX_PNMTX0;
-    u32 m_matrixSerial = 0;        // bumped by every matrix load
 
     // Copies.
     GXColor m_clearColour = {0, 0, 0, 0};
@@ -149,7 +166,6 @@ struct gxState {
     gxTlut m_tlut[GX_MAX_TLUT];
 
     // Texture-coordinate generation, texture environment, lighting and fog (defaults: gxResetPipeline).
-    // m_pipelineSerial is bumped by every change to them.
     u32 m_numTexGens = 0;
     gxTexGen m_texGen[GX_MAX_TEXCOORD];
     u32 m_numTevStages = 1;
@@ -165,7 +181,7 @@ struct gxState {
     u32 m_fogType = GX_FOG_NONE;
     f32 m_fog[4] = {};  // start, end, near, far
     GXColor m_fogColour = {};
-    u32 m_pipelineSerial = 0;
+    u32 m_serial[GX_STATE_GROUPS] = {};  // bumped by every change to a group
 
     // Sync.
     u16 m_drawSync = 0;
@@ -173,6 +189,12 @@ struct gxState {
 };
 
 extern gxState g_gx;
+
+// Sets drawing state `field` to `value`. When that changes it, the back end first draws what it has batched under
+// the old state, and group `group` (GX_STATE_GROUPS: none) counts a change. Returns whether it changed. Arrays
+// and structures without operator== are compared byte for byte (floats too: no sign of zero is lost).
+template <class T>
+bool gxSetState(T& field, const T& value, u32 group = GX_STATE_GROUPS);
 
 // The back end behind the GX calls. Drawing state is read from g_gx at the time of each call.
 class gxBackend {
@@ -215,6 +237,24 @@ public:
 };
 
 extern gxBackend* g_pGxBackend;
+
+template <class T>
+bool gxSetState(T& field, const T& value, u32 group)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    bool same;
+    if constexpr (!std::is_array_v<T> && requires { field == value; })
+        same = field == value;
+    else
+        same = memcmp(&field, &value, sizeof(T)) == 0;
+    if (same)
+        return false;
+    g_pGxBackend->Flush();
+    memcpy(&field, &value, sizeof(T));
+    if (group < GX_STATE_GROUPS)
+        ++g_gx.m_serial[group];
+    return true;
+}
 
 // A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
 // log on top.

@@ -15,30 +15,21 @@ namespace {
 
 using gx_test::Peek;
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
-
 u64 Decodes()
 {
     return gxHostGetStats().m_listDecodes;
 }
 
-class GXCallDisplayListTest : public ::testing::Test {
+class GXCallDisplayListTest : public gx_test::HeadlessTest {
 protected:
-    static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
-    static void TearDownTestSuite() { gxHostShutdown(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
-        GXInit(nullptr, 0);
-        gx_test::SetPixelProjection(kWidth, kHeight);
+        HeadlessTest::SetUp();
         GXClearVtxDesc();
         GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
         GXSetVtxDesc(GX_VA_CLR0, GX_INDEX8);
         GXSetArray(GX_VA_POS, m_positions.data(), 12, static_cast<u32>(m_positions.size() * 4));
         GXSetArray(GX_VA_CLR0, m_colours.data(), 4, static_cast<u32>(m_colours.size()));
-        Clear();
     }
 
     static void Clear() { gx_test::ClearEfb(kWidth, kHeight); }
@@ -60,10 +51,7 @@ protected:
     std::vector<f32> m_positions = {10, 10, 0, 30, 10, 0, 30, 30, 0, 10, 30, 0,
                                     50, 10, 0, 70, 10, 0, 70, 30, 0, 50, 30, 0};
     std::vector<u8> m_colours = {255, 0, 0, 255, 0, 255, 0, 255};
-    static bool sbReady;
 };
-
-bool GXCallDisplayListTest::sbReady = false;
 
 TEST_F(GXCallDisplayListTest, DrawnTwiceDecodesOnce)
 {

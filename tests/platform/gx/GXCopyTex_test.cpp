@@ -78,17 +78,11 @@ std::vector<u8> ExpectedBytes(u32 fmt, bool box, u32 left, u32 top, u32 srcW, u3
     return out;
 }
 
-class GXCopyTexTest : public ::testing::Test {
+class GXCopyTexTest : public gx_test::HeadlessTest {
 protected:
-    static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
-    static void TearDownTestSuite() { gxHostShutdown(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
-        GXInit(nullptr, 0);
-        gx_test::SetPixelProjection(kWidth, kHeight);
-        gx_test::ClearEfb(kWidth, kHeight);
+        HeadlessTest::SetUp();
         // Every pixel of the frame different, alpha on both sides of what RGB5A3 keeps opaque.
         for (u32 y = 0; y < kHeight; ++y) {
             for (u32 x = 0; x < 48; ++x) {
@@ -133,10 +127,7 @@ protected:
         return out;
     }
 
-    static bool sbReady;
 };
-
-bool GXCopyTexTest::sbReady = false;
 
 struct CopyCase {
     const char* mpName;

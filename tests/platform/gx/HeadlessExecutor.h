@@ -4,6 +4,8 @@
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 
+#include <gtest/gtest.h>
+
 namespace gx_test {
 
 // Starts the executor on a headless context; false where no OpenGL 3.3 context can be had.
@@ -42,5 +44,26 @@ inline void ClearEfb(u32 width, u32 height)
     GXSetTexCopyDst(8, 4, GX_CTF_R8, false);
     GXCopyTex(scratch, true);
 }
+
+// A suite drawing on one headless executor: each test starts from GXInit, a pixel projection over the whole EFB
+// and a cleared EFB.
+class HeadlessTest : public ::testing::Test {
+protected:
+    static constexpr u32 kWidth = 640;
+    static constexpr u32 kHeight = 448;
+
+    static void SetUpTestSuite() { sbReady = StartHeadlessExecutor(); }
+    static void TearDownTestSuite() { gxHostShutdown(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
+        GXInit(nullptr, 0);
+        SetPixelProjection(kWidth, kHeight);
+        ClearEfb(kWidth, kHeight);
+    }
+
+    static inline bool sbReady = false;
+};
 
 } // namespace gx_test
