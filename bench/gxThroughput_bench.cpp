@@ -181,7 +181,8 @@ void BM_GXStaticScene(benchmark::State& state)
         GXCopyDisp(xfb, false);
         GXDrawDone();
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["vertices"] = verts;
     gxHostShutdown();
 }

@@ -117,6 +117,7 @@ bool gxExecutor::Create(const gxHostDesc& desc)
         return false;
     if (!CreateObjects())
         return false;
+    OpenProgramCache(desc.m_programCache);
     if (mpWindow != nullptr)
         VISetPresentHook(PresentHook);
     return true;

@@ -484,27 +484,35 @@ gxExecutor::Program* gxExecutor::BuildProgram(const gxShaderKey& key)
 
     const std::string vsSource = gxVertexShaderSource(key);
     const std::string fsSource = gxFragmentShaderSource(key);
-    const GLuint vs = gxCompileShader(GL_VERTEX_SHADER, vsSource.c_str());
-    const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, fsSource.c_str());
-    if (vs == 0 || fs == 0) {
+    const u64 vsHash = gxHashBytes(vsSource.data(), vsSource.size(), 0);
+    const u64 sourceHash = gxHashBytes(fsSource.data(), fsSource.size(), vsHash);
+    GLuint program = LoadCachedProgram(key, sourceHash);
+    if (program == 0) {
+        const GLuint vs = gxCompileShader(GL_VERTEX_SHADER, vsSource.c_str());
+        const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, fsSource.c_str());
+        if (vs == 0 || fs == 0) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return p;  // remembered as failed, so the error is reported once per state
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        if (!m_programCache.empty())
+            glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        glLinkProgram(program);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        return p;  // remembered as failed, so the error is reported once per state
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program, sizeof(text) - 1, nullptr, text);
-        OSReport("Error: GX shaders do not link: %s\n", text);
-        glDeleteProgram(program);
-        return p;
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char text[1024] = {};
+            glGetProgramInfoLog(program, sizeof(text) - 1, nullptr, text);
+            OSReport("Error: GX shaders do not link: %s\n", text);
+            glDeleteProgram(program);
+            return p;
+        }
+        StoreCachedProgram(key, sourceHash, program);
     }
     static const char* const names[U_COUNT] = {
         "uPosMtx", "uNrmMtx", "uTexMtx", "uProj", "uOrtho", "uAmb", "uMat", "uLightClr", "uLightPos", "uLightDir",

@@ -251,5 +251,6 @@ gxHostStats gxExecutor::GetStats() const
     stats.m_uploadBytes = m_uploadBytes;
     stats.m_drawCalls = m_drawCalls;
     stats.m_listDecodes = gxListDecodes();
+    stats.m_cachedPrograms = m_cachedPrograms;
     return stats;
 }

@@ -131,7 +131,8 @@ void GXSetTevOrder(u32 stage, u32 coord, u32 map, u32 colour)
         gxLog("GXSetTevOrder(%u, %u, %u, %u)", stage, coord, map, colour);
     if (!ValidStage(stage, "GXSetTevOrder"))
         return;
-    const u32 order[3] = {coord < GX_MAX_TEXCOORD ? coord : GX_TEXCOORD_NULL, map < GX_MAX_TEXMAP ? map : GX_TEXMAP_NULL,
+    const u32 order[3] = {coord < GX_MAX_TEXCOORD ? coord : GX_TEXCOORD_NULL,
+                          map < GX_MAX_TEXMAP ? map : GX_TEXMAP_NULL,
                           colour <= GX_COLOR_ZERO ? colour : GX_COLOR_NULL};
     gxTevStage& st = g_gx.m_tev[stage];
     gxSetState(st.m_coord, order[0], GX_STATE_KEY);

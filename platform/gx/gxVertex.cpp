@@ -299,13 +299,14 @@ gxVtxLayout gxMakeVtxLayout(u32 vtxfmt)
     }
     // Floats first, then the colour bytes, then the matrix byte.
     u32 at = 0;
-    const u32 order[GX_PACK_SLOTS] = {GX_PACK_POS, GX_PACK_NRM, 4, 5, 6, 7, 8, 9, 10, 11, GX_PACK_CLR0, GX_PACK_CLR0 + 1,
-                                      GX_PACK_MTX};
+    const u32 order[GX_PACK_SLOTS] = {GX_PACK_POS, GX_PACK_NRM, 4, 5, 6, 7, 8, 9, 10, 11,
+                                      GX_PACK_CLR0, GX_PACK_CLR0 + 1, GX_PACK_MTX};
     for (u32 slot : order) {
         if ((layout.m_present & (1u << slot)) == 0)
             continue;
         layout.m_offset[slot] = static_cast<u16>(at);
-        at += slot == GX_PACK_MTX ? 1u : slot == GX_PACK_CLR0 || slot == GX_PACK_CLR0 + 1 ? 4u : 4u * layout.m_count[slot];
+        const bool colour = slot == GX_PACK_CLR0 || slot == GX_PACK_CLR0 + 1;
+        at += slot == GX_PACK_MTX ? 1u : colour ? 4u : 4u * layout.m_count[slot];
     }
     layout.m_stride = static_cast<u16>((at + 3) & ~3u);
     return layout;

@@ -177,6 +177,11 @@ private:
     // last had them; false when no program could be built for it.
     bool ApplyProgram();
     Program* BuildProgram(const gxShaderKey& key);
+    // The program cache (gxExecutorProgramCache.cpp): a linked program for the key read from it, 0 when it has
+    // none that is usable; a program just linked from source written to it.
+    void OpenProgramCache(const std::string& dir);
+    GLuint LoadCachedProgram(const gxShaderKey& key, u64 sourceHash);
+    void StoreCachedProgram(const gxShaderKey& key, u64 sourceHash, GLuint program);
     void UploadUniforms(Program& p);
     // Texture objects and the texture cache (gxExecutorTexture.cpp).
     bool CreateTextureObjects();
@@ -244,6 +249,9 @@ private:
     u32 m_keySerial = ~0u;
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
+    std::string m_programCache;  // the cache folder; empty when programs are not kept
+    u64 m_driverHash = 0;
+    u64 m_cachedPrograms = 0;
 
     // Texture cache, the texture bound to each map, a sampler per map and a white texture for empty maps.
     std::unordered_map<gxTexKey, TexEntry, gxTexKeyHash> m_textures;

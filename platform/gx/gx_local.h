@@ -26,7 +26,9 @@ struct gxVertex {
 // Decoded vertices are packed with only the attributes their descriptor names: floats first (position, normal,
 // texture coordinates), then the colours as R, G, B, A bytes and the position-matrix row as a byte, the stride a
 // multiple of four bytes. The slots are the vertex shader's attribute locations.
-enum : u32 { GX_PACK_POS = 0, GX_PACK_NRM = 1, GX_PACK_CLR0 = 2, GX_PACK_TEX0 = 4, GX_PACK_MTX = 12, GX_PACK_SLOTS = 13 };
+enum : u32 {
+    GX_PACK_POS = 0, GX_PACK_NRM = 1, GX_PACK_CLR0 = 2, GX_PACK_TEX0 = 4, GX_PACK_MTX = 12, GX_PACK_SLOTS = 13
+};
 struct gxVtxLayout {
     u32 m_present = 0;                // a bit a slot
     u8 m_count[GX_PACK_SLOTS] = {};   // components: position 2 or 3, normal 3, colour 4, texture 1 or 2, matrix 1
@@ -297,8 +299,8 @@ struct gxDrawTrace {
 // back end. Returns the bytes it used, or 0 when the command does not fit in `avail` bytes (gxVertex.cpp).
 u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace);
 bool gxIsPrimitive(u32 op);
-// A 64-bit hash of `size` bytes, a few bytes a cycle (gxDisplayList.cpp), and the display lists decoded so far
-// (not drawn from a back end's kept buffers).
+// A 64-bit hash of `size` bytes, a few bytes a cycle (gxHash.cpp), and the display lists decoded so far (not
+// drawn from a back end's kept buffers).
 u64 gxHashBytes(const void* p, size_t size, u64 seed);
 u64 gxListDecodes();
 // A display list by address and size.

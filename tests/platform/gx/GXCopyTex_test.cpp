@@ -87,7 +87,8 @@ protected:
         for (u32 y = 0; y < kHeight; ++y) {
             for (u32 x = 0; x < 48; ++x) {
                 const u32 v = (x * 37 + y * 101) * 2654435761u;
-                GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), (v & 0xFFFFFF) | ((x + y) % 3 == 0 ? 0xF0u : v >> 24) << 24);
+                const u32 alpha = (x + y) % 3 == 0 ? 0xF0u : v >> 24;
+                GXPokeARGB(static_cast<u16>(x), static_cast<u16>(y), (v & 0xFFFFFF) | alpha << 24);
             }
         }
     }
