@@ -391,6 +391,7 @@ GLuint gxExecutor::MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset,
 bool gxExecutor::PrepareDraw()
 {
     UploadPokes();
+    DoPendingClear();
     RefreshTextures();  // first: converting a copied texture draws a pass of its own
     if (!ApplyProgram())
         return false;

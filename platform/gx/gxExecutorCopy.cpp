@@ -40,6 +40,7 @@ void gxExecutor::LoadShadow()
         Flush();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
     if (mbShadowValid)
         return;
+    DoPendingClear();
     m_shadowColour = gxReadFramebuffer(m_efbFbo, m_width, m_height);
     std::vector<u32> depth(static_cast<size_t>(m_width) * m_height);
     glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_DEPTH_COMPONENT,
@@ -71,6 +72,19 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
         return;
     width = std::min(width, m_width - left);
     height = std::min(height, m_height - top);
+    mbShadowValid = false;
+    if (left == 0 && top == 0 && width == m_width && height == m_height && s.mbColourUpdate == s.mbAlphaUpdate) {
+        if (s.mbColourUpdate) {
+            m_clear.mbColour = true;
+            m_clear.m_colour = s.m_clearColour;
+        }
+        if (s.mbZUpdate) {
+            m_clear.mbDepth = true;
+            m_clear.m_depth = s.m_clearZ;
+        }
+        return;
+    }
+    DoPendingClear();
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
               static_cast<GLsizei>(height));
@@ -82,7 +96,46 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
     glClearDepth(s.m_clearZ / 16777215.0);
     glClear(bits);
     m_gl.mbValid = false;  // scissor and masks are set again before the next draw
-    mbShadowValid = false;
+}
+
+namespace {
+
+void ClearBound(GLbitfield bits, const GXColor& k, u32 depth)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f);
+    glClearDepth(depth / 16777215.0);
+    glClear(bits);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+void gxExecutor::DoPendingClear()
+{
+    if (!m_clear.mbColour && !m_clear.mbDepth)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (m_clear.mbDepth ? GL_DEPTH_BUFFER_BIT : 0u),
+               m_clear.m_colour, m_clear.m_depth);
+    m_clear = PendingClear{};
+    m_gl.mbValid = false;  // scissor and masks are set again before the next draw
+}
+
+void gxExecutor::FillKeptColour(GLuint tex)
+{
+    const auto it = m_clearedColours.find(tex);
+    if (it == m_clearedColours.end())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    ClearBound(GL_COLOR_BUFFER_BIT, it->second, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    m_gl.mbValid = false;
+    m_clearedColours.erase(it);
 }
 
 gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
@@ -122,6 +175,11 @@ GLuint gxExecutor::TakeEfbColour()
     if (m_keptColours >= kMaxKept)
         return 0;
     const GLuint kept = m_efbColour;
+    if (m_clear.mbColour) {
+        // Its clear was never done: it is kept as all that colour.
+        m_clearedColours[kept] = m_clear.m_colour;
+        m_clear.mbColour = false;
+    }
     if (!m_spareColours.empty()) {
         m_efbColour = m_spareColours.back();
         m_spareColours.pop_back();
@@ -147,6 +205,7 @@ void gxExecutor::ReleaseColour(GLuint tex)
     if (tex == 0)
         return;
     --m_keptColours;
+    m_clearedColours.erase(tex);
     if (m_spareColours.size() < 2)
         m_spareColours.push_back(tex);
     else
@@ -172,6 +231,7 @@ void gxExecutor::MakeXfb(Xfb& xfb)
 {
     if (xfb.m_source == 0)
         return;
+    FillKeptColour(xfb.m_source);
     glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
     BlitXfb(xfb, m_passFbo);
@@ -201,8 +261,10 @@ void gxExecutor::CopyDisp(void* pDest, bool clear)
     memcpy(xfb.m_src, src, sizeof(src));
     if (clear && ClearTakesAllColour(left, top, width, height))
         xfb.m_source = TakeEfbColour();
-    if (xfb.m_source == 0)
+    if (xfb.m_source == 0) {
+        DoPendingClear();
         BlitXfb(xfb, m_efbFbo);
+    }
     if (clear)
         ClearRect(left, top, width, height);
 }
@@ -242,6 +304,7 @@ void gxExecutor::UploadPokes()
 {
     if (!mbColourPoked && !mbDepthPoked)
         return;
+    DoPendingClear();  // the poked buffer replaces it; the other one keeps it
     // GL rows run up from the bottom.
     std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -331,6 +331,7 @@ void gxExecutor::MakeImage(TexCopy& copy)
 {
     if (copy.m_source == 0)
         return;
+    FillKeptColour(copy.m_source);
     RenderCopy(copy, copy.m_source);
     ReleaseColour(copy.m_source);
     copy.m_source = 0;
@@ -397,8 +398,10 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         const bool now = !clear && !IsTextureTarget(at, copy.m_format, width, height);
         if (!now && clear && ClearTakesAllColour(s.m_texSrc[0], s.m_texSrc[1], s.m_texSrc[2], s.m_texSrc[3]))
             copy.m_source = TakeEfbColour();
-        if (copy.m_source == 0)
+        if (copy.m_source == 0) {
+            DoPendingClear();
             RenderCopy(copy, m_efbColour);
+        }
         if (now)
             WriteCopy(at, copy, at, at + size);
         MarkTexturesStale(at, at + size);

@@ -192,8 +192,13 @@ private:
     void MarkTexturesStale(uintptr_t lo, uintptr_t hi);
     // Re-decodes the stale textures of the bound maps.
     void RefreshTextures();
-    // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks.
+    // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks. A
+    // clear of the whole EFB waits until something draws, reads or copies it (DoPendingClear), so one that the
+    // next clear replaces costs nothing.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
+    void DoPendingClear();
+    // A kept colour texture that a pending clear would have filled is filled before it is read.
+    void FillKeptColour(GLuint tex);
     void LoadShadow();
     // A copy with a clear that takes all of the EFB's colour keeps the colour texture as it is for the copy to
     // be drawn from later, if at all: the EFB gets a spare texture to be cleared instead. ClearTakesAllColour
@@ -302,6 +307,15 @@ private:
     std::unordered_map<const void*, Xfb> m_xfbs;
     std::vector<GLuint> m_spareColours;
     u32 m_keptColours = 0;
+    // The whole-EFB clear not done yet, and the kept colour textures that are all one clear colour.
+    struct PendingClear {
+        bool mbColour = false;
+        bool mbDepth = false;
+        GXColor m_colour = {};
+        u32 m_depth = 0;
+    };
+    PendingClear m_clear;
+    std::unordered_map<GLuint, GXColor> m_clearedColours;
 
     // Texture copies by destination address, and what their passes draw with.
     std::map<uintptr_t, TexCopy> m_copies;

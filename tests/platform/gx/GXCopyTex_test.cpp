@@ -312,4 +312,36 @@ TEST_F(GXCopyTexTest, ClearingCopiesOfTheWholeFrameShowTheFrameTheyCopied)
     EXPECT_EQ(0x09090909u, picture[400 * kWidth + 400]);
 }
 
+// Clears of the whole EFB wait until something needs them: a copy of a frame that was only cleared still gives the
+// clear colour, and a later clear replaces an earlier one.
+TEST_F(GXCopyTexTest, CopiesOfAClearedFrameGiveTheClearColour)
+{
+    alignas(32) static u8 xfb[32];
+    std::vector<u8> texels(8 * 4 * 4, 0xAB);
+    GXSetCopyClear(GXColor{1, 2, 3, 4}, 0x123456);
+    GXSetTexCopySrc(0, 0, kWidth, kHeight);
+    GXSetTexCopyDst(8, 4, GX_TF_RGBA8, false);
+    GXCopyTex(texels.data(), true);  // the poked frame, then the clear
+    GXSetCopyClear(GXColor{5, 6, 7, 8}, 0x654321);
+    GXCopyTex(texels.data(), true);  // the frame as the first clear left it
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyYScale(1.0f);
+    GXCopyDisp(xfb, true);           // as the second clear left it
+    gxHostTexelsNeeded(texels.data(), texels.size());
+    for (u32 i = 0; i < 16; ++i) {
+        EXPECT_EQ(0x04, texels[2 * i]) << i;       // alpha
+        EXPECT_EQ(0x01, texels[2 * i + 1]) << i;   // red
+        EXPECT_EQ(0x02, texels[32 + 2 * i]) << i;  // green
+        EXPECT_EQ(0x03, texels[33 + 2 * i]) << i;  // blue
+    }
+    u32 w = 0, h = 0;
+    const std::vector<u32> picture = gxHostReadXfb(xfb, &w, &h);
+    ASSERT_EQ(kWidth * kHeight, picture.size());
+    EXPECT_EQ(std::vector<u32>(picture.size(), 0x08050607u), picture);
+    u32 z = 0;
+    GXPeekZ(100, 100, &z);
+    EXPECT_EQ(0x654321u, z);
+    EXPECT_EQ(0x08050607u, Peek(100, 100));
+}
+
 } // namespace
