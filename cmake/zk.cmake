@@ -3,8 +3,16 @@
 # Settings shared by every target of the project.
 add_library(zk_options INTERFACE)
 target_compile_options(zk_options INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers
+    -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
     -ffp-contract=off)
+# A local hiding another local or a parameter; members and globals may be hidden on purpose.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(zk_options INTERFACE -Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang's -Wall asks for braces that brace elision makes optional ({1, 2, 3} for a vector whose elements sit
+    # in a struct inside a union), and its -Wpedantic flags those structs even where __extension__ marks them.
+    target_compile_options(zk_options INTERFACE -Wshadow -Wno-missing-braces -Wno-nested-anon-types)
+endif()
 if(ZK_WERROR)
     target_compile_options(zk_options INTERFACE -Werror)
 endif()
@@ -12,6 +20,13 @@ if(ZK_SANITIZE)
     target_compile_options(zk_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -fno-omit-frame-pointer)
     target_link_options(zk_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ZK_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ZK_FUZZ needs clang: configure with the fuzz preset")
+    endif()
+    # libFuzzer's coverage in every object; the fuzz targets link libFuzzer itself (zk_fuzz).
+    target_compile_options(zk_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 if(ZK_SYSTEM_MALLOC)
     target_compile_definitions(zk_options INTERFACE ZK_SYSTEM_MALLOC=1)
@@ -48,10 +63,27 @@ function(zk_library NAME)
     endif()
 endfunction()
 
-# zk_test(NAME DIRS dir... DEPS target...)
-# One GoogleTest executable made of every .cpp in the listed test folders, registered with CTest.
+# The environment of every test. Mesa's shader disk cache is off: with it, GL tests could end in a crash of
+# LeakSanitizer's tracer at exit (this sanitizer runtime takes a dynamic TLS block for an old glibc's and reads past
+# it; the test presets also turn that tracking off with intercept_tls_get_addr=0), and a warm or a cold cache would
+# make GL runs differ between machines. XDG_CACHE_HOME is a folder of the build tree, emptied before the tests start
+# (zk.EmptyCacheFolder), so every run sees the empty cache of a fresh machine.
+set(ZK_TEST_CACHE ${PROJECT_BINARY_DIR}/test-cache)
+set(ZK_TEST_ENVIRONMENT MESA_SHADER_CACHE_DISABLE=true XDG_CACHE_HOME=${ZK_TEST_CACHE})
+
+# zk_label_target(LABEL TARGET)
+# The target zk_tests_LABEL builds every executable the tests of that CTest label run.
+function(zk_label_target LABEL TARGET)
+    if(NOT TARGET zk_tests_${LABEL})
+        add_custom_target(zk_tests_${LABEL})
+    endif()
+    add_dependencies(zk_tests_${LABEL} ${TARGET})
+endfunction()
+
+# zk_test(NAME DIRS dir... DEPS target... [LABELS label...])
+# One GoogleTest executable made of every .cpp in the listed test folders, registered with CTest (under LABELS).
 function(zk_test NAME)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LABELS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -62,23 +94,55 @@ function(zk_test NAME)
     endif()
     add_executable(${NAME} ${sources})
     target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # Optimising, GCC 12 flags the tests' inlined string and vector copies with overlaps and overflows that
+        # cannot happen.
+        target_compile_options(${NAME} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    endif()
+    set(environment ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data ${ZK_TEST_ENVIRONMENT})
+    string(REPLACE ";" "\\;" environment "${environment}")
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+        PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED zk_test_cache LABELS "${ARG_LABELS}")
+    foreach(label IN LISTS ARG_LABELS)
+        zk_label_target(${label} ${NAME})
+    endforeach()
 endfunction()
 
-# zk_fuzz(NAME SOURCES file... DEPS target... [CLANG_SOURCES file...] [CORPUS dir [CORPUS_TOOL target]] [RUNS n])
-# A fuzz target whose SOURCES define LLVMFuzzerTestOneInput (paths relative to the repository root). It becomes the
-# test fuzz_NAME, which
-#   - always feeds the seed inputs and RUNS deterministic mutations of them to the entry point, built with the
-#     project's compiler and sanitizers and linked with DEPS (tests/fuzz/zkFuzzReplay.cpp);
-#   - when clang++ with libFuzzer is installed, also compiles SOURCES and CLANG_SOURCES (the library files the
-#     target needs when built on its own) with -fsanitize=fuzzer,address,undefined and runs libFuzzer for RUNS
-#     inputs with a fixed seed, starting from the seeds.
+# zk_label_tests(TESTS test... LABELS label... DEPENDS target...)
+# Labels tests made with add_test; the label targets then build DEPENDS, the executables those tests run.
+function(zk_label_tests)
+    cmake_parse_arguments(ARG "" "" "TESTS;LABELS;DEPENDS" ${ARGN})
+    set_property(TEST ${ARG_TESTS} APPEND PROPERTY LABELS ${ARG_LABELS})
+    foreach(label IN LISTS ARG_LABELS)
+        foreach(target IN LISTS ARG_DEPENDS)
+            zk_label_target(${label} ${target})
+        endforeach()
+    endforeach()
+endfunction()
+
+# zk_test_environment()
+# Called after the last test of a folder: every add_test test there gets the environment above, and the test
+# that empties the cache folder is added as the fixture every test needs.
+function(zk_test_environment)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${ZK_TEST_ENVIRONMENT})
+    set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED zk_test_cache)
+    set(script ${PROJECT_BINARY_DIR}/EmptyCacheFolder.cmake)
+    file(CONFIGURE OUTPUT ${script}
+        CONTENT "file(REMOVE_RECURSE \"${ZK_TEST_CACHE}\")\nfile(MAKE_DIRECTORY \"${ZK_TEST_CACHE}\")\n")
+    add_test(NAME zk.EmptyCacheFolder COMMAND ${CMAKE_COMMAND} -P ${script})
+    set_tests_properties(zk.EmptyCacheFolder PROPERTIES FIXTURES_SETUP zk_test_cache)
+endfunction()
+
+# zk_fuzz(NAME SOURCES file... DEPS target... [CORPUS dir [CORPUS_TOOL target]] [RUNS n])
+# A fuzz target whose SOURCES define LLVMFuzzerTestOneInput (paths relative to the repository root), linked with
+# DEPS. It becomes the test fuzz_NAME (label "fuzz"), which feeds it the seed inputs, then RUNS more:
+#   - in the project's usual builds, deterministic mutations of the seeds (tests/fuzz/zkFuzzReplay.cpp);
+#   - with ZK_FUZZ (clang), inputs made by libFuzzer from the seeds with a fixed seed (scripts/fuzz).
 # CORPUS is a folder of seed inputs; with CORPUS_TOOL each file is first converted by `tool <in> <out>` (readable
 # sources into the binary format under test).
-find_program(ZK_CLANGXX NAMES clang++)
 function(zk_fuzz NAME)
-    cmake_parse_arguments(ARG "" "CORPUS;CORPUS_TOOL;RUNS" "SOURCES;DEPS;CLANG_SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS;CORPUS_TOOL;RUNS" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_RUNS)
         set(ARG_RUNS 2000)
     endif()
@@ -86,11 +150,6 @@ function(zk_fuzz NAME)
     foreach(file IN LISTS ARG_SOURCES)
         list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
     endforeach()
-    set(clang_sources ${sources})
-    foreach(file IN LISTS ARG_CLANG_SOURCES)
-        list(APPEND clang_sources ${PROJECT_SOURCE_DIR}/${file})
-    endforeach()
-    list(REMOVE_DUPLICATES clang_sources)
     set(work ${PROJECT_BINARY_DIR}/fuzz/${NAME})
 
     set(seeds ${work}/seeds)
@@ -112,18 +171,21 @@ function(zk_fuzz NAME)
     endif()
     add_custom_target(${NAME}_seeds ALL DEPENDS ${seed_files})
 
-    add_executable(${NAME}_replay ${sources} ${PROJECT_SOURCE_DIR}/tests/fuzz/zkFuzzReplay.cpp)
-    target_link_libraries(${NAME}_replay PRIVATE ${ARG_DEPS})
-    add_dependencies(${NAME}_replay ${NAME}_seeds)
-
-    set(clang "")
-    if(ZK_CLANGXX)
-        set(clang ${ZK_CLANGXX})
+    if(ZK_FUZZ)
+        set(exe ${NAME}_fuzz)
+        add_executable(${exe} ${sources})
+        target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+        set(command bash ${PROJECT_SOURCE_DIR}/scripts/fuzz $<TARGET_FILE:${exe}> ${seeds} ${ARG_RUNS} ${work}/corpus)
+    else()
+        set(exe ${NAME}_replay)
+        add_executable(${exe} ${sources} ${PROJECT_SOURCE_DIR}/tests/fuzz/zkFuzzReplay.cpp)
+        set(command $<TARGET_FILE:${exe}> ${seeds} ${ARG_RUNS})
     endif()
-    add_test(NAME fuzz_${NAME}
-        COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz ${NAME} $<TARGET_FILE:${NAME}_replay> ${seeds} ${ARG_RUNS}
-                "${clang}" ${work} ${PROJECT_SOURCE_DIR} ${clang_sources})
-    set_tests_properties(fuzz_${NAME} PROPERTIES TIMEOUT 240)
+    target_link_libraries(${exe} PRIVATE ${ARG_DEPS})
+    add_dependencies(${exe} ${NAME}_seeds)
+    add_test(NAME fuzz_${NAME} COMMAND ${command})
+    set_tests_properties(fuzz_${NAME} PROPERTIES TIMEOUT 240 LABELS fuzz)
+    zk_label_target(fuzz ${exe})
 endfunction()
 
 # zk_data_file(PATH rel/path TOOL target [ARGS arg...] [DEPENDS file...])

@@ -2,7 +2,7 @@
 // audio interface have nothing to do on this machine and only count their calls.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 constexpr u32 AR_BASE_ADDRESS = 0x4000;        // the bottom of audio RAM is the kit's own
 constexpr u32 AR_SIZE = 16u * 1024u * 1024u;

@@ -90,9 +90,36 @@ std::string CardPath(const CardSlot& slot, const std::string& file)
 
 s32 CardHostError(const CardSlot& slot, const char* pWhat, const std::string& file, int error)
 {
-    OSReport("Error: memory card slot %d: %s \"%s\": %s\n", static_cast<int>(CardSlotNumber(slot)), pWhat,
-        CardPath(slot, file).c_str(), std::strerror(error));
+    return CardHostErrorAt("memory card slot " + std::to_string(CardSlotNumber(slot)), pWhat, CardPath(slot, file),
+        error);
+}
+
+s32 CardHostErrorAt(const std::string& where, const char* pWhat, const std::string& path, int error)
+{
+    OSReport("Error: %s: %s \"%s\": %s\n", where.c_str(), pWhat, path.c_str(), std::strerror(error));
     return error == ENOSPC || error == EDQUOT ? CARD_NO_SPACE : CARD_IO_ERROR;
+}
+
+int CardLockFolder(const std::string& where, const std::string& dir, s32& result)
+{
+    const int fd = cardHost::OpenDir(dir.c_str());
+    if (fd < 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? CARD_NO_CARD : CardHostErrorAt(where, "cannot open", dir, errno);
+        return -1;
+    }
+    if (cardHost::Lock(fd) != 0) {
+        const int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK) {
+            OSReport("Error: %s: the folder \"%s\" is in use by another program\n", where.c_str(), dir.c_str());
+            result = CARD_IO_ERROR;
+        } else {
+            result = CardHostErrorAt(where, "cannot lock", dir, error);
+        }
+        return -1;
+    }
+    result = CARD_READY;
+    return fd;
 }
 
 void CardDropMount(CardSlot& slot)
@@ -189,39 +216,51 @@ s32 CardLoad(CardSlot& slot, const std::string& name, CARDStat& stat, bool& dama
 
 s32 CardStore(CardSlot& slot, const std::string& name, const CARDStat& stat, u32 length, const u8* pImage)
 {
-    const std::string file = name + CARD_FILE_SUFFIX;
-    const std::string temp = name + CARD_TEMP_SUFFIX;
     u8 header[CARD_FILE_HEADER_SIZE];
     CARDEncodeHeader(stat, length, header);
+    CardStoreFailure failure;
+    if (!CardStoreAt(slot.dirFd, name, header, pImage, length, failure))
+        return CardHostError(slot, failure.pWhat, failure.file, failure.error);
+    return CARD_READY;
+}
+
+bool CardStoreAt(int dirFd, const std::string& name, const u8* pHeader, const u8* pImage, u32 size,
+    CardStoreFailure& failure)
+{
+    const std::string file = name + CARD_FILE_SUFFIX;
+    const std::string temp = name + CARD_TEMP_SUFFIX;
+    auto fail = [&](const char* pWhat, const std::string& on, int error) {
+        failure = CardStoreFailure{pWhat, on, error};
+        return false;
+    };
 
     // Always a new regular file: whatever stands under the temporary name (a left-over, a link, a FIFO) goes first.
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK;
-    int fd = cardHost::OpenAt(slot.dirFd, temp.c_str(), kCreate, 0600);
-    if (fd < 0 && errno == EEXIST && cardHost::UnlinkAt(slot.dirFd, temp.c_str()) == 0)
-        fd = cardHost::OpenAt(slot.dirFd, temp.c_str(), kCreate, 0600);
+    int fd = cardHost::OpenAt(dirFd, temp.c_str(), kCreate, 0600);
+    if (fd < 0 && errno == EEXIST && cardHost::UnlinkAt(dirFd, temp.c_str()) == 0)
+        fd = cardHost::OpenAt(dirFd, temp.c_str(), kCreate, 0600);
     if (fd < 0)
-        return CardHostError(slot, "cannot create", temp, errno);
+        return fail("cannot create", temp, errno);
     const char* pFailed = nullptr;
-    if (cardHost::WriteAt(fd, header, sizeof(header), 0) < 0 ||
-        cardHost::WriteAt(fd, pImage, length, CARD_FILE_HEADER_SIZE) < 0)
+    if (cardHost::WriteAt(fd, pHeader, CARD_FILE_HEADER_SIZE, 0) < 0 ||
+        cardHost::WriteAt(fd, pImage, size, CARD_FILE_HEADER_SIZE) < 0)
         pFailed = "cannot write";
     else if (cardHost::Sync(fd) != 0)
         pFailed = "cannot flush";
     int error = errno;
     close(fd);
-    if (pFailed == nullptr && cardHost::RenameAt(slot.dirFd, temp.c_str(), file.c_str()) != 0) {
+    if (pFailed == nullptr && cardHost::RenameAt(dirFd, temp.c_str(), file.c_str()) != 0) {
         pFailed = "cannot replace the file with";
         error = errno;
     }
     if (pFailed != nullptr) {
-        const s32 result = CardHostError(slot, pFailed, temp, error);
-        cardHost::UnlinkAt(slot.dirFd, temp.c_str()); // the old file is still whole; a left-over goes at mount
-        return result;
+        cardHost::UnlinkAt(dirFd, temp.c_str()); // the old file is still whole; a left-over goes at mount
+        return fail(pFailed, temp, error);
     }
     // The new file is in place; without the folder flush it may not survive a power cut.
-    if (cardHost::SyncDir(slot.dirFd) != 0)
-        return CardHostError(slot, "cannot flush the folder of", file, errno);
-    return CARD_READY;
+    if (cardHost::SyncDir(dirFd) != 0)
+        return fail("cannot flush the folder of", file, errno);
+    return true;
 }
 
 s32 CardUsage(CardSlot& slot, u32& sectors, u32& files)
@@ -269,6 +308,27 @@ bool CardFolderPresent(CardSlot& slot)
         return false;
     }
     return true;
+}
+
+s32 CARDStoreFile(const char* pDir, const char* pName, const u8* pHeader, const u8* pImage, u32 size)
+{
+    const std::string where = "memory card folder";
+    if (!CARDIsValidName(pName)) {
+        OSReport("Error: %s \"%s\": bad file name \"%s\"\n", where.c_str(), pDir, pName != nullptr ? pName : "");
+        return CARD_IO_ERROR;
+    }
+    s32 result = CARD_READY;
+    const int dirFd = CardLockFolder(where, pDir, result);
+    if (dirFd < 0) {
+        if (result == CARD_NO_CARD)
+            OSReport("Error: %s \"%s\" is missing\n", where.c_str(), pDir);
+        return result;
+    }
+    CardStoreFailure failure;
+    if (!CardStoreAt(dirFd, pName, pHeader, pImage, size, failure))
+        result = CardHostErrorAt(where, failure.pWhat, std::string(pDir) + "/" + failure.file, failure.error);
+    close(dirFd); // and the lock with it
+    return result;
 }
 
 void CARDInit()

@@ -4,7 +4,7 @@
 // All calls are for the main thread. Results are the CARD_* codes below: 0 success, negative failure.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 constexpr s32 CARD_NUM_SLOTS = 2;
 

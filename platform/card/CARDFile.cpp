@@ -1,7 +1,7 @@
 // Encoding and checking of the card file header.
 #include "platform/card/CARDFile.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 #include "platform/os/OSCrc32.h"
 
 #include <cstring>

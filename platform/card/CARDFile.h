@@ -31,6 +31,15 @@ u32 CARDDamagedLength(u64 fileSize);
 // A card file name: 1 to CARD_MAX_NAME printable ASCII characters, no '/', not starting with '.'.
 bool CARDIsValidName(const char* pName);
 
+// Stores a card file into the slot folder `pDir` from outside the game (the card tools), by the library's own
+// steps: the folder locked as a mount locks it, then the header (CARD_FILE_HEADER_SIZE bytes) and the `size` bytes
+// of `pImage` written to a temporary file, flushed and renamed over "<name>.card" (a link there is replaced, its
+// target never touched), then the folder flushed. The bytes are stored as they are, damaged forms included.
+// Returns CARD_READY; else CARD_NO_CARD (no such folder), CARD_IO_ERROR (a bad name, the folder in use by the game
+// or another tool, a host failure) or CARD_NO_SPACE, with an "Error: " line. Until the rename the old file is
+// untouched.
+s32 CARDStoreFile(const char* pDir, const char* pName, const u8* pHeader, const u8* pImage, u32 size);
+
 // `size` rounded up to whole sectors.
 constexpr u64 CARDRoundToSectors(u64 size)
 {

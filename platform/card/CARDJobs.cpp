@@ -3,7 +3,7 @@
 // calling back once. A job started from a callback therefore runs at the next retrace.
 #include "platform/card/CARD.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 #include "platform/card/CARDFile.h"
 #include "platform/card/CARDHost.h"
 #include "platform/card/CARD_local.h"
@@ -108,19 +108,10 @@ s32 RunMount(CardSlot& slot, CardJob& job)
     if (!CardFolderPresent(slot))
         return CARD_NO_CARD;
     if (!slot.Mounted()) {
-        const int fd = cardHost::OpenDir(slot.dir.c_str());
+        s32 locked = CARD_READY;
+        const int fd = CardLockFolder("memory card slot " + std::to_string(job.chan), slot.dir, locked);
         if (fd < 0)
-            return errno == ENOENT || errno == ENOTDIR ? CARD_NO_CARD : CardHostError(slot, "cannot open", "", errno);
-        if (cardHost::Lock(fd) != 0) {
-            const int error = errno;
-            close(fd);
-            if (error == EWOULDBLOCK) {
-                OSReport("Error: memory card slot %d: the folder \"%s\" is in use by another program\n",
-                    static_cast<int>(job.chan), slot.dir.c_str());
-                return CARD_IO_ERROR;
-            }
-            return CardHostError(slot, "cannot lock", "", error);
-        }
+            return locked;
         slot.dirFd = fd;
         ++slot.mountSerial;
         // An interrupted write leaves its temporary file; the card file beside it is the last whole one.

@@ -42,6 +42,12 @@ s32 CardSlotNumber(const CardSlot& slot);
 std::string CardPath(const CardSlot& slot, const std::string& file);
 // Reports a failed host call ("Error: " line naming the path) and turns its errno into a result code.
 s32 CardHostError(const CardSlot& slot, const char* pWhat, const std::string& file, int error);
+// The same for a folder used outside a mount: the line starts with `where` instead of the slot.
+s32 CardHostErrorAt(const std::string& where, const char* pWhat, const std::string& path, int error);
+
+// Opens the folder `dir` and takes its exclusive lock: the descriptor, or -1 with the code in `result`
+// (CARD_NO_CARD, without a line, when there is no such folder; otherwise an "Error: " line starting with `where`).
+int CardLockFolder(const std::string& where, const std::string& dir, s32& result);
 
 // Closes the folder and makes every handle stale (no callbacks).
 void CardDropMount(CardSlot& slot);
@@ -58,6 +64,21 @@ s32 CardLoad(CardSlot& slot, const std::string& name, CARDStat& stat, bool& dama
 // Replaces "<name>.card" with a file of `stat` and the image: written to a temporary file, flushed, renamed over
 // the old one, then the folder flushed. Until the rename the old file is untouched.
 s32 CardStore(CardSlot& slot, const std::string& name, const CARDStat& stat, u32 length, const u8* pImage);
+
+// The step of a store that failed: what was being done, to which file of the folder, and the host error.
+struct CardStoreFailure {
+    const char* pWhat = nullptr;
+    std::string file;
+    int error = 0;
+};
+// The host steps of every store, in the folder open as `dirFd`: the CARD_FILE_HEADER_SIZE bytes of `pHeader` and
+// the `size` bytes of `pImage` go to a new "<name>.card.tmp" (whatever stands under that name is removed first,
+// never followed), which is flushed and renamed over "<name>.card" (a link there is replaced, its target never
+// touched); then the folder is flushed. False, with `failure` filled, when a step fails; the temporary file is
+// then gone and the old file untouched, unless only the folder flush failed.
+bool CardStoreAt(int dirFd, const std::string& name, const u8* pHeader, const u8* pImage, u32 size,
+    CardStoreFailure& failure);
+
 // Sectors used and files on the card (every "<name>.card" entry counts, damaged ones included).
 s32 CardUsage(CardSlot& slot, u32& sectors, u32& files);
 

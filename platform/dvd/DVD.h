@@ -3,7 +3,7 @@
 // engine's file-system service drives every transfer on the frame thread. The drive status can be scripted.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <vector>
 

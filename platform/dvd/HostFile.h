@@ -2,7 +2,7 @@
 // Paths follow the same rules as the disc's (see DVDConvertPathToEntrynum): they never leave the disc root.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 struct HostFile;
 

@@ -4,7 +4,7 @@
 // texture-coordinate generation, the texture-environment (TEV) stages, lighting and fog follow the drawing calls.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 #include "platform/vi/VI.h"
 
 struct GXColor {

@@ -113,11 +113,14 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     glBindTexture(GL_TEXTURE_2D, entry.m_tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const u8* pSrc = static_cast<const u8*>(key.mpImage);
+    // The object owns no more than this; a level smaller than a tile reads the rest of its tile as zero.
+    const size_t owned = gxTexByteSize(key.m_format, key.m_width, key.m_height, key.m_levels);
     size_t at = 0;
     u32 w = key.m_width, h = key.m_height;
     for (u32 level = 0; level < key.m_levels; ++level) {
         m_decoded.assign(static_cast<size_t>(w) * h * 4, 0);
-        gxDecodeTexLevel(key.m_format, pSrc + at, w, h, pTlut, m_decoded.data());
+        gxDecodeTexLevel(key.m_format, pSrc + std::min(at, owned), owned - std::min(at, owned), w, h, pTlut,
+                         m_decoded.data());
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
                      static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, m_decoded.data());
         at += gxTexLevelSize(key.m_format, w, h);

@@ -98,7 +98,7 @@ bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width
             raw.push_back(static_cast<u8>(p >> 16));
             raw.push_back(static_cast<u8>(p >> 8));
             raw.push_back(static_cast<u8>(p));
-            raw.push_back(static_cast<u8>(p >> 24));
+            raw.push_back(0xFF);  // the frame buffer's alpha is a value of the game's, not coverage
         }
     }
     std::vector<u8> z = {0x78, 0x01};
@@ -134,6 +134,10 @@ bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width
         OSReport("Error: cannot write %s\n", pPath);
         return false;
     }
-    const bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
-    return fclose(f) == 0 && ok;
+    const bool written = fwrite(file.data(), 1, file.size(), f) == file.size();
+    if (fclose(f) != 0 || !written) {
+        OSReport("Error: cannot write %s\n", pPath);
+        return false;
+    }
+    return true;
 }

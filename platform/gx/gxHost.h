@@ -1,7 +1,7 @@
 // PC side of the GX layer: choosing and starting the back end, the window, and read-backs for tests and tools.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +44,9 @@ std::vector<u32> gxHostReadEfb();
 // Executor: the external frame buffer written by display copies to `xfb`, rows from the top, 0xAARRGGBB;
 // empty when none was made. `pWidth`/`pHeight` receive its size.
 std::vector<u32> gxHostReadXfb(const void* xfb, u32* pWidth, u32* pHeight);
-// Writes rows of 0xAARRGGBB pixels as a PNG file. Returns false when the file cannot be written.
+// Writes rows of 0xAARRGGBB pixels as a PNG file of opaque pixels (alpha written as 255, so a picture of the
+// frame buffer looks as it does on screen). Returns false, after an "Error: " line, when the file cannot be
+// written.
 bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width, u32 height);
 
 // The frame's one pump of the SDL event queue (when SDL's events are running): the keyboard state and

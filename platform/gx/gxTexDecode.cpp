@@ -183,7 +183,8 @@ u32 gxTexByteSize(u32 format, u32 width, u32 height, u32 levels)
     const u64 bits = l.m_tileBytes * 8u / (l.m_tileW * l.m_tileH);
     u64 total = 0;
     for (u32 i = 0; i < levels; ++i) {
-        total += static_cast<u64>(width) * height * bits / 8;
+        // Whole bytes a row: a 4-bit row of odd width drops its last half byte.
+        total += static_cast<u64>(width) * bits / 8 * height;
         width /= 2;
         height /= 2;
     }
@@ -205,16 +206,26 @@ u32 gxTexLevelsWithin(u32 format, u32 width, u32 height, u32 wanted, u32 byteSiz
     return levels;
 }
 
-bool gxDecodeTexLevel(u32 format, const u8* pSrc, u32 width, u32 height, const gxTlut* pTlut, u8* pRgba)
+bool gxDecodeTexLevel(u32 format, const u8* pSrc, size_t srcBytes, u32 width, u32 height, const gxTlut* pTlut,
+                      u8* pRgba)
 {
     Layout l;
     if (!GetLayout(format, &l) || pSrc == nullptr)
         return false;
     const u32 tilesX = (width + l.m_tileW - 1) / l.m_tileW;
     const u32 tilesY = (height + l.m_tileH - 1) / l.m_tileH;
+    u8 partial[64];
     for (u32 ty = 0; ty < tilesY; ++ty) {
         for (u32 tx = 0; tx < tilesX; ++tx) {
-            const u8* pTile = pSrc + (static_cast<size_t>(ty) * tilesX + tx) * l.m_tileBytes;
+            const size_t at = (static_cast<size_t>(ty) * tilesX + tx) * l.m_tileBytes;
+            const u8* pTile = pSrc + at;
+            if (at + l.m_tileBytes > srcBytes) {
+                // A tile that runs past the texels given: what is missing reads as zero.
+                std::fill(partial, partial + l.m_tileBytes, 0);
+                if (at < srcBytes)
+                    std::copy(pSrc + at, pSrc + srcBytes, partial);
+                pTile = partial;
+            }
             u8 cmpr[4][16][4];
             if (format == GX_TF_CMPR) {
                 // Four blocks: top left, top right, bottom left, bottom right.

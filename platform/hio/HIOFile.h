@@ -2,7 +2,7 @@
 // directory unless HIOSetFileRoot names another (tests point it at a temporary folder).
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 struct HIOFile;
 

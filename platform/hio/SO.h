@@ -2,7 +2,7 @@
 // negative SO_E* code on failure instead of setting errno. Single-threaded: call from the frame loop only.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 // Arguments, in the link's own numbering (translated to the host's values inside).
 constexpr s32 SO_PF_INET = 2;

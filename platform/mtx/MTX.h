@@ -3,7 +3,7 @@
 // on its far depth.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 using Mtx44 = f32[4][4];
 

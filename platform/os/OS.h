@@ -1,7 +1,7 @@
 // Our stand-in for the console operating system: the time base, threads, console type and debug report.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 // The console's bus clock in Hz; the time base runs at a quarter of it.
 constexpr u32 OS_BUS_CLOCK = 162000000u;

@@ -2,7 +2,7 @@
 // Off the console both are plain blocks of the C heap, taken on first use and kept for the life of the program.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 // Sizes in bytes. The main heap takes all of its arena (the C heap serves the libraries' own allocations).
 constexpr u32 OS_MAIN_ARENA_SIZE = 128u * 1024u * 1024u;

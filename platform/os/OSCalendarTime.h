@@ -1,7 +1,7 @@
 // The console's calendar time record: a broken-down date and time.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 struct OSCalendarTime {
     s32 sec = 0;  // 0-59

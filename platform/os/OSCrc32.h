@@ -1,7 +1,7 @@
 // The standard CRC-32 (IEEE 802.3, zlib: reflected polynomial 0xEDB88320) for the platform layer's own files.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <cstddef>
 

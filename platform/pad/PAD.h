@@ -3,7 +3,7 @@
 // is called right after each video retrace (VIWaitForRetrace), never from another thread.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 constexpr s32 PAD_MAX_CONTROLLERS = 4;
 

@@ -4,7 +4,7 @@
 // sndHost.h in tests), and stream handlers are called from that pump. Nothing here takes a lock.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 #include "platform/snd/sndBank.h"
 
 #include <cstddef>

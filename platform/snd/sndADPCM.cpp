@@ -1,7 +1,7 @@
 // The DSP-ADPCM decoder and the channel-header reader.
 #include "platform/snd/sndADPCM.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 
 #include <algorithm>
 #include <cstring>

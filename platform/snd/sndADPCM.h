@@ -2,7 +2,7 @@
 // the 96-byte channel header that precedes each channel of a stream file.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <cstddef>
 

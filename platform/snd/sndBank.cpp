@@ -1,7 +1,7 @@
 // Readers of the sound bank's project, pool and sample-directory files.
 #include "platform/snd/sndBank.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 #include "platform/os/OS.h"
 
 #include <bit>

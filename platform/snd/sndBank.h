@@ -6,7 +6,7 @@
 // All fields are big-endian; every count, offset and size is checked against the file it is read from.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 #include "platform/snd/sndADPCM.h"
 
 #include <cstddef>

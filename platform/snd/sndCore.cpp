@@ -1,7 +1,7 @@
 // The sound kit's core: start-up, sound stacks and groups, the recorder's log and the per-block pump.
 #include "platform/snd/snd_local.h"
 
-#include "engine/global/src/core/zkEndian.h"
+#include "platform/base/PlatformEndian.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VIInternal.h"
 

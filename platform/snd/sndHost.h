@@ -3,7 +3,7 @@
 // renders through OpenAL Soft in loopback mode (float, 32 kHz, blocks of 160 frames) into an SDL2 audio queue.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 #include "platform/snd/snd.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // instead of waiting; tests step it by calling VIWaitForRetrace.
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 // TV formats (VIGetTvFormat).
 enum : u32 { VI_NTSC = 0, VI_PAL = 1, VI_MPAL = 2, VI_EURGB60 = 3 };

@@ -4,7 +4,6 @@
 #include "platform/card/CARDFile.h"
 
 #include <cstring>
-#include <fstream>
 
 std::vector<u8> CardFileBytes(const CARDStat& stat, const std::vector<u8>& image, CardFileForm form)
 {
@@ -26,7 +25,6 @@ bool WriteCardFile(const std::string& dir, const std::string& name, const CARDSt
     CardFileForm form)
 {
     const std::vector<u8> bytes = CardFileBytes(stat, image, form);
-    std::ofstream out(dir + "/" + name + CARD_FILE_SUFFIX, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return CARDStoreFile(dir.c_str(), name.c_str(), bytes.data(), bytes.data() + CARD_FILE_HEADER_SIZE,
+               static_cast<u32>(bytes.size() - CARD_FILE_HEADER_SIZE)) == CARD_READY;
 }

@@ -15,6 +15,8 @@ enum class CardFileForm {
 
 // The bytes of a card file holding `image` (zero-padded to whole sectors, at least one) with `stat`'s status.
 std::vector<u8> CardFileBytes(const CARDStat& stat, const std::vector<u8>& image, CardFileForm form = CardFileForm::Whole);
-// Writes them to "<dir>/<name>.card"; false when the file cannot be written.
+// Stores them as "<dir>/<name>.card" the way the card library stores its files (CARDStoreFile): the old file stays
+// whole until the new one replaces it, and a link there is replaced, never followed. False, with an "Error: " line,
+// when the file cannot be written or the folder is in use.
 bool WriteCardFile(const std::string& dir, const std::string& name, const CARDStat& stat, const std::vector<u8>& image,
     CardFileForm form = CardFileForm::Whole);

@@ -4,6 +4,7 @@
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "tools/bundle/BundleWriter.h"
+#include "tools/files/ToolFiles.h"
 #include "tools/gl/GlSource.h"
 #include "tools/gl/GlTexelEncoder.h"
 #include "tools/gl/GlgWriter.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -301,12 +301,8 @@ bool WriteClassSet(const std::string& root, std::string* pError)
         const std::filesystem::path full = std::filesystem::path(root) / e.mPath;
         std::error_code ec;
         std::filesystem::create_directories(full.parent_path(), ec);
-        std::ofstream out(full, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            *pError = "cannot write " + full.string();
+        if (!WriteOutputFile(full.string(), bytes, *pError))
             return false;
-        }
     }
     return true;
 }

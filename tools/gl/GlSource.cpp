@@ -2,27 +2,16 @@
 #include "tools/gl/GlSource.h"
 
 #include "engine/global/src/core/zkString.h"
+#include "tools/files/ToolFiles.h"
 #include "tools/gl/GlTexelEncoder.h"
 #include "tools/gl/GltWriter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 namespace {
-
-bool ReadText(const std::string& path, std::string* pText)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    *pText = ss.str();
-    return true;
-}
 
 std::string DirOf(const std::string& path)
 {
@@ -82,10 +71,8 @@ bool ToBytes(const std::vector<std::string>& w, size_t from, size_t count, u8* p
 bool ReadNetpbm(const std::string& path, u32 width, u32 height, std::vector<u8>* pRgba, std::string* pError)
 {
     std::string text;
-    if (!ReadText(path, &text)) {
-        *pError = "cannot read " + path;
+    if (!ReadInputFile(path, text, *pError))
         return false;
-    }
     std::istringstream in;
     std::string all;
     {
@@ -238,10 +225,8 @@ const char* const kSlots[6] = {"diffuse", "detail", "shadow", "selfillum", "glos
 bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError)
 {
     std::string text;
-    if (!ReadText(path, &text)) {
-        *pError = "cannot read " + path;
+    if (!ReadInputFile(path, text, *pError))
         return false;
-    }
     GltWriter writer;
     std::istringstream lines(text);
     std::string line;
@@ -423,10 +408,8 @@ GlgPacket PacketFromMesh(const GlgMesh& mesh)
 bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, std::string* pError)
 {
     std::string text;
-    if (!ReadText(path, &text)) {
-        *pError = "cannot read " + path;
+    if (!ReadInputFile(path, text, *pError))
         return false;
-    }
     GlgBundle bundle;
     std::istringstream lines(text);
     std::string line;
@@ -478,8 +461,10 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
         } else if (w[0] == "obj") {
             std::string objText, why;
             GlgMesh mesh;
-            if (w.size() != 2 || !ReadText(DirOf(path) + w[1], &objText))
-                return *pError = where + "cannot read the OBJ file", false;
+            if (w.size() != 2)
+                return *pError = where + "obj needs a FILE", false;
+            if (!ReadInputFile(DirOf(path) + w[1], objText, why))
+                return *pError = where + why, false;
             if (!ParseObj(objText, &mesh, &why))
                 return *pError = where + w[1] + ": " + why, false;
             keepState(PacketFromMesh(mesh));

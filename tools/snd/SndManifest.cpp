@@ -1,9 +1,10 @@
 // The WAV reader and the bank manifest parser.
 #include "tools/snd/SndManifest.h"
 
+#include "tools/files/ToolFiles.h"
+
 #include <bit>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -31,15 +32,6 @@ bool ParseU32(const std::string& text, u32 max, u32* pOut)
 }
 
 } // namespace
-
-bool ReadWholeFile(const std::string& path, std::vector<u8>* pOut)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    pOut->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 bool ReadWav(const std::vector<u8>& bytes, WavData* pOut, std::string* pError)
 {
@@ -90,10 +82,8 @@ bool ReadWav(const std::vector<u8>& bytes, WavData* pOut, std::string* pError)
 bool ReadWavFile(const std::string& path, WavData* pOut, std::string* pError)
 {
     std::vector<u8> bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        *pError = "cannot read " + path;
+    if (!ReadInputFile(path, bytes, *pError))
         return false;
-    }
     if (!ReadWav(bytes, pOut, pError)) {
         *pError = path + ": " + *pError;
         return false;

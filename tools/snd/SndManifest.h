@@ -24,5 +24,3 @@ bool ReadWavFile(const std::string& path, WavData* pOut, std::string* pError);
 // Builds a bank from a manifest's text. False with "line N: ..." in *pError on the first bad line.
 bool BuildBankFromManifest(const std::string& text, const std::string& baseDir, SndBankFiles* pOut,
                            std::string* pError);
-
-bool ReadWholeFile(const std::string& path, std::vector<u8>* pOut);

@@ -87,7 +87,8 @@ bool WriteTweaksText(eTweakSet set, const TweakValues& values, std::string& text
     const std::vector<TweakFileKey> keys = TweakSetKeys(set);
     std::map<std::string, std::string> given;
     for (const auto& [key, value] : values) {
-        const auto it = std::find_if(keys.begin(), keys.end(), [&](const TweakFileKey& k) { return k.key == key; });
+        const auto it =
+            std::find_if(keys.begin(), keys.end(), [&key = key](const TweakFileKey& k) { return k.key == key; });
         if (it == keys.end()) {
             error = "unknown key \"" + key + "\"";
             return false;

@@ -111,10 +111,7 @@ void RunToPositions(const CharacterDirectionData& d)
             if (f == nullptr)
                 continue;
             FuzzyVariant where;
-            where.mv3Value = positions[i];
-            where.mConfidence = 0.0f;
-            where.mfSelectionChance = 1.0f;
-            where.mbSet = true;
+            where.SetVector(positions[i]);
             if (f->IsRunning())
                 f->InitDesire(FIELDERDESIRE_RUN_TO_LOCATION, 0.5f, kRunToLocationSeconds, where, fvNotSet);
             else

@@ -1,4 +1,4 @@
-// AI loader stand-in: the ball and the characters.
+// The AI loader: the ball, its prediction world and the ten characters of the match.
 #include "global/src/ai/AILoader.h"
 
 #include "engine/global/src/core/zkCallTrace.h"

@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/math/utility.h"
+#include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/cField.h"
 
 #include <algorithm>
@@ -228,20 +229,115 @@ void MakePerpendicularPlane(const zkVector3& point, const zkVector3& normal, zkV
     plane = {{{nx, ny, nz, nx * point.x + ny * point.y + nz * point.z + offset}}};
 }
 
+void MakePerpendicularPlane(const zkVector3& point, u16 normalAngle, zkVector4& plane, float offset)
+{
+    f32 s;
+    f32 c;
+    zkSinCos(&s, &c, normalAngle);
+    plane = {{{c, s, 0.0f, c * point.x + s * point.y + offset}}};
+}
+
+void GetLocalPoint(zkVector3& out, const zkVector3& world, const zkVector3& origin, u16 a)
+{
+    f32 s;
+    f32 c;
+    zkSinCos(&s, &c, a);
+    const float dx = world.x - origin.x;
+    const float dy = world.y - origin.y;
+    out.Set(c * dx + s * dy, c * dy - s * dx, world.z);
+}
+
+u16 AIAngleOf(float dx, float dy)
+{
+    return zkRadiansToAngle(zkATan2f(dy, dx));
+}
+
+s32 AIAngleDelta(u16 to, u16 from)
+{
+    return static_cast<s16>(static_cast<u16>(to - from));
+}
+
+float AIsgn(float fValue)
+{
+    return fValue >= 0.0f ? 1.0f : -1.0f;
+}
+
+zkVector3 GetClosestPointOnSidelines(const zkVector3& v3Position)
+{
+    const float X = cField::GetGoalLineX(1u);
+    const float Y = cField::GetSidelineY(1u);
+    const float x = v3Position.x;
+    const float y = v3Position.y;
+    if (std::fabs(X - std::fabs(x)) <= std::fabs(Y - std::fabs(y)))
+        return {{{AIsgn(x) * X, y, 0.0f}}};
+    return {{{x, AIsgn(y) * Y, 0.0f}}};
+}
+
+zkVector3 GetClosestPointOnLineABFromPointC(const zkVector3& v3A, const zkVector3& v3B, const zkVector3& v3C)
+{
+    const zkVector3 ab = {{{v3B.x - v3A.x, v3B.y - v3A.y, v3B.z - v3A.z}}};
+    const float len2 = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    if (!(len2 > 0.0f))
+        return v3A;
+    const float u = ((v3C.x - v3A.x) * ab.x + (v3C.y - v3A.y) * ab.y + (v3C.z - v3A.z) * ab.z) / len2;
+    const zkVector3 p = {{{v3A.x + u * ab.x, v3A.y + u * ab.y, v3A.z + u * ab.z}}};
+    auto dist2 = [](const zkVector3& a, const zkVector3& b) {
+        const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
+    };
+    const float toA = dist2(p, v3A);
+    const float toB = dist2(p, v3B);
+    if (toA <= len2 && toB <= len2)
+        return p;
+    return toA < toB ? v3A : v3B;
+}
+
+bool IsPointInCone(const zkVector3& v3Point, const zkVector3& v3Pivot, const zkVector3& v3Plane1,
+                   const zkVector3& v3Plane2)
+{
+    auto dist2 = [](const zkVector3& a, const zkVector3& b) {
+        const float x = a.x - b.x, y = a.y - b.y;
+        return x * x + y * y;
+    };
+    if (!(dist2(v3Point, v3Plane1) < dist2(v3Pivot, v3Plane1)))
+        return false;
+    // Which side of the line pivot -> point each plane point lies on (the sign of the 2D cross product).
+    const float lx = v3Point.x - v3Pivot.x;
+    const float ly = v3Point.y - v3Pivot.y;
+    auto side = [&](const zkVector3& q) { return lx * (q.y - v3Pivot.y) - ly * (q.x - v3Pivot.x); };
+    return side(v3Plane1) * side(v3Plane2) < 0.0f;
+}
+
+namespace {
+// The formation files' field: goal lines at x = +-20.60211, sidelines at y = +-12.0825.
+constexpr float kAIHalfLength = 20.60211f, kAILength = 41.20422f;
+constexpr float kAIHalfWidth = 12.0825f, kAIWidth = 24.165f;
+} // namespace
+
 void FieldLocToAILoc(zkVector3& out, const zkVector3& field, eTeamSide side)
 {
-    // The formation files' field: goal lines at x = +-20.60211, sidelines at y = +-12.0825.
-    const float halfLength = 20.60211f, length = 41.20422f;
-    const float halfWidth = 12.0825f, width = 24.165f;
     float x, y;
     if (side == AWAY) {
-        x = std::clamp((field.x - halfLength) / -length, 0.0f, 1.0f);
-        y = std::clamp((field.y - halfWidth) / -width, 0.0f, 1.0f);
+        x = std::clamp((field.x - kAIHalfLength) / -kAILength, 0.0f, 1.0f);
+        y = std::clamp((field.y - kAIHalfWidth) / -kAIWidth, 0.0f, 1.0f);
     } else {
-        x = std::clamp((field.x + halfLength) / length, 0.0f, 1.0f);
-        y = std::clamp((field.y + halfWidth) / width, 0.0f, 1.0f);
+        x = std::clamp((field.x + kAIHalfLength) / kAILength, 0.0f, 1.0f);
+        y = std::clamp((field.y + kAIHalfWidth) / kAIWidth, 0.0f, 1.0f);
     }
     out.Set(x * 4.0f, y * 2.0f - 1.0f, 0.0f);
+}
+
+void AILocToFieldLoc(zkVector3& out, const zkVector3& ai, eTeamSide side)
+{
+    float x, y;
+    if (side == AWAY) {
+        x = std::clamp((ai.x - 4.0f) / -4.0f, 0.0f, 1.0f);
+        y = std::clamp((ai.y - 1.0f) / -2.0f, 0.0f, 1.0f);
+    } else {
+        x = std::clamp(ai.x / 4.0f, 0.0f, 1.0f);
+        y = std::clamp((ai.y + 1.0f) / 2.0f, 0.0f, 1.0f);
+    }
+    out.Set(x * kAILength - kAIHalfLength, y * kAIWidth - kAIHalfWidth, 0.0f);
 }
 
 float SeekSpeed(float current, float desired, float accel, float decel, float dt)
@@ -268,6 +364,16 @@ u16 SeekDirection(u16 current, u16 desired, float seekSpeed, float falloff, floa
     if (std::abs(d) < istep)
         return desired;
     return static_cast<u16>(d > 0 ? current + istep : current - istep);
+}
+
+float GenerateFilteredRandom()
+{
+    return GetAIRandomState().mShared.genrand();
+}
+
+float RandomChance(float fChance)
+{
+    return FGREATER(fChance, GenerateFilteredRandom());
 }
 
 float RandomUnitBelowOne()

@@ -1,5 +1,5 @@
-// The AI's free helper functions: ramps, the fuzzy comparisons, intercept times, the marking assignment, a fast
-// exponential and the geometry shared with the ball's body.
+// The AI's free helper functions: ramps, the fuzzy comparisons and dice, intercept times, the marking assignment, a
+// fast exponential, the AI's angles and the geometry of the field, frames and planes.
 #pragma once
 
 #include "engine/global/src/math/math.h"
@@ -10,6 +10,9 @@ void RotateVectorZAxis(zkVector3& out, const zkVector3& in, u16 a);
 // out = origin + local turned about the vertical by a, in x and y; out.z = local.z (the origin's height is not
 // added). out may be either input.
 void GetWorldPoint(zkVector3& out, const zkVector3& local, const zkVector3& origin, u16 a);
+// The inverse on the ground: world - origin turned by -a (x ahead, y to the left of a body at origin facing a);
+// out.z = world.z. out may be either input.
+void GetLocalPoint(zkVector3& out, const zkVector3& world, const zkVector3& origin, u16 a);
 // out = in turned by the unit quaternion q. out may be in.
 void RotateVector(zkVector3& out, const zkVector3& in, const zkQuaternion& q);
 // The shortest rotation turning the direction of `from` onto that of `to`; half a turn about an axis
@@ -18,10 +21,34 @@ void GetRotationBetweenVectors(zkQuaternion& q, const zkVector3& from, const zkV
 // The plane (n, n . point + offset) through `point` (moved by `offset` along n), n the normalised normal: it holds
 // the points p with n . p = plane.w. A zero normal gives n = 0.
 void MakePerpendicularPlane(const zkVector3& point, const zkVector3& normal, zkVector4& plane, float offset);
+// The same with the ground normal (cos a, sin a, 0).
+void MakePerpendicularPlane(const zkVector3& point, u16 normalAngle, zkVector4& plane, float offset);
+
+// The direction of (dx, dy) as a 16-bit angle from the engine's table arc tangent: 0 along +x, 16384 along +y,
+// truncated. (0, 0) has no direction and gives 0xC000: callers that can meet it guard it.
+u16 AIAngleOf(float dx, float dy);
+// The turn from `from` to `to` as a signed 16-bit value (-32768..32767), widened to 32 bits so that negating or
+// taking the size of half a turn stays exact.
+s32 AIAngleDelta(u16 to, u16 from);
+
+// 1 for a value of 0 or more, else -1.
+float AIsgn(float fValue);
+// The nearest point on the field's boundary (goal lines at +-half length, sidelines at +-half width), z 0; when
+// a goal line and a sideline are equally near, the goal line.
+zkVector3 GetClosestPointOnSidelines(const zkVector3& v3Position);
+// The point of the segment AB nearest to C (in 3D); exactly A or B when C projects beyond that end, so callers can
+// compare with the ends. A equal to B gives A.
+zkVector3 GetClosestPointOnLineABFromPointC(const zkVector3& v3A, const zkVector3& v3B, const zkVector3& v3C);
+// On the ground: whether the ray from v3Pivot through v3Point passes between v3Plane1 and v3Plane2 (strictly) with
+// v3Point nearer to v3Plane1 than the pivot is.
+bool IsPointInCone(const zkVector3& v3Point, const zkVector3& v3Pivot, const zkVector3& v3Plane1,
+                   const zkVector3& v3Plane2);
 
 // A field position in the side's AI space: x from 0 at its own goal line to 4 at the opponents', y from -1 to 1
 // across the field (mirrored for the away side), z 0; positions off the field are clamped onto it.
 void FieldLocToAILoc(zkVector3& out, const zkVector3& field, eTeamSide side);
+// The inverse: an AI-space location (clamped into 0..4 and -1..1) as a field position, z 0.
+void AILocToFieldLoc(zkVector3& out, const zkVector3& ai, eTeamSide side);
 
 // The speed `current` moved toward `desired` by accel * dt when below it (decel * dt when above), never past it.
 float SeekSpeed(float current, float desired, float accel, float decel, float dt);
@@ -44,6 +71,13 @@ float Interpolate(float a, float b, float t);
 // Fuzzy greater-than and less-than: the difference measured against a band that narrows near 0 and 1.
 float FGREATER(float f1, float f2);
 float FLESS(float f1, float f2);
+
+// The fuzzy dice: FGREATER(fChance, r) with r the next value of the shared filtered real generator
+// (AIRandomState), so 0 when the chance does not beat the draw, rising to 1. Every call draws: the order of calls
+// is behaviour.
+float RandomChance(float fChance);
+// The next value of that shared generator, 0 to 1.
+float GenerateFilteredRandom();
 
 // A draw from the shared seed in 0 to just below 1 (the engine's draw can give exactly 1, which chance tests
 // "below c" must never see as a miss of c = 1).

@@ -230,7 +230,9 @@ void CharacterLoadingGuts(tCharacterTemplate* t, const tCharacterTemplateInfo& i
 
     if (!forViewer) {
         t->pPhysicsData = new CharacterPhysicsData;
-        LoadCharacterPhysicsElements(info.szPhysicsFilename, t->pPhysicsData);
+        // Without its body volumes the character still plays; it has no body parts to hit with.
+        if (!LoadCharacterPhysicsElements(info.szPhysicsFilename, t->pPhysicsData))
+            zkPrintf("Error: body file %s cannot be loaded (missing, empty or damaged)\n", info.szPhysicsFilename);
     }
 
     // Classes with the same clip bundle share one animation inventory; the first to load it owns it.

@@ -9,7 +9,7 @@
 
 class AnimRetargetList;
 class CharacterPhysicsData;
-class Event;
+struct Event;
 class GoalieTweaks;
 class PhysicsGoalie;
 class cAnimInventory;

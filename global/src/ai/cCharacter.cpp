@@ -24,7 +24,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/physics/PhysicsCharacter.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/EffectsTexturing.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 #include "global/src/world/Blinker.h"

@@ -16,6 +16,7 @@ class Blinker;
 class BlurHandler;
 class CharacterPhysicsData;
 class EmissionController;
+struct EffectsTexturing;
 class GLSkinMesh;
 class PhysicsCharacter;
 class SoundPropAccessor;
@@ -185,7 +186,7 @@ public:
     float m_MinDirt = 0.0f;
     BlurHandler* m_pBlurHandler = nullptr; // the speed trail, null when off
     Blinker* m_pBlinker = nullptr;
-    const void* m_pEffectsTexturing = nullptr; // not owned
+    const EffectsTexturing* m_pEffectsTexturing = nullptr; // the effect laid over the model, or null
     zkVector3 m_v3ScreenPosition = {};
     s32 mIndex = 0; // slot in g_pCharacters
     // The trail's previous point, this character's own (zero until the first sample).

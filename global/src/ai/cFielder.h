@@ -7,6 +7,7 @@
 
 #include "global/src/ai/AIEnums.h"
 #include "global/src/ai/PowerupTypes.h"
+#include "global/src/ai/ScriptAction.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
@@ -18,14 +19,6 @@ class Snapjaw;
 class Vorgath;
 class cAnimInventory;
 class cSHierarchy;
-
-// A desire as the queue keeps it; eDesireType FIELDERDESIRE_NEED_DESIRE means nothing is queued.
-struct sDesireParams {
-    float fDuration = 0.0f; // seconds; 0 or less means the desire's default
-    eFielderDesireState eDesireType = FIELDERDESIRE_NEED_DESIRE;
-    FuzzyVariant opt1;
-    FuzzyVariant opt2;
-};
 
 // One row of a contact-animation table: the animation, the frame at which it touches the ball, the angle range.
 struct LooseBallContactAnimInfo {

@@ -18,7 +18,8 @@
 #include "global/src/ai/cFielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/ai/scripts/ScriptQuestions.h"
+#include "global/src/ai/scripts/ScriptCaching.h"
+#include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -75,16 +76,6 @@ cTeam* TeamOf(const cCharacter* c)
     if (c == nullptr || c->m_eClassType == CHARACTER)
         return nullptr;
     return static_cast<const cPlayer*>(c)->m_pTeam;
-}
-
-// Within 0.1 of the target the value jumps there; otherwise it closes the distance d by d - 1 / (k dt + 1 / d).
-float SeekExponential(float current, float desired, float k, float dt)
-{
-    const float d = std::fabs(desired - current);
-    if (d <= 0.1f)
-        return desired;
-    const float step = d - 1.0f / (k * dt + 1.0f / d);
-    return current + (desired > current ? step : -step);
 }
 
 } // namespace
@@ -229,7 +220,7 @@ void cGame::Update(float dt)
 
     if (CheatTiltOn()) {
         const float target = std::clamp(2.0f * static_cast<float>(Score(0) - Score(1)), -6.0f, 6.0f);
-        mfCheatTilt = SeekExponential(mfCheatTilt, target, 2.0f, dt);
+        mfCheatTilt = cCharacter::SeekSpeedExponential(mfCheatTilt, target, 2.0f, dt);
         if (Vorgath* villain = StadiumVillain())
             villain->SetTiltParameters(mfCheatTilt);
     }

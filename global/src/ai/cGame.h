@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class Clock;
-class Event;
+struct Event;
 class RunningChecksum;
 class Snapjaw;
 class Vorgath;

@@ -412,7 +412,7 @@ void cPlayer::DoRegularPassing(cPlayer* receiver, bool volley, bool allowLead)
     float passSpeed = 0.0f;
 
     if (allowLead && to->ShouldILeadPass() && to->m_pTweaks != nullptr) {
-        const auto direction = static_cast<eFieldDirection>(Fuzzy::GetPassDirection(this, receiver).mValue);
+        const auto direction = static_cast<eFieldDirection>(Fuzzy::GetPassDirection(this, receiver).GetInt());
         auto* search = new SSearchBestPass(this, receiver);
         receiver->SetSpaceSearch(search);
         search->m_bDebugOn = false;

@@ -119,9 +119,9 @@ cPlayer* cTeam::GetControlledPlayer(const cGlobalPad* pad) const
     return nullptr;
 }
 
-void cTeam::CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight)
+bool cTeam::CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight)
 {
-    m_pFormationManager->CalculateFielderPosition(out, fielder, inPosition, ballWeight);
+    return m_pFormationManager->CalculateFielderPosition(out, fielder, inPosition, ballWeight);
 }
 
 void cTeam::SetCurrentPowerUp(ePowerUpType type, int count)

@@ -51,8 +51,8 @@ public:
     // Players 0-4 with a human controller bound, and the first of them bound to `pad`.
     int GetNumAssignedControllers() const;
     cPlayer* GetControlledPlayer(const cGlobalPad* pad) const;
-    // Where `fielder` belongs in the team's formation.
-    void CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight);
+    // Where `fielder` belongs in the team's formation, and whether it stands there (FormationManager).
+    bool CalculateFormationPosition(zkVector3& out, cFielder* fielder, bool inPosition, float ballWeight);
 
     // Power-up slots: slot 0 is the current one.
     void SetCurrentPowerUp(ePowerUpType type, int count);

@@ -122,7 +122,7 @@ void cTeam::ResetCharacters()
     // The side that conceded last kicks off with the advantage.
     const cTeam* other = GetOtherTeam();
     const bool advantage = g_pGame != nullptr && other != nullptr && g_pGame->m_nLastTeamToScore == other->m_nSide;
-    const FormationSpec* formation = FormationManager::GetFormationSpec(
+    const FormationSpec* formation = FormationManager::GetKickoffFormationSpec(
         advantage ? FORMATION_OFF_DEF_KICKOFF_ADVANTAGE : FORMATION_OFF_DEF_KICKOFF_NEUTRAL);
     const u16* facings = advantage ? g_aAdvantagePlayerFacingDirections : g_aNeutralPlayerFacingDirections;
     const cNet* otherNet = GetOtherNet();

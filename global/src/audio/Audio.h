@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class Event;
+struct Event;
 class SoundPropAccessor;
 struct SFXEmitter;
 

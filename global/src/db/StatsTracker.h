@@ -7,7 +7,7 @@
 #include "global/src/db/PlayerStats.h"
 
 struct BasicGameInfo;
-class Event;
+struct Event;
 struct EventHandler;
 
 enum ePlayerStats : s32 {

@@ -5,7 +5,7 @@
 #include "engine/global/src/core/zkSingleton.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
 
-class Event;
+struct Event;
 
 enum eFEState { eFE_START_SCREEN = 0, eFE_PAUSE = 1, eFE_NUM = 2 };
 

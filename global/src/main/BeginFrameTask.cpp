@@ -16,8 +16,8 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/main/main.h"
+#include "global/src/render/DrawableObject.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "global/src/render/RenderHooks.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
 
@@ -122,7 +122,7 @@ void SetupMatrices()
     zkMatrix4 m;
 
     glMatrixOrthographicCentered(m, kScreenWidth, kScreenHeight, 0.0f, 5000.0f);
-    glViewSetProjectionMatrix(GLV_Anark, MakeMatrix(m));
+    glViewSetProjectionMatrix(GLV_Stage, MakeMatrix(m));
 
     const eGLView orthoViews[] = {GLV_ShadowBlend0, GLV_ShadowBlend1, GLV_FrontEnd,         GLV_Debug,
                                   GLV_Transitions,  GLV_WarbleBlend,  GLV_DepthOfField,     GLV_BigBlackPolygon,
@@ -133,13 +133,13 @@ void SetupMatrices()
 
     const float aspect = GetRenderAspect();
     glMatrixPerspective(m, kFrontEndFov, aspect, kNear, kFar);
-    for (eGLView view : {GLV_Anark3D_BG, GLV_Anark3D_FG, GLV_Transitions3D})
+    for (eGLView view : {GLV_Stage3D_BG, GLV_Stage3D_FG, GLV_Transitions3D})
         glViewSetProjectionMatrix(view, MakeMatrix(m));
     glMatrixLookAt(m, Vec(0.0f, 0.0f, 0.0f), Vec(0.0f, 0.0f, -1.0f), Vec(0.0f, 1.0f, 0.0f));
     glViewSetViewMatrix(GLV_Transitions3D, MakeMatrix(m));
     glMatrixLookAt(m, Vec(0.0f, 12.0f, 0.0f), Vec(0.0f, 0.0f, -1.0f), Vec(0.0f, 0.0f, 1.0f));
-    glViewSetViewMatrix(GLV_Anark3D_BG, MakeMatrix(m));
-    glViewSetViewMatrix(GLV_Anark3D_FG, MakeMatrix(m));
+    glViewSetViewMatrix(GLV_Stage3D_BG, MakeMatrix(m));
+    glViewSetViewMatrix(GLV_Stage3D_FG, MakeMatrix(m));
 
     const eGLView gameViews[] = {GLV_Skybox,   GLV_CameraSpace,         GLV_Shadowed,       GLV_Shadow0,
                                  GLV_Shadow1,  GLV_WorldShadowed,       GLV_Characters,     GLV_Unshadowed,

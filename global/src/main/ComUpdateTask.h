@@ -6,8 +6,8 @@
 class ComUpdateTask : public zkTask {
 public:
     // Creates the host debug link and registers the link-test tool under id 2 and the graphics back end's
-    // screen-shot tool under id 3. Called once at start-up, only when
-    // "DisableComListener" is false.
+    // screen-shot tool under id 3. Called once at start-up, only on a development console ("devkit=true") and
+    // only when "DisableComListener" is false.
     void Initialize();
     // Lets the link receive and answer requests; does nothing when no link was created.
     void Run(float dt) override;

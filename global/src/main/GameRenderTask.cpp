@@ -14,9 +14,9 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/CharacterShadows.h"
 #include "global/src/render/NetMeshRenderer.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "global/src/render/RenderHooks.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
@@ -153,7 +153,7 @@ void GameRenderTask::Run(float dt)
     if (world != nullptr) {
         zkVector3 origin;
         origin.Set(0.0f, 0.0f, 0.0f);
-        world->GetShadowLight(origin, 1.0e10f);
+        world->m_pShadowLight = world->GetShadowLight(origin, 1.0e10f);
     }
     if (!g_bRenderWorld)
         return;

@@ -352,7 +352,7 @@ void TransitionTask::InitializeGameState()
     LoadLanguageAndFonts();
     CreateFontsAndScenes("art/fe/InGameUI.Res");
     FEResourceManager::s_pInstance->OpenOnDemandResourceBundle("art/fe/InGameUI.Dmn");
-    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Anark;
+    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
 
     OverlayManager* overlays = OverlayManager::CreateInstance();
     overlays->Push(OVERLAY_TEXT, SCREEN_NOTHING, false);
@@ -486,7 +486,7 @@ void TransitionTask::InitializeFEState()
     AudioLoader::LoadFE();
 
     CreateFontsAndScenes("art/fe/MainUI.Dmn");
-    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Anark;
+    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
 
     GameInfoManager* info = GameInfoManager::s_pInstance;
     if (info != nullptr)

@@ -171,6 +171,14 @@ void LoadConfiguration()
                  "user.ini; running on defaults\n");
 }
 
+// The host debug link belongs to a development console ("devkit=true"): a player's game opens no port.
+// "DisableComListener" turns it off there too; it is read in every run, so the key is never reported unread.
+bool ComLinkWanted(Config& config)
+{
+    const bool disabled = config.Get<bool>("DisableComListener", false);
+    return !disabled && (OSGetConsoleType() & OS_CONSOLE_DEVKIT) != 0;
+}
+
 void RegisterTasks()
 {
     Config& config = Config::Global();
@@ -189,7 +197,7 @@ void RegisterTasks()
     zkTaskManager::AddTask(&endFrameTask, 15, kAllStates);
     zkTaskManager::AddTask(&transitionTask, 1, kAllStates);
     zkTaskManager::AddTask(g_pTheLoadingManagerTask, 6, kAllStates);
-    if (!config.Get<bool>("DisableComListener", false))
+    if (ComLinkWanted(config))
         zkTaskManager::AddTask(&comUpdateTask, 16, kAllStates);
     if (config.Get<bool>("test/enable", false))
         zkTaskManager::AddTask(&testTask, 18, kAllStates);
@@ -313,7 +321,7 @@ void Initialize()
     DestroyLoadingManager();
     g_pTheLoadingManagerTask = new (zkMalloc(sizeof(LoadingManager), 8, false)) LoadingManager(20);
 
-    if (!config.Get<bool>("DisableComListener", false))
+    if (ComLinkWanted(config))
         comUpdateTask.Initialize();
     transitionTask.Initialize(*g_pTheLoadingManagerTask);
     testTask.Initialize();
@@ -344,7 +352,7 @@ void SetupViews()
         glViewSetTarget(static_cast<eGLView>(v), GLTG_Main);
 
     glViewSetSortMode(GLV_FrontEnd, GLVSort_TransformedDepth);
-    glViewSetSortMode(GLV_Anark, GLVSort_Reverse);
+    glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
 
     const eGLView unsorted[] = {GLV_Shadow0,     GLV_Shadow1,       GLV_UnsortedPerspective, GLV_InvisiblePlane,
                                 GLV_ElectricFence, GLV_UnsortedOrtho, GLV_ShadowBlend0,      GLV_ShadowBlend1,
@@ -361,8 +369,8 @@ void SetupViews()
         glViewSetEnable(GLV_WarbleBlend, false);
     }
 
-    const eGLView depthCleared[] = {GLV_CameraSpace, GLV_Transitions, GLV_Transitions3D, GLV_Anark3D_BG,
-                                    GLV_Anark3D_FG};
+    const eGLView depthCleared[] = {GLV_CameraSpace, GLV_Transitions, GLV_Transitions3D, GLV_Stage3D_BG,
+                                    GLV_Stage3D_FG};
     for (eGLView v : depthCleared)
         glViewSetDepthClear(v, true);
 

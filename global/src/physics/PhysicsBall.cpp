@@ -132,7 +132,11 @@ void PhysicsBall::PreUpdate()
 
     if (free && m_bIsSupportedByGround && !m_bUseAngularVel) {
         const float speed = std::sqrt(Dot(v, v));
-        if (speed > 0.01f)
+        // A resistance never reverses the ball within a step: where it would take more speed than the ball has
+        // (mass 1: the force is the deceleration), it stops the ball, rolling spin and all, instead.
+        if (speed > 0.01f && speed <= g_BallRollingResistance * FixedUpdateTask::GetPhysicsUpdateTick())
+            v = StopRolling();
+        else if (speed > 0.01f)
             AddForceAtCentreOfMass(Scale(v, -g_BallRollingResistance / speed));
     }
     if (free)
@@ -165,6 +169,17 @@ void PhysicsBall::PreUpdate()
         const zkVector3 c = Cross(w, v);
         AddForceAtCentreOfMass(Vec(kMagnusHorizontal * c.x, kMagnusHorizontal * c.y, kMagnusVertical * c.z));
     }
+}
+
+zkVector3 PhysicsBall::StopRolling()
+{
+    // The spin about the vertical axis is the ball's own: it moves nothing on the ground and stays.
+    zkVector3 w;
+    GetAngularVelocity(&w);
+    const zkVector3 still = Vec(0.0f, 0.0f, 0.0f);
+    SetLinearVelocity(still);
+    SetAngularVelocity(Vec(0.0f, 0.0f, w.z));
+    return still;
 }
 
 void PhysicsBall::PostUpdate()

@@ -55,4 +55,7 @@ protected:
 
 private:
     void CapLinearVelocity();
+    // Stops the ball where it is: no velocity, no rolling spin (its spin about the vertical axis stays). Returns
+    // the new velocity.
+    zkVector3 StopRolling();
 };

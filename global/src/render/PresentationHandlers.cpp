@@ -189,9 +189,3 @@ void StadiumCameraFlashes(const zkVector3&)
 {
     zkCallTrace::Record("StadiumCameraFlashes");
 }
-
-const void* fxGetTexturing(eEffectsTextureType type)
-{
-    static const char overlays[3] = {};
-    return &overlays[type];
-}

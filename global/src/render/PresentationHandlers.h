@@ -5,7 +5,7 @@
 
 #include "engine/global/src/math/math.h"
 
-class Event;
+struct Event;
 class cPoseAccumulator;
 class cPN_SAnimController;
 
@@ -52,10 +52,6 @@ public:
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
 void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
-
-// The texture overlays of effects on characters. (Stand-in: one distinct object per type, until they land.)
-enum eEffectsTextureType { eFXTex_Aegis = 0, eFXTex_Freeze = 1, eFXTex_Electrocution = 2 };
-const void* fxGetTexturing(eEffectsTextureType type);
 
 class ReplayChoreo {
 public:

@@ -14,6 +14,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/physics/PhysicsCharacter.h"
+#include "global/src/render/EffectsTexturing.h"
 #include "global/src/render/PresentationHandlers.h"
 
 #include <cmath>

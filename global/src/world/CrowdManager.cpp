@@ -28,6 +28,13 @@ void CrowdManager::Update(float dt)
     zkCallTrace::Record("CrowdManager::Update", dt);
 }
 
+u32 CrowdManager::GetTextureHandle(u32) const
+{
+    return m_CurrentTexture;
+}
+
+Jumbotron Jumbotron::instance;
+
 void Jumbotron::Initialize()
 {
     zkCallTrace::Record("Jumbotron::Initialize");

@@ -50,6 +50,12 @@ void FlareHandler::Cleanup()
     zkCallTrace::Record("FlareHandler::Cleanup");
 }
 
+WorldDarkening* WorldDarkening::Instance()
+{
+    static WorldDarkening instance;
+    return &instance;
+}
+
 void WorldDarkening::UpdateAndRender(float dt)
 {
     zkCallTrace::Record("WorldDarkening::UpdateAndRender", dt);

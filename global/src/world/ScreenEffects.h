@@ -26,7 +26,10 @@ public:
 
 class WorldDarkening {
 public:
+    static WorldDarkening* Instance();
     static void UpdateAndRender(float dt);
+
+    bool mActive = false; // the world is darkened this frame
 };
 
 class ShootToScoreMeter {

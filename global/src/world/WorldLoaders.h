@@ -32,7 +32,6 @@ public:
 
 // The shadows' start-up, which the graphics loader runs before the effects; nothing until the shadows register it.
 void SetShadowStartup(void (*startup)());
-void ShadowStartup();
 
 extern GraphicsLoader TheGraphicsLoader;
 extern WorldLoader TheWorldLoader;

@@ -43,6 +43,8 @@ protected:
         GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
         GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
         Clear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+        // Texels written where an earlier test's were are seen only after an invalidation.
+        GXInvalidateTexAll();
     }
 
     // Clears the whole EFB through a texture copy with clear.
@@ -550,7 +552,10 @@ TEST_F(gxExecutorTest, TexturedQuadInEveryFormat)
     GXLoadTlut(&tlut, GX_TLUT2);
     ShowTexture();
     for (const auto& c : cases) {
+        // Each case's texels may land where the last case's were: new texels at an old address need an
+        // invalidation, as on the console.
         const std::vector<u8> texels = Repeat(c.m_unit, 8 * 8 * 4);
+        GXInvalidateTexAll();
         GXTexObj obj;
         if (c.m_format == GX_TF_C8)
             GXInitTexObjCI(&obj, texels.data(), 8, 8, c.m_format, GX_CLAMP, GX_CLAMP, false, GX_TLUT2);
@@ -564,6 +569,7 @@ TEST_F(gxExecutorTest, TexturedQuadInEveryFormat)
     std::vector<u8> rgba(64, 0);
     rgba[0] = 0xFF, rgba[1] = 0xFF;                 // (0, 0): alpha, red
     rgba[30] = 0xFF, rgba[32 + 31] = 0xFF;          // (3, 3): alpha, blue
+    GXInvalidateTexAll();
     GXTexObj obj;
     GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
     GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
@@ -633,6 +639,34 @@ TEST_F(gxExecutorTest, MipLevelsAreSampledAndCutAtTheByteSize)
     GXLoadTexObj(&obj, GX_TEXMAP0);
     TexturedRect(40, 0, 44, 4, 0, 0, 1, 1);
     EXPECT_EQ(0xFFFF0000u, Peek(42, 2));
+}
+
+TEST_F(gxExecutorTest, TexturesSmallerThanATileShowOnlyTheirOwnBytes)
+{
+    // A texture smaller than one tile owns height × row bytes, not the whole tile; what follows in memory
+    // (0xAB here) belongs to something else and must not show. Each texel is magnified to 16 × 16 pixels.
+    std::vector<u8> rgba8(64, 0xAB);
+    const u8 ownRgba8[4] = {0xFF, 0x80, 0x40, 0x20}; // texel (0, 0): alpha, red; its green and blue are past
+    std::copy(ownRgba8, ownRgba8 + 4, rgba8.begin());
+    std::vector<u8> i4(32, 0xAB);
+    i4[0] = 0x9F;  // row 0: 9, F; row 1 would start at byte 4
+    i4[1] = 0x5A;  // texels 2 and 3 of row 0, outside the texture
+    ShowTexture();
+    // Each texture drawn at 16 pixels a texel from (x, 0), point sampled.
+    auto draw = [](const std::vector<u8>& texels, u16 size, u32 format, f32 x) {
+        GXTexObj obj;
+        GXInitTexObj(&obj, texels.data(), size, size, format, GX_CLAMP, GX_CLAMP, false);
+        GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexturedRect(x, 0, x + 16.0f * size, 16.0f * size, 0, 0, 1, 1);
+    };
+    draw(rgba8, 1, GX_TF_RGBA8, 0);
+    EXPECT_EQ(0xFF800000u, Peek(8, 8)) << "1x1 RGBA8";
+    draw(i4, 2, GX_TF_I4, 32);
+    EXPECT_EQ(0x99999999u, Peek(40, 8)) << "2x2 I4 (0, 0)";
+    EXPECT_EQ(0xFFFFFFFFu, Peek(56, 8)) << "2x2 I4 (1, 0)";
+    EXPECT_EQ(0u, Peek(40, 24)) << "2x2 I4 (0, 1)";
+    EXPECT_EQ(0u, Peek(56, 24)) << "2x2 I4 (1, 1)";
 }
 
 TEST_F(gxExecutorTest, TextureTimesRasterisedColourAndKonst)
@@ -801,6 +835,52 @@ TEST_F(gxExecutorTest, CopyIntoACachedTextureShowsInTheNextDraw)
     EXPECT_EQ(0u, Peek(108, 8));
 }
 
+TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
+{
+    // One set of texels, never rewritten, seen through objects that differ in format, size, levels or palette:
+    // each shows its own decoding, the first time and again from the cache. Every 32 bytes hold one value.
+    alignas(32) static u8 texels[256];
+    for (size_t i = 0; i < sizeof(texels); ++i)
+        texels[i] = static_cast<u8>(0x10 + 0x20 * (i / 32));
+    std::vector<u8> red(2 * 256), blue(2 * 256);
+    for (size_t i = 0; i < 256; ++i) {
+        red[2 * i] = 0xFC, red[2 * i + 1] = 0x00;   // RGB5A3 opaque red
+        blue[2 * i] = 0x80, blue[2 * i + 1] = 0x1F;  // RGB5A3 opaque blue
+    }
+    GXTlutObj tlut;
+    GXInitTlutObj(&tlut, red.data(), GX_TL_RGB5A3, 256);
+    GXLoadTlut(&tlut, GX_TLUT1);
+    GXInitTlutObj(&tlut, blue.data(), GX_TL_RGB5A3, 256);
+    GXLoadTlut(&tlut, GX_TLUT2);
+    const struct {
+        const char* mpName;
+        u32 m_format;
+        u16 m_size;
+        bool mbMipmap;
+        u32 m_tlut;
+        u32 m_want;  // 0xAARRGGBB drawn on 4 × 4 pixels, at pixel (2, 2)
+    } cases[] = {
+        {"I8 8x8", GX_TF_I8, 8, false, 0, 0x30303030},              // texel (5, 5): 8 × 4 tiles, the second
+        {"I8 4x4", GX_TF_I8, 4, false, 0, 0x10101010},              // texel (2, 2): the first tile
+        {"IA8 8x8", GX_TF_IA8, 8, false, 0, 0x70707070},            // texel (5, 5): 4 × 4 tiles, the fourth
+        {"IA8 8x8 mip-mapped", GX_TF_IA8, 8, true, 0, 0x90909090},  // level 1, after four tiles
+        {"C8 red palette", GX_TF_C8, 8, false, GX_TLUT1, 0xFFFF0000},
+        {"C8 blue palette", GX_TF_C8, 8, false, GX_TLUT2, 0xFF0000FF},
+    };
+    ShowTexture();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            GXTexObj obj;
+            GXInitTexObjCI(&obj, texels, c.m_size, c.m_size, c.m_format, GX_CLAMP, GX_CLAMP, c.mbMipmap, c.m_tlut);
+            GXInitTexObjLOD(&obj, c.mbMipmap ? GX_NEAR_MIP_NEAR : GX_NEAR, GX_NEAR, 0, 3, 0, false, false,
+                            GX_ANISO_1);
+            GXLoadTexObj(&obj, GX_TEXMAP0);
+            TexturedRect(0, 0, 4, 4, 0, 0, 1, 1);
+            EXPECT_EQ(c.m_want, Peek(2, 2)) << c.mpName << (pass == 0 ? ", first draw" : ", from the cache");
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -833,15 +913,16 @@ f32 SpotTerm(const TestLight& l, u32 df, const f32 e[3], const f32 n[3])
 TEST_F(gxExecutorTest, PointAndDirectionalLightsFollowTheVertexEquation)
 {
     TestLight lights[2] = {};
-    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep).
-    GXLightObj point;
+    // Light 0: a point light in front of the picture, halving its brightness at 60 units (steep). The lights'
+    // directions stay zero, as in `lights`: no call here sets them, and the spot attenuation reads them.
+    GXLightObj point{};
     GXInitLightColor(&point, GXColor{200, 150, 100, 255});
     GXInitLightPos(&point, 100, 50, 40);
     GXInitLightAttnA(&point, 1, 0, 0);
     GXInitLightDistAttn(&point, 60, 0.5f, GX_DA_STEEP);
     GXLoadLightObjImm(&point, GX_LIGHT0);
     // Light 2: a directional light, far away up and in front.
-    GXLightObj sun;
+    GXLightObj sun{};
     const f32 far = 1048576.0f, s = std::sqrt(0.5f);
     GXInitLightColor(&sun, GXColor{60, 60, 120, 128});
     GXInitLightPos(&sun, 0, -far * s, far * s);

@@ -1,4 +1,5 @@
-// The PNG writer the tools use: a file any reader accepts (signature, header, stored image rows, checksums).
+// The PNG writer the tools and frame shots use: a file any reader accepts (signature, header, stored opaque
+// image rows, checksums).
 #include "platform/gx/gxHost.h"
 
 #include "platform/gx/GX.h"
@@ -32,7 +33,7 @@ u32 Crc32(const u8* p, size_t n)
     return ~crc;
 }
 
-TEST(gxHostWritePng, WritesHeaderRowsAndChecksums)
+TEST(gxHostWritePng, WritesHeaderOpaqueRowsAndChecksums)
 {
     char dir[] = "/tmp/gxpngXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
@@ -72,9 +73,9 @@ TEST(gxHostWritePng, WritesHeaderRowsAndChecksums)
         at += 12 + len;
     }
     EXPECT_EQ((std::vector<std::string>{"IHDR", "IDAT", "IEND"}), types);
-    // One stored deflate block: rows of a filter byte and R, G, B, A.
-    const std::vector<u8> rows = {0, 0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0x80,
-                                  0, 0x70, 0x80, 0x90, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    // One stored deflate block: rows of a filter byte and R, G, B, A, every pixel opaque whatever its alpha.
+    const std::vector<u8> rows = {0, 0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0xFF,
+                                  0, 0x70, 0x80, 0x90, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     ASSERT_EQ(2u + 5 + rows.size() + 4, idat.size());
     EXPECT_EQ(1, idat[2]);  // final block, stored
     EXPECT_EQ(rows.size(), static_cast<size_t>(idat[3] | idat[4] << 8));

@@ -65,7 +65,8 @@ TEST(gxDecodeTexLevel, EveryFormatFromItsTiles)
         for (const auto& b : f.m_bytes)
             texels[b.first] = b.second;
         std::vector<u8> rgba(static_cast<size_t>(f.m_width) * f.m_height * 4, 0xEE);
-        ASSERT_TRUE(gxDecodeTexLevel(f.m_format, texels.data(), f.m_width, f.m_height, nullptr, rgba.data()));
+        ASSERT_TRUE(gxDecodeTexLevel(f.m_format, texels.data(), texels.size(), f.m_width, f.m_height, nullptr,
+                                     rgba.data()));
         for (const Probe& p : f.m_probes)
             EXPECT_EQ(p.rgba, At(rgba, f.m_width, p.x, p.y)) << f.mpName << " at " << p.x << ", " << p.y;
     }
@@ -80,7 +81,7 @@ TEST(gxDecodeTexLevel, ColourIndexReadsThePalette)
     std::copy(entries, entries + sizeof(entries), tlut.m_data);
     u8 texels[32] = {1, 2, 0, 200};
     std::vector<u8> rgba(8 * 4 * 4);
-    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, 8, 4, &tlut, rgba.data()));
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, sizeof texels, 8, 4, &tlut, rgba.data()));
     EXPECT_EQ(0x00FF00FFu, At(rgba, 8, 0, 0));
     EXPECT_EQ(0xFFFFFFFFu, At(rgba, 8, 1, 0));
     EXPECT_EQ(0xFF0000FFu, At(rgba, 8, 2, 0));
@@ -88,20 +89,20 @@ TEST(gxDecodeTexLevel, ColourIndexReadsThePalette)
     // 4-bit indices: 8 × 8 tiles, high nibble first.
     const u8 nibbles[32] = {0x12, 0x0F};
     std::vector<u8> c4(8 * 8 * 4);
-    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C4, nibbles, 8, 8, &tlut, c4.data()));
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C4, nibbles, sizeof nibbles, 8, 8, &tlut, c4.data()));
     EXPECT_EQ(0x00FF00FFu, At(c4, 8, 0, 0));
     EXPECT_EQ(0xFFFFFFFFu, At(c4, 8, 1, 0));
     EXPECT_EQ(0xFF0000FFu, At(c4, 8, 2, 0));
     EXPECT_EQ(0u, At(c4, 8, 3, 0));
     // Other palette formats.
     tlut.m_format = GX_TL_IA8;
-    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, 8, 4, &tlut, rgba.data()));
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, sizeof texels, 8, 4, &tlut, rgba.data()));
     EXPECT_EQ(0xE0E0E083u, At(rgba, 8, 0, 0));
     // A texture with no palette decodes to transparent black; a format that cannot be sampled is refused.
-    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, 8, 4, nullptr, rgba.data()));
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_C8, texels, sizeof texels, 8, 4, nullptr, rgba.data()));
     EXPECT_EQ(0u, At(rgba, 8, 0, 0));
-    EXPECT_FALSE(gxDecodeTexLevel(GX_TF_C14X2, texels, 4, 4, &tlut, rgba.data()));
-    EXPECT_FALSE(gxDecodeTexLevel(GX_CTF_R8, texels, 8, 4, &tlut, rgba.data()));
+    EXPECT_FALSE(gxDecodeTexLevel(GX_TF_C14X2, texels, sizeof texels, 4, 4, &tlut, rgba.data()));
+    EXPECT_FALSE(gxDecodeTexLevel(GX_CTF_R8, texels, sizeof texels, 8, 4, &tlut, rgba.data()));
 }
 
 TEST(gxDecodeTexLevel, TexelsPastTheEdgeOfASmallTextureAreSkipped)
@@ -109,11 +110,46 @@ TEST(gxDecodeTexLevel, TexelsPastTheEdgeOfASmallTextureAreSkipped)
     // A 2 × 2 texture still takes a whole tile; only its own texels are written.
     u8 texels[32] = {0x10, 0x20, 0, 0, 0, 0, 0, 0, 0x30, 0x40};
     std::vector<u8> rgba(2 * 2 * 4);
-    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_I8, texels, 2, 2, nullptr, rgba.data()));
+    ASSERT_TRUE(gxDecodeTexLevel(GX_TF_I8, texels, sizeof texels, 2, 2, nullptr, rgba.data()));
     EXPECT_EQ(0x10101010u, At(rgba, 2, 0, 0));
     EXPECT_EQ(0x20202020u, At(rgba, 2, 1, 0));
     EXPECT_EQ(0x30303030u, At(rgba, 2, 0, 1));
     EXPECT_EQ(0x40404040u, At(rgba, 2, 1, 1));
+}
+
+TEST(gxDecodeTexLevel, BytesPastTheTexturesOwnReadAsZero)
+{
+    // Textures smaller than a tile own fewer bytes than the tile (height × row bytes); the bytes after them
+    // belong to something else (0xAB here) and must not show.
+    struct Case {
+        const char* name;
+        u32 format, width, height;
+        std::vector<u8> own;
+        std::vector<u32> want; // texels row by row, R, G, B, A from the high byte
+    };
+    const Case cases[] = {
+        // Alpha and red of texel (0, 0) in bytes 0 and 1; its green and blue would be bytes 32 and 33.
+        {"1x1 RGBA8", GX_TF_RGBA8, 1, 1, {0xFF, 0x80, 0x40, 0x20}, {0x800000FFu}},
+        // Row 0 in byte 0 (high nibble first); row 1 would start at byte 4.
+        {"2x2 I4", GX_TF_I4, 2, 2, {0x9F, 0x5A}, {0x99999999u, 0xFFFFFFFFu, 0u, 0u}},
+        {"2x2 RGB565", GX_TF_RGB565, 2, 2, {0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F, 0xFF, 0xFF},
+         {0xFF0000FFu, 0x00FF00FFu, 0x000000FFu, 0x000000FFu}},
+        // One 4 × 4 block of the four in the tile: the texture's own 8 bytes.
+        {"4x4 CMPR", GX_TF_CMPR, 4, 4, {0xF8, 0x00, 0xF8, 0x00, 0, 0, 0, 0}, {0xFF0000FFu}},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> memory(64, 0xAB);
+        std::copy(c.own.begin(), c.own.end(), memory.begin());
+        ASSERT_EQ(c.own.size(), gxTexByteSize(c.format, c.width, c.height, 1)) << c.name;
+        std::vector<u8> rgba(size_t{c.width} * c.height * 4, 0xEE);
+        ASSERT_TRUE(gxDecodeTexLevel(c.format, memory.data(), c.own.size(), c.width, c.height, nullptr, rgba.data()));
+        for (size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_EQ(c.want[i], At(rgba, c.width, static_cast<u32>(i % c.width), static_cast<u32>(i / c.width)))
+                << c.name << " texel " << i;
+    }
+    // A 4-bit row of odd width keeps whole bytes only, as the texture table sizes it.
+    EXPECT_EQ(2u, gxTexByteSize(GX_TF_I4, 3, 2, 1));
+    EXPECT_EQ(0u, gxTexByteSize(GX_TF_I4, 1, 1, 1));
 }
 
 TEST(gxTexLevelsWithin, MipsAreCutAtTheByteSize)

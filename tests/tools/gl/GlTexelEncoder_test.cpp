@@ -57,7 +57,7 @@ TEST(EncodeTexels, DecodesBackWithinEachFormatsPrecision)
             tlut.m_data[2 * i + 1] = static_cast<u8>(palette[i]);
         }
         std::vector<u8> back(w * h * 4);
-        ASSERT_TRUE(gxDecodeTexLevel(gx_format[c.format], texels.data(), w, h, &tlut, back.data()));
+        ASSERT_TRUE(gxDecodeTexLevel(gx_format[c.format], texels.data(), texels.size(), w, h, &tlut, back.data()));
         for (u32 i = 0; i < w * h; ++i) {
             const u8* want = &rgba[i * 4];
             const u8* got = &back[i * 4];

@@ -1,14 +1,16 @@
 // zklist: lists the contents of a bundle archive, a chunk file, a texture bundle or a model file.
 #include "tools/bundle/DataLister.h"
+#include "tools/files/ToolFiles.h"
 #include "tools/gl/GlLister.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const char* const kinds[] = {"bundle", "chunks", "glt", "glg"};
     int kind = -1;
@@ -18,16 +20,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg <file>\n");
         return 2;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Error: cannot read %s\n", argv[2]);
-        return 1;
-    }
-    const std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<u8> bytes;
+    std::string error;
+    if (!ReadInputFile(argv[2], bytes, error))
+        return ToolError(error);
     const std::string listing = kind == 0   ? ListBundle(bytes.data(), bytes.size())
                                 : kind == 1 ? ListChunks(bytes.data(), bytes.size())
                                 : kind == 2 ? ListTextureBundle(bytes.data(), bytes.size())
                                             : ListModelFile(bytes.data(), bytes.size());
     std::fputs(listing.c_str(), stdout);
     return listing.find("Error: ") == std::string::npos ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

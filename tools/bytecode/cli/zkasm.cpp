@@ -1,38 +1,32 @@
 // zkasm: assembles a byte-code source file into a ".byte_code" image.
 #include "tools/bytecode/ByteCodeAssembler.h"
+#include "tools/files/ToolFiles.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zkasm <source> <output.byte_code>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Error: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!ReadInputFile(argv[1], text, error))
+        return ToolError(error);
     ByteCodeImage image;
-    std::string error;
-    if (!AssembleByteCode(text.str(), image, error)) {
-        std::fprintf(stderr, "Error: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    const std::vector<u8> bytes = WriteByteCode(image);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "Error: cannot write %s\n", argv[2]);
-        std::remove(argv[2]);
-        return 1;
-    }
+    if (!AssembleByteCode(text, image, error))
+        return ToolError(std::string(argv[1]) + ": " + error);
+    if (!WriteOutputFile(argv[2], WriteByteCode(image), error))
+        return ToolError(error);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

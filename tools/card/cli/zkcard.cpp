@@ -8,12 +8,11 @@
 #include "tools/card/CardFileWriter.h"
 #include "tools/card/CardFolderReader.h"
 #include "tools/card/SaveFileWriter.h"
+#include "tools/files/ToolFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -59,27 +58,15 @@ void PrintImage(const std::vector<u8>& image)
     }
 }
 
-bool ReadFile(const char* path, std::vector<u8>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Error: cannot read \"%s\"\n", path);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 int Save(int argc, char** argv)
 {
     std::vector<u8> payload, banner, icon;
-    if (!ReadFile(argv[3], payload) || (argc == 6 && (!ReadFile(argv[4], banner) || !ReadFile(argv[5], icon))))
-        return 1;
-    if (!WriteCardFile(argv[2], SaveFile::kName, SaveFileStat(), SaveFileImage(payload, banner, icon))) {
-        std::fprintf(stderr, "Error: cannot write the save file into \"%s\"\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    std::string error;
+    if (!ReadInputFile(argv[3], payload, error) ||
+        (argc == 6 && (!ReadInputFile(argv[4], banner, error) || !ReadInputFile(argv[5], icon, error))))
+        return ToolError(error);
+    // The card layer tells what went wrong in its own "Error: " line.
+    return WriteCardFile(argv[2], SaveFile::kName, SaveFileStat(), SaveFileImage(payload, banner, icon)) ? 0 : 1;
 }
 
 int Verify(int argc, char** argv)
@@ -108,30 +95,18 @@ int Verify(int argc, char** argv)
 
 int Art(char** argv)
 {
-    std::ifstream in(argv[2]);
-    if (!in) {
-        std::fprintf(stderr, "Error: cannot read \"%s\"\n", argv[2]);
-        return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    if (!ReadInputFile(argv[2], text, error))
+        return ToolError(error);
     std::vector<u8> bytes;
-    std::string error;
-    if (!CardArtFromSource(text, bytes, error)) {
-        std::fprintf(stderr, "Error: %s: %s\n", argv[2], error.c_str());
-        return 1;
-    }
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "Error: cannot write \"%s\"\n", argv[3]);
-        return 1;
-    }
+    if (!CardArtFromSource(text, bytes, error))
+        return ToolError(std::string(argv[2]) + ": " + error);
+    if (!WriteOutputFile(argv[3], bytes, error))
+        return ToolError(error);
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc >= 4 && argc <= 6 && argc != 5 && std::strcmp(argv[1], "save") == 0)
         return Save(argc, argv);
@@ -156,4 +131,11 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

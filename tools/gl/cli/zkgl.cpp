@@ -1,10 +1,10 @@
 // zkgl: builds a texture bundle (".glt") from a texture manifest or a model file (".glg") from a model source.
 // The kind may be left out when the source's name ends in ".glt.txt" or ".glg.txt" (the corpus tool's form).
+#include "tools/files/ToolFiles.h"
 #include "tools/gl/GlSource.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +16,7 @@ bool EndsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     std::string kind, source, output;
     if (argc == 4) {
@@ -38,15 +36,14 @@ int main(int argc, char** argv)
     std::string error;
     const bool ok = kind == "glt" ? BuildTextureBundleFromManifest(source, &bytes, &error)
                                   : BuildModelFileFromSource(source, &bytes, &error);
-    if (!ok) {
-        std::fprintf(stderr, "Error: %s\n", error.c_str());
-        return 1;
-    }
-    std::ofstream out(output, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "Error: cannot write %s\n", output.c_str());
-        return 1;
-    }
+    if (!ok || !WriteOutputFile(output, bytes, error))
+        return ToolError(error);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

@@ -5,11 +5,11 @@
 #include "engine/global/src/core/zkEndian.h"
 #include "platform/snd/sndADPCM.h"
 #include "tools/snd/SndManifest.h"
+#include "tools/files/ToolFiles.h"
 #include "tools/snd/StreamWriter.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -22,11 +22,10 @@ int Usage()
     return 2;
 }
 
-bool WriteFile(const std::string& path, const std::vector<u8>& bytes)
+int WriteOutput(const std::string& path, const std::vector<u8>& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    std::string error;
+    return WriteOutputFile(path, bytes, error) ? 0 : ToolError(error);
 }
 
 std::string Extension(const std::string& path)
@@ -39,11 +38,10 @@ int ListBank(const std::string& path)
 {
     const std::string stem = path.substr(0, path.rfind('.'));
     std::vector<u8> proj, pool, sdir, samp;
-    if (!ReadWholeFile(stem + ".proj", &proj) || !ReadWholeFile(stem + ".pool", &pool) ||
-        !ReadWholeFile(stem + ".sdir", &sdir) || !ReadWholeFile(stem + ".samp", &samp)) {
-        std::fprintf(stderr, "Error: %s: the bank's four files are not all there\n", stem.c_str());
-        return 1;
-    }
+    std::string error;
+    if (!ReadInputFile(stem + ".proj", proj, error) || !ReadInputFile(stem + ".pool", pool, error) ||
+        !ReadInputFile(stem + ".sdir", sdir, error) || !ReadInputFile(stem + ".samp", samp, error))
+        return ToolError(error + " (a bank is four files)");
     const SND_BANK_FILE fProj{proj.data(), u32(proj.size())}, fPool{pool.data(), u32(pool.size())};
     const SND_BANK_FILE fSdir{sdir.data(), u32(sdir.size())};
     if (proj.size() < 8 || ReadBE32(proj.data()) != SND_BANK_PROJ_MAGIC) {
@@ -80,10 +78,9 @@ int ListBank(const std::string& path)
 int ListStream(const std::string& path)
 {
     std::vector<u8> bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        std::fprintf(stderr, "Error: cannot read %s\n", path.c_str());
-        return 1;
-    }
+    std::string error;
+    if (!ReadInputFile(path, bytes, error))
+        return ToolError(error);
     sndADPCMHeader left, right;
     const u32 interleave = bytes.size() >= 12 ? ReadBE32(bytes.data() + 4) : 0;
     const bool stereo = bytes.size() >= SND_STREAM_STEREO_DATA && interleave != 0 && interleave % 8 == 0 &&
@@ -99,53 +96,41 @@ int ListStream(const std::string& path)
                     left.mSampleCount, bytes.size() - SND_STREAM_MONO_DATA);
         return 0;
     }
-    std::fprintf(stderr, "Error: %s is neither a bank file nor a stream\n", path.c_str());
-    return 1;
+    return ToolError(path + " is neither a bank file nor a stream");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
     if (command == "bank" && argc == 5) {
-        std::vector<u8> text;
+        std::string text, error;
         const std::string manifest = argv[2];
-        if (!ReadWholeFile(manifest, &text)) {
-            std::fprintf(stderr, "Error: cannot read %s\n", manifest.c_str());
-            return 1;
-        }
+        if (!ReadInputFile(manifest, text, error))
+            return ToolError(error);
         const size_t slash = manifest.rfind('/');
         const std::string base = slash == std::string::npos ? "." : manifest.substr(0, slash);
         SndBankFiles files;
-        std::string error;
-        if (!BuildBankFromManifest(std::string(text.begin(), text.end()), base, &files, &error)) {
-            std::fprintf(stderr, "Error: %s: %s\n", manifest.c_str(), error.c_str());
-            return 1;
-        }
+        if (!BuildBankFromManifest(text, base, &files, &error))
+            return ToolError(manifest + ": " + error);
         const std::string part = argv[3];
         const std::vector<u8>* out = part == "proj" ? &files.mProj : part == "pool" ? &files.mPool
                                    : part == "sdir" ? &files.mSdir : part == "samp" ? &files.mSamp : nullptr;
         if (out == nullptr)
             return Usage();
-        return WriteFile(argv[4], *out) ? 0 : 1;
+        return WriteOutput(argv[4], *out);
     }
     if (command == "stream" && (argc == 4 || (argc == 6 && std::strcmp(argv[2], "--interleave") == 0))) {
         u32 interleave = 0x8000;
         if (argc == 6)
             interleave = static_cast<u32>(std::strtoul(argv[3], nullptr, 10));
-        if (interleave < 32 || interleave % 32 != 0) {
-            std::fprintf(stderr, "Error: the interleave must be a multiple of 32\n");
-            return 1;
-        }
+        if (interleave < 32 || interleave % 32 != 0)
+            return ToolError("the interleave must be a multiple of 32");
         WavData wav;
         std::string error;
-        if (!ReadWavFile(argv[argc - 2], &wav, &error)) {
-            std::fprintf(stderr, "Error: %s\n", error.c_str());
-            return 1;
-        }
+        if (!ReadWavFile(argv[argc - 2], &wav, &error))
+            return ToolError(error);
         std::vector<u8> out;
         if (wav.mChannels == 1) {
             out = WriteMonoStream(wav.mSamples, wav.mRate);
@@ -157,7 +142,7 @@ int main(int argc, char** argv)
             }
             out = WriteStereoStream(l, r, wav.mRate, interleave);
         }
-        return WriteFile(argv[argc - 1], out) ? 0 : 1;
+        return WriteOutput(argv[argc - 1], out);
     }
     if (command == "list" && argc >= 3) {
         int status = 0;
@@ -169,4 +154,11 @@ int main(int argc, char** argv)
         return status;
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

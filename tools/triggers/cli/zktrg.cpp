@@ -1,37 +1,33 @@
 // zktrg: makes a trigger file (".trg") from its source form.
+#include "tools/files/ToolFiles.h"
 #include "tools/triggers/TriggerFileWriter.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zktrg <source> <output.trg>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Error: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!ReadInputFile(argv[1], text, error))
+        return ToolError(error);
     TriggerFileDesc desc;
     std::vector<u8> bytes;
-    std::string error;
-    if (!ParseTriggerSource(text.str(), desc, error) || !WriteTriggerFile(desc, bytes, error)) {
-        std::fprintf(stderr, "Error: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "Error: cannot write %s\n", argv[2]);
-        std::remove(argv[2]);
-        return 1;
-    }
+    if (!ParseTriggerSource(text, desc, error) || !WriteTriggerFile(desc, bytes, error))
+        return ToolError(std::string(argv[1]) + ": " + error);
+    if (!WriteOutputFile(argv[2], bytes, error))
+        return ToolError(error);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, Run);
 }

@@ -1,6 +1,8 @@
 // The whole game as a user runs it, headless on the default disc: start-up (exec until the program has shown its
 // first frame and exited), its peak resident memory, and the cost of a headless frame with and without drawing,
 // in the front end and in a match (the difference of a long and a short run, so start-up cancels out).
+// ZK_BENCH_BASELINE_SOCCER=PATH (another build's soccer, e.g. before a change) adds BM_SoccerStartupBaseline, its
+// start-up measured the same way in the same run.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -19,11 +21,11 @@ struct RunResult {
     long peakKb = 0;
 };
 
-// Runs the game headless for `frames` frames, straight into a match with `match`; stops the benchmark when it
+// Runs `program` headless for `frames` frames, straight into a match with `match`; stops the benchmark when it
 // fails.
-RunResult RunSoccer(benchmark::State& state, long frames, bool draw, bool match = false)
+RunResult RunSoccer(benchmark::State& state, const char* program, long frames, bool draw, bool match = false)
 {
-    std::vector<std::string> args = {ZK_SOCCER_PATH, "--disc", ZK_DISC_PATH, "headless=true", "DisableComListener=true",
+    std::vector<std::string> args = {program, "--disc", ZK_DISC_PATH, "headless=true", "DisableComListener=true",
                                      "frames=" + std::to_string(frames), draw ? "draw=true" : "draw=false"};
     if (match)
         args.insert(args.end(), {"skipfe=true", "seed=1"});
@@ -49,16 +51,21 @@ RunResult RunSoccer(benchmark::State& state, long frames, bool draw, bool match 
     return r;
 }
 
-// Arg 1: with the OpenGL executor (Mesa's software renderer when headless); 0: draw=false.
-void BM_SoccerStartup(benchmark::State& state)
+void MeasureStartup(benchmark::State& state, const char* program)
 {
     long peak = 0;
     for (auto _ : state) {
-        const RunResult r = RunSoccer(state, 1, state.range(0) != 0);
+        const RunResult r = RunSoccer(state, program, 1, state.range(0) != 0);
         state.SetIterationTime(r.seconds);
         peak = r.peakKb;
     }
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+// Arg 1: with the OpenGL executor (Mesa's software renderer when headless); 0: draw=false.
+void BM_SoccerStartup(benchmark::State& state)
+{
+    MeasureStartup(state, ZK_SOCCER_PATH);
 }
 
 // Arg as for BM_SoccerStartup. The long run is long enough to stand out from the start-up's jitter.
@@ -67,8 +74,8 @@ void BM_SoccerHeadlessFrame(benchmark::State& state)
     const bool draw = state.range(0) != 0;
     const long kShort = 10, kLong = draw ? 1010 : 40010;
     for (auto _ : state) {
-        const RunResult shortRun = RunSoccer(state, kShort, draw);
-        const RunResult longRun = RunSoccer(state, kLong, draw);
+        const RunResult shortRun = RunSoccer(state, ZK_SOCCER_PATH, kShort, draw);
+        const RunResult longRun = RunSoccer(state, ZK_SOCCER_PATH, kLong, draw);
         state.SetIterationTime((longRun.seconds - shortRun.seconds) / (kLong - kShort));
     }
 }
@@ -79,8 +86,8 @@ void BM_MatchHeadlessFrame(benchmark::State& state)
     const bool draw = state.range(0) != 0;
     const long kShort = 10, kLong = 610;
     for (auto _ : state) {
-        const RunResult shortRun = RunSoccer(state, kShort, draw, true);
-        const RunResult longRun = RunSoccer(state, kLong, draw, true);
+        const RunResult shortRun = RunSoccer(state, ZK_SOCCER_PATH, kShort, draw, true);
+        const RunResult longRun = RunSoccer(state, ZK_SOCCER_PATH, kLong, draw, true);
         state.SetIterationTime((longRun.seconds - shortRun.seconds) / (kLong - kShort));
     }
 }
@@ -88,5 +95,18 @@ void BM_MatchHeadlessFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// Registered before main, like the others, when a baseline is given.
+[[maybe_unused]] const bool s_baselineRegistered = [] {
+    static const char* const baseline = std::getenv("ZK_BENCH_BASELINE_SOCCER");
+    if (baseline != nullptr)
+        benchmark::RegisterBenchmark("BM_SoccerStartupBaseline",
+                                     [](benchmark::State& state) { MeasureStartup(state, baseline); })
+            ->Arg(0)
+            ->Arg(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    return true;
+}();
 BENCHMARK(BM_SoccerHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 BENCHMARK(BM_MatchHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

@@ -40,7 +40,8 @@ public:
     AVLTreeNode* RemoveAVLNode(AVLTreeNode** root, const void* key, u32 height);
 
 protected:
-    ~AVLTreeUntemplated() = default;
+    // Virtual: the trees have virtual functions and derive from one another.
+    virtual ~AVLTreeUntemplated() = default;
 };
 
 template <typename K, typename V>

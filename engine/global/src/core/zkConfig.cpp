@@ -8,6 +8,7 @@
 #include "engine/global/src/core/zkMemory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,14 @@ bool IsLineBreak(char c)
     return c == '\n' || c == '\r';
 }
 
+// True when the whole text reads as one number (the grammar the numeric lookups read with).
+bool IsWholeNumber(const char* text)
+{
+    char* end = nullptr;
+    (void)std::strtod(text, &end);
+    return end != text && *end == 0;
+}
+
 }  // namespace
 
 void SetTagValuePair::TagValuePair(const Config::String& tag, const Config::String& value)
@@ -75,6 +84,7 @@ void Config::Clear()
     std::memset(mStringMemory, 0, sizeof mStringMemory);
     std::memset(mNumberText, 0, sizeof mNumberText);
     std::memset(mRead, 0, sizeof mRead);
+    std::memset(mWarned, 0, sizeof mWarned);
     mStringEnd = mStringMemory;
 }
 
@@ -152,6 +162,7 @@ bool Config::Store(const char* key, Type type, TagValuePair::Value value, const 
         value.s = StoreText(text, false);
     tvp->type = type;
     tvp->value = value;
+    mWarned[tvp - mTvpHash] = false;
     if (isNew)
         tvp->tag = StoreText(key, true);
     return true;
@@ -240,6 +251,18 @@ bool Config::Get<bool>(const char* key, bool def)
     return false;
 }
 
+void Config::WarnIfNotANumber(const char* key, const TagValuePair& tvp, f64 read)
+{
+    // The value still reads by its leading number (0 when it has none), as it always has; the user is told once
+    // per key and value that the text is not what the setting wants.
+    bool& warned = mWarned[&tvp - mTvpHash];
+    if (warned || IsWholeNumber(tvp.value.s))
+        return;
+    warned = true;
+    zkPrintf("Warning: configuration key %s has the value \"%s\", which is not a number; it reads as %g\n", key,
+             tvp.value.s, read);
+}
+
 template <>
 int Config::Get<int>(const char* key, int def)
 {
@@ -252,7 +275,11 @@ int Config::Get<int>(const char* key, int def)
     case BOOL: return LexicalCast<int>(tvp->value.b);
     case INT: return tvp->value.i;
     case FLOAT: return LexicalCast<int>(tvp->value.f);
-    case STRING: return LexicalCast<int>(tvp->value.s);
+    case STRING: {
+        const int n = LexicalCast<int>(tvp->value.s);
+        WarnIfNotANumber(key, *tvp, n);
+        return n;
+    }
     }
     return 0;
 }
@@ -269,7 +296,11 @@ float Config::Get<float>(const char* key, float def)
     case BOOL: return LexicalCast<float>(tvp->value.b);
     case INT: return LexicalCast<float>(tvp->value.i);
     case FLOAT: return tvp->value.f;
-    case STRING: return LexicalCast<float>(tvp->value.s);
+    case STRING: {
+        const float f = LexicalCast<float>(tvp->value.s);
+        WarnIfNotANumber(key, *tvp, f);
+        return f;
+    }
     }
     return 0.0f;
 }

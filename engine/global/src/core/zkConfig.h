@@ -71,7 +71,9 @@ public:
 
     // Typed lookup for bool, int, float, const char* and String. A missing key is stored with `def` (texts
     // through type inference) and `def` is returned. A stored value is converted: a text reads as the bool true
-    // only when it is "true", as a number by its leading number. A text lookup of a number is a caller bug:
+    // only when it is "true", as a number by its leading number (0 when it has none); a number lookup of a text
+    // that is not wholly a number prints one "Warning: " naming the key and the text (once until the key is set
+    // again). A text lookup of a number is a caller bug:
     // it is reported with "Error: " and gives the number's text, valid until the next such lookup on this store.
     template <typename T>
     T Get(const char* key, T def);
@@ -103,6 +105,8 @@ private:
     bool Store(const char* key, Type type, TagValuePair::Value value, const char* text);
     char* StoreText(const char* text, bool upper);
     const char* NumberText(const char* key, const TagValuePair& tvp);
+    // The warning of a number lookup of a text value that is not a number; `read` is what the lookup gives.
+    void WarnIfNotANumber(const char* key, const TagValuePair& tvp, f64 read);
     // Find for a typed lookup: also marks the key's slot as read.
     const TagValuePair* FindForGet(const char* key);
 
@@ -111,6 +115,7 @@ private:
     char* mStringEnd;
     char mNumberText[64];  // the last number given out as text
     bool mRead[kNumSlots];  // per slot: a Get has asked for its key
+    bool mWarned[kNumSlots];  // per slot: its text value was reported as not a number
 };
 
 // The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in

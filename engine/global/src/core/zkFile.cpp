@@ -78,13 +78,10 @@ void* zkLoadEntireFile(const char* pFileName, u32* pFileSize, u32 align, eAllocT
         return nullptr;
     const u32 n = zkFileSize(pFile, nullptr);
     void* pBuffer = nullptr;
-    // The block needs room for its alignment and bookkeeping too; a file that cannot fit is refused, not loaded
-    // into a heap it would exhaust.
-    const u32 largest = zkLargestFreeBlock();
-    const u32 overhead = align + 64;
-    if (n > (largest > overhead ? largest - overhead : 0)) {
+    // A file that cannot fit is refused, not loaded into a heap it would exhaust.
+    if (!zkCanAllocate(n, align)) {
         zkPrintf("Error: %s is %u bytes, more than the largest free block of memory (%u); it is not loaded\n",
-            pFileName, n, largest);
+            pFileName, n, zkLargestFreeBlock());
         zkClose(pFile);
         return nullptr;
     }

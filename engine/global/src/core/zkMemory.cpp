@@ -6,6 +6,9 @@
 #include "platform/os/OS.h"
 #include "platform/os/OSArena.h"
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdlib>
 
 // Constant-initialised, so allocations from static constructors find them in a defined state.
@@ -21,6 +24,11 @@ constexpr bool kStopOnForeignFree = false;
 constexpr bool kStopOnForeignFree = true;
 #endif
 
+
+// Bytes of the C-heap blocks handed out by zkSystemMalloc and not yet returned (either heap's). Signed: a block
+// returned that was never counted must not wrap it.
+std::atomic<s64> s_systemBytesHeld{0};
+
 } // namespace
 
 void* zkSystemMalloc(size_t size, u32 alignment)
@@ -32,7 +40,16 @@ void* zkSystemMalloc(size_t size, u32 alignment)
         OSReport("Error: the C heap cannot give %zu bytes with alignment %u\n", size, alignment);
         zkBreak();
     }
+    s_systemBytesHeld += static_cast<s64>(malloc_usable_size(p));
     return p;
+}
+
+void zkSystemFree(void* p)
+{
+    if (p == nullptr)
+        return;
+    s_systemBytesHeld -= static_cast<s64>(malloc_usable_size(p));
+    std::free(p);
 }
 
 void zkInitMemory()
@@ -44,9 +61,9 @@ void zkInitMemory()
     const OSArena main = OSGetMainArena();
     const OSArena virt = OSGetVirtualArena();
     StandardAllocator.Initialize(main.lo, main.size);
-    // Fresh heap memory reads 0xCD, so use of memory never written stands out. It is filled as it is first
-    // handed out: filling the whole arena up front would cost time and make all of it resident.
-    StandardAllocator.FillFreshBlocks(0xCD);
+    // Filled as it is first handed out: filling the whole arena up front would make all of it resident.
+    if (kFillFreshHeapMemory)
+        StandardAllocator.FillFreshBlocks(kFreshHeapFill);
     VirtualAllocator.Initialize(virt.lo, virt.size);
     OSReport("After zkInitMemory\n");
     OSReport("Free Memory: %u\n", StandardAllocator.TotalFreeMemory());
@@ -71,12 +88,23 @@ void* zkMalloc(size_t size, u32 alignment, bool atEnd)
 u32 zkLargestFreeBlock()
 {
 #if ZK_SYSTEM_MALLOC
-    return OS_MAIN_ARENA_SIZE;
+    const s64 held = s_systemBytesHeld.load();
+    if (held >= s64{OS_MAIN_ARENA_SIZE})
+        return 0;
+    return held <= 0 ? OS_MAIN_ARENA_SIZE : OS_MAIN_ARENA_SIZE - static_cast<u32>(held);
 #else
     if (!s_MemoryInitialized)
         zkInitMemory();
     return StandardAllocator.LargestFreeBlock();
 #endif
+}
+
+bool zkCanAllocate(u32 size, u32 alignment)
+{
+    // The block's header and pad words, and the worst alignment loss.
+    const u32 overhead = alignment + 64;
+    const u32 largest = zkLargestFreeBlock();
+    return size <= (largest > overhead ? largest - overhead : 0);
 }
 
 void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualHeap)
@@ -98,7 +126,7 @@ void zkFreeToHeaps(void* p, MemoryAllocator& standard, MemoryAllocator& virtualH
 void zkFree(void* p)
 {
 #if ZK_SYSTEM_MALLOC
-    std::free(p);
+    zkSystemFree(p);
 #else
     zkFreeToHeaps(p, StandardAllocator, VirtualAllocator);
 #endif

@@ -4,8 +4,6 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "platform/os/OSArena.h"
 
-#include <cstdlib>
-
 void* zkVirtualAlloc(u32 size, bool atEnd)
 {
 #if ZK_SYSTEM_MALLOC
@@ -21,7 +19,7 @@ void* zkVirtualAlloc(u32 size, bool atEnd)
 void zkVirtualFree(void* p)
 {
 #if ZK_SYSTEM_MALLOC
-    std::free(p);
+    zkSystemFree(p);
 #else
     VirtualAllocator.Free(p);
 #endif

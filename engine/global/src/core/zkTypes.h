@@ -1,18 +1,4 @@
-// Fixed-size types used everywhere. A 32-bit value (hash, id, mask, size, tick, colour) is u32.
+// Fixed-size types used everywhere: the platform's own (u8 … f64), so the engine and the platform share one set.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-using u8 = std::uint8_t;
-using s8 = std::int8_t;
-using u16 = std::uint16_t;
-using s16 = std::int16_t;
-using u32 = std::uint32_t;
-using s32 = std::int32_t;
-using u64 = std::uint64_t;
-using s64 = std::int64_t;
-using f32 = float;
-using f64 = double;
-
-static_assert(sizeof(f32) == 4 && sizeof(f64) == 8);
+#include "platform/base/PlatformTypes.h"

@@ -16,7 +16,7 @@ enum eGLView {
     GLV_CoPlanar0, GLV_CoPlanar, GLV_Shadow1, GLV_ShadowBlend1, GLV_UnsortedPerspective, GLV_DepthOfField,
     GLV_LingeringParticles, GLV_Particles, GLV_InvisiblePlane, GLV_ElectricFence, GLV_CameraSpace,
     GLV_ScreenBlur, GLV_ScreenBlur2, GLV_ScreenGrab, GLV_FrontEnd, GLV_UnsortedOrtho, GLV_Transitions3D,
-    GLV_Transitions, GLV_Anark3D_BG, GLV_Anark, GLV_Anark3D_FG, GLV_Debug,
+    GLV_Transitions, GLV_Stage3D_BG, GLV_Stage, GLV_Stage3D_FG, GLV_Debug,
     GLV_Num
 };
 static_assert(GLV_Debug == 33 && GLV_Num == 34);

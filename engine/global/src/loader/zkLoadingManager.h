@@ -22,7 +22,7 @@ protected:
 
 // The task that starts queued loaders in turn and polls the current one each frame. At most one loader
 // completes per Run, and a loader started in Run is first polled in the next one.
-class LoadingManager : public zkTask {
+class LoadingManager final : public zkTask {
 public:
     // A queue of `maxEntries` loaders (the current one included).
     explicit LoadingManager(unsigned int maxEntries);

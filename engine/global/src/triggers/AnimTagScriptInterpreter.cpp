@@ -47,9 +47,17 @@ bool AnimTagScriptInterpreter::SetupAnimationTriggers(const BinaryTriggerFile& f
                  kMaxBytecodes);
         return false;
     }
+    // The copy stays for the match, beside the file still loaded: a byte code the heap cannot hold is refused
+    // rather than exhausting it.
+    const u32 size = file.GetByteCodeSize();
+    if (!zkCanAllocate(size, 8)) {
+        zkPrintf("Error: trigger file %s refused: its byte code of %u bytes does not fit in memory (largest free "
+                 "block %u); no triggers installed\n",
+                 file.GetName(), size, zkLargestFreeBlock());
+        return false;
+    }
     // The byte code is checked by attaching it, and every script offset against its code, before anything is
     // installed.
-    const u32 size = file.GetByteCodeSize();
     u8* pCopy = static_cast<u8*>(zkMalloc(size, 8, false));
     std::memcpy(pCopy, file.GetByteCode(), size);
     bool ok = Attach(pCopy, size);

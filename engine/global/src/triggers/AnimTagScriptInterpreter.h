@@ -36,8 +36,8 @@ public:
 
     // Installs the triggers of `pFileName` on the clips of `pInventory` and keeps a copy of its byte code.
     // Returns false, installing nothing, when the file is missing or malformed (a range outside the file, a bad
-    // byte-code image, a script offset outside its code) or when kMaxBytecodes files are set up already; each
-    // is reported with "Error: ".
+    // byte-code image, a script offset outside its code), when its byte code does not fit in the heap or when
+    // kMaxBytecodes files are set up already; each is reported with "Error: ".
     bool SetupAnimationTriggers(const char* pFileName, cInventory<cSAnim>* pInventory);
     // The same for a file already read.
     bool SetupAnimationTriggers(const BinaryTriggerFile& file, cInventory<cSAnim>* pInventory);

@@ -340,7 +340,7 @@ void ReportSkinned()
     if (s_reportedSkinned)
         return;
     s_reportedSkinned = true;
-    zkPrintf("Error: a hardware-skinned packet without a display list is not drawn\n");
+    zkPrintf("Error: a hardware-skinned packet is not drawn from a plain index array\n");
 }
 
 // Every vertex's index, written once per indexed attribute.
@@ -360,20 +360,22 @@ void Draw(const glModelPacket& packet)
     if (packet.primType >= GLP_Num)
         return;
     const void* ib = packet.indexBuffer;
+    if (ib == nullptr) {
+        DrawImmediate(packet, nullptr);
+        return;
+    }
     const bool list = dlIsDisplayList(ib);
-    // A hardware-skinned packet's bone slots live in its display list; without one it cannot be drawn.
-    if (ShaderSkinMesh::IsHardwareSkinned(packet) && !list) {
+    if (s_state.numIndices == 0 || (list && s_state.numIndices == packet.numStreams)) {
+        if (list)
+            GXCallDisplayList(dlGetDisplayList(ib), dlGetSize(ib));
+        return;
+    }
+    // A hardware-skinned packet's bone slots live in its display list: its index array alone cannot draw it.
+    if (ShaderSkinMesh::IsHardwareSkinned(packet)) {
         ReportSkinned();
         return;
     }
-    if (ib == nullptr) {
-        DrawImmediate(packet, nullptr);
-    } else if (s_state.numIndices == 0 || (list && s_state.numIndices == packet.numStreams)) {
-        if (list)
-            GXCallDisplayList(dlGetDisplayList(ib), dlGetSize(ib));
-    } else {
-        DrawImmediate(packet, dlGetIndices(ib));
-    }
+    DrawImmediate(packet, dlGetIndices(ib));
 }
 
 } // namespace

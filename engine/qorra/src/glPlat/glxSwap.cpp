@@ -3,18 +3,24 @@
 // Hitz overlaps the processor's next frame with the graphics processor's drawing: the copy is issued after the
 // views and shown before the next frame, on the next retrace unless one has already passed since the copy.
 // Break mode would hold the graphics processor a frame behind with a FIFO breakpoint; the PC's FIFO has none,
-// so it runs as hitz. A screen shot is asked for from a development tool by setting "glx/screenshot".
+// so it runs as hitz. A screen shot is asked for from a development tool by setting "glx/screenshot", the movie
+// output (a shot of every frame) by setting "glx/movieoutput"; the PC's frame pictures come from the key "shots".
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "engine/qorra/src/glPlat/gxState.h"
 
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glStartup.h"
 #include "platform/gx/GX.h"
+#include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,6 +36,7 @@ struct SwapState {
     u32 m_count0 = 0;
     volatile bool mbInRetrace = false;
     u32 m_shot = 0;
+    std::vector<u32> m_pictures; // frames still to be written as PNG pictures, ascending
 };
 
 SwapState s_swap;
@@ -77,6 +84,35 @@ bool ScreenShotRequested()
         return false;
     config.Set("glx/screenshot", false);
     return true;
+}
+
+// The development tools' movie output: on while the key says so, read every frame so it can be switched live.
+bool MovieOutputOn()
+{
+    Config& config = Config::Global();
+    return config.Exists("glx/movieoutput") && config.Get<bool>("glx/movieoutput", false);
+}
+
+// Writes this frame's PNG picture when one was asked for.
+void TakePicture()
+{
+    std::vector<u32>& pending = s_swap.m_pictures;
+    const u32 frame = glGetCurrentFrame() + 1;
+    while (!pending.empty() && pending.front() < frame) {
+        zkPrintf("Warning: shots: frame %u was not drawn (discarded); no picture\n", pending.front());
+        pending.erase(pending.begin());
+    }
+    if (pending.empty() || pending.front() != frame)
+        return;
+    pending.erase(pending.begin());
+    const std::vector<u32> pixels = gxHostReadEfb();
+    if (pixels.size() != static_cast<size_t>(kShotWidth) * kShotHeight) {
+        zkPrintf("Error: shots: frame %u: nothing is drawn (draw=false or no OpenGL); no picture\n", frame);
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%05u.png", frame);
+    gxHostWritePng(name, pixels, kShotWidth, kShotHeight); // reports a file it cannot write
 }
 
 void PutLE16(u8* p, u32 value)
@@ -145,6 +181,7 @@ void glxSwapPre()
 void glxSwapPost()
 {
     void* target = s_swap.m_buffers[s_swap.m_current];
+    TakePicture();
     if (s_swap.m_mode == GLXSwap_Simple) {
         WritesOn();
         GXCopyDisp(target, true);
@@ -156,6 +193,8 @@ void glxSwapPost()
     }
     if (ScreenShotRequested())
         glx_ScreenCapture(false);
+    if (s_swap.m_mode == GLXSwap_Hitz && MovieOutputOn())
+        glx_ScreenCapture(true);
     GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
     WritesOn();
     GXCopyDisp(target, true);
@@ -233,4 +272,11 @@ u32 glx_ScreenShotTool(u32, char*, char*)
 {
     Config::Global().Set("glx/screenshot", true);
     return 0;
+}
+
+void glx_SetShotFrames(std::vector<u32> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    s_swap.m_pictures = std::move(frames);
 }

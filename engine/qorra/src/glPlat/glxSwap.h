@@ -4,6 +4,8 @@
 
 #include "engine/global/src/core/zkTypes.h"
 
+#include <vector>
+
 enum eGLXSwapMode : u32 { GLXSwap_Simple = 0, GLXSwap_Hitz = 1, GLXSwap_Break = 2 };
 
 // Takes the two frame buffers (the first receives the first copy) and the mode from "swapmode": "simple",
@@ -24,10 +26,17 @@ void glxShutdownSwap();
 
 // Writes the embedded frame buffer to "shotNNN.tga" ("../shotNNN.tga" for a movie frame) in the working
 // directory: an 18-byte header, then 640 × 448 blue, green, red pixels from the top row down. The shot number
-// advances even when the file cannot be opened.
+// advances even when the file cannot be opened. In hitz mode, while the key "glx/movieoutput" is true, every
+// frame is captured as a movie frame (the development tools' movie output).
 void glx_ScreenCapture(bool movieFrame);
 // The debug link's screen-shot tool: asks for one shot after the next frame's views, as setting the key
 // "glx/screenshot" does. Any payload; no reply.
 constexpr u16 GLX_SCREENSHOT_TOOL = 3;
 u32 glx_ScreenShotTool(u32 payloadSize, char* payload, char* reply);
 void glx_ResetCaptureFrame();
+
+// The PC's pictures of chosen frames: frame F (counting from 1, the first frame sent after the graphics
+// start-up) is written, in every swap mode, as the PNG file "frameNNNNN.png" (F with at least five digits) in the
+// working directory, from the embedded frame buffer after the frame's views. A frame that is not drawn
+// (discarded) is reported and skipped; nothing can be captured when nothing is drawn (draw=false).
+void glx_SetShotFrames(std::vector<u32> frames);

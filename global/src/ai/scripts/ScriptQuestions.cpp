@@ -5,9 +5,6 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cFielder.h"
 
-const FuzzyVariant fvNotSet = {};
-cTeam* g_pFuzzyCurrentTeam = nullptr;
-cFielder* g_pFuzzyCurrentFielder = nullptr;
 ScriptQuestionAnswers g_ScriptQuestionAnswers;
 
 namespace {
@@ -17,22 +14,6 @@ float Answer(const char* question, float value)
     return value;
 }
 } // namespace
-
-void FuzzyScriptSetCurrentTeam(cTeam* team)
-{
-    g_pFuzzyCurrentTeam = team;
-}
-
-void FuzzyScriptSetCurrentFielder(cFielder* fielder)
-{
-    g_pFuzzyCurrentFielder = fielder;
-}
-
-void FuzzyScriptClearGlobals()
-{
-    g_pFuzzyCurrentTeam = nullptr;
-    g_pFuzzyCurrentFielder = nullptr;
-}
 
 float AbleToInterceptBall(cFielder*)
 {
@@ -133,8 +114,8 @@ float LikelyToScoreFromPosition(const zkVector3&, const zkVector3&, const cNet*,
 FuzzyVariant Fuzzy::GetPassDirection(cPlayer*, cPlayer*)
 {
     zkCallTrace::Record("Fuzzy::GetPassDirection");
-    FuzzyVariant v = fvNotSet;
-    v.mValue = g_ScriptQuestionAnswers.nPassDirection;
+    FuzzyVariant v;
+    v.SetInt(g_ScriptQuestionAnswers.nPassDirection);
     return v;
 }
 
@@ -143,9 +124,4 @@ float Fuzzy::GetSwapControllerScore(cPlayer* player)
     const auto perPlayer = g_ScriptQuestionAnswers.pfnSwapControllerScore;
     return Answer("Fuzzy::GetSwapControllerScore",
                   perPlayer != nullptr ? perPlayer(player) : g_ScriptQuestionAnswers.fSwapControllerScore);
-}
-
-void ScriptQuestionCache::Clear()
-{
-    zkCallTrace::Record("ScriptQuestionCache::Clear");
 }

@@ -1,32 +1,14 @@
-// The AI scripts' questions and fuzzy values as the match uses them. (Stand-in until the scripts land: every
+// The AI scripts' questions as the match uses them. (Stand-in until the scripts land: every
 // question records its call on the call trace and answers with the value tests set here.)
 #pragma once
 
-#include "engine/global/src/core/zkSingleton.h"
 #include "engine/global/src/math/math.h"
+#include "global/src/ai/FuzzyVariant.h"
 
 class cTeam;
 class cFielder;
 class cPlayer;
 class cNet;
-
-// A tagged value with a confidence, as the AI's decisions pass them.
-struct FuzzyVariant {
-    int mValue = 0;
-    float mConfidence = 0.0f;
-    bool mbSet = false;
-    zkVector3 mv3Value = {};        // a position value (a run-to-location desire's target)
-    float mfSelectionChance = 0.0f; // how likely a choice among values picks this one
-};
-// The shared unset value, passed where a desire takes no fuzzy argument.
-extern const FuzzyVariant fvNotSet;
-
-// The globals the questions read; the match sets them around each team's and character's update.
-void FuzzyScriptSetCurrentTeam(cTeam* team);
-void FuzzyScriptSetCurrentFielder(cFielder* fielder);
-void FuzzyScriptClearGlobals();
-extern cTeam* g_pFuzzyCurrentTeam;
-extern cFielder* g_pFuzzyCurrentFielder;
 
 // The answers of the stand-in questions (confidences 0..1). ReceivingPass is 1 for pPassTarget (when
 // unset, for the receiver of the ball's pass), else 0.
@@ -88,10 +70,3 @@ FuzzyVariant GetPassDirection(cPlayer* passer, cPlayer* receiver);
 // How good a candidate the player is for taking over a human controller.
 float GetSwapControllerScore(cPlayer* player);
 } // namespace Fuzzy
-
-// The cache of question answers; the match creates it when absent and destroys it at its end.
-class ScriptQuestionCache : public zkSingleton<ScriptQuestionCache> {
-public:
-    // Forgets every cached answer (the stand-in caches nothing).
-    void Clear();
-};

@@ -4,7 +4,7 @@
 
 #include "global/src/fe/GameSceneManager.h"
 
-class Event;
+struct Event;
 
 class OverlayManager : public BaseGameSceneManager, public zkSingleton<OverlayManager> {
 public:

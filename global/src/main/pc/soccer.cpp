@@ -1,6 +1,7 @@
 // The PC entry: soccer [--disc DIR] [--card DIR] [KEY=VALUE ...]. Reads the command line, starts the game and
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
@@ -18,11 +19,13 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The keys of the PC build itself; every other key is the game's.
-const char* const kPcKeys[] = {"headless", "frames", "devkit", "draw", "window/width", "window/height", "fullscreen"};
+const char* const kPcKeys[] = {"headless", "frames", "shots", "devkit", "draw", "window/width", "window/height",
+                               "fullscreen"};
 
 void Usage(FILE* out)
 {
@@ -38,8 +41,11 @@ void Usage(FILE* out)
         "  draw=false        with headless=true: run every task but draw nothing\n"
         "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digest\n"
         "                    of the match's state over the run\n"
+        "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
+        "                    in the working directory\n"
         "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
-        "  devkit=true       behave as a development console (host files, the debug link)\n"
+        "  devkit=true       behave as a development console: host files, and the debug link on\n"
+        "                    127.0.0.1:5656 (unless DisableComListener=true); without it no port is opened\n"
         "  window/width=N    window/height=N    fullscreen=true\n"
         "\n"
         "Every KEY=VALUE overrides the disc's configuration files common.ini, platform.ini, locale.ini and\n"
@@ -83,6 +89,22 @@ long ParseFrames(const std::string& text)
     errno = 0;
     const long n = std::strtol(text.c_str(), nullptr, 10);
     return errno == 0 ? n : 0;
+}
+
+// Frame numbers separated by commas, each as ParseFrames takes it and at most 2^32 - 1; false for anything else.
+bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const long frame = ParseFrames(text.substr(start, comma - start)); // the last: the rest of the text
+        if (frame <= 0 || frame > 0xFFFFFFFFL)
+            return false;
+        pFrames->push_back(static_cast<u32>(frame));
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
 }
 
 bool IsDirectory(const std::string& path)
@@ -144,6 +166,7 @@ int main(int argc, char** argv)
     // The keys that shape the platform itself take effect before start-up.
     long frames = 0;
     bool drawOff = false;
+    std::vector<u32> shots;
     for (const auto& [key, value] : overrides) {
         if (SameNoCase(key, "draw")) {
             bool b = true;
@@ -156,8 +179,15 @@ int main(int argc, char** argv)
             frames = ParseFrames(value);
             if (frames <= 0)
                 return Fail("frames=%s: the frame count must be a positive whole number", value.c_str());
+        } else if (SameNoCase(key, "shots")) {
+            shots.clear();
+            if (!ParseShots(value, &shots))
+                return Fail("shots=%s: the frames must be positive whole numbers separated by commas", value.c_str());
         }
     }
+    for (u32 shot : shots)
+        if (frames > 0 && shot > frames)
+            std::fprintf(stderr, "Warning: shots: frame %u comes after the last frame (frames=%ld)\n", shot, frames);
 
     if (drawOff && !VIIsHeadless())
         std::fprintf(stderr, "Warning: draw=false needs headless=true; the window is drawn\n");
@@ -167,6 +197,7 @@ int main(int argc, char** argv)
         CARDSetSlotDir(0, cardRoot.c_str());
     OSInstallQuitSignals();
     SetStartupOverrides(overrides);
+    glx_SetShotFrames(shots);
     MainStart();
     long pass = 0;
     for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {

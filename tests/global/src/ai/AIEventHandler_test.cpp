@@ -1,5 +1,6 @@
 // The match's game-event handler on the passive players: the kick-off, bomb blasts, power-up hits and their
-// statistics event, fouls and awards, interceptions, the goal's release of the controllers and bad records.
+// statistics event, fouls and awards, interceptions, the cut-scene's run to positions, the goal's release of the
+// controllers and bad records.
 #include "global/src/ai/cGame.h"
 
 #include "global/src/db/GameInfoManager.h"
@@ -295,6 +296,34 @@ TEST_F(AIEventHandlerTest, AnInterceptionMakesBothTeamsChooseMarksAndRolesAgain)
         EXPECT_EQ(0u, team->mtRoleTimer.m_uPackedTime);
     }
     g_pBall->m_pPrevOwner = nullptr;
+}
+
+TEST_F(AIEventHandlerTest, ACutSceneSendsEveryFielderToItsSpotAsAVectorTarget)
+{
+    const zkVector3 home[4] = {V(-1, 2), V(-3, 4), V(-5, 6), V(-7, 8)};
+    const zkVector3 away[4] = {V(1, -2), V(3, -4), V(5, -6), V(7, -8)};
+    F(0, 2).mAnswers.bRunning = true; // a running fielder starts at once, the others queue it
+    auto* d = PostGameEvent<CharacterDirectionData>(GE_CHARACTER_DIRECTION);
+    d->home = home;
+    d->away = away;
+    Dispatch();
+    EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, F(0, 2).m_eFielderDesireState);
+    const FuzzyVariant& started = F(0, 2).mArgs.desireOpt1;
+    EXPECT_EQ(FT_VECTOR, started.GetType());
+    EXPECT_EQ(-5.0f, started.GetVector().x);
+    EXPECT_EQ(6.0f, started.GetVector().y);
+    EXPECT_EQ(0.0f, started.Confidence);
+    EXPECT_EQ(1.0f, started.SelectionChance);
+    EXPECT_FALSE(F(0, 2).mArgs.desireOpt2.IsSet());
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 4; ++i) {
+            if (side == 0 && i == 2)
+                continue;
+            const sDesireParams& queued = F(side, i).m_sQueuedDesireParams;
+            EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, queued.eDesireType) << side << i;
+            EXPECT_EQ((side == 0 ? home : away)[i].y, queued.opt1.GetVector().y) << side << i;
+        }
+    }
 }
 
 TEST_F(AIEventHandlerTest, AGoalReleasesEveryHumanControllerAndTheEndOfThePresentationStopsTheRunningLoops)

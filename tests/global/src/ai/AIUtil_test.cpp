@@ -1,5 +1,10 @@
-// AI helpers: intercept times, the marking assignment, the fast exponential, ramps and fuzzy comparisons.
+// AI helpers: intercept times, the marking assignment, the fast exponential, ramps, fuzzy comparisons and dice,
+// angles, and the geometry of the field, frames and planes.
 #include "global/src/ai/AIUtil.h"
+
+#include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIRandomState.h"
+#include "global/src/ai/cField.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +222,149 @@ TEST(MakePerpendicularPlane, NormalisesTheNormalAndOffsetsTheDistance)
     EXPECT_FLOAT_EQ(1.5f, plane.w);
     MakePerpendicularPlane(V(3, 1, 0), V(0, 0, 0), plane, 0.5f);
     EXPECT_EQ(0.5f, plane.w);
+}
+
+TEST(AILocToFieldLoc, InvertsFieldLocToAILocAndClamps)
+{
+    for (eTeamSide side : {HOME, AWAY}) {
+        for (const zkVector3& field : {V(-20.60211f, -12.0825f), V(0, 0), V(10.301055f, 6.04125f), V(-3, 7)}) {
+            zkVector3 ai, back = V(9, 9, 9);
+            FieldLocToAILoc(ai, field, side);
+            AILocToFieldLoc(back, ai, side);
+            EXPECT_NEAR(field.x, back.x, 1e-4f) << side;
+            EXPECT_NEAR(field.y, back.y, 1e-4f) << side;
+            EXPECT_EQ(0.0f, back.z);
+        }
+    }
+    zkVector3 out;
+    AILocToFieldLoc(out, V(2, 0), HOME); // the centre spot, exactly
+    EXPECT_EQ(0.0f, out.x);
+    EXPECT_EQ(0.0f, out.y);
+    AILocToFieldLoc(out, V(-9999.9f, -9999.9f), HOME); // a missing coordinate: the own goal line and sideline
+    EXPECT_FLOAT_EQ(-20.60211f, out.x);
+    EXPECT_FLOAT_EQ(-12.0825f, out.y);
+    AILocToFieldLoc(out, V(1, 0.5f), AWAY); // the away side's AI space runs the other way
+    EXPECT_NEAR(10.301055f, out.x, 1e-4f);
+    EXPECT_NEAR(-6.04125f, out.y, 1e-4f);
+}
+
+TEST(AIAngleOf, EightDirectionsAndTheOrigin)
+{
+    // The table arc tangent is exact on the axes and within a few units on the diagonals.
+    const struct {
+        float dx, dy;
+        s32 angle;
+    } cases[] = {{1, 0, 0},          {1, 1, 0x2000},  {0, 1, 0x4000},  {-1, 1, 0x6000},
+                 {-1, 0, 0x8000},    {-1, -1, 0xA000}, {0, -1, 0xC000}, {1, -1, 0xE000}};
+    for (const auto& c : cases) {
+        const s32 got = AIAngleOf(c.dx * 3.0f, c.dy * 3.0f);
+        if (c.dx == 0.0f || c.dy == 0.0f)
+            EXPECT_EQ(c.angle, got) << c.dx << ", " << c.dy;
+        else
+            EXPECT_LE(std::abs(AIAngleDelta(static_cast<u16>(got), static_cast<u16>(c.angle))), 8)
+                << c.dx << ", " << c.dy << " gave " << got;
+    }
+    EXPECT_EQ(0xC000, AIAngleOf(0.0f, 0.0f)) << "no direction: callers guard it";
+    EXPECT_EQ(1036, AIAngleDelta(500, 65000));
+    EXPECT_EQ(-1036, AIAngleDelta(65000, 500));
+    EXPECT_EQ(-32768, AIAngleDelta(0x8000, 0));
+    EXPECT_EQ(32768, std::abs(AIAngleDelta(0, 0x8000))) << "half a turn keeps its size";
+}
+
+TEST(GetClosestPointOnSidelines, NearestBoundaryWithTheGoalLineWinningATie)
+{
+    const float X = cField::GetGoalLineX(1u);
+    const float Y = cField::GetSidelineY(1u);
+    const struct {
+        zkVector3 p;
+        zkVector3 want;
+    } cases[] = {
+        {V(X - 2.0f, Y - 2.0f, 5), V(X, Y - 2.0f)},       // as near to both: the goal line
+        {V(-(X - 2.0f), -(Y - 2.0f)), V(-X, -(Y - 2.0f))}, // the same in the other corner
+        {V(3, -(Y - 1.0f), 2), V(3, -Y)},                   // a sideline
+        {V(-(X - 0.5f), 4), V(-X, 4)},                      // the home goal line
+        {V(0, 0), V(0, Y)},                                 // the centre: nearer a sideline; y 0 counts as +
+    };
+    for (const auto& c : cases) {
+        const zkVector3 got = GetClosestPointOnSidelines(c.p);
+        EXPECT_EQ(c.want.x, got.x) << c.p.x << ", " << c.p.y;
+        EXPECT_EQ(c.want.y, got.y) << c.p.x << ", " << c.p.y;
+        EXPECT_EQ(0.0f, got.z);
+    }
+    EXPECT_EQ(1.0f, AIsgn(0.0f));
+    EXPECT_EQ(-1.0f, AIsgn(-0.5f));
+}
+
+TEST(GetClosestPointOnLineABFromPointC, ProjectsOrGivesTheEndExactly)
+{
+    const zkVector3 a = V(1.1f, 2.3f, 0.7f), b = V(5.3f, -1.9f, 0.7f);
+    const zkVector3 behindA = GetClosestPointOnLineABFromPointC(a, b, V(-3, 4, 0));
+    EXPECT_TRUE(behindA.x == a.x && behindA.y == a.y && behindA.z == a.z);
+    const zkVector3 pastB = GetClosestPointOnLineABFromPointC(a, b, V(9, -4, 2));
+    EXPECT_TRUE(pastB.x == b.x && pastB.y == b.y && pastB.z == b.z);
+    const zkVector3 mid = GetClosestPointOnLineABFromPointC(V(0, 0), V(10, 0), V(4, 3, 1));
+    EXPECT_FLOAT_EQ(4.0f, mid.x);
+    EXPECT_FLOAT_EQ(0.0f, mid.y);
+    const zkVector3 same = GetClosestPointOnLineABFromPointC(a, a, V(0, 0));
+    EXPECT_EQ(a.x, same.x);
+}
+
+TEST(IsPointInCone, RayBetweenThePlanePointsOnTheirSide)
+{
+    const zkVector3 pivot = V(0, 0), p1 = V(10, 3), p2 = V(10, -3);
+    const struct {
+        zkVector3 point;
+        bool in;
+    } cases[] = {
+        {V(2, 0), true},     // straight between them
+        {V(2, 0.5f), true},  // still between
+        {V(2, 1.0f), false}, // the ray passes above p1
+        {V(-2, 0), false},   // pointing away: not nearer to p1 than the pivot
+        {V(2, 0.6f), false}, // on the line through p1: not strictly between
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.in, IsPointInCone(c.point, pivot, p1, p2)) << c.point.x << ", " << c.point.y;
+}
+
+TEST(GetLocalPoint, UndoesGetWorldPoint)
+{
+    const zkVector3 origin = V(4, -2, 1);
+    for (u16 a : {u16{0}, u16{0x4000}, u16{12345}, u16{0xC000}}) {
+        zkVector3 world, local;
+        GetWorldPoint(world, V(1.5f, -0.5f, 2), origin, a);
+        GetLocalPoint(local, world, origin, a);
+        EXPECT_NEAR(1.5f, local.x, 1e-4f) << a;
+        EXPECT_NEAR(-0.5f, local.y, 1e-4f) << a;
+        EXPECT_EQ(2.0f, local.z);
+    }
+    zkVector3 ahead;
+    GetLocalPoint(ahead, V(4, 1, 0), origin, 0x4000); // facing +y, 3 ahead
+    EXPECT_NEAR(3.0f, ahead.x, 1e-5f);
+    EXPECT_NEAR(0.0f, ahead.y, 1e-5f);
+
+    zkVector4 plane;
+    MakePerpendicularPlane(V(3, 1, 0), u16{0x4000}, plane, 0.5f);
+    EXPECT_NEAR(0.0f, plane.x, 1e-6f);
+    EXPECT_NEAR(1.0f, plane.y, 1e-6f);
+    EXPECT_EQ(0.0f, plane.z);
+    EXPECT_NEAR(1.5f, plane.w, 1e-6f);
+}
+
+TEST(RandomChance, SharesOneFilteredSequenceWithGenerateFilteredRandom)
+{
+    zkSRand(5);
+    zkSetRandomSeed(5, &zkDefaultSeed);
+    ResetAIRandomState();
+    const float r1 = GenerateFilteredRandom();
+    const float r2 = GenerateFilteredRandom();
+    EXPECT_TRUE(r1 >= 0.0f && r1 <= 1.0f);
+    zkSRand(5);
+    zkSetRandomSeed(5, &zkDefaultSeed);
+    ResetAIRandomState();
+    EXPECT_FLOAT_EQ(FGREATER(0.5f, r1), RandomChance(0.5f));
+    EXPECT_EQ(r2, GenerateFilteredRandom());
+    EXPECT_EQ(0.0f, RandomChance(0.0f)) << "nothing beats a chance of 0";
+    ResetAIRandomState();
 }
 
 } // namespace

@@ -301,6 +301,29 @@ TEST_F(CreateCharactersTest, EveryClassLoadsFromTheGeneratedSetWithoutReports)
         EXPECT_TRUE(look.bLoaded);
 }
 
+// A body file that is missing or empty is reported by name; the character is still made, without body volumes.
+TEST_F(CreateCharactersTest, MissingOrEmptyBodyFileIsReportedByName)
+{
+    const eCharacterClass kind = static_cast<eCharacterClass>(0);
+    const char* file = g_aCharacterTemplateInfo[kind].szPhysicsFilename;
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "missing");
+        if (empty)
+            mDisc->Write(file, {});
+        else
+            mDisc->Remove(file);
+        zkCapturePrints prints;
+        cPlayer* p = CreateCharacter(0, 0, kind, false);
+        const std::string out = prints.Take();
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: ")) << out;
+        EXPECT_NE(std::string::npos, out.find(std::string("Error: body file ") + file + " ")) << out;
+        EXPECT_EQ(0u, g_aCharacterTemplates[kind]->pPhysicsData->physicsElementCount);
+        delete p;
+        DestroyCharacters();
+    }
+}
+
 TEST_F(CreateCharactersTest, SidekicksWearTheirCaptainsColoursWhenTheDiscHasThem)
 {
     const u32 none = 0xFFFFFFFFu;

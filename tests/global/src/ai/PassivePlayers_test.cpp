@@ -94,8 +94,7 @@ TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
     f.mIndex = 3;
     cFielder receiver;
     FuzzyVariant opt;
-    opt.mValue = 9;
-    opt.mbSet = true;
+    opt.SetInt(9);
 
     EXPECT_TRUE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, opt, fvNotSet));
     EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, fvNotSet, fvNotSet)); // no change
@@ -103,7 +102,7 @@ TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
     EXPECT_EQ(-1.0f, f.m_fDesireDuration);
     f.QueueDesire(FIELDERDESIRE_MARK, 2.0f, opt, fvNotSet);
     EXPECT_EQ(FIELDERDESIRE_MARK, f.m_sQueuedDesireParams.eDesireType);
-    EXPECT_EQ(9, f.m_sQueuedDesireParams.opt1.mValue);
+    EXPECT_EQ(9, f.m_sQueuedDesireParams.opt1.GetInt());
     f.ClearQueuedDesire();
     EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
     f.EndDesire(true);

@@ -1,5 +1,5 @@
 // Tuning sets read from files made by the tuning writer: defaults, conversions, power-up options, the skill
-// blend and list, the character sets and the fuzzy ramps.
+// blend and list, the character sets (every key of a full class file) and the fuzzy ramps.
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/FuzzyTweaks.h"
 #include "global/src/ai/GameTweaks.h"
@@ -10,7 +10,10 @@
 #include "tests/global/src/db/DbTest.h"
 #include "tools/tweaks/TweaksWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -224,6 +227,158 @@ TEST_F(TweaksTest, CharacterFileWithoutKeys)
     EXPECT_FLOAT_EQ(7.0f, brumm.fRunningSpeed);
     EXPECT_FLOAT_EQ(0.9f, brumm.fShooting);
     EXPECT_FLOAT_EQ(25.0f, brumm.fRunningAccel);
+}
+
+namespace {
+
+// Every key of a character class file and the field it fills, by name: a value swapped between two fields or
+// lost on the way shows.
+struct FloatKey {
+    const char* key;
+    float FielderTweaks::*field;
+};
+const FloatKey kFielderFloats[] = {
+    {"Jog Speed", &FielderTweaks::fJoggingSpeed},
+    {"Running Speed", &FielderTweaks::fRunningSpeed},
+    {"Capsule Height", &FielderTweaks::fPhysCapsuleHeight},
+    {"Capsule Width", &FielderTweaks::fPhysCapsuleRadius},
+    {"Running Turn Speed", &FielderTweaks::fRunningDirectionSeekSpeed},
+    {"Pass Ground Speed Max", &FielderTweaks::fPassGroundSpeedMax},
+    {"Pass Ground Speed Min", &FielderTweaks::fPassGroundSpeedMin},
+    {"Pass Volley Speed Max", &FielderTweaks::fPassVolleySpeedMax},
+    {"Pass Volley Speed Min", &FielderTweaks::fPassVolleySpeedMin},
+    {"Strafe Turn Speed", &FielderTweaks::fRunningStrafeDirectionSeekSpeed},
+    {"Strafe Speed", &FielderTweaks::fRunningStrafeSpeed},
+    {"Run Backwards Speed", &FielderTweaks::fRunningBackwardsSpeed},
+    {"Turbo Turn Speed", &FielderTweaks::fRunningTurboDirectionSeekSpeed},
+    {"Turbo Speed", &FielderTweaks::fRunningTurboSpeed},
+    {"WB Run Turn Speed", &FielderTweaks::fRunningWBDirectionSeekSpeed},
+    {"WB Run Speed", &FielderTweaks::fRunningWBSpeed},
+    {"WB Run Turbo Turn Speed", &FielderTweaks::fRunningWBTurboDirectionSeekSpeed},
+    {"WB Run Turbo Level 1 Speed", &FielderTweaks::fRunningWBTurboSpeedLevel1},
+    {"WB Run Turbo Level 2 Speed", &FielderTweaks::fRunningWBTurboSpeedLevel2},
+    {"WB Run Turbo Level 3 Speed", &FielderTweaks::fRunningWBTurboSpeedLevel3},
+    {"S2S Nis Begin Frame", &FielderTweaks::fCaptainS2SNisBeginFrame},
+    {"S2S Nis End Frame", &FielderTweaks::fCaptainS2SNisEndFrame},
+    {"S2S Kick Frame", &FielderTweaks::fS2SKickFrame},
+    {"S2S 1st Jump Frame", &FielderTweaks::fS2S1stJumpFrame},
+    {"Big Chance", &FielderTweaks::fChanceForBig},
+    {"Multiples Chance", &FielderTweaks::fChanceForMultiples},
+    {"Aggression", &FielderTweaks::fAggression},
+    {"Shooting", &FielderTweaks::fShooting},
+    {"Passing", &FielderTweaks::fPassing},
+    {"Dekeing", &FielderTweaks::fDekeing},
+    {"Shot Min Speed", &FielderTweaks::fShotMinSpeed},
+    {"Shot Max Speed", &FielderTweaks::fShotMaxSpeed},
+    {"Chip Shot Min Speed", &FielderTweaks::fShotChipMinSpeed},
+    {"Chip Shot Max Speed", &FielderTweaks::fShotChipMaxSpeed},
+};
+struct IntKey {
+    const char* key;
+    s32 FielderTweaks::*field;
+};
+const IntKey kFielderInts[] = {
+    {"Red Puck Chance", &FielderTweaks::nChanceForRedPuck},
+    {"Green Puck Chance", &FielderTweaks::nChanceForGreenPuck},
+    {"Barbo Puck Chance", &FielderTweaks::nChanceForBarboPuck},
+    {"Freeze Puck Chance", &FielderTweaks::nChanceForFreezePuck},
+    {"Tonic Chance", &FielderTweaks::nChanceForTonic},
+    {"Slick Chance", &FielderTweaks::nChanceForSlick},
+    {"Fusebug Chance", &FielderTweaks::nChanceForFusebug},
+};
+struct GoalieKey {
+    const char* key;
+    float GoalieTweaks::*field;
+};
+const GoalieKey kGoalieFloats[] = {
+    {"Jog Speed", &GoalieTweaks::fJoggingSpeed},
+    {"Running Speed", &GoalieTweaks::fRunningSpeed},
+    {"Capsule Height", &GoalieTweaks::fPhysCapsuleHeight},
+    {"Capsule Width", &GoalieTweaks::fPhysCapsuleRadius},
+    {"Running Turn Speed", &GoalieTweaks::fRunningDirectionSeekSpeed},
+    {"Pass Ground Speed Max", &GoalieTweaks::fPassGroundSpeedMax},
+    {"Pass Ground Speed Min", &GoalieTweaks::fPassGroundSpeedMin},
+    {"Pass Volley Speed Max", &GoalieTweaks::fPassVolleySpeedMax},
+    {"Pass Volley Speed Min", &GoalieTweaks::fPassVolleySpeedMin},
+    {"Throwing Turn Speed", &GoalieTweaks::fThrowingDirectionSeekSpeed},
+    {"Throwing Turn falloff", &GoalieTweaks::fThrowingDirectionSeekFalloff},
+    {"Minimum Kick Distance", &GoalieTweaks::fKickDistanceMin},
+    {"Minimum Overhand Throw Distance", &GoalieTweaks::fOverhandThrowDistanceMin},
+    {"Minimum Kick Velocity", &GoalieTweaks::fKickVelocityMin},
+    {"Maximum Kick Velocity", &GoalieTweaks::fKickVelocityMax},
+    {"Minimum Kick Angle", &GoalieTweaks::fKickAngleMin},
+    {"Maximum Kick Angle", &GoalieTweaks::fKickAngleMax},
+    {"Fatigue Recover Rate", &GoalieTweaks::fFatigueRecoverRate},
+    {"Fatigue Catch Threshold", &GoalieTweaks::fFatigueCatchThreshold},
+    {"Catch Save Max Speed", &GoalieTweaks::fCatchSaveMaxSpeed},
+    {"Goalie Ball Time", &GoalieTweaks::fGoalieBallTime},
+    {"Min STS Stun Time", &GoalieTweaks::fGoalieStunTimeMin},
+    {"Max STS Stun Time", &GoalieTweaks::fGoalieStunTimeMax},
+    {"Loose Ball Shot Distance", &GoalieTweaks::fLooseBallShotDistance},
+    {"Loose Ball Chase Distance", &GoalieTweaks::fLooseBallChaseDistance},
+    {"Save Turn Speed", &GoalieTweaks::fSaveDirectionSeekSpeed},
+    {"Save Turn Falloff", &GoalieTweaks::fSaveDirectionSeekFalloff},
+    {"Save Back Run Scale", &GoalieTweaks::fSaveBackRunTimeScale},
+    {"Save Ignore Margin", &GoalieTweaks::fSaveIgnoreMargin},
+    {"Miss Save Delay", &GoalieTweaks::fSaveMissDelay},
+    {"Lob Shot Stumble Chance", &GoalieTweaks::fLobShotStumbleChance},
+    {"Intercept Save Tolerance", &GoalieTweaks::fInterceptSaveTolerance},
+    {"Catch Save Tolerance", &GoalieTweaks::fSaveCatchTolerance},
+    {"Shot Fatigue Default", &GoalieTweaks::fShotFatigueDefault},
+    {"Shot Fatigue Stand Catch", &GoalieTweaks::fShotFatigueStandCatch},
+    {"Shot Fatigue Dive Catch", &GoalieTweaks::fShotFatigueDiveCatch},
+    {"Shot Fatigue Stand Deflection", &GoalieTweaks::fShotFatigueStandDeflect},
+    {"Shot Fatigue Dive Deflection", &GoalieTweaks::fShotFatigueDiveDeflect},
+    {"Shot Fatigue Stand Punch", &GoalieTweaks::fShotFatigueStandPunch},
+    {"Shot Fatigue Leg Save", &GoalieTweaks::fShotFatigueLegSave},
+    {"Shot Fatigue STS Save", &GoalieTweaks::fShotFatigueSTSSave},
+    {"Shot Fatigue STS Stun", &GoalieTweaks::fShotFatigueSTSStun},
+    {"STS Attack Close Distance", &GoalieTweaks::fSTSAttackCloseDistance},
+    {"STS Attack Max Distance", &GoalieTweaks::fSTSAttackMaxDistance},
+    {"STS Attack Chance Per Frame", &GoalieTweaks::fSTSAttackChancePerFrame},
+    {"STS Attack Ball Speed Multiplier", &GoalieTweaks::fSTSAttackBallVelMult},
+    {"Pounce Range", &GoalieTweaks::fPounceRange},
+    {"Pounce Deke Chance", &GoalieTweaks::fPounceDekeChance},
+};
+
+// A distinct value for key i, exact in a float.
+float Distinct(size_t i)
+{
+    return 100.0f + 1.5f * static_cast<float>(i);
+}
+
+} // namespace
+
+TEST_F(TweaksTest, EveryKeyOfAFullClassFileReachesItsField)
+{
+    TweakValues values;
+    for (size_t i = 0; i < std::size(kFielderFloats); ++i)
+        values.emplace_back(kFielderFloats[i].key, std::to_string(Distinct(i)));
+    for (size_t i = 0; i < std::size(kFielderInts); ++i)
+        values.emplace_back(kFielderInts[i].key, std::to_string(10 + i));
+    WriteSet("fullclass.ini", eTweakSet::FIELDER, values);
+    FielderTweaks fielder("fullclass.ini");
+    for (size_t i = 0; i < std::size(kFielderFloats); ++i)
+        EXPECT_FLOAT_EQ(Distinct(i), fielder.*kFielderFloats[i].field) << kFielderFloats[i].key;
+    for (size_t i = 0; i < std::size(kFielderInts); ++i)
+        EXPECT_EQ(static_cast<s32>(10 + i), fielder.*kFielderInts[i].field) << kFielderInts[i].key;
+    // The built-in values stay what the character table says.
+    EXPECT_FLOAT_EQ(4000.0f, fielder.fRunningDirectionSeekFalloff);
+    EXPECT_FLOAT_EQ(25.0f, fielder.fRunningAccel);
+    EXPECT_FLOAT_EQ(10.0f, fielder.fShotWindupDecel);
+
+    values.clear();
+    for (size_t i = 0; i < std::size(kGoalieFloats); ++i)
+        values.emplace_back(kGoalieFloats[i].key, std::to_string(Distinct(i)));
+    WriteSet("goalie.ini", eTweakSet::GOALIE, values);
+    GoalieTweaks goalie;
+    float fatigueMax = 0.0f;
+    for (size_t i = 0; i < std::size(kGoalieFloats); ++i) {
+        EXPECT_FLOAT_EQ(Distinct(i), goalie.*kGoalieFloats[i].field) << kGoalieFloats[i].key;
+        if (std::strncmp(kGoalieFloats[i].key, "Shot Fatigue", 12) == 0)
+            fatigueMax = std::max(fatigueMax, Distinct(i));
+    }
+    EXPECT_FLOAT_EQ(fatigueMax, goalie.fShotFatigueMax);
 }
 
 TEST_F(TweaksTest, GoalieFatigueMaximumIsTheLargestFatigueValue)

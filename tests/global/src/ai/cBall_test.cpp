@@ -288,7 +288,7 @@ TEST_F(cBallTest, TakingTheBallRecordsThePotentialScorerExceptForGoalkeepers)
 TEST_F(cBallTest, DrawableIsFoundByNameAndShownOrHidden)
 {
     World world;
-    DrawableObject drawable;
+    DrawableModel drawable;
     drawable.m_matWorld.SetTranslation(V3(5, 6, 0.2f));
     world.AddDrawableObject(zkStringHash("gameplay/ball"), &drawable);
     World* const saved = WorldManager::s_World;

@@ -18,6 +18,8 @@
 #include "global/src/audio/SoundIDs.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/ai/scripts/ScriptCaching.h"
+#include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -148,6 +150,20 @@ TEST_F(cGameTest, ChangingToTheSameStateDoesNothingButInitRepeatsTheEntry)
     EXPECT_EQ(1u, mEvents.Count(GE_KICKOFF_RESET_DONE));
 }
 
+TEST_F(cGameTest, EachStepLeavesTheScriptGlobalsClearAndTheQuestionCacheEmpty)
+{
+    ASSERT_NE(nullptr, ScriptQuestionCache::s_pInstance) << "the match makes the cache";
+    mpGame->ChangeGameState(cGame::GS_GAMEPLAY);
+    FuzzyScriptSetCurrentTeam(g_pTeams[1]);
+    FuzzyVariant team;
+    team.SetTeam(g_pTeams[1]);
+    CachedRoutine(CACHED_GET_STRATEGIC_BALL_CARRIER, team, [] { return FuzzyVariant(); });
+    MatchStep();
+    EXPECT_EQ(0u, ScriptQuestionCache::s_pInstance->mQuestionCacheMap.CountElements());
+    EXPECT_EQ(nullptr, g_pScriptCurrentTeam);
+    EXPECT_EQ(nullptr, g_pScriptCurrentFielder);
+}
+
 TEST_F(cGameTest, ThoughtsAreRationedOnePerStepFirstComeFirstServed)
 {
     const u32 A = 0xA, B = 0xB, C = 0xC, D = 0xD;
@@ -233,6 +249,28 @@ TEST_F(cGameTest, VillainTimerArming)
         mpGame->InitGameState(cGame::GS_KICKOFF);
         EXPECT_NEAR(before < 6.0f ? 6.0f : before, mpGame->mVorgathTimer.GetSeconds(), 1e-3f) << before;
     }
+}
+
+// The tilt cheat moves the field's tilt toward twice the goal difference, at most 6 either way, by the
+// characters' exponential seek, and settles on it.
+TEST_F(cGameTest, TiltCheatSeeksTwiceTheGoalDifference)
+{
+    GameInfoManager::Instance()->mUserInfo.mCheatOptions.mCheatTBD1Enabled = true;
+    const struct {
+        int mHome, mAway;
+        float mfTarget;
+    } cases[] = {{5, 1, 6.0f}, {1, 2, -2.0f}, {0, 7, -6.0f}};
+    for (const auto& c : cases) {
+        Score(c.mHome, c.mAway);
+        const float before = mpGame->mfCheatTilt;
+        MatchStep();
+        EXPECT_EQ(cCharacter::SeekSpeedExponential(before, c.mfTarget, 2.0f, kStep), mpGame->mfCheatTilt)
+            << c.mHome << "-" << c.mAway;
+        for (int step = 0; step < 1000; ++step)
+            MatchStep();
+        EXPECT_EQ(c.mfTarget, mpGame->mfCheatTilt) << c.mHome << "-" << c.mAway;
+    }
+    GameInfoManager::Instance()->mUserInfo.mCheatOptions.mCheatTBD1Enabled = false;
 }
 
 TEST_F(cGameTest, RepeatingVillainAttacksFourSecondsAfterArmingAndStaysIntoOvertime)

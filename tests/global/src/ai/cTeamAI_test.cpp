@@ -5,11 +5,13 @@
 #include "global/src/ai/FormationManager.h"
 #include "global/src/db/GameInfoManager.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
+#include "tests/global/src/ai/MatchBuilder.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -62,8 +64,29 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The kick-off formations of a formations file: slot k of the neutral one at (1 + 0.1 k, 0.2 + 0.1 k) in AI
+// space, of the advantage one at (2 - 0.2 k, 0.3 k), slot 0 on the centre spot.
+std::string KickoffFormations()
+{
+    std::string text = "Number Of Formation Sets = 1\n[FORMATION_SET0]\nF0_NAME = Neutral\nF1_NAME = Advantage\n";
+    for (int k = 0; k < 4; ++k) {
+        const std::string slot = "_P" + std::to_string(k);
+        text += "F0" + slot + "_X = " + std::to_string(1.0f + 0.1f * k) + "\nF0" + slot +
+                "_Y = " + std::to_string(0.2f + 0.1f * k) + "\n";
+        text += "F1" + slot + "_X = " + std::to_string(2.0f - 0.2f * k) + "\nF1" + slot +
+                "_Y = " + std::to_string(0.3f * k) + "\n";
+    }
+    return text;
+}
+
+} // namespace
+
 TEST_F(cTeamAITest, KickoffSpotsAreMirroredForTheTwoSidesAndTheConcedingSideHasTheAdvantage)
 {
+    TempDisc disc;
+    disc.LoadFormations(KickoffFormations());
     mGame.m_nLastTeamToScore = 0; // home scored last: the away side kicks off with the advantage
     F(0, 1).m_eActionState = ACTION_SHOT;
     F(0, 1).m_sQueuedDesireParams.eDesireType = FIELDERDESIRE_SHOOT;
@@ -75,17 +98,22 @@ TEST_F(cTeamAITest, KickoffSpotsAreMirroredForTheTwoSidesAndTheConcedingSideHasT
     const FormationSpec* advantage = FormationManager::GetFormationSpec(FORMATION_OFF_DEF_KICKOFF_ADVANTAGE);
     for (int s = 0; s < 4; ++s) {
         // Home defends negative x: the slot as stored with y negated, facing up the field.
-        const zkVector2 home = neutral->m_Positions[s].mLocation;
+        const zkVector2 home = neutral->m_Positions[s].m_Location;
         EXPECT_FLOAT_EQ(home.x, F(0, s).m_v3Position.x) << s;
         EXPECT_FLOAT_EQ(-home.y, F(0, s).m_v3Position.y) << s;
         EXPECT_EQ(0, F(0, s).m_aActualFacingDirection);
         // Away: the slot through the centre spot, facing half a turn less the advantage table's 180.
-        const zkVector2 away = advantage->m_Positions[s].mLocation;
+        const zkVector2 away = advantage->m_Positions[s].m_Location;
         EXPECT_FLOAT_EQ(-away.x, F(1, s).m_v3Position.x) << s;
         EXPECT_FLOAT_EQ(-away.y, F(1, s).m_v3Position.y) << s;
         EXPECT_EQ(32768 - 180, F(1, s).m_aActualFacingDirection);
         EXPECT_EQ(32768 - 180, F(1, s).m_aDesiredMovementDirection);
     }
+    // Slot 0 of the advantage formation is the centre spot; home's neutral slot 3 is (1.3, 0.5) in AI space.
+    EXPECT_NEAR(0.0f, F(1, 0).m_v3Position.x, 1e-5f);
+    EXPECT_NEAR(0.0f, F(1, 0).m_v3Position.y, 1e-5f);
+    EXPECT_NEAR(1.3f / 4.0f * 41.20422f - 20.60211f, F(0, 3).m_v3Position.x, 1e-4f);
+    EXPECT_NEAR(-(1.5f / 2.0f * 24.165f - 12.0825f), F(0, 3).m_v3Position.y, 1e-4f);
     EXPECT_FLOAT_EQ(-18.0f, mGoalies[0].m_v3Position.x);
     EXPECT_FLOAT_EQ(18.0f, mGoalies[1].m_v3Position.x);
     EXPECT_FLOAT_EQ(0.0f, mGoalies[1].m_v3Position.y);
@@ -98,6 +126,8 @@ TEST_F(cTeamAITest, KickoffSpotsAreMirroredForTheTwoSidesAndTheConcedingSideHasT
 
 TEST_F(cTeamAITest, AHumanOnASidekickKicksOffInTheCaptainsSpot)
 {
+    TempDisc disc;
+    disc.LoadFormations(KickoffFormations());
     mInfo->SetPlayingSide(0, 0);
     // The sidekick holds the ball at the reset: the controller bound to the captain moves to it.
     g_pBall->m_pOwner = &F(0, 2);
@@ -107,9 +137,27 @@ TEST_F(cTeamAITest, AHumanOnASidekickKicksOffInTheCaptainsSpot)
 
     // The away side scored last (as at the start): home kicks off with the advantage.
     const FormationSpec* spec = FormationManager::GetFormationSpec(FORMATION_OFF_DEF_KICKOFF_ADVANTAGE);
-    EXPECT_FLOAT_EQ(spec->m_Positions[0].mLocation.x, F(0, 2).m_v3Position.x);
-    EXPECT_FLOAT_EQ(spec->m_Positions[2].mLocation.x, F(0, 0).m_v3Position.x);
-    EXPECT_FLOAT_EQ(-spec->m_Positions[2].mLocation.y, F(0, 0).m_v3Position.y);
+    EXPECT_FLOAT_EQ(spec->m_Positions[0].m_Location.x, F(0, 2).m_v3Position.x);
+    EXPECT_FLOAT_EQ(spec->m_Positions[2].m_Location.x, F(0, 0).m_v3Position.x);
+    EXPECT_FLOAT_EQ(-spec->m_Positions[2].m_Location.y, F(0, 0).m_v3Position.y);
+}
+
+TEST_F(cTeamAITest, WithoutAFormationsFileTheBuiltInSpotsAreUsedAndReportedOnce)
+{
+    TempDisc disc; // without the file
+    FormationManager::UnloadFormationSets();
+    FormationManager::LoadFormationSets(); // nothing to read: the report is due again
+    zkCapturePrints prints;
+    for (int reset = 0; reset < 2; ++reset) {
+        Team(0).ResetCharacters();
+        Team(1).ResetCharacters();
+    }
+    EXPECT_EQ(1, zkCapturePrints::Count(prints.Take(), "Error: "));
+    // The kicking side (home, as at the start) has its kicker half a metre short of the centre spot.
+    EXPECT_FLOAT_EQ(-0.5f, F(0, 0).m_v3Position.x);
+    EXPECT_FLOAT_EQ(0.0f, F(0, 0).m_v3Position.y);
+    EXPECT_FLOAT_EQ(4.0f, F(1, 0).m_v3Position.x) << "the neutral spots, through the centre for the away side";
+    EXPECT_FLOAT_EQ(-2.5f, F(1, 0).m_v3Position.y);
 }
 
 TEST_F(cTeamAITest, SidekicksTakeTheirCaptainsStyle)

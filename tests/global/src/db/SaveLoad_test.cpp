@@ -130,9 +130,25 @@ protected:
 
 TEST_F(SaveLoadTest, TheFileNeedsFiveBlocks)
 {
-    EXPECT_EQ(18210u + 8, 2 * 8192 + 1834u) << "the record takes three blocks";
-    EXPECT_EQ(5, SaveLoad::GetSaveBlockSize(0));
-    EXPECT_EQ(5, SaveLoad::GetSaveBlockSize(1));
+    // Measured on the file a save writes: the header's two blocks, then the record (size, CRC, payload), whose
+    // last byte lies in the file's last block.
+    EXPECT_EQ(0, Save());
+    const CardFolderEntry e = SaveEntry();
+    ASSERT_FALSE(e.damaged);
+    const size_t block = SaveFile::kSectorSize;
+    ASSERT_EQ(0u, e.image.size() % block);
+    const size_t blocks = e.image.size() / block;
+    const size_t header = SaveFile::kTotalHeaderSize;
+    ASSERT_GE(e.image.size(), header + SaveFile::kRecordHeader);
+    const u32 payload = ReadBE32(&e.image[header]);
+    EXPECT_EQ(Payload().size(), payload);
+    const size_t recordEnd = header + SaveFile::kRecordHeader + payload;
+    EXPECT_LE(recordEnd, e.image.size()) << "the record fits the file";
+    EXPECT_GT(recordEnd, e.image.size() - block) << "and reaches into its last block";
+    EXPECT_TRUE(SaveFile::RecordIsValid(&e.image[header], static_cast<u32>(e.image.size() - header), payload));
+    EXPECT_EQ(5u, blocks);
+    EXPECT_EQ(static_cast<int>(blocks), SaveLoad::GetSaveBlockSize(0));
+    EXPECT_EQ(static_cast<int>(blocks), SaveLoad::GetSaveBlockSize(1));
 }
 
 TEST_F(SaveLoadTest, ExistsCheckReportsAMissingFileOrAFullCard)

@@ -23,6 +23,7 @@
 #include "global/src/main/EndFrameTask.h"
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/CharacterShadows.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/ScreenEffects.h"
@@ -115,7 +116,7 @@ TEST_F(RenderTasksTest, AspectPerStateAndWidescreen)
     // The game projection's field of view (across the width) comes from the camera in degrees; the front end's
     // is 27 degrees.
     EXPECT_NEAR(1.0f / std::tan(30.0f * 3.14159265f / 180.0f), Projection(GLV_Characters).m11, 1e-4f);
-    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), Projection(GLV_Anark3D_FG).m11, 1e-4f);
+    EXPECT_NEAR(1.0f / std::tan(0.471239f / 2.0f), Projection(GLV_Stage3D_FG).m11, 1e-4f);
     // Projections are in the graphics processor's layout: eye depth goes to clip w through row 4.
     EXPECT_EQ(-1.0f, Projection(GLV_Characters).m43);
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
@@ -126,7 +127,7 @@ TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
 {
     glBeginFrame();
     SetupMatrices();
-    const eGLView drawn[] = {GLV_Anark, GLV_FrontEnd, GLV_Characters, GLV_CoPlanar, GLV_Transitions3D};
+    const eGLView drawn[] = {GLV_Stage, GLV_FrontEnd, GLV_Characters, GLV_CoPlanar, GLV_Transitions3D};
     for (eGLView v : drawn)
         EXPECT_TRUE(glViewWillDraw(v)) << v;
 
@@ -136,7 +137,7 @@ TEST_F(RenderTasksTest, ViewsLeftWithoutAMatrixAreNotDrawn)
     zkMatrix4 m;
     EXPECT_FALSE(glGetMatrix(GL_INVALID_MATRIX, m));
     EXPECT_EQ(1.0f, m.m11);
-    EXPECT_TRUE(glViewWillDraw(GLV_Anark));
+    EXPECT_TRUE(glViewWillDraw(GLV_Stage));
     // The identity stays available for the camera-space view, and the next frame starts every view on it.
     EXPECT_EQ(glGetIdentityMatrix(), glViewGetViewMatrix(GLV_CameraSpace));
     glBeginFrame();
@@ -183,6 +184,24 @@ TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
     ASSERT_TRUE(glConstantGet("glxswap/vwait", vwait));
     EXPECT_EQ(1.0f, vwait.x);
     EXPECT_EQ(1.0f, vwait.w);
+}
+
+TEST_F(RenderTasksTest, LastFramesShadowPartitionsAreClearedAndTheShadowLightKept)
+{
+    for (int partition : {0, 9})
+        SetCharacterShadowUpdated(partition, true);
+    TheWorldLoader.StartLoad(nullptr);
+    LightObject light;
+    WorldManager::s_World->m_pShadowLight = &light;
+    GameRenderTask task;
+    task.Run(0.02f);
+    EXPECT_EQ(&light, WorldManager::s_World->m_pShadowLight);
+    for (const char* name : {"target/pshadow_updated00", "target/pshadow_updated09"}) {
+        zkVector4 c;
+        ASSERT_TRUE(glConstantGet(name, c));
+        EXPECT_EQ(0.0f, c.x) << name;
+    }
+    WorldManager::s_World->m_pShadowLight = nullptr;
 }
 
 TEST_F(RenderTasksTest, ShadowColourConstantsFromTheirKeys)
@@ -286,9 +305,12 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
     begin.Run(0.02f);
     EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
-    // The co-planar reference quad goes to both co-planar views, culled away entirely, without depth.
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
-    EXPECT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    // The co-planar reference quad goes to both co-planar views at their heights, culled away entirely, without
+    // depth.
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar).size());
+    ASSERT_EQ(1u, ViewPackets(GLV_CoPlanar0).size());
+    EXPECT_FLOAT_EQ(0.1f, PacketPosition(*ViewPackets(GLV_CoPlanar)[0], 0).z);
+    EXPECT_FLOAT_EQ(1.0f / 24.0f, PacketPosition(*ViewPackets(GLV_CoPlanar0)[0], 2).z);
     const u32 raster = glGetCurrentRasterState();
     EXPECT_EQ(static_cast<u32>(GLC_All), glGetRasterState(raster, GLS_Culling));
     EXPECT_EQ(0u, glGetRasterState(raster, GLS_DepthTest));

@@ -15,13 +15,16 @@
 #include "global/src/main/TransitionTask.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/fe/GameSceneManager.h"
+#include "engine/qorra/src/com/ComListener.h"
 #include "CallTraceHelpers.h"
 #include "platform/gx/gxHost.h"
+#include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,10 +111,35 @@ TEST_F(MainStartTest, EmptyConfigurationReachesTheFrontEndWithDefaults)
         {8, "World", 0x20013},              {10, "Game Render", 0x20113},
         {11, "Particle Update", 0x20113},   {12, "Front End", 0x117},
         {13, "Tweaker", 0xFFFFFFFF},        {14, "Audio", 0xFFFFFFFF},
-        {15, "End Frame", 0xFFFFFFFF},      {16, "Com Update", 0xFFFFFFFF},
-        {20, "Dispatch Events", 0xFFFFFFFF},
+        {15, "End Frame", 0xFFFFFFFF},      {20, "Dispatch Events", 0xFFFFFFFF},
     };
     EXPECT_EQ(want, RegisteredTasks());
+}
+
+// The debug link listens only on a development console, and "DisableComListener" still turns it off there.
+TEST_F(MainStartTest, DebugLinkRunsOnlyOnADevelopmentConsole)
+{
+    const struct {
+        bool mbDevkit;
+        const char* mpDisable;
+        bool mbLink;
+    } cases[] = {{false, nullptr, false}, {false, "false", false}, {true, nullptr, true}, {true, "true", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "devkit " << c.mbDevkit << ", DisableComListener "
+                                        << (c.mpDisable != nullptr ? c.mpDisable : "unset"));
+        Config::Global().Clear();
+        OSSetDevKit(c.mbDevkit);
+        StartupOverrides overrides;
+        if (c.mpDisable != nullptr)
+            overrides.push_back({"DisableComListener", c.mpDisable});
+        Start(overrides);
+        EXPECT_EQ(c.mbLink, g_pComListener != nullptr);
+        const std::vector<u32> priorities = Priorities();
+        EXPECT_EQ(c.mbLink, std::find(priorities.begin(), priorities.end(), 16u) != priorities.end());
+        EXPECT_TRUE(Config::Global().WasRead("DisableComListener"));
+        ShutdownForTests();
+    }
+    OSSetDevKit(false);
 }
 
 TEST_F(MainStartTest, AResetRestartsTheProgramAfterThePass)
@@ -128,7 +156,7 @@ TEST_F(MainStartTest, AResetRestartsTheProgramAfterThePass)
     EXPECT_EQ(g_fFixedUpdateTick, FixedUpdateTask::mAccumulatedDeltaT);
     MainPass();
     EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
-    EXPECT_EQ(16u, Priorities().size());
+    EXPECT_EQ(15u, Priorities().size());
 }
 
 TEST_F(MainStartTest, SkipFrontEndStartsInPlay)
@@ -219,7 +247,7 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     for (int v = 0; v < GLV_Num; ++v)
         EXPECT_EQ(GLTG_Main, glViewGetTarget(static_cast<eGLView>(v))) << v;
     EXPECT_EQ(GLVSort_TransformedDepth, glViewGetSortMode(GLV_FrontEnd));
-    EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Anark));
+    EXPECT_EQ(GLVSort_Reverse, glViewGetSortMode(GLV_Stage));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Transitions));
     EXPECT_EQ(GLVSort_None, glViewGetSortMode(GLV_Shadow0));
     EXPECT_FALSE(glViewGetEnable(GLV_ScreenBlur2));
@@ -227,7 +255,7 @@ TEST(SetupViews, TargetsSortsEnablesAndDepthClears)
     EXPECT_FALSE(glViewGetEnable(GLV_Warble));
     EXPECT_FALSE(glViewGetEnable(GLV_WarbleBlend));
     EXPECT_TRUE(glViewGetEnable(GLV_Characters));
-    EXPECT_TRUE(glViewGetDepthClear(GLV_Anark3D_FG));
+    EXPECT_TRUE(glViewGetDepthClear(GLV_Stage3D_FG));
     EXPECT_FALSE(glViewGetDepthClear(GLV_Characters));
     ASSERT_EQ(1u, ParticleSystem::GetViewCount());
     EXPECT_EQ(GLV_Particles, ParticleSystem::GetView(0));

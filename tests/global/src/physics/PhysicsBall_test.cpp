@@ -4,7 +4,9 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsComposite.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
+#include "global/src/physics/PhysicsLoader.h"
 #include "global/src/physics/PhysicsWall.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
@@ -124,6 +126,49 @@ TEST_F(PhysicsBallTest, ForcesOfOneStepFollowHeightSpeedSpinAndFlags)
         }
         EXPECT_EQ(c.mbSpinLiveAfter, mpBall->m_bUseAngularVel) << c.mpWhat;
     }
+}
+
+// A resistance never reverses the ball within a step. A ball rolled at 1 m/s slows without turning back, stops,
+// and stays where it stopped with no velocity and no spin; until then each step is the plain 5 N of resistance.
+TEST_F(PhysicsBallTest, ARolledBallComesToRestAndStays)
+{
+    const float r = 0.18f;
+    const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+    Set(V3(0, 0, r), V3(1, 0, 0), V3(0, 1.0f / r, 0));
+    float last = 1.0f;
+    int stopped = -1;
+    for (int step = 0; step < 150 && stopped < 0; ++step) {
+        PhysicsUpdate(mpWorld, dt);
+        const float vx = Velocity().x;
+        ASSERT_GE(vx, 0.0f) << "turned back at step " << step;
+        ASSERT_LE(vx, last) << "sped up at step " << step;
+        // Rolling on its friction, the ball loses what the resistance and drag take over a step, shared with its
+        // spin (a solid ball: 1 + 2/5 of its mass to slow).
+        if (last > g_BallRollingResistance * dt && step > 0) {
+            EXPECT_NEAR(last - (g_BallRollingResistance + g_BallAirResistance * last) * dt / 1.4f, vx, 2e-3f)
+                << "step " << step;
+        }
+        last = vx;
+        if (vx == 0.0f)
+            stopped = step;
+    }
+    ASSERT_GE(stopped, 0) << "still rolling at " << last << " m/s";
+    zkVector3 rest;
+    mpBall->GetPosition(&rest);
+    for (int step = 0; step < 250; ++step)
+        PhysicsUpdate(mpWorld, dt);
+    zkVector3 now;
+    mpBall->GetPosition(&now);
+    zkVector3 w;
+    mpBall->GetAngularVelocity(&w);
+    EXPECT_EQ(rest.x, now.x);
+    EXPECT_EQ(rest.y, now.y);
+    EXPECT_NEAR(rest.z, now.z, 1e-3f);
+    EXPECT_NEAR(0.0f, Length(Velocity()), 0.01f);
+    EXPECT_EQ(0.0f, Velocity().x);
+    EXPECT_EQ(0.0f, Velocity().y);
+    EXPECT_EQ(0.0f, w.x);
+    EXPECT_EQ(0.0f, w.y);
 }
 
 TEST_F(PhysicsBallTest, SpinSetAtAKickBecomesLiveAfterExactlyFourSteps)

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/render/EffectsTexturing.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
 
@@ -193,8 +194,9 @@ TEST_F(CharacterEffectsTest, ElectrocutedCharactersShareOneFlicker)
     EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacterSFX::Play"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceCharacterEffect"));
 
-    // The finished callback takes the overlay off.
-    g_pCharacters[1]->m_pEffectsTexturing = fxGetTexturing(eFXTex_Electrocution);
+    // The character's electrocution overlay is the table's kind 4; the finished callback takes it off.
+    g_pCharacters[1]->SetElectrocutionTextureEnabled(true);
+    EXPECT_EQ(eFXTex_Electrocution, g_pCharacters[1]->m_pEffectsTexturing - fxGetTexturing(eFXTex_Nothing));
     EmissionController* shock = FxControllers().back();
     shock->mFinishedCallback(shock);
     EXPECT_EQ(nullptr, g_pCharacters[1]->m_pEffectsTexturing);
@@ -283,12 +285,16 @@ TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)
         }
         EXPECT_EQ(c.calls, calls) << c.what;
     }
-    // The overlays: freeze and aegis put theirs on, unfreeze and the aegis's end take them off.
+    // The overlays (the table's kinds 1 and 3): freeze and aegis put theirs on, unfreeze and the aegis's end take
+    // them off.
     cFielder* f = static_cast<cFielder*>(g_pCharacters[1]);
+    const EffectsTexturing* table = fxGetTexturing(eFXTex_Nothing);
     EmitFreeze(f);
-    EXPECT_EQ(fxGetTexturing(eFXTex_Freeze), f->m_pEffectsTexturing);
+    EXPECT_EQ(eFXTex_Freeze, f->m_pEffectsTexturing - table);
     EmitUnFreeze(f);
     EXPECT_EQ(nullptr, f->m_pEffectsTexturing);
+    EmitAegis(f);
+    EXPECT_EQ(eFXTex_Aegis, f->m_pEffectsTexturing - table);
     // The aegis's end fades the fielder's trail out.
     f->InitBlur();
     const BlurHandler* trail = f->m_pBlurHandler;

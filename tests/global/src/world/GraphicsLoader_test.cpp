@@ -7,12 +7,16 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/glTexture.h"
+#include "global/src/glapp/glApp.h"
+#include "global/src/render/CharacterShadows.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -72,6 +76,57 @@ TEST_F(GraphicsLoaderTest, LoadsTheDefaultDiscsEffectsInOrder)
     EXPECT_EQ(zkStringHash("effects/debris"), debris->m_uModelID);
     EXPECT_EQ(static_cast<u32>(GraphicsLoader::kNumParticles), fxParticlesFree());
     EXPECT_EQ(GLV_Particles, EmissionManager::Create(fxGetGroup("dust_fountain"), 0)->m_GlView);
+}
+
+// A missing or empty shared model or effect file is reported by name; the rest still loads.
+TEST_F(GraphicsLoaderTest, MissingOrEmptyFilesAreReportedByName)
+{
+    const std::filesystem::path source = ZK_SOURCE_DIR "/data/art";
+    const char* const files[] = {"art/debug/debug.glg", "art/effects/meshes.glg", "art/effects/templates.fx",
+                                 "art/effects/scripts.fx"};
+    for (const char* file : files) {
+        for (bool empty : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (empty ? " empty" : " missing"));
+            std::string root = (std::filesystem::temp_directory_path() / "gldiscXXXXXX").string();
+            ASSERT_NE(nullptr, mkdtemp(root.data()));
+            std::filesystem::create_directories(std::filesystem::path(root) / "art");
+            for (const char* dir : {"debug", "effects"})
+                std::filesystem::copy(source / dir, std::filesystem::path(root) / "art" / dir,
+                                      std::filesystem::copy_options::recursive);
+            const std::filesystem::path damaged = std::filesystem::path(root) / file;
+            if (empty)
+                std::filesystem::resize_file(damaged, 0);
+            else
+                std::filesystem::remove(damaged);
+            DVDSetRoot(root.c_str());
+            zkInitFileSystem();
+
+            zkCapturePrints prints;
+            EXPECT_TRUE(TheGraphicsLoader.StartLoad(nullptr));
+            const std::string out = prints.Take();
+            EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: ")) << out;
+            EXPECT_NE(std::string::npos, out.find(std::string(" ") + file + " ")) << out;
+            EXPECT_TRUE(glTextureLoad(glGetTexture("effects/dust"))) << "the rest still loads";
+
+            EmissionManager::Shutdown();
+            fxUnloadGroups();
+            fxUnloadTemplates();
+            fxParticleShutdown();
+            std::filesystem::remove_all(root);
+            GraphicsFixture::SetUp(); // a fresh inventory for the next disc
+        }
+    }
+}
+
+TEST_F(GraphicsLoaderTest, TheGamesStartUpHasTheShadowsReadTheirCountAtTheLoad)
+{
+    glAppStartup();
+    glplatSetPacketHooks(nullptr, nullptr);
+    MaxProjectedShadows = 0;
+    glConstantSet("target/pshadow_num", zkVector4{{{6.0f, 0.0f, 0.0f, 0.0f}}});
+    EXPECT_TRUE(TheGraphicsLoader.StartLoad(nullptr));
+    EXPECT_EQ(6, MaxProjectedShadows);
+    MaxProjectedShadows = 10;
 }
 
 } // namespace

@@ -55,6 +55,8 @@ TEST_F(WorldTest, ClonesAreIndependentCopiesRegisteredByHash)
     DrawableObject* clone = owned.get();
     ASSERT_NE(nullptr, dynamic_cast<DrawableModel*>(clone));
     EXPECT_EQ(3.0f, clone->GetWorldMatrix().m42);
+    // A clone is shown and counts as moving.
+    EXPECT_EQ(kDrawablePowerupMaster | eOF_VISIBLE | eOF_DYNAMIC, clone->m_uObjectFlags);
     clone->m_uObjectFlags = 0;
     EXPECT_EQ(kDrawablePowerupMaster, master->m_uObjectFlags);
 

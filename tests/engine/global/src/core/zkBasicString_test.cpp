@@ -60,7 +60,8 @@ TEST(BasicString, AssignmentSharesAndSelfAssignmentIsSafe)
     String b;
     b = a;
     EXPECT_EQ(2, a.RefCount());
-    b = b;
+    const String& same = b;  // b = b, through a reference
+    b = same;
     EXPECT_EQ(2, a.RefCount());
     EXPECT_STREQ("xy", b.c_str());
     b = String("z");

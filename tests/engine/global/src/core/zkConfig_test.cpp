@@ -104,6 +104,46 @@ TEST(Config, ConvertsStoredValuesToTheTypeAskedFor)
     EXPECT_EQ("INT 3", Describe(c->FindTvp("three"))) << "a lookup never changes a stored value";
 }
 
+// A number lookup of a text keeps its reading (the leading number, else 0) and warns once about a text that is not
+// wholly a number; numbers written as texts the reading accepts pass quietly.
+TEST(Config, NumberLookupOfATextThatIsNoNumberWarnsOnce)
+{
+    const struct {
+        const char* mpText;
+        int mInt;
+        float mFloat;
+        bool mbWarns;
+    } cases[] = {{"fast", 0, 0.0f, true},  {"12ab", 12, 12.0f, true}, {"2.5x", 2, 2.5f, true},
+                 {"1e2", 100, 100.0f, false}, {"+3", 3, 3.0f, false}};
+    for (const auto& c : cases) {
+        auto store = NewStore();
+        store->Set("Speed", c.mpText);
+        zkCapturePrints prints;
+        EXPECT_EQ(c.mInt, store->Get<int>("speed", 7)) << c.mpText;
+        EXPECT_EQ(c.mFloat, store->Get<float>("SPEED", 7.0f)) << c.mpText;
+        EXPECT_EQ(c.mInt, store->Get<int>("speed", 7)) << c.mpText;
+        const std::string out = prints.Take();
+        EXPECT_EQ(c.mbWarns ? 1 : 0, zkCapturePrints::Count(out, "Warning: ")) << c.mpText << ": " << out;
+        if (c.mbWarns) {
+            EXPECT_NE(std::string::npos, out.find("speed")) << out;
+            EXPECT_NE(std::string::npos, out.find(std::string("\"") + c.mpText + "\"")) << out;
+        }
+    }
+    // Setting the key again lets a new bad value be reported; a bool or text lookup of a text never warns.
+    auto store = NewStore();
+    store->Set("speed", "fast");
+    store->Set("mode", "arcade");
+    zkCapturePrints prints;
+    store->Get<int>("speed", 0);
+    store->Set("speed", "faster");
+    store->Get<float>("speed", 0.0f);
+    EXPECT_FALSE(store->Get<bool>("mode", true));
+    EXPECT_STREQ("arcade", store->Get<const char*>("mode", ""));
+    const std::string out = prints.Take();
+    EXPECT_EQ(2, zkCapturePrints::Count(out, "Warning: ")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"faster\"")) << out;
+}
+
 TEST(Config, LookupWithDefaultStoresTheDefault)
 {
     auto c = NewStore();

@@ -101,3 +101,37 @@ TEST(zkVirtualAlloc, Gives32ByteAlignedBlocksThatEitherFreeTakesBack)
     zkFree(b);
     zkVirtualFree(nullptr);
 }
+
+// The room left shrinks as blocks are taken and comes back as they are freed, in either build (the C-heap route
+// counts what it holds against the game's heap size), so a load refused in one build is refused in the other.
+TEST(zkLargestFreeBlock, ShrinksWhileABlockIsHeldAndZkCanAllocateFollowsIt)
+{
+    const u32 before = zkLargestFreeBlock();
+    const u32 size = 8u << 20;
+    void* p = zkMalloc(size, 32, false);
+    const u32 held = zkLargestFreeBlock();
+    EXPECT_LE(held, before - size);
+    EXPECT_TRUE(zkCanAllocate(held - 1024, 32));
+    EXPECT_FALSE(zkCanAllocate(held, 32));
+    EXPECT_FALSE(zkCanAllocate(0xFFFFFFFFu, 8));
+    zkFree(p);
+    EXPECT_EQ(before, zkLargestFreeBlock());
+}
+
+#if !ZK_SYSTEM_MALLOC
+// Fresh main-heap memory reads the fill pattern only in builds that fill it (debug and sanitizer builds); a
+// release build leaves the arena's memory untouched until the game writes it.
+TEST(zkMalloc, FreshMemoryReadsTheFillPatternOnlyInBuildsThatFill)
+{
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(kFillFreshHeapMemory);
+#endif
+    // A large block from the top: its lowest megabyte lies deep in memory nothing has used before.
+    u8* p = static_cast<u8*>(zkMalloc(32u << 20, 32, true));
+    size_t patterned = 0;
+    for (size_t i = 0; i < (1u << 20); i += 997)
+        patterned += p[i] == kFreshHeapFill ? 1 : 0;
+    zkFree(p);
+    EXPECT_EQ(kFillFreshHeapMemory ? ((1u << 20) + 996) / 997 : 0u, patterned);
+}
+#endif

@@ -22,7 +22,7 @@ void AdvanceMs(f64 ms)
 
 std::vector<std::string> s_log;
 
-class LogTask : public zkTask {
+class LogTask final : public zkTask {
 public:
     explicit LogTask(std::string name) : mName(std::move(name)) {}
     void Run(float dt) override

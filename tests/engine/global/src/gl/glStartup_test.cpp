@@ -1,5 +1,5 @@
-// The frame protocol: start-up through the back-end seam, discards, the per-frame view reset, the frame state
-// and the screen's fixed 2-D space.
+// The frame protocol: start-up through the back-end seam (and its failure without the global textures),
+// discards, the per-frame view reset, the frame state and the screen's fixed 2-D space.
 #include "engine/global/src/gl/glStartup.h"
 
 #include "GlTestDisc.h"
@@ -10,6 +10,10 @@
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxMemory.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+
+#include <string>
+#include <vector>
 
 using glStartupTest = GraphicsFixture;
 
@@ -45,6 +49,37 @@ TEST_F(glStartupTest, StartsHeadlessWithIdentityViewsAndAnEmptyFrame)
     EXPECT_EQ(64, glGetClearColour().c[3]);
     EXPECT_EQ(640.0f, glGetOrthographicWidth());
     EXPECT_EQ(480.0f, glGetOrthographicHeight());
+}
+
+TEST_F(glStartupTest, FailsWithoutUsableGlobalTextures)
+{
+    VISetHeadless(true);
+    GlTestDisc disc;
+    struct Case {
+        const char* what;
+        bool present;
+        std::vector<u8> bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", false, {}, "Error: file 'global.glt' not found"},
+        {"empty", true, {}, "Error: art/global.glt: too short for a texture bundle"},
+        {"a directory past its end", true, {0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "Error: art/global.glt: a directory of 9 textures"},
+    };
+    for (const Case& c : cases) {
+        if (c.present)
+            disc.Write("art/global.glt", c.bytes);
+        else
+            disc.Remove("art/global.glt");
+        zkCapturePrints prints;
+        EXPECT_FALSE(glStartup()) << c.what;
+        EXPECT_NE(std::string::npos, prints.Take().find(c.error)) << c.what;
+    }
+    // With the file back, start-up succeeds again.
+    disc.Write("art/global.glt", GltWriter().Build());
+    EXPECT_TRUE(glStartup());
 }
 
 TEST_F(glStartupTest, DiscardKeepsTheLargestRequest)

@@ -2,6 +2,7 @@
 // the bound on set-ups and the rejection of malformed files.
 #include "engine/global/src/triggers/AnimTagScriptInterpreter.h"
 
+#include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/triggers/BinaryTriggerFile.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
@@ -219,6 +220,35 @@ TEST_F(AnimTagScriptInterpreterTest, ThirtyThirdSetupIsRefused)
     EXPECT_FALSE(Setup(bytes));
     EXPECT_NE(std::string::npos, prints.Take().find("Error: "));
     EXPECT_EQ(AnimTagScriptInterpreter::kMaxBytecodes, mScript.GetBytecodeCount());
+}
+
+// The byte code's copy lives beside the file still loaded: when the heap cannot hold it the file is refused and
+// reported, nothing is installed, and the heap is left as it was.
+TEST_F(AnimTagScriptInterpreterTest, ByteCodeTooLargeForTheHeapIsRefused)
+{
+    cSAnim* run = Clip("run");
+    TriggerFileDesc d;
+    d.m_Clips = {{"run", {Trigger(10, "kick", "One")}}};
+    d.m_Bytecode = Assemble(kCode);
+    std::vector<u8> bytes = TrgFile(d);
+    bytes.resize(bytes.size() + 4096); // bytes after the image are the file's byte code too
+    const BinaryTriggerFile file(bytes.data(), static_cast<u32>(bytes.size()), "big.trg");
+    ASSERT_TRUE(file.IsValid());
+
+    // Leave the heap 2 KB: the file fits, its byte code does not.
+    void* filler = zkMalloc(zkLargestFreeBlock() - 2048, 8, false);
+    zkCapturePrints prints;
+    const bool installed = mScript.SetupAnimationTriggers(file, &mClips);
+    const std::string out = prints.Take();
+    zkFree(filler);
+    EXPECT_FALSE(installed);
+    EXPECT_NE(std::string::npos, out.find("Error: trigger file big.trg refused")) << out;
+    EXPECT_EQ(nullptr, run->GetCallbackList());
+    EXPECT_EQ(0u, mScript.GetBytecodeCount());
+
+    // With room again the same file installs.
+    EXPECT_TRUE(mScript.SetupAnimationTriggers(file, &mClips));
+    EXPECT_NE(nullptr, run->GetCallbackList());
 }
 
 TEST_F(AnimTagScriptInterpreterTest, MissingFileIsReported)

@@ -1,6 +1,6 @@
 // Packet submission: only the state the change bits name is switched; missing textures blink; the raster tables;
 // immediate draws send each vertex number once per indexed attribute; the projection type; hardware-skinned
-// packets without a display list are reported, not drawn.
+// packets are not drawn from a plain index array.
 #include "SendTestData.h"
 
 #include "engine/global/src/gl/glMatrix.h"
@@ -172,17 +172,47 @@ TEST_F(glx_SendFrame_cb_Test, DisplayListsAreCalledWhenEveryStreamIsIndexed)
     glx_SendFrame_cb(GLV_Debug, 0xFFEu, &p.packet);
     EXPECT_EQ(1u, Calls("GXCallDisplayList(").size());
     EXPECT_TRUE(Calls("GXBegin(").empty());
+}
 
-    // A hardware-skinned packet needs its display list: without one it is reported, not drawn.
-    p.packet.indexBuffer = order;
+TEST_F(glx_SendFrame_cb_Test, HardwareSkinnedPacketsAreLeftOutOnlyOnTheIndexArrayPath)
+{
+    TestPacket p(glHash("3d unlit"), 0x00);
+    p.packet.numStreams = 2;
     p.packet.state.raster = RasterWith(GLS_SolidOffset, 1);
+    u16 order[3] = {0, 1, 2};
+    p.packet.indexBuffer = order;
+    void* list = dlMakeDisplayList(&p.packet, false);
+    ASSERT_NE(nullptr, list);
+    enum Drawn { kNothing, kImmediate, kList };
+    struct Case {
+        const char* what;
+        void* indexBuffer;
+        bool colourIndexed; // false: the colours are sent directly, one stream fewer is indexed
+        Drawn drawn;
+    };
+    const Case cases[] = {
+        {"no index buffer", nullptr, true, kImmediate},
+        {"a display list, every stream indexed", list, true, kList},
+        {"a display list, one stream direct", list, false, kNothing},
+        {"an index array", order, true, kNothing},
+        {"an index array, one stream direct", order, false, kNothing},
+    };
+    for (const Case& c : cases) {
+        p.packet.indexBuffer = c.indexBuffer;
+        p.streams[1].address = c.colourIndexed ? static_cast<void*>(p.colours) : nullptr;
+        glx_SendFrame_cb(GLV_Debug, glv_BatchStart, nullptr);
+        gxHostClearLog();
+        glx_SendFrame_cb(GLV_Debug, 0xFFEu, &p.packet);
+        EXPECT_EQ(c.drawn == kImmediate, !Calls("GXBegin(").empty()) << c.what;
+        EXPECT_EQ(c.drawn == kList, !Calls("GXCallDisplayList(").empty()) << c.what;
+    }
+    // Without the flag the same packet is drawn from its index array.
+    p.packet.state.raster = GL_DEFAULT_RASTER_STATE;
+    p.packet.indexBuffer = order;
+    p.streams[1].address = p.colours;
     gxHostClearLog();
-    testing::internal::CaptureStderr();
     glx_SendFrame_cb(GLV_Debug, 0xFFEu, &p.packet);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Calls("GXBegin(").empty());
-    EXPECT_TRUE(Calls("GXCallDisplayList(").empty());
-    (void)err; // reported once per run: an earlier test may have printed it
+    EXPECT_EQ(6u, Calls("GXPosition1x16(").size());
 }
 
 TEST_F(glx_SendFrame_cb_Test, TheProjectionTypeFollowsRowFourColumnThree)

@@ -1,13 +1,18 @@
 // Frame swap on the recorder with the virtual retrace: mode choice, the black first frames, when hitz waits
-// for a retrace, and the TGA screen capture.
+// for a retrace, the TGA screen capture and the movie output; and, on the executor, the PNG pictures of chosen
+// frames.
 #include "engine/qorra/src/glPlat/glxSwap.h"
 
 #include "engine/qorra/src/com/ComListener.h"
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/gl/glConstant.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +165,147 @@ TEST_F(glxSwap, ScreenShotIsAHeaderAndTopDownBgrPixels)
     EXPECT_EQ(expected, header);
     EXPECT_FALSE(std::filesystem::exists(dir / "shot001.tga"));
     EXPECT_FALSE(Config::Global().Get<bool>("glx/screenshot", true));
+}
+
+TEST_F(glxSwap, MovieOutputCapturesEveryFrameInHitzModeOnly)
+{
+    // Movie frames go one folder up: each run of frames from a folder of its own lands beside it.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glxSwapMovie";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "run");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "run");
+    struct Case {
+        const char* mode;
+        bool on;
+        int shots;
+    };
+    for (const Case& c : {Case{"hitz", true, 3}, Case{"hitz", false, 0}, Case{"simple", true, 0},
+                          Case{"break", true, 0}}) {
+        glx_ResetCaptureFrame();
+        Config::Global().Set("glx/movieoutput", c.on);
+        Start(c.mode);
+        for (int frame = 0; frame < 3; ++frame)
+            Frame();
+        glxShutdownSwap();
+        int written = 0;
+        for (const char* name : {"shot000.tga", "shot001.tga", "shot002.tga", "shot003.tga"}) {
+            if (std::filesystem::exists(dir / name)) {
+                EXPECT_EQ(18u + 640u * 448u * 3u, std::filesystem::file_size(dir / name)) << name;
+                ++written;
+            }
+            std::filesystem::remove(dir / name);
+        }
+        EXPECT_EQ(c.shots, written) << c.mode << (c.on ? " on" : " off");
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(std::filesystem::exists(dir / "run" / "shot000.tga"));
+}
+
+namespace {
+
+u32 BE32(const std::vector<u8>& b, size_t at)
+{
+    return static_cast<u32>(b[at]) << 24 | static_cast<u32>(b[at + 1]) << 16 | static_cast<u32>(b[at + 2]) << 8 |
+           b[at + 3];
+}
+
+// The pixels of a PNG file as gxHostWritePng writes it (8-bit RGBA, unfiltered rows, stored deflate blocks),
+// 0xAARRGGBB from the top row; empty when the file is not such a picture.
+std::vector<u32> ReadStoredPng(const std::filesystem::path& path, u32* pWidth, u32* pHeight)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<u8> z;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const u32 len = BE32(file, at);
+        if (at + 12 + len > file.size())
+            return {};
+        const std::string type(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8);
+        if (type == "IHDR") {
+            *pWidth = BE32(file, at + 8);
+            *pHeight = BE32(file, at + 12);
+            if (file[at + 16] != 8 || file[at + 17] != 6)
+                return {};
+        } else if (type == "IDAT") {
+            z.insert(z.end(), file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at + 8 + len));
+        }
+        at += 12 + len;
+    }
+    std::vector<u8> raw;
+    for (size_t at = 2; at + 5 <= z.size();) {
+        const size_t n = static_cast<size_t>(z[at + 1] | z[at + 2] << 8);
+        if (at + 5 + n > z.size())
+            return {};
+        raw.insert(raw.end(), z.begin() + static_cast<long>(at + 5), z.begin() + static_cast<long>(at + 5 + n));
+        if ((z[at] & 1) != 0)
+            break;
+        at += 5 + n;
+    }
+    const size_t stride = size_t{*pWidth} * 4 + 1;
+    if (raw.size() != stride * *pHeight)
+        return {};
+    std::vector<u32> pixels;
+    for (u32 y = 0; y < *pHeight; ++y) {
+        const u8* row = &raw[y * stride + 1];
+        for (u32 x = 0; x < *pWidth; ++x, row += 4)
+            pixels.push_back(static_cast<u32>(row[3]) << 24 | static_cast<u32>(row[0]) << 16 |
+                             static_cast<u32>(row[1]) << 8 | row[2]);
+    }
+    return pixels;
+}
+
+} // namespace
+
+TEST(glx_SetShotFrames, ChosenFramesBecomeOpaquePicturesNamedByTheirNumber)
+{
+    Config::Global().Clear();
+    VISetHeadless(true);
+    GlTestDisc disc;
+    ASSERT_TRUE(glStartup());
+    if (gxHostGetBackend() != gxBackendKind::Executor) {
+        glxShutdownSwap();
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    }
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glxSwapPictures";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+
+    glx_SetShotFrames({3, 2, 5});
+    zkCapturePrints prints;
+    // Frame 1 is sent and frame 2 discarded: neither leaves a picture.
+    for (int frame = 1; frame <= 2; ++frame) {
+        if (frame == 2)
+            glDiscardFrame(1);
+        glBeginFrame();
+        glEndFrame();
+        glSendFrame();
+    }
+    // Frame 3 as its views leave it: one colour in each corner, with the frame buffer's own alpha.
+    const u32 corners[4][3] = {{0, 0, 0x00FF0000u}, {639, 0, 0x0000FF00u}, {0, 447, 0x400000FFu},
+                               {639, 447, 0x80FFFFFFu}};
+    glxSwapPre();
+    for (const auto& c : corners)
+        GXPokeARGB(static_cast<u16>(c[0]), static_cast<u16>(c[1]), c[2]);
+    glxSwapPost();
+    std::filesystem::current_path(previous);
+
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame00001.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame00002.png"));
+    EXPECT_NE(std::string::npos, prints.Take().find("Warning: shots: frame 2 was not drawn"));
+    u32 w = 0;
+    u32 h = 0;
+    const std::vector<u32> picture = ReadStoredPng(dir / "frame00003.png", &w, &h);
+    ASSERT_EQ(640u, w);
+    ASSERT_EQ(448u, h);
+    ASSERT_EQ(size_t{w} * h, picture.size());
+    for (const auto& c : corners)
+        EXPECT_EQ(0xFF000000u | c[2], picture[c[1] * w + c[0]]) << c[0] << ", " << c[1];
+    EXPECT_EQ(0xFF000000u, picture[224u * w + 320u]);
+    glx_SetShotFrames({});
+    glxShutdownSwap();
+    gxHostShutdown();
+    Config::Global().Clear();
 }

@@ -61,7 +61,7 @@ TEST_F(glx_SendViews_Test, SkipsViewsAndFogsOnlyTheWorldViews)
         if (v != GLV_Warble && v != GLV_Shadow1)
             Fill(static_cast<eGLView>(v));
     glViewSetViewMatrix(GLV_Particles, GL_INVALID_MATRIX); // the shell hides views this way
-    glViewSetEnable(GLV_Anark, false);
+    glViewSetEnable(GLV_Stage, false);
     for (int preset : {0, 1}) {
         glx_SetFog(preset);
         gxHostClearLog();
@@ -69,7 +69,7 @@ TEST_F(glx_SendViews_Test, SkipsViewsAndFogsOnlyTheWorldViews)
         const std::map<int, u32> drawn = Drawn();
         for (int v = 0; v < GLV_Num; ++v) {
             const bool skipped = v == GLV_ShadowBlend0 || v == GLV_Warble || v == GLV_WarbleBlend ||
-                                 v == GLV_Shadow1 || v == GLV_ShadowBlend1 || v == GLV_Particles || v == GLV_Anark;
+                                 v == GLV_Shadow1 || v == GLV_ShadowBlend1 || v == GLV_Particles || v == GLV_Stage;
             ASSERT_EQ(!skipped, drawn.count(v) == 1) << "view " << v;
             if (skipped)
                 continue;

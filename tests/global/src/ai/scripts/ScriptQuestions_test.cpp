@@ -1,10 +1,8 @@
-// The script-question and formation stand-ins: the answers tests set, the pass target, the globals and the
-// kick-off slots.
+// The script-question stand-ins: the answers tests set and the pass target.
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
-#include "global/src/ai/FormationManager.h"
-#include "global/src/ai/cField.h"
+#include "global/src/ai/AIEnums.h"
 
 #include <gtest/gtest.h>
 
@@ -26,40 +24,11 @@ TEST(ScriptQuestions, AnswersAreWhatTestsSetAndReceivingPassNamesTheTarget)
     EXPECT_FLOAT_EQ(0.25f, Open(other));
     EXPECT_FLOAT_EQ(0.0f, LikelyToScore(other));
     EXPECT_EQ(3u, zkCallTrace::CountOf("ReceivingPass"));
-    EXPECT_FALSE(fvNotSet.mbSet);
-    EXPECT_FALSE(Fuzzy::GetPassDirection(nullptr, nullptr).mbSet);
+    g_ScriptQuestionAnswers.nPassDirection = DIR_DOWNFIELD;
+    EXPECT_EQ(DIR_DOWNFIELD, Fuzzy::GetPassDirection(nullptr, nullptr).GetInt());
     g_ScriptQuestionAnswers = {};
-
-    FuzzyScriptSetCurrentFielder(target);
-    EXPECT_EQ(target, g_pFuzzyCurrentFielder);
-    FuzzyScriptClearGlobals();
-    EXPECT_EQ(nullptr, g_pFuzzyCurrentFielder);
-    EXPECT_EQ(nullptr, g_pFuzzyCurrentTeam);
-
-    ScriptQuestionCache::CreateInstance();
-    EXPECT_TRUE(ScriptQuestionCache::s_pInstance != nullptr);
-    ScriptQuestionCache::DestroyInstance();
     zkCallTrace::Enable(false);
     zkCallTrace::Clear();
-}
-
-TEST(FormationManager, KickoffSlotsLieInOwnHalfAndMirrorForTheAwaySide)
-{
-    for (eFormation f : {FORMATION_OFF_DEF_KICKOFF_NEUTRAL, FORMATION_OFF_DEF_KICKOFF_ADVANTAGE}) {
-        const FormationSpec* spec = FormationManager::GetFormationSpec(f);
-        ASSERT_NE(nullptr, spec);
-        for (const FormationPos& slot : spec->m_Positions) {
-            zkVector2 home, away;
-            slot.GetLocationForTeam(home, 0);
-            slot.GetLocationForTeam(away, 1);
-            EXPECT_LT(home.x, 0.0f);
-            EXPECT_TRUE(cField::IsOnField({{{home.x, home.y, 0.0f}}}));
-            EXPECT_FLOAT_EQ(-home.x, away.x);
-            EXPECT_FLOAT_EQ(-home.y, away.y);
-        }
-    }
-    EXPECT_EQ(FormationManager::GetFormationSpec(FORMATION_OFF_DEF_KICKOFF_NEUTRAL),
-              FormationManager::GetFormationSpec(static_cast<eFormation>(7)));
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+# Runs the game headless in an empty working folder with shots=... and checks that exactly the pictures asked
+# for were written, each a PNG file: cmake -DPROGRAM=... -DARGS=a;b -DDIR=folder -DEXPECT=f1;f2 -P ShotsRun.cmake
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+execute_process(COMMAND ${PROGRAM} ${ARGS} WORKING_DIRECTORY ${DIR} RESULT_VARIABLE code OUTPUT_VARIABLE out
+    ERROR_VARIABLE err TIMEOUT 300)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit code ${code}\nstderr:\n${err}")
+endif()
+file(GLOB written RELATIVE ${DIR} ${DIR}/*)
+list(SORT written)
+if(NOT "${written}" STREQUAL "${EXPECT}")
+    message(FATAL_ERROR "wrote \"${written}\", expected \"${EXPECT}\"\nstderr:\n${err}")
+endif()
+foreach(name IN LISTS written)
+    file(READ ${DIR}/${name} signature LIMIT 8 HEX)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        message(FATAL_ERROR "${name} is not a PNG file")
+    endif()
+endforeach()

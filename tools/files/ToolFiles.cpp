@@ -1,0 +1,144 @@
+// Whole-file input and replace-on-success output for the data tools.
+#include "tools/files/ToolFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+std::string Reason(const std::string& what, const std::string& path, int error)
+{
+    return what + " \"" + path + "\": " + std::strerror(error);
+}
+
+// Closes a descriptor when it goes out of scope.
+struct OpenFile {
+    int fd;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+template <class Container>
+bool ReadWhole(const std::string& path, Container& out, std::string& error)
+{
+    out.clear();
+    // O_NONBLOCK: a FIFO is refused below instead of waiting for a writer that never comes.
+    const OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0) {
+        error = Reason("cannot read", path, errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "cannot read \"" + path + "\": " + (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == out.size())
+            out.resize(done + 65536); // the file grew since it was measured
+        const ssize_t got = read(file.fd, &out[done], out.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = Reason("cannot read", path, errno);
+            out.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    out.resize(done);
+    return true;
+}
+
+bool WriteAll(int fd, const void* pData, size_t size)
+{
+    const char* p = static_cast<const char*>(pData);
+    while (size > 0) {
+        const ssize_t put = write(fd, p, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        p += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadInputFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    return ReadWhole(path, bytes, error);
+}
+
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error)
+{
+    return ReadWhole(path, text, error);
+}
+
+bool WriteOutputFile(const std::string& path, const void* pData, size_t size, std::string& error)
+{
+    const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
+    // Always a new regular file: a left-over of an earlier run under this name (or a link) goes first.
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temp.c_str(), kCreate, 0666);
+    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0)
+        fd = open(temp.c_str(), kCreate, 0666);
+    if (fd < 0) {
+        error = Reason("cannot write", path, errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, pData, size) && fsync(fd) == 0;
+    int why = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        error = Reason("cannot write", path, why);
+    }
+    return ok;
+}
+
+int ToolError(const std::string& why)
+{
+    std::fprintf(stderr, "Error: %s\n", why.c_str());
+    return 1;
+}
+
+int RunTool(int argc, char** argv, int (*run)(int argc, char** argv))
+{
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::exception& e) {
+        status = ToolError(e.what());
+    } catch (...) {
+        status = ToolError("an unexpected failure");
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        status = ToolError("cannot write to the standard output");
+    return status;
+}
