@@ -861,7 +861,8 @@ TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
         u32 m_want;  // 0xAARRGGBB drawn on 4 × 4 pixels, at pixel (2, 2)
     } cases[] = {
         {"I8 8x8", GX_TF_I8, 8, false, 0, 0x30303030},              // texel (5, 5): 8 × 4 tiles, the second
-        {"I8 4x4", GX_TF_I8, 4, false, 0, 0x10101010},              // texel (2, 2): the first tile
+        {"I8 4x4", GX_TF_I8, 4, false, 0, 0x00000000},              // texel (2, 2): past the 16 bytes it owns
+        {"IA8 4x4", GX_TF_IA8, 4, false, 0, 0x10101010},            // texel (2, 2): the first tile
         {"IA8 8x8", GX_TF_IA8, 8, false, 0, 0x70707070},            // texel (5, 5): 4 × 4 tiles, the fourth
         {"IA8 8x8 mip-mapped", GX_TF_IA8, 8, true, 0, 0x90909090},  // level 1, after four tiles
         {"C8 red palette", GX_TF_C8, 8, false, GX_TLUT1, 0xFFFF0000},
