@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,7 +66,55 @@ TEST(gxDecodeProgramEntry, WholeEntriesForTheSameOriginOnly)
     }
 }
 
-// Runs on a folder of its own, so the user's cache is never touched.
+// The user's folder follows XDG_CACHE_HOME, then HOME; there is none when the driver's shader cache is off (as
+// in these tests' environment) or neither gives an absolute path.
+TEST(gxHostDefaultProgramCache, FollowsTheEnvironment)
+{
+    const char* const names[] = {"MESA_SHADER_CACHE_DISABLE", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::pair<bool, std::string>> saved;
+    for (const char* name : names) {
+        const char* v = std::getenv(name);
+        saved.emplace_back(v != nullptr, v != nullptr ? v : "");
+    }
+    const struct {
+        const char* mpDisable;
+        const char* mpXdg;
+        const char* mpHome;
+        const char* mpWant;
+    } cases[] = {
+        {nullptr, "/x/cache", "/home/u", "/x/cache/soccer/gx-programs"},
+        {"false", "/x/cache", "/home/u", "/x/cache/soccer/gx-programs"},
+        {nullptr, nullptr, "/home/u", "/home/u/.cache/soccer/gx-programs"},
+        {nullptr, "relative", "/home/u", "/home/u/.cache/soccer/gx-programs"},
+        {nullptr, "", "/home/u", "/home/u/.cache/soccer/gx-programs"},
+        {nullptr, nullptr, "relative", ""},
+        {nullptr, nullptr, nullptr, ""},
+        {"true", "/x/cache", "/home/u", ""},
+        {"1", "/x/cache", "/home/u", ""},
+        {"YES", nullptr, "/home/u", ""},
+    };
+    for (const auto& c : cases) {
+        const char* const values[] = {c.mpDisable, c.mpXdg, c.mpHome};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] != nullptr)
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+        }
+        auto text = [](const char* v) { return v != nullptr ? v : "(unset)"; };
+        EXPECT_EQ(c.mpWant, gxHostDefaultProgramCache())
+            << text(c.mpDisable) << " " << text(c.mpXdg) << " " << text(c.mpHome);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[static_cast<size_t>(i)].first)
+            setenv(names[i], saved[static_cast<size_t>(i)].second.c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
+// Runs on folders of its own, so the user's cache is never touched. Mesa gives program binaries only while its
+// own shader cache is on, which the tests' environment turns off: here it is on, in a folder of the test's.
 class gxExecutorProgramCache : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,12 +122,28 @@ protected:
         char dir[] = "/tmp/zk_gxprograms_XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(dir));
         m_dir = dir;
+        char driverDir[] = "/tmp/zk_gxdriver_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(driverDir));
+        m_driverDir = driverDir;
+        for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR"}) {
+            const char* v = std::getenv(name);
+            m_saved.push_back({name, v != nullptr, v != nullptr ? v : ""});
+        }
+        unsetenv("MESA_SHADER_CACHE_DISABLE");
+        setenv("MESA_SHADER_CACHE_DIR", m_driverDir.c_str(), 1);
     }
     void TearDown() override
     {
         gxHostShutdown();
+        for (const Saved& v : m_saved) {
+            if (v.mbSet)
+                setenv(v.mpName, v.m_value.c_str(), 1);
+            else
+                unsetenv(v.mpName);
+        }
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
+        std::filesystem::remove_all(m_driverDir, ignored);
     }
 
     // Starts the executor on the cache folder and draws a quad through a stage of its own; the pixel drawn, the
@@ -125,7 +190,14 @@ protected:
         return out;
     }
 
+    struct Saved {
+        const char* mpName;
+        bool mbSet;
+        std::string m_value;
+    };
     std::string m_dir;
+    std::string m_driverDir;
+    std::vector<Saved> m_saved;
 };
 
 TEST_F(gxExecutorProgramCache, ProgramsComeBackAndBadEntriesAreMadeAgain)
