@@ -1,12 +1,16 @@
 // Vertices per second through the GX executor, headless on Mesa's software renderer: immediate drawing
 // (GXBegin/GXEnd) and display lists over indexed arrays; frames per second of a static textured scene; and the
-// bytes of vertex data handed to OpenGL per vertex for the common vertex formats. Each iteration ends with
-// GXDrawDone, so the figures include the rasteriser.
+// bytes of vertex data handed to OpenGL per vertex for the common vertex formats; the first draw under a new
+// texture-environment program. Each iteration ends with GXDrawDone, so the figures include the rasteriser.
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,11 +18,12 @@ namespace {
 constexpr u32 kQuadsAcross = 64;
 constexpr u32 kQuadsDown = 32;  // 2048 small quads, 8192 vertices a frame
 
-bool StartExecutor()
+bool StartExecutor(const std::string& programCache = "")
 {
     gxHostDesc desc;
     desc.m_kind = gxBackendKind::Executor;
     desc.mbHeadless = true;
+    desc.m_programCache = programCache;
     if (!gxHostStartup(desc))
         return false;
     GXInit(nullptr, 0);
@@ -247,5 +252,71 @@ void BM_GXUploadBytesPerVertex(benchmark::State& state)
     gxHostShutdown();
 }
 BENCHMARK(BM_GXUploadBytesPerVertex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Draws a quad under a two-stage texture environment of its own, one of 16^8 (`shader`), and waits until the GPU
+// has drawn it: the seconds that took.
+double FirstDraw(u64 shader)
+{
+    const auto start = std::chrono::steady_clock::now();
+    GXSetNumTevStages(2);
+    for (u32 stage = 0; stage < 2; ++stage) {
+        const auto in = [&](u32 k) { return static_cast<u32>(shader >> (4 * (4 * stage + k)) & 15); };
+        GXSetTevColorIn(static_cast<u32>(GX_TEVSTAGE0 + stage), in(0), in(1), in(2), in(3));
+    }
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_DIRECT);
+    GXSetVtxDesc(GX_VA_CLR0, GX_DIRECT);
+    GXBegin(GX_QUADS, GX_VTXFMT0, 4);
+    for (u32 k = 0; k < 4; ++k) {
+        f32 x, y;
+        Corner(k, 3, 3, &x, &y);
+        GXPosition3f32(x, y, 0);
+        GXColor1u32(0xFF8040FFu);
+    }
+    GXEnd();
+    GXDrawDone();
+    GXDrawDone();  // the second waits for the first's fence: the quad is drawn
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The hitch of a texture environment's first draw in a run. Arg 0: its program compiled and linked from
+// sources no earlier run has seen; 1: the same sources compiled again in a later run, with only the OpenGL
+// driver's own shader cache (Mesa's, when it is on) to help; 2: the program read from the executor's program
+// cache, which an earlier run filled.
+void BM_GXProgramFirstDraw(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    char dir[] = "/tmp/zk_bench_programs_XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string cache = kind == 2 ? dir : "";
+    // Sources this process has not compiled before, nor (most likely) any earlier run.
+    u64 shader = static_cast<u64>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
+    for (auto _ : state) {
+        shader = shader * 6364136223846793005ull + 1442695040888963407ull;
+        const u64 key = shader >> 32;
+        if (kind != 0) {
+            if (!StartExecutor(cache)) {
+                state.SkipWithError("no headless OpenGL context");
+                break;
+            }
+            FirstDraw(key);
+            gxHostShutdown();
+        }
+        if (!StartExecutor(cache)) {
+            state.SkipWithError("no headless OpenGL context");
+            break;
+        }
+        state.SetIterationTime(FirstDraw(key));
+        if (kind == 2 && gxHostGetStats().m_cachedPrograms == 0)
+            state.SkipWithError("the program was not read from the program cache");
+        gxHostShutdown();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_GXProgramFirstDraw)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
