@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,20 @@ protected:
     // strip of the same corners after it, 40 pixels to the right.
     std::vector<u8> QuadList(u8 colour) const
     {
-        std::vector<u8> list = {GX_QUADS, 0, 4};
-        for (u8 i : {0, 1, 2, 3})
-            list.insert(list.end(), {0, i, colour});
-        list.insert(list.end(), {GX_TRIANGLESTRIP, 0, 4});
-        for (u8 i : {4, 5, 7, 6})
-            list.insert(list.end(), {0, i, colour});
-        list.resize(64, GX_NOP);
+        std::vector<u8> list(64, GX_NOP);
+        size_t at = 0;
+        const auto draw = [&](u8 primitive, std::initializer_list<u8> corners) {
+            list[at++] = primitive;
+            list[at++] = 0;
+            list[at++] = static_cast<u8>(corners.size());
+            for (u8 i : corners) {
+                list[at++] = 0;
+                list[at++] = i;
+                list[at++] = colour;
+            }
+        };
+        draw(GX_QUADS, {0, 1, 2, 3});
+        draw(GX_TRIANGLESTRIP, {4, 5, 7, 6});
         return list;
     }
 
