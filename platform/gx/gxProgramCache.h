@@ -7,7 +7,7 @@
 // driver's own shader cache off as well).
 #pragma once
 
-#include "engine/global/src/core/zkTypes.h"
+#include "platform/base/PlatformTypes.h"
 
 #include <cstddef>
 #include <string>
