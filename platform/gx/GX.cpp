@@ -54,12 +54,6 @@ bool IsPosMtx(u32 id)
     return id <= GX_PNMTX9 && id % 3 == 0;
 }
 
-// Drawing state is about to change: the back end draws what it has batched under the old state first.
-void BeforeChange()
-{
-    g_pGxBackend->Flush();
-}
-
 } // namespace
 
 GXRenderModeObj GXNtsc480IntDf = MakeMode(VI_TVMODE_NTSC_INT, VI_XFBMODE_DF);
@@ -84,13 +78,13 @@ GXFifoObj* GXInit(void* base, u32 size)
     const u32 width = g_gx.m_efbWidth;
     const u32 height = g_gx.m_efbHeight;
     // The serials keep counting: a back end that noted a value before must not mistake the new state for it.
-    const u32 matrixSerial = g_gx.m_matrixSerial + 1;
-    const u32 pipelineSerial = g_gx.m_pipelineSerial + 1;
+    u32 serial[GX_STATE_GROUPS];
+    for (u32 g = 0; g < GX_STATE_GROUPS; ++g)
+        serial[g] = g_gx.m_serial[g] + 1;
     g_gx = gxState{};
     g_gx.m_efbWidth = width;
     g_gx.m_efbHeight = height;
-    g_gx.m_matrixSerial = matrixSerial;
-    g_gx.m_pipelineSerial = pipelineSerial;
+    memcpy(g_gx.m_serial, serial, sizeof(serial));
     g_gx.m_fifo = {static_cast<u8*>(base), size, 0};
 
     // Identity matrices, a unit orthographic projection and the whole EFB as viewport and scissor.
@@ -361,23 +355,29 @@ void GXPokeAlphaUpdate(bool update)
 
 void GXSetBlendMode(u32 type, u32 srcFactor, u32 dstFactor, u32 logicOp)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetBlendMode(%u, %u, %u, %u)", type, srcFactor, dstFactor, logicOp);
-    g_gx.m_blendType = type;
-    g_gx.m_blendSrc = srcFactor;
-    g_gx.m_blendDst = dstFactor;
-    g_gx.m_logicOp = logicOp;
+    gxState& g = g_gx;
+    if (type == g.m_blendType && srcFactor == g.m_blendSrc && dstFactor == g.m_blendDst && logicOp == g.m_logicOp)
+        return;
+    g_pGxBackend->Flush();
+    g.m_blendType = type;
+    g.m_blendSrc = srcFactor;
+    g.m_blendDst = dstFactor;
+    g.m_logicOp = logicOp;
 }
 
 void GXSetZMode(bool compare, u32 func, bool update)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetZMode(%d, %u, %d)", compare, func, update);
-    g_gx.mbZCompare = compare;
-    g_gx.m_zFunc = func;
-    g_gx.mbZUpdate = update;
+    gxState& g = g_gx;
+    if (compare == g.mbZCompare && func == g.m_zFunc && update == g.mbZUpdate)
+        return;
+    g_pGxBackend->Flush();
+    g.mbZCompare = compare;
+    g.m_zFunc = func;
+    g.mbZUpdate = update;
 }
 
 void GXSetZCompLoc(bool beforeTex)
@@ -390,18 +390,16 @@ void GXSetZCompLoc(bool beforeTex)
 
 void GXSetColorUpdate(bool update)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetColorUpdate(%d)", update);
-    g_gx.mbColourUpdate = update;
+    gxSetState(g_gx.mbColourUpdate, update);
 }
 
 void GXSetAlphaUpdate(bool update)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetAlphaUpdate(%d)", update);
-    g_gx.mbAlphaUpdate = update;
+    gxSetState(g_gx.mbAlphaUpdate, update);
 }
 
 void GXSetDither(bool dither)
@@ -413,36 +411,38 @@ void GXSetDither(bool dither)
 
 void GXSetCullMode(u32 mode)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetCullMode(%u)", mode);
-    g_gx.m_cullMode = mode;
+    gxSetState(g_gx.m_cullMode, mode);
 }
 
 void GXSetAlphaCompare(u32 comp0, u8 ref0, u32 op, u32 comp1, u8 ref1)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetAlphaCompare(%u, %u, %u, %u, %u)", comp0, ref0, op, comp1, ref1);
-    g_gx.m_alphaComp[0] = comp0;
-    g_gx.m_alphaRef[0] = ref0;
-    g_gx.m_alphaOp = op;
-    g_gx.m_alphaComp[1] = comp1;
-    g_gx.m_alphaRef[1] = ref1;
-    ++g_gx.m_pipelineSerial;
+    gxState& g = g_gx;
+    if (comp0 == g.m_alphaComp[0] && ref0 == g.m_alphaRef[0] && op == g.m_alphaOp && comp1 == g.m_alphaComp[1] &&
+        ref1 == g.m_alphaRef[1])
+        return;
+    g_pGxBackend->Flush();
+    g.m_alphaComp[0] = comp0;
+    g.m_alphaRef[0] = ref0;
+    g.m_alphaOp = op;
+    g.m_alphaComp[1] = comp1;
+    g.m_alphaRef[1] = ref1;
+    ++g.m_serial[GX_STATE_TEV];
+    ++g.m_serial[GX_STATE_KEY];  // whether the test can fail shapes the code
 }
 
 void GXSetCoPlanar(bool enable)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetCoPlanar(%d)", enable);
-    g_gx.mbCoPlanar = enable;
+    gxSetState(g_gx.mbCoPlanar, enable);
 }
 
 void GXSetFog(u32 type, f32 startZ, f32 endZ, f32 nearZ, f32 farZ, GXColor colour)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetFog(%u, %g, %g, %g, %g, %u, %u, %u, %u)", type, static_cast<f64>(startZ), static_cast<f64>(endZ),
               static_cast<f64>(nearZ), static_cast<f64>(farZ), colour.r, colour.g, colour.b, colour.a);
@@ -451,32 +451,25 @@ void GXSetFog(u32 type, f32 startZ, f32 endZ, f32 nearZ, f32 farZ, GXColor colou
         OSReport("Error: GXSetFog: bad fog type %u, fog is off\n", type);
         type = GX_FOG_NONE;
     }
-    g_gx.m_fogType = curve == 0 ? GX_FOG_NONE : type;
+    gxSetState(g_gx.m_fogType, curve == 0 ? u32{GX_FOG_NONE} : type, GX_STATE_KEY);
     const f32 fog[4] = {startZ, endZ, nearZ, farZ};
-    memcpy(g_gx.m_fog, fog, sizeof(fog));
-    g_gx.m_fogColour = colour;
-    ++g_gx.m_pipelineSerial;
+    gxSetState(g_gx.m_fog, fog, GX_STATE_FOG);
+    gxSetState(g_gx.m_fogColour, colour, GX_STATE_FOG);
 }
 
 // [Transforms]
 
 void GXSetProjection(const f32 mtx[4][4], u32 type)
 {
-    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 4, 4);
         gxLog("GXSetProjection(%s, %u)", text, type);
     }
     const bool ortho = type == GX_ORTHOGRAPHIC;
-    g_gx.m_proj[0] = static_cast<f32>(ortho ? GX_ORTHOGRAPHIC : GX_PERSPECTIVE);
-    g_gx.m_proj[1] = mtx[0][0];
-    g_gx.m_proj[2] = ortho ? mtx[0][3] : mtx[0][2];
-    g_gx.m_proj[3] = mtx[1][1];
-    g_gx.m_proj[4] = ortho ? mtx[1][3] : mtx[1][2];
-    g_gx.m_proj[5] = mtx[2][2];
-    g_gx.m_proj[6] = mtx[2][3];
-    ++g_gx.m_matrixSerial;
+    const f32 proj[7] = {static_cast<f32>(ortho ? GX_ORTHOGRAPHIC : GX_PERSPECTIVE), mtx[0][0],
+                         ortho ? mtx[0][3] : mtx[0][2], mtx[1][1], ortho ? mtx[1][3] : mtx[1][2], mtx[2][2], mtx[2][3]};
+    gxSetState(g_gx.m_proj, proj, GX_STATE_MATRICES);
 }
 
 void GXGetProjectionv(f32 p[7])
@@ -486,12 +479,11 @@ void GXGetProjectionv(f32 p[7])
 
 void GXSetViewport(f32 left, f32 top, f32 wd, f32 ht, f32 nearZ, f32 farZ)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetViewport(%g, %g, %g, %g, %g, %g)", static_cast<f64>(left), static_cast<f64>(top),
               static_cast<f64>(wd), static_cast<f64>(ht), static_cast<f64>(nearZ), static_cast<f64>(farZ));
     const f32 vp[6] = {left, top, wd, ht, nearZ, farZ};
-    memcpy(g_gx.m_viewport, vp, sizeof(vp));
+    gxSetState(g_gx.m_viewport, vp);
 }
 
 void GXGetViewportv(f32 vp[6])
@@ -501,16 +493,14 @@ void GXGetViewportv(f32 vp[6])
 
 void GXSetScissor(u32 left, u32 top, u32 wd, u32 ht)
 {
-    BeforeChange();
     if (gxLogging())
         gxLog("GXSetScissor(%u, %u, %u, %u)", left, top, wd, ht);
     const u32 sc[4] = {left, top, wd, ht};
-    memcpy(g_gx.m_scissor, sc, sizeof(sc));
+    gxSetState(g_gx.m_scissor, sc);
 }
 
 void GXLoadPosMtxImm(const f32 mtx[3][4], u32 id)
 {
-    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 3, 4);
@@ -520,13 +510,13 @@ void GXLoadPosMtxImm(const f32 mtx[3][4], u32 id)
         OSReport("Error: GXLoadPosMtxImm: %u is not a position matrix\n", id);
         return;
     }
-    memcpy(g_gx.m_posMtx[id / 3], mtx, sizeof(g_gx.m_posMtx[0]));
-    ++g_gx.m_matrixSerial;
+    f32 m[3][4];
+    memcpy(m, mtx, sizeof(m));
+    gxSetState(g_gx.m_posMtx[id / 3], m, GX_STATE_MATRICES);
 }
 
 void GXLoadNrmMtxImm(const f32 mtx[3][4], u32 id)
 {
-    BeforeChange();
     if (gxLogging()) {
         char text[512];
         FormatMatrix(text, sizeof(text), &mtx[0][0], 3, 4);
@@ -536,10 +526,11 @@ void GXLoadNrmMtxImm(const f32 mtx[3][4], u32 id)
         OSReport("Error: GXLoadNrmMtxImm: %u is not a normal matrix\n", id);
         return;
     }
+    f32 m[3][3];
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            g_gx.m_nrmMtx[id / 3][r][c] = mtx[r][c];
-    ++g_gx.m_matrixSerial;
+            m[r][c] = mtx[r][c];
+    gxSetState(g_gx.m_nrmMtx[id / 3], m, GX_STATE_MATRICES);
 }
 
 void GXSetCurrentMtx(u32 id)
@@ -555,7 +546,6 @@ void GXSetCurrentMtx(u32 id)
 
 void GXLoadTexMtxImm(const f32 mtx[][4], u32 id, u32 type)
 {
-    BeforeChange();
     const int rows = type == GX_MTX2x4 ? 2 : 3;
     if (gxLogging()) {
         char text[512];
@@ -566,12 +556,11 @@ void GXLoadTexMtxImm(const f32 mtx[][4], u32 id, u32 type)
         OSReport("Error: GXLoadTexMtxImm: %u is not a texture matrix\n", id);
         return;
     }
-    f32(&dst)[3][4] = g_gx.m_texMtx[(id - GX_TEXMTX0) / 3];
-    memset(dst, 0, sizeof(dst));
-    memcpy(dst, mtx, sizeof(f32) * 4 * rows);
+    f32 m[3][4] = {};
+    memcpy(m, mtx, sizeof(f32) * 4 * rows);
     if (rows == 2)
-        dst[2][3] = 1.0f;
-    ++g_gx.m_pipelineSerial;
+        m[2][3] = 1.0f;
+    gxSetState(g_gx.m_texMtx[(id - GX_TEXMTX0) / 3], m, GX_STATE_TEXMTX);
 }
 
 void GXProject(f32 x, f32 y, f32 z, const f32 mtx[3][4], const f32 pm[7], const f32 vp[6], f32* sx, f32* sy,

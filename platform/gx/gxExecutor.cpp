@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -94,12 +95,14 @@ void gxHostTexelsChanged(const void* p, size_t size)
     g_pGxBackend->TexelsChanged(p, size);
 }
 
+void gxHostTexelsNeeded(const void* p, size_t size)
+{
+    g_pGxBackend->TexelsNeeded(p, size);
+}
+
 gxHostStats gxHostGetStats()
 {
-    gxHostStats stats;
-    if (s_pExecutor != nullptr)
-        s_pExecutor->GetStats(&stats.m_shaderLookups, &stats.m_shaderHits, &stats.m_textureDecodes);
-    return stats;
+    return s_pExecutor != nullptr ? s_pExecutor->GetStats() : gxHostStats{};
 }
 
 bool gxExecutor::Create(const gxHostDesc& desc)
@@ -114,6 +117,7 @@ bool gxExecutor::Create(const gxHostDesc& desc)
         return false;
     if (!CreateObjects())
         return false;
+    OpenProgramCache(desc.m_programCache);
     if (mpWindow != nullptr)
         VISetPresentHook(PresentHook);
     return true;
@@ -130,6 +134,7 @@ gxExecutor::~gxExecutor()
         for (auto& entry : m_xfbs) {
             glDeleteFramebuffers(1, &entry.second.m_fbo);
             glDeleteTextures(1, &entry.second.m_tex);
+            ReleaseColour(entry.second.m_source);
         }
         glDeleteFramebuffers(1, &m_efbFbo);
         glDeleteTextures(1, &m_efbColour);
@@ -138,8 +143,16 @@ gxExecutor::~gxExecutor()
             for (auto& p : bucket.second)
                 glDeleteProgram(p->m_program);
         DestroyTextureObjects();
+        DestroyCopyObjects();
+        glDeleteTextures(static_cast<GLsizei>(m_spareColours.size()), m_spareColours.data());
+        if (m_frameFence != nullptr)
+            glDeleteSync(m_frameFence);
+        while (!m_lists.empty())
+            DropList(m_lists.begin());
+        for (auto& entry : m_streamVaos)
+            glDeleteVertexArrays(1, &entry.second);
         glDeleteBuffers(1, &m_vbo);
-        glDeleteVertexArrays(1, &m_vao);
+        glDeleteBuffers(1, &m_ibo);
     }
     DestroyContext();
 }
@@ -239,31 +252,21 @@ bool gxExecutor::CreateObjects()
         return false;
     }
 
-    if (!CreateTextureObjects())
+    if (!CreateTextureObjects() || !CreateCopyObjects())
         return false;
 
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
+    m_vboSize = 4u << 20;
+    m_iboSize = 1u << 20;
     glGenBuffers(1, &m_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    m_vboSize = 4u << 20;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboSize), nullptr, GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(gxVertex);
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(gxVertex, m_pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(gxVertex, m_nrm)));
-    for (GLuint c = 0; c < 2; ++c) {
-        glEnableVertexAttribArray(2 + c);
-        glVertexAttribPointer(2 + c, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(gxVertex, m_clr) + 4 * c));
-    }
-    for (GLuint t = 0; t < 8; ++t) {
-        glEnableVertexAttribArray(4 + t);
-        glVertexAttribPointer(4 + t, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(gxVertex, m_tex) + 8 * t));
-    }
-    glEnableVertexAttribArray(12);
-    glVertexAttribIPointer(12, 1, GL_UNSIGNED_INT, stride, at(offsetof(gxVertex, m_mtx)));
+    glGenBuffers(1, &m_ibo);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_ibo);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_iboSize), nullptr, GL_STREAM_DRAW);
+    // What a vertex without an attribute reads: normal +z, white colours, texture coordinates 0.
+    glVertexAttrib3f(GX_PACK_NRM, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(GX_PACK_CLR0, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(GX_PACK_CLR0 + 1, 1.0f, 1.0f, 1.0f, 1.0f);
     glFrontFace(GL_CW);  // GX's front faces wind clockwise on screen
     glEnable(GL_SCISSOR_TEST);
     Reset();
@@ -274,6 +277,7 @@ void gxExecutor::Reset()
 {
     UploadPokes();
     m_batch.clear();
+    m_batchIndices.clear();
     m_gl.mbValid = false;
     mbShadowValid = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
@@ -361,45 +365,118 @@ void gxExecutor::ApplyState()
     m_gl.mbValid = true;
 }
 
-void gxExecutor::Draw(u32 primitive, const gxVertex* pVerts, u32 count)
+GLuint gxExecutor::MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset, GLuint ibo)
 {
-    GLenum mode = GL_TRIANGLES;
-    if (primitive == GX_LINES || primitive == GX_LINESTRIP)
-        mode = GL_LINES;
-    else if (primitive == GX_POINTS)
-        mode = GL_POINTS;
-    if (mode != m_batchMode)
-        Flush();
-    m_batchMode = mode;
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = layout.m_stride;
+    for (u32 slot = 0; slot < GX_PACK_SLOTS; ++slot) {
+        if ((layout.m_present & (1u << slot)) == 0)
+            continue;
+        const void* at = reinterpret_cast<const void*>(offset + layout.m_offset[slot]);
+        glEnableVertexAttribArray(slot);
+        if (slot == GX_PACK_MTX)
+            glVertexAttribIPointer(slot, 1, GL_UNSIGNED_BYTE, stride, at);
+        else if (slot == GX_PACK_CLR0 || slot == GX_PACK_CLR0 + 1)
+            glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+        else
+            glVertexAttribPointer(slot, layout.m_count[slot], GL_FLOAT, GL_FALSE, stride, at);
+    }
+    return vao;
+}
 
-    // Every primitive becomes a list, so consecutive draws under the same state go to GL as one batch.
+bool gxExecutor::PrepareDraw()
+{
+    UploadPokes();
+    DoPendingClear();
+    RefreshTextures();  // first: converting a copied texture draws a pass of its own
+    if (!ApplyProgram())
+        return false;
+    ApplyState();
+    mbShadowValid = false;
+    return true;
+}
+
+void gxExecutor::SetMatrixRow(u32 row)
+{
+    if (row != m_matrixRow)
+        glVertexAttribI4ui(GX_PACK_MTX, row, 0, 0, 0);
+    m_matrixRow = row;
+}
+
+template <class T>
+void gxExecutor::AppendIndices(u32 primitive, u32 count, u32 base, std::vector<T>& out)
+{
+    auto put = [&](u32 a, u32 b, u32 c) { out.insert(out.end(), {T(base + a), T(base + b), T(base + c)}); };
     switch (primitive) {
     case GX_QUADS:
         for (u32 i = 0; i + 3 < count; i += 4) {
-            const gxVertex* q = pVerts + i;
-            m_batch.insert(m_batch.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+            put(i, i + 1, i + 2);
+            put(i, i + 2, i + 3);
         }
         break;
-    case GX_TRIANGLES: m_batch.insert(m_batch.end(), pVerts, pVerts + count - count % 3); break;
     case GX_TRIANGLESTRIP:
+        // Every other triangle turned round, so all keep the strip's winding.
         for (u32 i = 0; i + 2 < count; ++i) {
             if (i & 1u)
-                m_batch.insert(m_batch.end(), {pVerts[i + 1], pVerts[i], pVerts[i + 2]});
+                put(i + 1, i, i + 2);
             else
-                m_batch.insert(m_batch.end(), {pVerts[i], pVerts[i + 1], pVerts[i + 2]});
+                put(i, i + 1, i + 2);
         }
         break;
     case GX_TRIANGLEFAN:
         for (u32 i = 1; i + 1 < count; ++i)
-            m_batch.insert(m_batch.end(), {pVerts[0], pVerts[i], pVerts[i + 1]});
+            put(0, i, i + 1);
         break;
-    case GX_LINES: m_batch.insert(m_batch.end(), pVerts, pVerts + count - count % 2); break;
     case GX_LINESTRIP:
         for (u32 i = 0; i + 1 < count; ++i)
-            m_batch.insert(m_batch.end(), {pVerts[i], pVerts[i + 1]});
+            out.insert(out.end(), {T(base + i), T(base + i + 1)});
         break;
-    default: m_batch.insert(m_batch.end(), pVerts, pVerts + count); break;
+    default: {
+        // Lists: whole primitives only.
+        const u32 per = primitive == GX_TRIANGLES ? 3 : primitive == GX_LINES ? 2 : 1;
+        for (u32 i = 0; i < count - count % per; ++i)
+            out.push_back(T(base + i));
+        break;
     }
+    }
+}
+
+template void gxExecutor::AppendIndices(u32, u32, u32, std::vector<u16>&);
+template void gxExecutor::AppendIndices(u32, u32, u32, std::vector<u32>&);
+
+GLenum gxExecutor::ListMode(u32 primitive)
+{
+    if (primitive == GX_LINES || primitive == GX_LINESTRIP)
+        return GL_LINES;
+    return primitive == GX_POINTS ? GL_POINTS : GL_TRIANGLES;
+}
+
+void gxExecutor::DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count)
+{
+    const GLenum mode = ListMode(primitive);
+    if (mbCapturing)
+        CaptureList(primitive, layout, pVerts, count);
+    // Every primitive becomes a list, so consecutive draws under the same state go to GL as one batch.
+    Segment& seg = m_batchSegment;
+    const bool matrix = (layout.m_present & (1u << GX_PACK_MTX)) != 0;
+    if (!m_batch.empty() && (mode != seg.m_mode || layout.Key() != seg.m_layoutKey ||
+                             (!matrix && g_gx.m_currentMtx != m_batchMatrix) || seg.m_vertices + count > 0x10000))
+        Flush();
+    if (m_batch.empty()) {
+        seg = Segment{};
+        seg.m_layoutKey = layout.Key();
+        seg.m_layout = layout;
+        seg.mbMatrix = matrix;
+        seg.m_mode = mode;
+        m_batchMatrix = g_gx.m_currentMtx;
+    }
+    m_batch.insert(m_batch.end(), pVerts, pVerts + static_cast<size_t>(count) * layout.m_stride);
+    AppendIndices(primitive, count, seg.m_vertices, m_batchIndices);
+    seg.m_vertices += count;
 }
 
 void gxExecutor::Flush()
@@ -407,36 +484,60 @@ void gxExecutor::Flush()
     UploadPokes();
     if (m_batch.empty())
         return;
-    if (!ApplyProgram()) {
+    Segment& seg = m_batchSegment;
+    if (m_batchIndices.empty() || !PrepareDraw()) {
         m_batch.clear();
+        m_batchIndices.clear();
         return;
     }
-    RefreshTextures();
-    ApplyState();
-    const size_t bytes = m_batch.size() * sizeof(gxVertex);
+    // Into the streaming buffers; one that is full is orphaned: GL hands out fresh storage while earlier draws
+    // still read the old. A batch's vertices start on a whole vertex of its layout.
+    const size_t stride = seg.m_layout.m_stride;
+    const size_t bytes = m_batch.size(), indexBytes = m_batchIndices.size() * sizeof(u16);
+    size_t at = (m_vboUsed + stride - 1) / stride * stride;
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    if (bytes > m_vboSize) {
-        m_vboSize = bytes;
+    if (at + bytes > m_vboSize) {
+        m_vboSize = std::max(m_vboSize, bytes);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboSize), nullptr, GL_STREAM_DRAW);
-        m_vboUsed = 0;
-    } else if (m_vboUsed + bytes > m_vboSize) {
-        // Orphan the buffer: GL hands out fresh storage while earlier draws still read the old one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboSize), nullptr, GL_STREAM_DRAW);
-        m_vboUsed = 0;
+        at = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_vboUsed), static_cast<GLsizeiptr>(bytes),
-                    m_batch.data());
-    glDrawArrays(m_batchMode, static_cast<GLint>(m_vboUsed / sizeof(gxVertex)), static_cast<GLsizei>(m_batch.size()));
-    // Keep the next batch's start on a whole vertex.
-    m_vboUsed += bytes;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), m_batch.data());
+    m_vboUsed = at + bytes;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_ibo);
+    if (m_iboUsed + indexBytes > m_iboSize) {
+        m_iboSize = std::max(m_iboSize, indexBytes);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_iboSize), nullptr, GL_STREAM_DRAW);
+        m_iboUsed = 0;
+    }
+    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_iboUsed), static_cast<GLsizeiptr>(indexBytes),
+                    m_batchIndices.data());
+    GLuint& vao = m_streamVaos[seg.m_layoutKey];
+    if (vao == 0)
+        vao = MakeVao(seg.m_layout, m_vbo, 0, m_ibo);
+    glBindVertexArray(vao);
+    if (!seg.mbMatrix)
+        SetMatrixRow(m_batchMatrix);
+    glDrawElementsBaseVertex(seg.m_mode, static_cast<GLsizei>(m_batchIndices.size()), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(m_iboUsed), static_cast<GLint>(at / stride));
+    ++m_drawCalls;
+    m_iboUsed += (indexBytes + 3) & ~size_t{3};
+    m_uploadBytes += bytes + indexBytes;
     m_batch.clear();
-    mbShadowValid = false;
+    m_batchIndices.clear();
 }
 
 void gxExecutor::Finish()
 {
     Flush();
-    glFinish();
+    // Reading the GPU's results (peeks, captures, copies' bytes) waits for them where it happens; here the
+    // processor only waits for the previous GXDrawDone's work, so it never runs more than a frame ahead.
+    if (m_frameFence != nullptr) {
+        glClientWaitSync(m_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(m_frameFence);
+    }
+    m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    ++m_frame;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         OSReport("Error: OpenGL reported 0x%X while drawing\n", e);
 }

@@ -1,5 +1,5 @@
-// The executor's EFB traffic: display copies into external frame buffers, texture copies into GX's tiled
-// texel layouts (with the 2:1 box filter), clears after copies, peeks and pokes, and presenting to the window.
+// The executor's EFB traffic: display copies into external frame buffers, clears after copies, peeks and pokes,
+// and presenting to the window. Texture copies are in gxExecutorTexCopy.cpp.
 #include "platform/gx/gx_executor.h"
 
 #include "platform/os/OS.h"
@@ -16,9 +16,15 @@ u32 ToARGB(const u8* p)
     return static_cast<u32>(p[3]) << 24 | static_cast<u32>(p[0]) << 16 | static_cast<u32>(p[1]) << 8 | p[2];
 }
 
-// GL rows run up from the bottom; ours down from the top.
-std::vector<u32> FlipRows(const std::vector<u8>& rgba, u32 width, u32 height)
+} // namespace
+
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
 {
+    std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     std::vector<u32> out(static_cast<size_t>(width) * height);
     for (u32 y = 0; y < height; ++y) {
         const u8* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
@@ -28,105 +34,14 @@ std::vector<u32> FlipRows(const std::vector<u8>& rgba, u32 width, u32 height)
     return out;
 }
 
-// Intensity as the copy converts colour to it (video luma).
-u8 Luma(u32 argb)
-{
-    const u32 r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
-    return static_cast<u8>(16 + ((66 * r + 129 * g + 25 * b + 128) >> 8));
-}
-
-// Texel bytes and tile size of a copy format; false when the copy cannot produce it.
-bool CopyLayout(u32 fmt, u32* pBytes, u32* pTileW)
-{
-    switch (fmt) {
-    case GX_TF_RGBA8: *pBytes = 4; *pTileW = 4; return true;
-    case GX_TF_RGB565:
-    case GX_TF_RGB5A3:
-    case GX_TF_IA8: *pBytes = 2; *pTileW = 4; return true;
-    case GX_TF_I8:
-    case GX_CTF_A8:
-    case GX_CTF_R8:
-    case GX_CTF_G8:
-    case GX_CTF_B8: *pBytes = 1; *pTileW = 8; return true;
-    default: return false;
-    }
-}
-
-u16 To16(u32 fmt, u32 p)
-{
-    const u32 a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-    switch (fmt) {
-    case GX_TF_RGB565: return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-    case GX_TF_RGB5A3:
-        if (a >= 0xE0)
-            return static_cast<u16>(0x8000 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-        return static_cast<u16>((a >> 5) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
-    default: return static_cast<u16>(a << 8 | Luma(p));  // GX_TF_IA8: alpha, then intensity
-    }
-}
-
-u8 To8(u32 fmt, u32 p)
-{
-    switch (fmt) {
-    case GX_CTF_A8: return static_cast<u8>(p >> 24);
-    case GX_CTF_R8: return static_cast<u8>(p >> 16);
-    case GX_CTF_G8: return static_cast<u8>(p >> 8);
-    case GX_CTF_B8: return static_cast<u8>(p);
-    default: return Luma(p);
-    }
-}
-
-// Writes `pixels` (rows from the top) as whole tiles of `fmt`; texels past the picture's edge are zero.
-// Returns the bytes written.
-size_t WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height, u32 fmt)
-{
-    u32 bytes = 0, tileW = 0;
-    CopyLayout(fmt, &bytes, &tileW);
-    const u32 tilesX = (width + tileW - 1) / tileW;
-    const u32 tilesY = (height + 3) / 4;
-    u8* out = pDest;
-    for (u32 ty = 0; ty < tilesY; ++ty) {
-        for (u32 tx = 0; tx < tilesX; ++tx) {
-            for (u32 row = 0; row < 4; ++row) {
-                for (u32 col = 0; col < tileW; ++col) {
-                    const u32 x = tx * tileW + col, y = ty * 4 + row;
-                    const u32 p = x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0;
-                    const u32 i = row * tileW + col;
-                    if (bytes == 4) {
-                        // Alpha and red in the tile's first 32 bytes, green and blue in the second.
-                        out[2 * i] = static_cast<u8>(p >> 24);
-                        out[2 * i + 1] = static_cast<u8>(p >> 16);
-                        out[32 + 2 * i] = static_cast<u8>(p >> 8);
-                        out[32 + 2 * i + 1] = static_cast<u8>(p);
-                    } else if (bytes == 2) {
-                        const u16 v = To16(fmt, p);
-                        out[2 * i] = static_cast<u8>(v >> 8);
-                        out[2 * i + 1] = static_cast<u8>(v);
-                    } else {
-                        out[i] = To8(fmt, p);
-                    }
-                }
-            }
-            out += bytes == 4 ? 64 : 32;
-        }
-    }
-    return static_cast<size_t>(out - pDest);
-}
-
-} // namespace
-
 void gxExecutor::LoadShadow()
 {
     if (!m_batch.empty())
         Flush();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
     if (mbShadowValid)
         return;
-    std::vector<u8> rgba(static_cast<size_t>(m_width) * m_height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    m_shadowColour = FlipRows(rgba, m_width, m_height);
+    DoPendingClear();
+    m_shadowColour = gxReadFramebuffer(m_efbFbo, m_width, m_height);
     std::vector<u32> depth(static_cast<size_t>(m_width) * m_height);
     glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, depth.data());
@@ -144,20 +59,6 @@ std::vector<u32> gxExecutor::ReadEfb()
     return m_shadowColour;
 }
 
-std::vector<u32> gxExecutor::ReadRect(u32 left, u32 top, u32 width, u32 height)
-{
-    LoadShadow();
-    std::vector<u32> out(static_cast<size_t>(width) * height, 0);
-    for (u32 y = 0; y < height; ++y) {
-        for (u32 x = 0; x < width; ++x) {
-            const u32 ex = left + x, ey = top + y;
-            if (ex < m_width && ey < m_height)
-                out[static_cast<size_t>(y) * width + x] = m_shadowColour[static_cast<size_t>(ey) * m_width + ex];
-        }
-    }
-    return out;
-}
-
 void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
 {
     Flush();
@@ -171,6 +72,19 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
         return;
     width = std::min(width, m_width - left);
     height = std::min(height, m_height - top);
+    mbShadowValid = false;
+    if (left == 0 && top == 0 && width == m_width && height == m_height && s.mbColourUpdate == s.mbAlphaUpdate) {
+        if (s.mbColourUpdate) {
+            m_clear.mbColour = true;
+            m_clear.m_colour = s.m_clearColour;
+        }
+        if (s.mbZUpdate) {
+            m_clear.mbDepth = true;
+            m_clear.m_depth = s.m_clearZ;
+        }
+        return;
+    }
+    DoPendingClear();
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
               static_cast<GLsizei>(height));
@@ -182,7 +96,46 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
     glClearDepth(s.m_clearZ / 16777215.0);
     glClear(bits);
     m_gl.mbValid = false;  // scissor and masks are set again before the next draw
-    mbShadowValid = false;
+}
+
+namespace {
+
+void ClearBound(GLbitfield bits, const GXColor& k, u32 depth)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f);
+    glClearDepth(depth / 16777215.0);
+    glClear(bits);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
+void gxExecutor::DoPendingClear()
+{
+    if (!m_clear.mbColour && !m_clear.mbDepth)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (m_clear.mbDepth ? GL_DEPTH_BUFFER_BIT : 0u),
+               m_clear.m_colour, m_clear.m_depth);
+    m_clear = PendingClear{};
+    m_gl.mbValid = false;  // scissor and masks are set again before the next draw
+}
+
+void gxExecutor::FillKeptColour(GLuint tex)
+{
+    const auto it = m_clearedColours.find(tex);
+    if (it == m_clearedColours.end())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    ClearBound(GL_COLOR_BUFFER_BIT, it->second, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    m_gl.mbValid = false;
+    m_clearedColours.erase(it);
 }
 
 gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
@@ -210,6 +163,85 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
     return xfb;
 }
 
+bool gxExecutor::ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) const
+{
+    const gxState& s = g_gx;
+    return s.mbColourUpdate && s.mbAlphaUpdate && left == 0 && top == 0 && width >= m_width && height >= m_height;
+}
+
+GLuint gxExecutor::TakeEfbColour()
+{
+    constexpr u32 kMaxKept = 8;  // past this many, copies are drawn at once
+    if (m_keptColours >= kMaxKept)
+        return 0;
+    const GLuint kept = m_efbColour;
+    if (m_clear.mbColour) {
+        // Its clear was never done: it is kept as all that colour.
+        m_clearedColours[kept] = m_clear.m_colour;
+        m_clear.mbColour = false;
+    }
+    if (!m_spareColours.empty()) {
+        m_efbColour = m_spareColours.back();
+        m_spareColours.pop_back();
+    } else {
+        glGenTextures(1, &m_efbColour);
+        glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
+        glBindTexture(GL_TEXTURE_2D, m_efbColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
+    ++m_keptColours;
+    return kept;
+}
+
+void gxExecutor::ReleaseColour(GLuint tex)
+{
+    if (tex == 0)
+        return;
+    --m_keptColours;
+    m_clearedColours.erase(tex);
+    if (m_spareColours.size() < 2)
+        m_spareColours.push_back(tex);
+    else
+        glDeleteTextures(1, &tex);
+}
+
+void gxExecutor::BlitXfb(Xfb& xfb, GLuint readFbo)
+{
+    const u32 left = xfb.m_src[0], top = xfb.m_src[1], width = xfb.m_src[2], height = xfb.m_src[3];
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
+    const GLint srcBottom = static_cast<GLint>(m_height - top - height);
+    glBlitFramebuffer(static_cast<GLint>(left), srcBottom, static_cast<GLint>(left + width),
+                      srcBottom + static_cast<GLint>(height), 0, 0, static_cast<GLint>(xfb.m_width),
+                      static_cast<GLint>(xfb.m_height), GL_COLOR_BUFFER_BIT,
+                      xfb.m_height == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void gxExecutor::MakeXfb(Xfb& xfb)
+{
+    if (xfb.m_source == 0)
+        return;
+    FillKeptColour(xfb.m_source);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
+    BlitXfb(xfb, m_passFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    ReleaseColour(xfb.m_source);
+    xfb.m_source = 0;
+}
+
 void gxExecutor::CopyDisp(void* pDest, bool clear)
 {
     Flush();
@@ -220,59 +252,21 @@ void gxExecutor::CopyDisp(void* pDest, bool clear)
     const u32 lines = static_cast<u32>(height * s.m_yScale + 0.5f);
     if (pDest == nullptr || width == 0 || height == 0 || lines == 0 || lines > 4096)
         return;
-    // Gamma other than 1.0 is not applied.
+    // Gamma other than 1.0 is not applied. A copy whose clear takes all the colour is drawn when the picture
+    // is shown or read.
     Xfb& xfb = GetXfb(pDest, width, lines);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
-    const GLint srcBottom = static_cast<GLint>(m_height - top - height);
-    glBlitFramebuffer(static_cast<GLint>(left), srcBottom, static_cast<GLint>(left + width),
-                      srcBottom + static_cast<GLint>(height), 0, 0, static_cast<GLint>(width),
-                      static_cast<GLint>(lines), GL_COLOR_BUFFER_BIT, lines == height ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    glEnable(GL_SCISSOR_TEST);
+    ReleaseColour(xfb.m_source);
+    xfb.m_source = 0;
+    const u32 src[4] = {left, top, width, height};
+    memcpy(xfb.m_src, src, sizeof(src));
+    if (clear && ClearTakesAllColour(left, top, width, height))
+        xfb.m_source = TakeEfbColour();
+    if (xfb.m_source == 0) {
+        DoPendingClear();
+        BlitXfb(xfb, m_efbFbo);
+    }
     if (clear)
         ClearRect(left, top, width, height);
-}
-
-void gxExecutor::CopyTex(void* pDest, bool clear)
-{
-    const gxState& s = g_gx;
-    u32 bytes = 0, tileW = 0;
-    if (!CopyLayout(s.m_texFmt, &bytes, &tileW)) {
-        OSReport("Error: GXCopyTex: format 0x%X cannot be copied to\n", s.m_texFmt);
-        return;
-    }
-    if (pDest == nullptr)
-        return;
-    const u32 left = s.m_texSrc[0], top = s.m_texSrc[1], srcW = s.m_texSrc[2], srcH = s.m_texSrc[3];
-    const u32 dstW = s.m_texDst[0], dstH = s.m_texDst[1];
-    const std::vector<u32> src = ReadRect(left, top, srcW, srcH);
-    std::vector<u32> out(static_cast<size_t>(dstW) * dstH, 0);
-    for (u32 y = 0; y < dstH; ++y) {
-        for (u32 x = 0; x < dstW; ++x) {
-            u32 p = 0;
-            if (s.mbTexMipmap) {
-                // 2:1 box filter: each channel the rounded mean of a 2 × 2 block.
-                u32 sum[4] = {};
-                for (u32 k = 0; k < 4; ++k) {
-                    const u32 sx = std::min(2 * x + (k & 1u), srcW - 1), sy = std::min(2 * y + (k >> 1), srcH - 1);
-                    const u32 q = srcW == 0 || srcH == 0 ? 0 : src[static_cast<size_t>(sy) * srcW + sx];
-                    for (u32 c = 0; c < 4; ++c)
-                        sum[c] += (q >> (8 * c)) & 255;
-                }
-                for (u32 c = 0; c < 4; ++c)
-                    p |= ((sum[c] + 2) / 4) << (8 * c);
-            } else if (x < srcW && y < srcH) {
-                p = src[static_cast<size_t>(y) * srcW + x];
-            }
-            out[static_cast<size_t>(y) * dstW + x] = p;
-        }
-    }
-    const size_t written = WriteTiles(static_cast<u8*>(pDest), out, dstW, dstH, s.m_texFmt);
-    TexelsChanged(pDest, written);  // cached textures made from these texels are decoded again
-    if (clear)
-        ClearRect(left, top, srcW, srcH);
 }
 
 u32 gxExecutor::PeekARGB(u32 x, u32 y)
@@ -310,6 +304,7 @@ void gxExecutor::UploadPokes()
 {
     if (!mbColourPoked && !mbDepthPoked)
         return;
+    DoPendingClear();  // the poked buffer replaces it; the other one keeps it
     // GL rows run up from the bottom.
     std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -355,13 +350,10 @@ std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight
         *pHeight = height;
     if (width == 0)
         return {};
-    std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.m_fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    MakeXfb(it->second);
+    std::vector<u32> picture = gxReadFramebuffer(it->second.m_fbo, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    return FlipRows(rgba, width, height);
+    return picture;
 }
 
 void gxExecutor::Present(void* pXfb, bool black)
@@ -369,6 +361,9 @@ void gxExecutor::Present(void* pXfb, bool black)
     if (mpWindow == nullptr)
         return;
     Flush();
+    const auto it = m_xfbs.find(pXfb);
+    if (it != m_xfbs.end())
+        MakeXfb(it->second);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(mpWindow, &w, &h);
     glDisable(GL_SCISSOR_TEST);
@@ -376,7 +371,6 @@ void gxExecutor::Present(void* pXfb, bool black)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const auto it = m_xfbs.find(pXfb);
     if (!black && it != m_xfbs.end()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.m_fbo);
         glBlitFramebuffer(0, 0, static_cast<GLint>(it->second.m_width), static_cast<GLint>(it->second.m_height), 0, 0,

@@ -251,6 +251,32 @@ std::string OpCode(const u8* op, bool colour)
     return s;
 }
 
+// Whether the alpha test can fail: not when its two comparisons and their combination always pass.
+u8 AlphaTestCanFail(u32 comp0, u32 comp1, u32 op)
+{
+    // Each comparison: always true, always false, or it depends on the pixel.
+    enum { kTrue, kFalse, kDepends };
+    auto known = [](u32 c) { return c == GX_ALWAYS ? kTrue : c == GX_NEVER ? kFalse : kDepends; };
+    const int a = known(comp0), b = known(comp1);
+    bool passes = false;
+    switch (op) {
+    case GX_AOP_AND: passes = a == kTrue && b == kTrue; break;
+    case GX_AOP_OR: passes = a == kTrue || b == kTrue; break;
+    case GX_AOP_XOR: passes = (a == kTrue && b == kFalse) || (a == kFalse && b == kTrue); break;
+    default: passes = (a == kTrue && b == kTrue) || (a == kFalse && b == kFalse); break;
+    }
+    return passes ? 0 : 1;
+}
+
+// Only the generated texture coordinates pass from the vertex to the fragment shader.
+std::string SizeTexCoords(std::string src, const gxShaderKey& key)
+{
+    const size_t at = src.find("vTex[8];");
+    if (at != std::string::npos)
+        src.replace(at, 8, Format("vTex[%u];", key.m_numTexGens > 0 ? key.m_numTexGens : 1u));
+    return src;
+}
+
 } // namespace
 
 gxShaderKey gxMakeShaderKey()
@@ -262,6 +288,7 @@ gxShaderKey gxMakeShaderKey()
     key.m_numStages = static_cast<u8>(s.m_numTevStages);
     key.m_numChans = static_cast<u8>(s.m_numChans);
     key.m_fogType = static_cast<u8>(s.m_fogType);
+    key.m_alphaTest = AlphaTestCanFail(s.m_alphaComp[0], s.m_alphaComp[1], s.m_alphaOp);
     for (u32 c = 0; c < 4; ++c) {
         if (c % 2 >= s.m_numChans)
             continue;
@@ -355,10 +382,8 @@ std::string gxVertexShaderSource(const gxShaderKey& key)
         else if (k[3])
             src += Format("    vTex[%u] = length(vTex[%u]) > 0.0 ? normalize(vTex[%u]) : vTex[%u];\n", i, i, i, i);
     }
-    for (u32 i = key.m_numTexGens; i < 8; ++i)
-        src += Format("    vTex[%u] = vec3(0.0, 0.0, 1.0);\n", i);
     src += "}\n";
-    return src;
+    return SizeTexCoords(src, key);
 }
 
 std::string gxFragmentShaderSource(const gxShaderKey& key)
@@ -395,13 +420,14 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
             src += Format("    %s.a = av;\n", kRegName[lastReg]);
     }
     src += Format("    ivec4 result = clamp(%s, 0, 255);\n", kRegName[lastReg]);
-    src += R"(    bool t0 = Compare(uAlphaTest.x, result.a, uAlphaTest.y);
+    if (key.m_alphaTest)
+        src += R"(    bool t0 = Compare(uAlphaTest.x, result.a, uAlphaTest.y);
     bool t1 = Compare(uAlphaTest.z, result.a, uAlphaTest.w);
     bool pass = uAlphaOp == 0 ? (t0 && t1) : uAlphaOp == 1 ? (t0 || t1) : uAlphaOp == 2 ? (t0 != t1) : (t0 == t1);
     if (!pass)
         discard;
-    oColour = vec4(result) / 255.0;
 )";
+    src += "    oColour = vec4(result) / 255.0;\n";
     if (key.m_fogType != GX_FOG_NONE) {
         const bool ortho = (key.m_fogType & 8u) != 0;
         src += "    float z = gl_FragCoord.z;\n";
@@ -414,13 +440,13 @@ std::string gxFragmentShaderSource(const gxShaderKey& key)
                       key.m_fogType & 7u);
     }
     src += "}\n";
-    return src;
+    return SizeTexCoords(src, key);
 }
 
 bool gxExecutor::ApplyProgram()
 {
     const gxState& s = g_gx;
-    if (m_keySerial != s.m_pipelineSerial || mpProgram == nullptr) {
+    if (m_keySerial != s.m_serial[GX_STATE_KEY] || mpProgram == nullptr) {
         const gxShaderKey key = gxMakeShaderKey();
         const u64 hash = gxHashShaderKey(key);
         ++m_shaderLookups;
@@ -437,14 +463,15 @@ bool gxExecutor::ApplyProgram()
         else
             pFound = BuildProgram(key);
         mpProgram = pFound;
-        m_keySerial = s.m_pipelineSerial;
-        if (mpProgram->m_program != 0)
-            glUseProgram(mpProgram->m_program);
+        m_keySerial = s.m_serial[GX_STATE_KEY];
     }
     if (mpProgram->m_program == 0)
         return false;
-    if (mpProgram->m_matrixSerial != s.m_matrixSerial || mpProgram->m_pipelineSerial != s.m_pipelineSerial)
-        UploadUniforms(*mpProgram);
+    if (m_boundProgram != mpProgram->m_program) {
+        glUseProgram(mpProgram->m_program);
+        m_boundProgram = mpProgram->m_program;
+    }
+    UploadUniforms(*mpProgram);
     return true;
 }
 
@@ -457,27 +484,35 @@ gxExecutor::Program* gxExecutor::BuildProgram(const gxShaderKey& key)
 
     const std::string vsSource = gxVertexShaderSource(key);
     const std::string fsSource = gxFragmentShaderSource(key);
-    const GLuint vs = gxCompileShader(GL_VERTEX_SHADER, vsSource.c_str());
-    const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, fsSource.c_str());
-    if (vs == 0 || fs == 0) {
+    const u64 vsHash = gxHashBytes(vsSource.data(), vsSource.size(), 0);
+    const u64 sourceHash = gxHashBytes(fsSource.data(), fsSource.size(), vsHash);
+    GLuint program = LoadCachedProgram(key, sourceHash);
+    if (program == 0) {
+        const GLuint vs = gxCompileShader(GL_VERTEX_SHADER, vsSource.c_str());
+        const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, fsSource.c_str());
+        if (vs == 0 || fs == 0) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return p;  // remembered as failed, so the error is reported once per state
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        if (!m_programCache.empty())
+            glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        glLinkProgram(program);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        return p;  // remembered as failed, so the error is reported once per state
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program, sizeof(text) - 1, nullptr, text);
-        OSReport("Error: GX shaders do not link: %s\n", text);
-        glDeleteProgram(program);
-        return p;
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char text[1024] = {};
+            glGetProgramInfoLog(program, sizeof(text) - 1, nullptr, text);
+            OSReport("Error: GX shaders do not link: %s\n", text);
+            glDeleteProgram(program);
+            return p;
+        }
+        StoreCachedProgram(key, sourceHash, program);
     }
     static const char* const names[U_COUNT] = {
         "uPosMtx", "uNrmMtx", "uTexMtx", "uProj", "uOrtho", "uAmb", "uMat", "uLightClr", "uLightPos", "uLightDir",
@@ -486,6 +521,7 @@ gxExecutor::Program* gxExecutor::BuildProgram(const gxShaderKey& key)
     for (int u = 0; u < U_COUNT; ++u)
         p->m_uniform[u] = glGetUniformLocation(program, names[u]);
     glUseProgram(program);
+    m_boundProgram = program;
     const GLint units[GX_MAX_TEXMAP] = {0, 1, 2, 3, 4, 5, 6, 7};
     glUniform1iv(p->m_uniform[U_TEX], GX_MAX_TEXMAP, units);
     p->m_program = program;
@@ -496,7 +532,19 @@ void gxExecutor::UploadUniforms(Program& p)
 {
     const gxState& s = g_gx;
     const GLint* u = p.m_uniform;
-    if (p.m_matrixSerial != s.m_matrixSerial) {
+    // Each group that changed since the program last had it, and only those.
+    auto changed = [&](u32 group) {
+        const bool c = p.m_serial[group] != s.m_serial[group];
+        p.m_serial[group] = s.m_serial[group];
+        return c;
+    };
+    auto colour = [](const GXColor& c, f32* out) {
+        out[0] = c.r / 255.0f;
+        out[1] = c.g / 255.0f;
+        out[2] = c.b / 255.0f;
+        out[3] = c.a / 255.0f;
+    };
+    if (changed(GX_STATE_MATRICES)) {
         glUniform4fv(u[U_POS_MTX], 30, &s.m_posMtx[0][0][0]);
         f32 nrm[30][4] = {};
         for (u32 m = 0; m < GX_NUM_PNMTX; ++m)
@@ -508,16 +556,10 @@ void gxExecutor::UploadUniforms(Program& p)
         memcpy(proj, &s.m_proj[1], 6 * sizeof(f32));
         glUniform4fv(u[U_PROJ], 2, proj);
         glUniform1i(u[U_ORTHO], s.m_proj[0] == static_cast<f32>(GX_ORTHOGRAPHIC) ? 1 : 0);
-        p.m_matrixSerial = s.m_matrixSerial;
     }
-    if (p.m_pipelineSerial != s.m_pipelineSerial) {
-        auto colour = [](const GXColor& c, f32* out) {
-            out[0] = c.r / 255.0f;
-            out[1] = c.g / 255.0f;
-            out[2] = c.b / 255.0f;
-            out[3] = c.a / 255.0f;
-        };
+    if (changed(GX_STATE_TEXMTX))
         glUniform4fv(u[U_TEX_MTX], 30, &s.m_texMtx[0][0][0]);
+    if (changed(GX_STATE_LIGHTS)) {
         f32 amb[2][4], mat[2][4];
         for (int i = 0; i < 2; ++i) {
             colour(s.m_ambColour[i], amb[i]);
@@ -539,6 +581,8 @@ void gxExecutor::UploadUniforms(Program& p)
         glUniform3fv(u[U_LIGHT_DIR], 8, &dir[0][0]);
         glUniform3fv(u[U_LIGHT_A], 8, &a[0][0]);
         glUniform3fv(u[U_LIGHT_K], 8, &k[0][0]);
+    }
+    if (changed(GX_STATE_TEV)) {
         glUniform4i(u[U_ALPHA_TEST], static_cast<GLint>(s.m_alphaComp[0]), s.m_alphaRef[0],
                     static_cast<GLint>(s.m_alphaComp[1]), s.m_alphaRef[1]);
         glUniform1i(u[U_ALPHA_OP], static_cast<GLint>(s.m_alphaOp));
@@ -554,10 +598,11 @@ void gxExecutor::UploadUniforms(Program& p)
         }
         glUniform4iv(u[U_REG], 4, &regs[0][0]);
         glUniform4iv(u[U_KONST], 4, &konst[0][0]);
+    }
+    if (changed(GX_STATE_FOG)) {
         glUniform4fv(u[U_FOG], 1, s.m_fog);
         f32 fogColour[4];
         colour(s.m_fogColour, fogColour);
         glUniform4fv(u[U_FOG_CLR], 1, fogColour);
-        p.m_pipelineSerial = s.m_pipelineSerial;
     }
 }

@@ -101,6 +101,10 @@ void gxExecutor::ResetTextureMaps()
 
 void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
 {
+    // Texels a copy wrote on the GPU are converted there; a copy that covers the whole texture needs nothing else.
+    TexCopy* pCopy = CopyForTexture(key);
+    if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true))
+        return;
     if (entry.m_tex == 0)
         glGenTextures(1, &entry.m_tex);
     const gxTlut* pTlut = IsIndexed(key.m_format) ? &entry.m_tlut : nullptr;
@@ -129,6 +133,8 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     entry.m_bytes = at;
     entry.mbStale = false;
     ++m_textureDecodes;
+    if (pCopy != nullptr)
+        ConvertCopy(*pCopy, key, entry, false);
 }
 
 void gxExecutor::LoadTexture(u32 map)
@@ -216,6 +222,12 @@ void gxExecutor::TexelsChanged(const void* p, size_t size)
 {
     Flush();
     const uintptr_t lo = reinterpret_cast<uintptr_t>(p), hi = lo + size;
+    DropCopies(lo, hi);
+    MarkTexturesStale(lo, hi);
+}
+
+void gxExecutor::MarkTexturesStale(uintptr_t lo, uintptr_t hi)
+{
     for (auto& entry : m_textures) {
         const uintptr_t start = reinterpret_cast<uintptr_t>(entry.first.mpImage);
         if (start < hi && lo < start + entry.second.m_bytes) {
@@ -233,9 +245,15 @@ void gxExecutor::InvalidateTextures()
     mbTexturesStale = !m_textures.empty();
 }
 
-void gxExecutor::GetStats(u64* pShaderLookups, u64* pShaderHits, u64* pTextureDecodes) const
+gxHostStats gxExecutor::GetStats() const
 {
-    *pShaderLookups = m_shaderLookups;
-    *pShaderHits = m_shaderHits;
-    *pTextureDecodes = m_textureDecodes;
+    gxHostStats stats;
+    stats.m_shaderLookups = m_shaderLookups;
+    stats.m_shaderHits = m_shaderHits;
+    stats.m_textureDecodes = m_textureDecodes;
+    stats.m_uploadBytes = m_uploadBytes;
+    stats.m_drawCalls = m_drawCalls;
+    stats.m_listDecodes = gxListDecodes();
+    stats.m_cachedPrograms = m_cachedPrograms;
+    return stats;
 }

@@ -21,7 +21,10 @@ struct gxHostDesc {
     u32 m_windowHeight = 448;
     bool mbFullscreen = false;
     const char* mpTitle = "soccer";
+    std::string m_programCache;  // executor: the folder where linked programs are kept between runs; none if empty
 };
+// The user's folder for the executor's program cache (see gxProgramCache.h); empty when there is none.
+std::string gxHostDefaultProgramCache();
 
 // Starts the back end (replacing one already started). Returns false, after an "Error: " line, when the
 // executor's OpenGL context cannot be made; the null back end is then left in place so calls stay harmless
@@ -54,10 +57,22 @@ bool gxHostPollQuit();
 // Texels in [p, p + size) were rewritten by the processor (a movie frame, a replaced texture): textures made
 // from them are decoded again before they are next drawn. Nothing to do under the recorder.
 void gxHostTexelsChanged(const void* p, size_t size);
-// Executor: texture-environment programs looked up and found already built, and textures decoded.
+// Executor: texture copies keep their result on the GPU, and write their GX bytes into memory only when
+// something needs them. A plain copy into memory that is not a texture's texels writes them at once; a copy
+// into a texture the executor holds, or one that also clears the EFB, does not. Before the processor reads such
+// a destination it calls this, which writes the bytes of every such copy that overlaps [p, p + size) (unless the
+// processor has written there since the copy). Nothing to do under the recorder.
+void gxHostTexelsNeeded(const void* p, size_t size);
+// Executor: texture-environment programs looked up and found already built, textures decoded, the bytes of
+// vertex and index data handed to OpenGL, OpenGL draw calls, display lists decoded (a list drawn again unchanged
+// is drawn from the buffers its first decoding made), and programs read from the program cache.
 struct gxHostStats {
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
     u64 m_textureDecodes = 0;
+    u64 m_uploadBytes = 0;
+    u64 m_drawCalls = 0;
+    u64 m_listDecodes = 0;
+    u64 m_cachedPrograms = 0;  // programs read from the program cache instead of being compiled
 };
 gxHostStats gxHostGetStats();

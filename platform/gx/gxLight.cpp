@@ -8,12 +8,6 @@
 
 namespace {
 
-void Change()
-{
-    g_pGxBackend->Flush();
-    ++g_gx.m_pipelineSerial;
-}
-
 // The channel (0 or 1) a colour-register call names; COLOR0A0 and ALPHA0 name channel 0 as well.
 bool ChanIndex(u32 chan, u32* pIndex, const char* pWho)
 {
@@ -48,15 +42,13 @@ void Set3(f32 out[3], f32 x, f32 y, f32 z)
 
 void GXSetNumChans(u32 count)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetNumChans(%u)", count);
-    g_gx.m_numChans = count < 2 ? count : 2;
+    gxSetState(g_gx.m_numChans, count < 2 ? count : 2u, GX_STATE_KEY);
 }
 
 void GXSetChanCtrl(u32 chan, bool enable, u32 ambSrc, u32 matSrc, u32 lightMask, u32 diffFn, u32 attnFn)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetChanCtrl(%u, %d, %u, %u, 0x%02X, %u, %u)", chan, enable, ambSrc, matSrc, lightMask, diffFn,
               attnFn);
@@ -72,31 +64,35 @@ void GXSetChanCtrl(u32 chan, bool enable, u32 ambSrc, u32 matSrc, u32 lightMask,
     case GX_COLOR0:
     case GX_COLOR1:
     case GX_ALPHA0:
-    case GX_ALPHA1: g_gx.m_chan[chan] = ctrl; break;
-    case GX_COLOR0A0: g_gx.m_chan[GX_COLOR0] = g_gx.m_chan[GX_ALPHA0] = ctrl; break;
-    case GX_COLOR1A1: g_gx.m_chan[GX_COLOR1] = g_gx.m_chan[GX_ALPHA1] = ctrl; break;
+    case GX_ALPHA1: gxSetState(g_gx.m_chan[chan], ctrl, GX_STATE_KEY); break;
+    case GX_COLOR0A0:
+        gxSetState(g_gx.m_chan[GX_COLOR0], ctrl, GX_STATE_KEY);
+        gxSetState(g_gx.m_chan[GX_ALPHA0], ctrl, GX_STATE_KEY);
+        break;
+    case GX_COLOR1A1:
+        gxSetState(g_gx.m_chan[GX_COLOR1], ctrl, GX_STATE_KEY);
+        gxSetState(g_gx.m_chan[GX_ALPHA1], ctrl, GX_STATE_KEY);
+        break;
     default: OSReport("Error: GXSetChanCtrl: bad colour channel %u\n", chan); break;
     }
 }
 
 void GXSetChanAmbColor(u32 chan, GXColor colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetChanAmbColor(%u, %u, %u, %u, %u)", chan, colour.r, colour.g, colour.b, colour.a);
     u32 i = 0;
     if (ChanIndex(chan, &i, "GXSetChanAmbColor"))
-        g_gx.m_ambColour[i] = colour;
+        gxSetState(g_gx.m_ambColour[i], colour, GX_STATE_LIGHTS);
 }
 
 void GXSetChanMatColor(u32 chan, GXColor colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetChanMatColor(%u, %u, %u, %u, %u)", chan, colour.r, colour.g, colour.b, colour.a);
     u32 i = 0;
     if (ChanIndex(chan, &i, "GXSetChanMatColor"))
-        g_gx.m_matColour[i] = colour;
+        gxSetState(g_gx.m_matColour[i], colour, GX_STATE_LIGHTS);
 }
 
 // Light objects are the caller's memory: initialising one is not drawing state and is not logged; loading it is.
@@ -173,7 +169,6 @@ void GXInitLightDistAttn(GXLightObj* light, f32 refDist, f32 refBright, u32 fn)
 
 void GXLoadLightObjImm(const GXLightObj* light, u32 lightId)
 {
-    Change();
     if (gxLogging() && light != nullptr)
         gxLog("GXLoadLightObjImm(colour %u %u %u %u, pos %g %g %g, dir %g %g %g, a %g %g %g, k %g %g %g, 0x%02X)",
               light->m_colour.r, light->m_colour.g, light->m_colour.b, light->m_colour.a,
@@ -190,5 +185,5 @@ void GXLoadLightObjImm(const GXLightObj* light, u32 lightId)
     u32 index = 0;
     while ((1u << index) != lightId)
         ++index;
-    g_gx.m_light[index] = *light;
+    gxSetState(g_gx.m_light[index], *light, GX_STATE_LIGHTS);
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Pipeline state is about to change: batched vertices are drawn under the old state first.
-void Change()
-{
-    g_pGxBackend->Flush();
-    ++g_gx.m_pipelineSerial;
-}
-
 bool ValidStage(u32 stage, const char* pWho)
 {
     if (stage < GX_MAX_TEVSTAGE)
@@ -87,22 +80,21 @@ void gxResetPipeline()
     g_gx.m_fogType = GX_FOG_NONE;
     std::fill(g_gx.m_fog, g_gx.m_fog + 4, 0.0f);
     g_gx.m_fogColour = GXColor{0, 0, 0, 0};
-    ++g_gx.m_pipelineSerial;
+    for (u32& serial : g_gx.m_serial)
+        ++serial;
 }
 
 // [Texture-coordinate generation]
 
 void GXSetNumTexGens(u32 count)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetNumTexGens(%u)", count);
-    g_gx.m_numTexGens = std::min<u32>(count, GX_MAX_TEXCOORD);
+    gxSetState(g_gx.m_numTexGens, std::min<u32>(count, GX_MAX_TEXCOORD), GX_STATE_KEY);
 }
 
 void GXSetTexCoordGen2(u32 dst, u32 func, u32 src, u32 mtx, bool normalize, u32 postMtx)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTexCoordGen2(%u, %u, %u, %u, %d, %u)", dst, func, src, mtx, normalize, postMtx);
     if (dst >= GX_MAX_TEXCOORD) {
@@ -116,7 +108,7 @@ void GXSetTexCoordGen2(u32 dst, u32 func, u32 src, u32 mtx, bool normalize, u32 
     }
     if (func != GX_TG_MTX3x4 && func != GX_TG_MTX2x4 && func != GX_TG_SRTG)
         OSReport("Warning: GXSetTexCoordGen2: generation %u is drawn as a 2 x 4 matrix\n", func);
-    g_gx.m_texGen[dst] = gxTexGen{func, src, mtx, normalize, postMtx};
+    gxSetState(g_gx.m_texGen[dst], gxTexGen{func, src, mtx, normalize, postMtx}, GX_STATE_KEY);
 }
 
 void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx)
@@ -128,139 +120,133 @@ void GXSetTexCoordGen(u32 dst, u32 func, u32 src, u32 mtx)
 
 void GXSetNumTevStages(u32 count)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetNumTevStages(%u)", count);
-    g_gx.m_numTevStages = std::clamp<u32>(count, 1, GX_MAX_TEVSTAGE);
+    gxSetState(g_gx.m_numTevStages, std::clamp<u32>(count, 1, GX_MAX_TEVSTAGE), GX_STATE_KEY);
 }
 
 void GXSetTevOrder(u32 stage, u32 coord, u32 map, u32 colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevOrder(%u, %u, %u, %u)", stage, coord, map, colour);
     if (!ValidStage(stage, "GXSetTevOrder"))
         return;
+    const u32 order[3] = {coord < GX_MAX_TEXCOORD ? coord : GX_TEXCOORD_NULL,
+                          map < GX_MAX_TEXMAP ? map : GX_TEXMAP_NULL,
+                          colour <= GX_COLOR_ZERO ? colour : GX_COLOR_NULL};
     gxTevStage& st = g_gx.m_tev[stage];
-    st.m_coord = coord < GX_MAX_TEXCOORD ? coord : GX_TEXCOORD_NULL;
-    st.m_map = map < GX_MAX_TEXMAP ? map : GX_TEXMAP_NULL;
-    st.m_chan = colour <= GX_COLOR_ZERO ? colour : GX_COLOR_NULL;
+    gxSetState(st.m_coord, order[0], GX_STATE_KEY);
+    gxSetState(st.m_map, order[1], GX_STATE_KEY);
+    gxSetState(st.m_chan, order[2], GX_STATE_KEY);
 }
 
 void GXSetTevColorIn(u32 stage, u32 a, u32 b, u32 c, u32 d)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevColorIn(%u, %u, %u, %u, %u)", stage, a, b, c, d);
     if (!ValidStage(stage, "GXSetTevColorIn"))
         return;
-    const u32 in[4] = {a, b, c, d};
-    for (int i = 0; i < 4; ++i)
-        g_gx.m_tev[stage].m_colourIn[i] = in[i] <= GX_CC_ZERO ? in[i] : GX_CC_ZERO;
+    u32 in[4] = {a, b, c, d};
+    for (u32& v : in)
+        v = v <= GX_CC_ZERO ? v : GX_CC_ZERO;
+    gxSetState(g_gx.m_tev[stage].m_colourIn, in, GX_STATE_KEY);
 }
 
 void GXSetTevAlphaIn(u32 stage, u32 a, u32 b, u32 c, u32 d)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevAlphaIn(%u, %u, %u, %u, %u)", stage, a, b, c, d);
     if (!ValidStage(stage, "GXSetTevAlphaIn"))
         return;
-    const u32 in[4] = {a, b, c, d};
-    for (int i = 0; i < 4; ++i)
-        g_gx.m_tev[stage].m_alphaIn[i] = in[i] <= GX_CA_ZERO ? in[i] : GX_CA_ZERO;
+    u32 in[4] = {a, b, c, d};
+    for (u32& v : in)
+        v = v <= GX_CA_ZERO ? v : GX_CA_ZERO;
+    gxSetState(g_gx.m_tev[stage].m_alphaIn, in, GX_STATE_KEY);
 }
 
 void GXSetTevColorOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevColorOp(%u, %u, %u, %u, %d, %u)", stage, op, bias, scale, clamp, outReg);
     if (ValidStage(stage, "GXSetTevColorOp"))
-        g_gx.m_tev[stage].m_colourOp = MakeOp(op, bias, scale, clamp, outReg);
+        gxSetState(g_gx.m_tev[stage].m_colourOp, MakeOp(op, bias, scale, clamp, outReg), GX_STATE_KEY);
 }
 
 void GXSetTevAlphaOp(u32 stage, u32 op, u32 bias, u32 scale, bool clamp, u32 outReg)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevAlphaOp(%u, %u, %u, %u, %d, %u)", stage, op, bias, scale, clamp, outReg);
     if (ValidStage(stage, "GXSetTevAlphaOp"))
-        g_gx.m_tev[stage].m_alphaOp = MakeOp(op, bias, scale, clamp, outReg);
+        gxSetState(g_gx.m_tev[stage].m_alphaOp, MakeOp(op, bias, scale, clamp, outReg), GX_STATE_KEY);
 }
 
 void GXSetTevColor(u32 reg, GXColor colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevColor(%u, %u, %u, %u, %u)", reg, colour.r, colour.g, colour.b, colour.a);
     if (!ValidReg(reg, GX_MAX_TEVREG, "GXSetTevColor"))
         return;
-    const u8 v[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (int i = 0; i < 4; ++i)
-        g_gx.m_tevReg[reg][i] = v[i];
+    const s16 v[4] = {colour.r, colour.g, colour.b, colour.a};
+    gxSetState(g_gx.m_tevReg[reg], v, GX_STATE_TEV);
 }
 
 void GXSetTevColorS10(u32 reg, GXColorS10 colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevColorS10(%u, %d, %d, %d, %d)", reg, colour.r, colour.g, colour.b, colour.a);
     if (!ValidReg(reg, GX_MAX_TEVREG, "GXSetTevColorS10"))
         return;
-    const s16 v[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (int i = 0; i < 4; ++i)
-        g_gx.m_tevReg[reg][i] = std::clamp<s16>(v[i], -1024, 1023);
+    s16 v[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (s16& c : v)
+        c = std::clamp<s16>(c, -1024, 1023);
+    gxSetState(g_gx.m_tevReg[reg], v, GX_STATE_TEV);
 }
 
 void GXSetTevKColor(u32 id, GXColor colour)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevKColor(%u, %u, %u, %u, %u)", id, colour.r, colour.g, colour.b, colour.a);
     if (ValidReg(id, GX_MAX_KCOLOR, "GXSetTevKColor"))
-        g_gx.m_konst[id] = colour;
+        gxSetState(g_gx.m_konst[id], colour, GX_STATE_TEV);
 }
 
 void GXSetTevKColorSel(u32 stage, u32 sel)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevKColorSel(%u, 0x%02X)", stage, sel);
     if (ValidStage(stage, "GXSetTevKColorSel"))
-        g_gx.m_tev[stage].m_kcsel = sel <= GX_TEV_KCSEL_K3_A && (sel < 8 || sel >= GX_TEV_KCSEL_K0) ? sel : 0;
+        gxSetState(g_gx.m_tev[stage].m_kcsel,
+                   sel <= GX_TEV_KCSEL_K3_A && (sel < 8 || sel >= GX_TEV_KCSEL_K0) ? sel : 0u, GX_STATE_KEY);
 }
 
 void GXSetTevKAlphaSel(u32 stage, u32 sel)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevKAlphaSel(%u, 0x%02X)", stage, sel);
     if (ValidStage(stage, "GXSetTevKAlphaSel"))
-        g_gx.m_tev[stage].m_kasel = sel <= GX_TEV_KASEL_K3_A && (sel < 8 || sel >= GX_TEV_KASEL_K0_R) ? sel : 0;
+        gxSetState(g_gx.m_tev[stage].m_kasel,
+                   sel <= GX_TEV_KASEL_K3_A && (sel < 8 || sel >= GX_TEV_KASEL_K0_R) ? sel : 0u, GX_STATE_KEY);
 }
 
 void GXSetTevSwapModeTable(u32 table, u32 red, u32 green, u32 blue, u32 alpha)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevSwapModeTable(%u, %u, %u, %u, %u)", table, red, green, blue, alpha);
     if (!ValidReg(table, GX_MAX_TEVSWAP, "GXSetTevSwapModeTable"))
         return;
-    const u32 ch[4] = {red, green, blue, alpha};
-    for (int i = 0; i < 4; ++i)
-        g_gx.m_swapTable[table][i] = static_cast<u8>(ch[i] & 3u);
+    const u8 ch[4] = {static_cast<u8>(red & 3u), static_cast<u8>(green & 3u), static_cast<u8>(blue & 3u),
+                      static_cast<u8>(alpha & 3u)};
+    gxSetState(g_gx.m_swapTable[table], ch, GX_STATE_KEY);
 }
 
 void GXSetTevSwapMode(u32 stage, u32 rasSwap, u32 texSwap)
 {
-    Change();
     if (gxLogging())
         gxLog("GXSetTevSwapMode(%u, %u, %u)", stage, rasSwap, texSwap);
     if (!ValidStage(stage, "GXSetTevSwapMode"))
         return;
-    g_gx.m_tev[stage].m_rasSwap = rasSwap & 3u;
-    g_gx.m_tev[stage].m_texSwap = texSwap & 3u;
+    gxSetState(g_gx.m_tev[stage].m_rasSwap, rasSwap & 3u, GX_STATE_KEY);
+    gxSetState(g_gx.m_tev[stage].m_texSwap, texSwap & 3u, GX_STATE_KEY);
 }
 
 // [Indirect texturing: recorded only]

@@ -1,11 +1,13 @@
-// Vertex descriptors and formats, immediate drawing and display lists. Both reach the back end the same way:
-// immediate writes build a big-endian command stream like a display list's, and one decoder turns a draw
-// command's vertices (direct values or indices into the arrays) into gxVertex records.
+// Vertex descriptors and formats, immediate drawing and the decoder behind it and display lists
+// (gxDisplayList.cpp). Both reach the back end the same way: immediate writes build a big-endian command stream
+// like a display list's, and one decoder turns a draw command's vertices (direct values or indices into the
+// arrays) into vertices packed with the attributes the descriptor names.
 #include "platform/gx/GX.h"
 
 #include "platform/gx/gx_local.h"
 #include "platform/os/OS.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 std::vector<u8> s_stream;
 bool s_inBegin = false;
 u32 s_beginVerts = 0;
+std::vector<u8> s_packed;
 std::vector<gxVertex> s_verts;
 
 u16 ReadBE16(const u8* p)
@@ -102,6 +105,19 @@ u32 StreamVertexSize(u32 vtxfmt)
     return size;
 }
 
+// The packed slot an attribute's value goes to; none for the texture-matrix indices, which only take their
+// bytes in the stream.
+int PackedSlot(u32 attr)
+{
+    if (attr == GX_VA_PNMTXIDX)
+        return GX_PACK_MTX;
+    if (attr < GX_VA_POS)
+        return -1;
+    if (attr >= GX_VA_TEX0)
+        return static_cast<int>(GX_PACK_TEX0 + (attr - GX_VA_TEX0));
+    return static_cast<int>(GX_PACK_POS + (attr - GX_VA_POS));  // position, normal, the two colours
+}
+
 // One component: big-endian in the stream, host order in arrays.
 f32 ReadComponent(const u8* p, u32 type, u32 frac, bool bigEndian)
 {
@@ -166,88 +182,167 @@ void ReadColour(const u8* p, u32 type, u8* out)
     }
 }
 
-// Decodes one attribute value at `p` into the vertex.
-void StoreAttr(gxVertex& v, u32 attr, const gxAttrFmt& fmt, const u8* p, bool bigEndian)
+// One attribute of the draw being decoded: where its value comes from and where it is packed.
+struct Step {
+    u32 m_attr;
+    u32 m_mode;  // GX_DIRECT, GX_INDEX8 or GX_INDEX16
+    gxAttrFmt m_fmt;
+    u32 m_size;  // bytes of its value
+    int m_slot;
+    u32 m_offset;
+};
+
+// Packs one attribute value at `p` into the vertex at `pOut`.
+void PackAttr(const Step& step, const u8* p, bool bigEndian, u8* pOut)
 {
+    if (step.m_slot < 0)
+        return;
+    u8* pDst = pOut + step.m_offset;
+    const u32 attr = step.m_attr;
     if (attr == GX_VA_PNMTXIDX) {
         // Keep it a valid position-matrix row; the low bits of a row name nothing.
-        v.m_mtx = p[0] <= GX_PNMTX9 ? p[0] - p[0] % 3u : GX_PNMTX0;
+        *pDst = static_cast<u8>(p[0] <= GX_PNMTX9 ? p[0] - p[0] % 3u : GX_PNMTX0);
         return;
     }
-    if (attr < GX_VA_POS)
-        return;  // texture-matrix indices: used with texture-coordinate generation
     if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1) {
-        ReadColour(p, fmt.m_type, v.m_clr[attr - GX_VA_CLR0]);
+        ReadColour(p, step.m_fmt.m_type, pDst);
         return;
     }
-    const u32 size = ComponentSize(fmt.m_type);
-    u32 frac = fmt.m_frac;
-    f32* dst;
-    u32 count = ComponentCount(attr, fmt.m_cnt);
-    if (attr == GX_VA_POS) {
-        dst = v.m_pos;
-    } else if (attr == GX_VA_NRM) {
-        dst = v.m_nrm;
+    const u32 size = ComponentSize(step.m_fmt.m_type);
+    u32 frac = step.m_fmt.m_frac;
+    u32 count = ComponentCount(attr, step.m_fmt.m_cnt);
+    if (attr == GX_VA_NRM) {
         frac = size == 1 ? 6 : 14;
         count = 3;  // of a normal, binormal and tangent only the normal is used
-    } else {
-        dst = v.m_tex[attr - GX_VA_TEX0];
     }
-    for (u32 i = 0; i < count; ++i)
-        dst[i] = ReadComponent(p + i * size, fmt.m_type, frac, bigEndian);
+    for (u32 i = 0; i < count; ++i) {
+        const f32 v = ReadComponent(p + i * size, step.m_fmt.m_type, frac, bigEndian);
+        memcpy(pDst + 4 * i, &v, 4);
+    }
 }
 
-// Decodes `count` vertices of format `vtxfmt` from `p` into s_verts. False, with a report, when an index reads
-// past its array: the draw is refused.
-bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt)
+// Decodes `count` vertices of format `vtxfmt` from `p` into s_packed, laid out as `layout`, noting the array
+// bytes read in `pTrace`. False, with a report, when an index reads past its array: the draw is refused.
+bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layout, gxDrawTrace* pTrace)
 {
-    s_verts.resize(count);
-    const gxAttrFmt* fmts = g_gx.m_fmt[vtxfmt];
-    gxVertex proto{};
-    proto.m_pos[2] = 0.0f;
-    proto.m_nrm[2] = 1.0f;
-    memset(proto.m_clr, 255, sizeof(proto.m_clr));
-    proto.m_mtx = g_gx.m_currentMtx;
-    for (u32 i = 0; i < count; ++i) {
-        gxVertex& v = s_verts[i];
-        v = proto;
-        for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
-            switch (g_gx.m_desc[a]) {
-            case GX_DIRECT:
-                StoreAttr(v, a, fmts[a], p, true);
-                p += ValueSize(a, fmts[a]);
-                break;
-            case GX_INDEX8:
-            case GX_INDEX16: {
-                const u32 index = g_gx.m_desc[a] == GX_INDEX8 ? p[0] : ReadBE16(p);
-                p += g_gx.m_desc[a] == GX_INDEX8 ? 1 : 2;
-                if (g_gx.mpArray[a] == nullptr)
-                    break;
-                const u64 at = static_cast<u64>(index) * g_gx.m_stride[a];
-                if (at + ValueSize(a, fmts[a]) > g_gx.m_arraySize[a]) {
-                    OSReport("Error: vertex attribute %u index %u reads past its array of %u bytes; the draw is "
-                             "refused\n",
-                        a, index, g_gx.m_arraySize[a]);
-                    return false;
-                }
-                StoreAttr(v, a, fmts[a], g_gx.mpArray[a] + at, false);
-                break;
+    Step steps[GX_VA_MAX_ATTR];
+    u32 numSteps = 0;
+    for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
+        const u32 mode = g_gx.m_desc[a];
+        if (mode != GX_DIRECT && mode != GX_INDEX8 && mode != GX_INDEX16)
+            continue;
+        const gxAttrFmt& fmt = g_gx.m_fmt[vtxfmt][a];
+        const int slot = PackedSlot(a);
+        steps[numSteps++] = {a, mode, fmt, ValueSize(a, fmt), slot, slot >= 0 ? layout.m_offset[slot] : 0u};
+    }
+    s_packed.assign(static_cast<size_t>(count) * layout.m_stride, 0);
+    u8* pOut = s_packed.data();
+    for (u32 i = 0; i < count; ++i, pOut += layout.m_stride) {
+        for (u32 k = 0; k < numSteps; ++k) {
+            const Step& step = steps[k];
+            if (step.m_mode == GX_DIRECT) {
+                PackAttr(step, p, true, pOut);
+                p += step.m_size;
+                continue;
             }
-            default: break;
+            const u32 index = step.m_mode == GX_INDEX8 ? p[0] : ReadBE16(p);
+            p += step.m_mode == GX_INDEX8 ? 1 : 2;
+            const u32 attr = step.m_attr;
+            if (g_gx.mpArray[attr] == nullptr)
+                continue;
+            const u64 at = static_cast<u64>(index) * g_gx.m_stride[attr];
+            if (at + step.m_size > g_gx.m_arraySize[attr]) {
+                OSReport("Error: vertex attribute %u index %u reads past its array of %u bytes; the draw is "
+                         "refused\n",
+                         attr, index, g_gx.m_arraySize[attr]);
+                return false;
             }
+            if (pTrace != nullptr) {
+                u32(&range)[2] = pTrace->m_read[attr];
+                range[0] = std::min(range[0], static_cast<u32>(at));
+                range[1] = std::max(range[1], static_cast<u32>(at + step.m_size));
+            }
+            PackAttr(step, g_gx.mpArray[attr] + at, false, pOut);
         }
     }
     return true;
 }
 
-bool IsPrimitive(u32 op)
+} // namespace
+
+u32 gxVtxLayout::Key() const
 {
-    return op >= GX_QUADS && op <= GX_POINTS && op != 0x88;
+    u32 key = m_present | (m_count[GX_PACK_POS] == 3 ? 1u << 13 : 0u);
+    for (u32 t = 0; t < 8; ++t)
+        key |= m_count[GX_PACK_TEX0 + t] == 2 ? 1u << (14 + t) : 0u;
+    return key;
 }
 
-// Runs the draw command at `p` (command byte already read as `op`); returns the bytes it used, or 0 when the
-// command does not fit in `avail` bytes.
-u32 RunDraw(u32 op, const u8* p, u32 avail)
+gxVtxLayout gxMakeVtxLayout(u32 vtxfmt)
+{
+    gxVtxLayout layout;
+    for (u32 a = 0; a < GX_VA_MAX_ATTR; ++a) {
+        const u32 mode = g_gx.m_desc[a];
+        const int slot = PackedSlot(a);
+        if (slot < 0 || (mode != GX_DIRECT && mode != GX_INDEX8 && mode != GX_INDEX16))
+            continue;
+        const u32 cnt = g_gx.m_fmt[vtxfmt][a].m_cnt;
+        u8 count = 4;
+        if (a == GX_VA_PNMTXIDX)
+            count = 1;
+        else if (a == GX_VA_POS || a >= GX_VA_TEX0)
+            count = static_cast<u8>(ComponentCount(a, cnt));
+        else if (a == GX_VA_NRM)
+            count = 3;
+        layout.m_present |= 1u << slot;
+        layout.m_count[slot] = count;
+    }
+    // Floats first, then the colour bytes, then the matrix byte.
+    u32 at = 0;
+    const u32 order[GX_PACK_SLOTS] = {GX_PACK_POS, GX_PACK_NRM, 4, 5, 6, 7, 8, 9, 10, 11,
+                                      GX_PACK_CLR0, GX_PACK_CLR0 + 1, GX_PACK_MTX};
+    for (u32 slot : order) {
+        if ((layout.m_present & (1u << slot)) == 0)
+            continue;
+        layout.m_offset[slot] = static_cast<u16>(at);
+        const bool colour = slot == GX_PACK_CLR0 || slot == GX_PACK_CLR0 + 1;
+        at += slot == GX_PACK_MTX ? 1u : colour ? 4u : 4u * layout.m_count[slot];
+    }
+    layout.m_stride = static_cast<u16>((at + 3) & ~3u);
+    return layout;
+}
+
+void gxUnpackVertex(const gxVtxLayout& layout, const u8* p, u32 mtx, gxVertex* pOut)
+{
+    gxVertex v{};
+    v.m_nrm[2] = 1.0f;
+    memset(v.m_clr, 255, sizeof(v.m_clr));
+    v.m_mtx = mtx;
+    auto has = [&](u32 slot) { return (layout.m_present & (1u << slot)) != 0; };
+    if (has(GX_PACK_POS))
+        memcpy(v.m_pos, p + layout.m_offset[GX_PACK_POS], 4u * layout.m_count[GX_PACK_POS]);
+    if (has(GX_PACK_NRM))
+        memcpy(v.m_nrm, p + layout.m_offset[GX_PACK_NRM], 12);
+    for (u32 c = 0; c < 2; ++c)
+        if (has(GX_PACK_CLR0 + c))
+            memcpy(v.m_clr[c], p + layout.m_offset[GX_PACK_CLR0 + c], 4);
+    for (u32 t = 0; t < 8; ++t)
+        if (has(GX_PACK_TEX0 + t))
+            memcpy(v.m_tex[t], p + layout.m_offset[GX_PACK_TEX0 + t], 4u * layout.m_count[GX_PACK_TEX0 + t]);
+    if (has(GX_PACK_MTX))
+        v.m_mtx = p[layout.m_offset[GX_PACK_MTX]];
+    *pOut = v;
+}
+
+void gxBackend::DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count)
+{
+    s_verts.resize(count);
+    for (u32 i = 0; i < count; ++i)
+        gxUnpackVertex(layout, pVerts + static_cast<size_t>(i) * layout.m_stride, g_gx.m_currentMtx, &s_verts[i]);
+    Draw(primitive, s_verts.data(), count);
+}
+
+u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace)
 {
     if (avail < 2)
         return 0;
@@ -256,10 +351,24 @@ u32 RunDraw(u32 op, const u8* p, u32 avail)
     const u32 size = 2 + count * StreamVertexSize(vtxfmt);
     if (size > avail)
         return 0;
-    if (DecodeVertices(p + 2, count, vtxfmt) && count > 0)
-        g_pGxBackend->Draw(op & 0xF8u, s_verts.data(), count);
+    const gxVtxLayout layout = gxMakeVtxLayout(vtxfmt);
+    if (pTrace != nullptr)
+        pTrace->m_formats |= 1u << vtxfmt;
+    if (!DecodeVertices(p + 2, count, vtxfmt, layout, pTrace)) {
+        if (pTrace != nullptr)
+            pTrace->mbRefused = true;
+    } else if (count > 0) {
+        g_pGxBackend->DrawPacked(op & 0xF8u, layout, s_packed.data(), count);
+    }
     return size;
 }
+
+bool gxIsPrimitive(u32 op)
+{
+    return op >= GX_QUADS && op <= GX_POINTS && op != 0x88;
+}
+
+namespace {
 
 bool ValidAttr(u32 attr, const char* pWho)
 {
@@ -320,7 +429,7 @@ void GXBegin(u32 primitive, u32 vtxfmt, u16 numVerts)
 {
     if (gxLogging())
         gxLog("GXBegin(0x%02X, %u, %u)", primitive, vtxfmt, numVerts);
-    if (!IsPrimitive(primitive) || vtxfmt >= GX_MAX_VTXFMT) {
+    if (!gxIsPrimitive(primitive) || vtxfmt >= GX_MAX_VTXFMT) {
         OSReport("Error: GXBegin: bad primitive 0x%X or vertex format %u\n", primitive, vtxfmt);
         primitive = GX_POINTS;
         numVerts = 0;  // whatever follows is dropped at GXEnd
@@ -349,7 +458,7 @@ void GXEnd()
     GXFifoObj& fifo = g_gx.m_fifo;
     if (fifo.m_size != 0)
         fifo.m_write = static_cast<u32>((fifo.m_write + s_stream.size()) % fifo.m_size);
-    RunDraw(s_stream[0], s_stream.data() + 1, static_cast<u32>(s_stream.size() - 1));
+    gxRunDraw(s_stream[0], s_stream.data() + 1, static_cast<u32>(s_stream.size() - 1), nullptr);
 }
 
 void GXMatrixIndex1u8(u8 index)
@@ -494,29 +603,4 @@ void GXTexCoord1x16(u16 index)
         gxLog("GXTexCoord1x16(%u)", index);
     if (InBegin("GXTexCoord1x16"))
         Put16(index);
-}
-
-void GXCallDisplayList(const void* list, u32 nbytes)
-{
-    if (gxLogging())
-        gxLog("GXCallDisplayList(%p, %u)", list, nbytes);
-    if (list == nullptr)
-        return;
-    const u8* p = static_cast<const u8*>(list);
-    u32 at = 0;
-    while (at < nbytes) {
-        const u32 op = p[at++];
-        if (op == GX_NOP || op == GX_CMD_INVL_VC)
-            continue;
-        if (!IsPrimitive(op & 0xF8u)) {
-            OSReport("Error: display list command 0x%02X at byte %u is not supported\n", op, at - 1);
-            return;
-        }
-        const u32 used = RunDraw(op, p + at, nbytes - at);
-        if (used == 0) {
-            OSReport("Error: display list draw at byte %u runs past the list's %u bytes\n", at - 1, nbytes);
-            return;
-        }
-        at += used;
-    }
 }

@@ -1,5 +1,5 @@
-// Private to the OpenGL executor: its class, shared by the drawing (gxExecutor.cpp) and the frame-buffer
-// copy and presentation code (gxExecutorCopy.cpp).
+// Private to the OpenGL executor: its class, shared by the drawing (gxExecutor.cpp), the frame-buffer copy and
+// presentation code (gxExecutorCopy.cpp), texture copies (gxExecutorTexCopy.cpp), shaders and textures.
 #pragma once
 
 #include "platform/gx/gxHost.h"
@@ -9,6 +9,9 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,12 +22,15 @@ struct SDL_Window;
 // The pipeline state that shapes the generated shaders, packed with every unused byte zero (gxExecutorShader.cpp).
 struct gxShaderKey {
     u8 m_numTexGens, m_numStages, m_numChans, m_fogType;
+    u8 m_alphaTest;      // 1 when the alpha test can discard a pixel
     u8 m_chan[4][6];     // COLOR0, COLOR1, ALPHA0, ALPHA1: lit, ambient and material source, lights, functions
     u8 m_texGen[8][4];   // function, source, texture-matrix row (30: identity), normalise
     u8 m_stage[16][31];  // order, colour and alpha inputs, the two operations, constant selections, swaps
 };
 // Compiles one shader stage; 0 (after an "Error: " line) when it does not compile.
 GLuint gxCompileShader(GLenum kind, const char* pSource);
+// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB.
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height);
 gxShaderKey gxMakeShaderKey();
 u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
@@ -51,7 +57,11 @@ public:
     bool WantsLog() const override { return false; }
     void Log(const char*) override {}
     void Reset() override;
-    void Draw(u32 primitive, const gxVertex* pVerts, u32 count) override;
+    void DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count) override;
+    bool KeepsLists() const override { return true; }
+    bool DrawList(const void* list, u32 size, u64 key) override;
+    void BeginList() override;
+    void EndList(const void* list, u32 size, u64 key, bool keep) override;
     void CopyDisp(void* pDest, bool clear) override;
     void CopyTex(void* pDest, bool clear) override;
     u32 PeekARGB(u32 x, u32 y) override;
@@ -67,8 +77,9 @@ public:
 
     void LoadTexture(u32 map) override;
     void TexelsChanged(const void* p, size_t size) override;
+    void TexelsNeeded(const void* p, size_t size) override;
     void InvalidateTextures() override;
-    void GetStats(u64* pShaderLookups, u64* pShaderHits, u64* pTextureDecodes) const;
+    gxHostStats GetStats() const;
 
 private:
     // Uniforms of the generated programs.
@@ -80,8 +91,8 @@ private:
         gxShaderKey m_key;
         GLuint m_program = 0;  // 0 when it failed to build
         GLint m_uniform[U_COUNT] = {};
-        u32 m_matrixSerial = ~0u;
-        u32 m_pipelineSerial = ~0u;
+        u32 m_serial[GX_STATE_GROUPS];  // each uniform group as last uploaded
+        Program() { std::fill(m_serial, m_serial + GX_STATE_GROUPS, ~0u); }
     };
     struct TexEntry {
         GLuint m_tex = 0;
@@ -89,12 +100,48 @@ private:
         size_t m_bytes = 0;  // texel bytes read, for invalidation
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
     };
+    // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads
+    // the destination, and what the destination held when last seen, so that a write by the processor since
+    // shows as a difference and wins.
+    struct TexCopy {
+        u32 m_format = 0, m_width = 0, m_height = 0;
+        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding
+        GLuint m_source = 0;         // the EFB's colour as the copy found it, until the image is drawn from it
+        u16 m_src[4] = {};           // the source rectangle
+        bool mbBox = false;          // 2:1 box filter
+        std::vector<u8> m_memory;    // the destination's bytes as last seen (its size is the copy's)
+        std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
+        u64 m_serial = 0;            // the oldest is dropped when there are too many
+    };
+    // Vertices of one layout and primitive kind drawn from one buffer: a VAO that reads them and the range of
+    // its indices (32-bit in kept lists, 16-bit in the streamed batch).
+    struct Segment {
+        u32 m_layoutKey = 0;
+        bool mbMatrix = false;  // the vertices carry their matrix row
+        GLenum m_mode = GL_TRIANGLES;
+        u32 m_first = 0;        // first index
+        u32 m_count = 0;        // indices
+        u32 m_base = 0;         // first vertex
+        u32 m_vertices = 0;
+        gxVtxLayout m_layout;
+    };
+    // A display list decoded into buffers of its own, drawn again while its key holds.
+    struct KeptList {
+        u64 m_key = 0;
+        GLuint m_vbo = 0, m_ibo = 0;
+        std::vector<GLuint> m_vaos;  // one a segment
+        std::vector<Segment> m_segments;
+        size_t m_bytes = 0;
+        u64 m_lastUse = 0;
+    };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
         GLuint m_tex = 0;
         GLuint m_fbo = 0;
         u32 m_width = 0;
         u32 m_height = 0;
+        GLuint m_source = 0;   // the EFB's colour as the copy found it, until the picture is drawn from it
+        u32 m_src[4] = {};     // the source rectangle
     };
     // The GL state last set, so unchanged pieces are not set again. mbValid false forces all of it.
     struct GLState {
@@ -112,24 +159,75 @@ private:
     bool CreateContext(const gxHostDesc& desc);
     void DestroyContext();
     bool CreateObjects();
+    // Makes a VAO reading `layout` from `vbo` (vertex 0 at byte `offset`) with indices from `ibo`.
+    GLuint MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset, GLuint ibo);
+    // Brings textures, program and state up to date for a draw; false when no program could be built.
+    bool PrepareDraw();
+    // The position-matrix row of vertices that carry none.
+    void SetMatrixRow(u32 row);
+    // The GL list a GX primitive is drawn as, and the indices that draw `count` vertices of it from `base` on.
+    static GLenum ListMode(u32 primitive);
+    template <class T>
+    static void AppendIndices(u32 primitive, u32 count, u32 base, std::vector<T>& out);
+    // Adds vertices to the list being kept.
+    void CaptureList(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
+    void DropList(std::unordered_map<gxListId, KeptList, gxListIdHash>::iterator it);
     void ApplyState();
-    // Chooses the program for the current pipeline state and gives it the current uniforms; false when no
-    // program could be built for it.
+    // Chooses the program for the current pipeline state and gives it the uniform groups that changed since it
+    // last had them; false when no program could be built for it.
     bool ApplyProgram();
     Program* BuildProgram(const gxShaderKey& key);
+    // The program cache (gxExecutorProgramCache.cpp): a linked program for the key read from it, 0 when it has
+    // none that is usable; a program just linked from source written to it.
+    void OpenProgramCache(const std::string& dir);
+    GLuint LoadCachedProgram(const gxShaderKey& key, u64 sourceHash);
+    void StoreCachedProgram(const gxShaderKey& key, u64 sourceHash, GLuint program);
     void UploadUniforms(Program& p);
     // Texture objects and the texture cache (gxExecutorTexture.cpp).
     bool CreateTextureObjects();
     void DestroyTextureObjects();
     void ResetTextureMaps();
     void Decode(const gxTexKey& key, TexEntry& entry);
+    // Marks the cached textures whose texels overlap [lo, hi) for decoding again.
+    void MarkTexturesStale(uintptr_t lo, uintptr_t hi);
     // Re-decodes the stale textures of the bound maps.
     void RefreshTextures();
-    // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks.
+    // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks. A
+    // clear of the whole EFB waits until something draws, reads or copies it (DoPendingClear), so one that the
+    // next clear replaces costs nothing.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
-    // The EFB rectangle as rows from the top, 0xAARRGGBB.
-    std::vector<u32> ReadRect(u32 left, u32 top, u32 width, u32 height);
+    void DoPendingClear();
+    // A kept colour texture that a pending clear would have filled is filled before it is read.
+    void FillKeptColour(GLuint tex);
     void LoadShadow();
+    // A copy with a clear that takes all of the EFB's colour keeps the colour texture as it is for the copy to
+    // be drawn from later, if at all: the EFB gets a spare texture to be cleared instead. ClearTakesAllColour
+    // tells whether a clear of the rectangle does; TakeEfbColour swaps in the spare and returns the texture it
+    // replaced (0 when too many are kept already); ReleaseColour takes one back.
+    bool ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) const;
+    GLuint TakeEfbColour();
+    void ReleaseColour(GLuint tex);
+    // Draws a display copy's picture from `readFbo`, and from the colour it kept if it has not been drawn yet.
+    void BlitXfb(Xfb& xfb, GLuint readFbo);
+    void MakeXfb(Xfb& xfb);
+    // Texture copies (gxExecutorTexCopy.cpp): the programs of the copy and conversion passes, copying the EFB
+    // into a copy's image, writing a copy's bytes into [lo, hi) of memory (false, and nothing written, when
+    // the processor has written there since), forgetting the copies that overlap [lo, hi), and decoding a
+    // texture from the copy that wrote its texels.
+    bool CreateCopyObjects();
+    void DestroyCopyObjects();
+    void RenderCopy(TexCopy& copy, GLuint source);
+    void MakeImage(TexCopy& copy);
+    std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
+    bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
+    void DropCopies(uintptr_t lo, uintptr_t hi);
+    TexCopy* CopyForTexture(const gxTexKey& key);
+    bool ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
+    bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
+    // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
+    // it and gives drawing its state back.
+    void BeginPass(GLuint target, u32 width, u32 height, GLuint program);
+    void EndPass();
     // Sends poked pixels to GL before anything else touches the EFB.
     void UploadPokes();
     Xfb& GetXfb(const void* pXfb, u32 width, u32 height);
@@ -152,9 +250,13 @@ private:
     // Generated programs by the hash of their key (equal hashes of different keys kept apart).
     std::unordered_map<u64, std::vector<std::unique_ptr<Program>>> m_programs;
     Program* mpProgram = nullptr;
+    GLuint m_boundProgram = 0;  // the program in use, whoever chose it
     u32 m_keySerial = ~0u;
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
+    std::string m_programCache;  // the cache folder; empty when programs are not kept
+    u64 m_driverHash = 0;
+    u64 m_cachedPrograms = 0;
 
     // Texture cache, the texture bound to each map, a sampler per map and a white texture for empty maps.
     std::unordered_map<gxTexKey, TexEntry, gxTexKeyHash> m_textures;
@@ -164,15 +266,33 @@ private:
     GLuint m_white = 0;
     bool mbTexturesStale = false;
     u64 m_textureDecodes = 0;
+    u64 m_uploadBytes = 0;
+    u64 m_drawCalls = 0;
     std::vector<u8> m_decoded;
-    GLuint m_vao = 0;
+    // The streaming buffers of batches, and a VAO for each layout that reads them.
     GLuint m_vbo = 0;
+    GLuint m_ibo = 0;
     size_t m_vboSize = 0;
     size_t m_vboUsed = 0;
+    size_t m_iboSize = 0;
+    size_t m_iboUsed = 0;
+    std::unordered_map<u32, GLuint> m_streamVaos;
+    u32 m_matrixRow = ~0u;
 
-    // Vertices batched for one GL primitive kind, drawn at the next flush.
-    std::vector<gxVertex> m_batch;
-    GLenum m_batchMode = GL_TRIANGLES;
+    // Vertices batched for one layout and GL primitive kind, with their indices, drawn at the next flush.
+    std::vector<u8> m_batch;
+    std::vector<u16> m_batchIndices;
+    Segment m_batchSegment;
+    u32 m_batchMatrix = 0;
+
+    // Display lists kept as GL buffers, and the one being decoded into them.
+    std::unordered_map<gxListId, KeptList, gxListIdHash> m_lists;
+    size_t m_listBytes = 0;
+    u64 m_frame = 0;
+    bool mbCapturing = false;
+    std::vector<u8> m_captureVerts;
+    std::vector<u32> m_captureIndices;
+    std::vector<Segment> m_captureSegments;
 
     GLState m_gl;
 
@@ -185,4 +305,28 @@ private:
     bool mbDepthPoked = false;
 
     std::unordered_map<const void*, Xfb> m_xfbs;
+    std::vector<GLuint> m_spareColours;
+    u32 m_keptColours = 0;
+    // The whole-EFB clear not done yet, and the kept colour textures that are all one clear colour.
+    struct PendingClear {
+        bool mbColour = false;
+        bool mbDepth = false;
+        GXColor m_colour = {};
+        u32 m_depth = 0;
+    };
+    PendingClear m_clear;
+    std::unordered_map<GLuint, GXColor> m_clearedColours;
+
+    // Texture copies by destination address, and what their passes draw with.
+    std::map<uintptr_t, TexCopy> m_copies;
+    u64 m_copySerial = 0;
+    GLuint m_copyProgram = 0;
+    GLuint m_convertProgram = 0;
+    GLint m_copyUniform[3] = {};     // source rectangle, EFB size, box filter
+    GLint m_convertUniform[3] = {};  // image size, encoding, decoding
+    GLuint m_passFbo = 0;
+    GLuint m_passVao = 0;
+
+    // The fence of the last GXDrawDone: the next one waits for it, so the processor runs at most a frame ahead.
+    GLsync m_frameFence = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "platform/gx/GX.h"
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 struct gxAttrFmt {
     u32 m_cnt = 0;
@@ -12,7 +14,7 @@ struct gxAttrFmt {
     u8 m_frac = 0;
 };
 
-// One vertex after decoding: what the vertex shader reads. m_mtx is the position-matrix row (GX_PNMTX0..9).
+// One vertex after decoding, every attribute present. m_mtx is the position-matrix row (GX_PNMTX0..9).
 struct gxVertex {
     f32 m_pos[3];
     f32 m_nrm[3];
@@ -21,12 +23,33 @@ struct gxVertex {
     u32 m_mtx;
 };
 
+// Decoded vertices are packed with only the attributes their descriptor names: floats first (position, normal,
+// texture coordinates), then the colours as R, G, B, A bytes and the position-matrix row as a byte, the stride a
+// multiple of four bytes. The slots are the vertex shader's attribute locations.
+enum : u32 {
+    GX_PACK_POS = 0, GX_PACK_NRM = 1, GX_PACK_CLR0 = 2, GX_PACK_TEX0 = 4, GX_PACK_MTX = 12, GX_PACK_SLOTS = 13
+};
+struct gxVtxLayout {
+    u32 m_present = 0;                // a bit a slot
+    u8 m_count[GX_PACK_SLOTS] = {};   // components: position 2 or 3, normal 3, colour 4, texture 1 or 2, matrix 1
+    u16 m_offset[GX_PACK_SLOTS] = {};
+    u16 m_stride = 0;
+    // The slots and their component counts, which decide everything else.
+    u32 Key() const;
+};
+// The layout of vertex format `vtxfmt` under the current descriptor.
+gxVtxLayout gxMakeVtxLayout(u32 vtxfmt);
+// A packed vertex as a full record; absent attributes take their defaults (no normal is +z, no colour white,
+// no matrix index the current matrix `mtx`).
+void gxUnpackVertex(const gxVtxLayout& layout, const u8* p, u32 mtx, gxVertex* pOut);
+
 struct gxTexGen {
     u32 m_func = GX_TG_MTX2x4;
     u32 m_src = GX_TG_TEX0;
     u32 m_mtx = GX_IDENTITY;
     bool mbNormalize = false;
     u32 m_postMtx = GX_PTIDENTITY;
+    bool operator==(const gxTexGen&) const = default;
 };
 
 struct gxTevOp {
@@ -35,6 +58,7 @@ struct gxTevOp {
     u32 m_scale = GX_CS_SCALE_1;
     bool mbClamp = true;
     u32 m_reg = GX_TEVPREV;
+    bool operator==(const gxTevOp&) const = default;
 };
 
 struct gxTevStage {
@@ -59,6 +83,7 @@ struct gxChanCtrl {
     u32 m_lightMask = 0;
     u32 m_diffFn = GX_DF_NONE;
     u32 m_attnFn = GX_AF_NONE;
+    bool operator==(const gxChanCtrl&) const = default;
 };
 
 // A palette slot: the entries GXLoadTlut read.
@@ -68,8 +93,21 @@ struct gxTlut {
     u8 m_data[2 * 256] = {};  // big-endian entries, as in memory
 };
 
+// What the generated programs read, in groups that each count their changes: the state that shapes the shaders'
+// code (GX_STATE_KEY), and the groups of values a program takes as uniforms.
+enum : u32 {
+    GX_STATE_KEY,       // texture-coordinate generation, TEV stages, swap tables, channels, alpha-test kind, fog type
+    GX_STATE_MATRICES,  // position and normal matrices, the projection
+    GX_STATE_TEXMTX,    // texture matrices
+    GX_STATE_LIGHTS,    // ambient and material colours, lights
+    GX_STATE_TEV,       // TEV registers, konstant colours, alpha test
+    GX_STATE_FOG,       // fog range and colour
+    GX_STATE_GROUPS
+};
+
 // Everything the GX calls set. Calls that change drawing state call gxBackend::Flush first, so vertices a back
-// end has batched are drawn under the state they were issued with.
+// end has batched are drawn under the state they were issued with; a call that leaves the state as it was does
+// not.
 struct gxState {
     u32 m_efbWidth = 640;
     u32 m_efbHeight = 448;
@@ -102,7 +140,6 @@ struct gxState {
     f32 m_nrmMtx[GX_NUM_PNMTX][3][3] = {};
     f32 m_texMtx[10][3][4] = {};
     u32 m_currentMtx = GX_PNMTX0;
-    u32 m_matrixSerial = 0;        // bumped by every matrix load
 
     // Copies.
     GXColor m_clearColour = {0, 0, 0, 0};
@@ -131,7 +168,6 @@ struct gxState {
     gxTlut m_tlut[GX_MAX_TLUT];
 
     // Texture-coordinate generation, texture environment, lighting and fog (defaults: gxResetPipeline).
-    // m_pipelineSerial is bumped by every change to them.
     u32 m_numTexGens = 0;
     gxTexGen m_texGen[GX_MAX_TEXCOORD];
     u32 m_numTevStages = 1;
@@ -147,7 +183,7 @@ struct gxState {
     u32 m_fogType = GX_FOG_NONE;
     f32 m_fog[4] = {};  // start, end, near, far
     GXColor m_fogColour = {};
-    u32 m_pipelineSerial = 0;
+    u32 m_serial[GX_STATE_GROUPS] = {};  // bumped by every change to a group
 
     // Sync.
     u16 m_drawSync = 0;
@@ -155,6 +191,12 @@ struct gxState {
 };
 
 extern gxState g_gx;
+
+// Sets drawing state `field` to `value`. When that changes it, the back end first draws what it has batched under
+// the old state, and group `group` (GX_STATE_GROUPS: none) counts a change. Returns whether it changed. Arrays
+// and structures without operator== are compared byte for byte (floats too: no sign of zero is lost).
+template <class T>
+bool gxSetState(T& field, const T& value, u32 group = GX_STATE_GROUPS);
 
 // The back end behind the GX calls. Drawing state is read from g_gx at the time of each call.
 class gxBackend {
@@ -166,7 +208,17 @@ public:
     // GX state was reset to its defaults (GXInit).
     virtual void Reset() = 0;
     // Draws decoded vertices. `primitive` is a GX primitive; quads are expanded by the back end.
-    virtual void Draw(u32 primitive, const gxVertex* pVerts, u32 count) = 0;
+    virtual void Draw(u32 /*primitive*/, const gxVertex* /*pVerts*/, u32 /*count*/) {}
+    // Draws vertices packed in `layout`; by default they are unpacked for Draw.
+    virtual void DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
+    // Display lists kept as the back end's own buffers. A list's key stands for everything its vertices come
+    // from (its bytes, the descriptor and formats, the array bytes it reads). DrawList draws the list kept for
+    // the key, false when there is none. A list being decoded brackets its draws with BeginList and EndList;
+    // `keep` asks for them to be kept under the key.
+    virtual bool KeepsLists() const { return false; }
+    virtual bool DrawList(const void* /*list*/, u32 /*size*/, u64 /*key*/) { return false; }
+    virtual void BeginList() {}
+    virtual void EndList(const void* /*list*/, u32 /*size*/, u64 /*key*/, bool /*keep*/) {}
     virtual void CopyDisp(void* pDest, bool clear) = 0;
     virtual void CopyTex(void* pDest, bool clear) = 0;
     virtual u32 PeekARGB(u32 x, u32 y) = 0;
@@ -181,10 +233,30 @@ public:
     virtual void LoadTexture(u32 /*map*/) {}
     // Texels in [p, p + size) changed, or all texels may have (GXInvalidateTexAll).
     virtual void TexelsChanged(const void* /*p*/, size_t /*size*/) {}
+    // The processor is about to read [p, p + size): bytes of copies kept on the GPU are written there first.
+    virtual void TexelsNeeded(const void* /*p*/, size_t /*size*/) {}
     virtual void InvalidateTextures() {}
 };
 
 extern gxBackend* g_pGxBackend;
+
+template <class T>
+bool gxSetState(T& field, const T& value, u32 group)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    bool same;
+    if constexpr (!std::is_array_v<T> && requires { field == value; })
+        same = field == value;
+    else
+        same = memcmp(&field, &value, sizeof(T)) == 0;
+    if (same)
+        return false;
+    g_pGxBackend->Flush();
+    memcpy(&field, &value, sizeof(T));
+    if (group < GX_STATE_GROUPS)
+        ++g_gx.m_serial[group];
+    return true;
+}
 
 // A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
 // log on top.
@@ -210,6 +282,39 @@ inline bool gxLogging()
 {
     return g_pGxBackend->WantsLog();
 }
+
+// What decoding a display list's draws read: the vertex formats they use, the bytes of each attribute's array
+// its indices reach ([0] > [1]: none), and whether a draw was refused.
+struct gxDrawTrace {
+    u32 m_formats = 0;
+    u32 m_read[GX_VA_MAX_ATTR][2];
+    bool mbRefused = false;
+    gxDrawTrace()
+    {
+        for (auto& r : m_read)
+            r[0] = ~0u, r[1] = 0;
+    }
+};
+// Runs the draw command at `p` (command byte `op` already read): decodes its vertices and hands them to the
+// back end. Returns the bytes it used, or 0 when the command does not fit in `avail` bytes (gxVertex.cpp).
+u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace);
+bool gxIsPrimitive(u32 op);
+// A 64-bit hash of `size` bytes, a few bytes a cycle (gxHash.cpp), and the display lists decoded so far (not
+// drawn from a back end's kept buffers).
+u64 gxHashBytes(const void* p, size_t size, u64 seed);
+u64 gxListDecodes();
+// A display list by address and size.
+struct gxListId {
+    const void* mpList;
+    u32 m_size;
+    bool operator==(const gxListId&) const = default;
+};
+struct gxListIdHash {
+    size_t operator()(const gxListId& id) const
+    {
+        return static_cast<size_t>(gxHashBytes(&id.mpList, sizeof(id.mpList), id.m_size));
+    }
+};
 
 // Sets texture-coordinate generation, the texture environment, lighting and fog to their start-up values
 // (gxTev.cpp; GXInit calls it).

@@ -862,6 +862,7 @@ TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
     } cases[] = {
         {"I8 8x8", GX_TF_I8, 8, false, 0, 0x30303030},              // texel (5, 5): 8 × 4 tiles, the second
         {"I8 16x16", GX_TF_I8, 16, false, 0, 0xB0B0B0B0},           // texel (10, 10): 2 × 4 tiles, the sixth
+        {"IA8 4x4", GX_TF_IA8, 4, false, 0, 0x10101010},            // texel (2, 2): the first tile
         {"IA8 8x8", GX_TF_IA8, 8, false, 0, 0x70707070},            // texel (5, 5): 4 × 4 tiles, the fourth
         {"IA8 8x8 mip-mapped", GX_TF_IA8, 8, true, 0, 0x90909090},  // level 1, after four tiles
         {"C8 red palette", GX_TF_C8, 8, false, GX_TLUT1, 0xFFFF0000},

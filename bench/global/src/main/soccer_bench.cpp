@@ -1,8 +1,8 @@
 // The whole game as a user runs it, headless on the default disc: start-up (exec until the program has shown its
-// first frame and exited), its peak resident memory, and the cost of a headless frame with and without drawing
-// (the difference of a long and a short run, so start-up cancels out). ZK_BENCH_BASELINE_SOCCER=PATH (another
-// build's soccer, e.g. before a change) adds BM_SoccerStartupBaseline, its start-up measured the same way in the
-// same run.
+// first frame and exited), its peak resident memory, and the cost of a headless frame with and without drawing,
+// in the front end and in a match (the difference of a long and a short run, so start-up cancels out).
+// ZK_BENCH_BASELINE_SOCCER=PATH (another build's soccer, e.g. before a change) adds BM_SoccerStartupBaseline, its
+// start-up measured the same way in the same run.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -21,11 +21,14 @@ struct RunResult {
     long peakKb = 0;
 };
 
-// Runs `program` headless for `frames` frames; stops the benchmark when it fails.
-RunResult RunSoccer(benchmark::State& state, const char* program, long frames, bool draw)
+// Runs `program` headless for `frames` frames, straight into a match with `match`; stops the benchmark when it
+// fails.
+RunResult RunSoccer(benchmark::State& state, const char* program, long frames, bool draw, bool match = false)
 {
     std::vector<std::string> args = {program, "--disc", ZK_DISC_PATH, "headless=true", "DisableComListener=true",
                                      "frames=" + std::to_string(frames), draw ? "draw=true" : "draw=false"};
+    if (match)
+        args.insert(args.end(), {"skipfe=true", "seed=1"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -77,6 +80,18 @@ void BM_SoccerHeadlessFrame(benchmark::State& state)
     }
 }
 
+// Arg as for BM_SoccerStartup: a frame of a match (`skipfe`), 600 frames against 10.
+void BM_MatchHeadlessFrame(benchmark::State& state)
+{
+    const bool draw = state.range(0) != 0;
+    const long kShort = 10, kLong = 610;
+    for (auto _ : state) {
+        const RunResult shortRun = RunSoccer(state, ZK_SOCCER_PATH, kShort, draw, true);
+        const RunResult longRun = RunSoccer(state, ZK_SOCCER_PATH, kLong, draw, true);
+        state.SetIterationTime((longRun.seconds - shortRun.seconds) / (kLong - kShort));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -94,3 +109,4 @@ BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kM
     return true;
 }();
 BENCHMARK(BM_SoccerHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_MatchHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

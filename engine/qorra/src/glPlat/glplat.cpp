@@ -65,6 +65,7 @@ void StartHost()
     desc.m_windowWidth = static_cast<u32>(config.Get<int>("window/width", kEfbWidth));
     desc.m_windowHeight = static_cast<u32>(config.Get<int>("window/height", kEfbHeight));
     desc.mbFullscreen = config.Get<bool>("fullscreen", false);
+    desc.m_programCache = gxHostDefaultProgramCache();
     if (gxHostStartup(desc))
         return;
     if (!desc.mbHeadless) {
