@@ -2,6 +2,7 @@
 // spot rows, the defines the rows name, and the templates' tables.
 #include "artbuild/source/SoundPropTables.h"
 #include "global/src/ai/CharacterTemplates.h"
+#include "global/src/audio/SoundTypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,53 @@ TEST(SoundPropTables, SpotRows)
     EXPECT_EQ(nullptr, Row(gpVORGATHSoundPropAccessor, "CHARSFX_CALL_HEY_01")) << "the villain does not call";
     EXPECT_EQ(nullptr, Row(gpSUPERSoundPropAccessor, "CHARSFX_EFFORTS_KICK_01"));
     EXPECT_EQ(nullptr, Row(gpZIBBOSoundPropAccessor, "CHARSFX_SIDEKICK_CALL_ZIBBO")) << "sidekicks only";
+}
+
+TEST(SoundTypeList, NamesInTheirNumberingEachOnce)
+{
+    const struct {
+        const char* const* mpNames;
+        u32 mCount, mType;
+        const char* mpName;
+    } cases[] = {
+        {gCharSoundTable, kNumCharSFXTypes, 0, "CHARSFX_NONE"},
+        {gCharSoundTable, kNumCharSFXTypes, 62, "CHARSFX_BREATH_WITH_BALL"},
+        {gCharSoundTable, kNumCharSFXTypes, 171, "CHARSFX_SUPER_GAME_END_HOME"},
+        {gWorldSoundTable, kNumWorldSFXTypes, 44, "WORLDSFX_FILTER_START"},
+        {gWorldSoundTable, kNumWorldSFXTypes, 51, "PWRUPSFX_PUCK_GEN_MOVE"},
+        {gWorldSoundTable, kNumWorldSFXTypes, 98, "PWRUPSFX_SNAPJAW_BARK"},
+        {gWorldSoundTable, kNumWorldSFXTypes, 136, "BALLSFX_PASS_RECEIVE"},
+        {gWorldSoundTable, kNumWorldSFXTypes, 161, "STADSFX_PIPE_STEAM_LOOP"},
+    };
+    EXPECT_EQ(172u, kNumCharSFXTypes);
+    EXPECT_EQ(162u, kNumWorldSFXTypes);
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.mpName, c.mpNames[c.mType]);
+    EXPECT_EQ(size_t(kNumCharSFXTypes), std::set<std::string>(gCharSoundTable, gCharSoundTable + kNumCharSFXTypes).size());
+    EXPECT_EQ(size_t(kNumWorldSFXTypes),
+              std::set<std::string>(gWorldSoundTable, gWorldSoundTable + kNumWorldSFXTypes).size());
+}
+
+// A row whose type is not in its player's list is never bound: the character tables name character types, the
+// others world types. Only the goalkeepers' and the villain's cut-scene rows and the back flip name types no player
+// has; they stay in their tables unplayed.
+TEST(SoundTypeList, EveryRowNamesATypeOfItsPlayer)
+{
+    std::set<std::string> chars(gCharSoundTable + 1, gCharSoundTable + kNumCharSFXTypes);
+    for (const char* unplayed : {"CHARSFX_NIS_01", "CHARSFX_NIS_02", "CHARSFX_NIS_03", "CHARSFX_NIS_04",
+                                 "CHARSFX_NIS_05", "CHARSFX_NIS_06", "CHARSFX_NIS_07", "CHARSFX_NIS_08",
+                                 "CHARSFX_NIS_09", "CHARSFX_NIS_10", "CHARSFX_BACK_FLIP"})
+        EXPECT_TRUE(chars.insert(unplayed).second) << unplayed << " is a type after all";
+    const std::set<std::string> world(gWorldSoundTable + 1, gWorldSoundTable + kNumWorldSFXTypes);
+    const std::vector<Table> tables = AllTables();
+    ASSERT_EQ(106u, tables.size());
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const std::set<std::string>& types = t < 90 ? chars : world; // 15 characters with 5 surfaces each first
+        for (u32 r = 0; r < tables[t].mpTable->GetNumSFX(); ++r) {
+            const char* type = tables[t].mpTable->GetSoundProperty(r)->typeStr;
+            EXPECT_EQ(1u, types.count(type)) << tables[t].mName << " row " << r << ": " << type;
+        }
+    }
 }
 
 TEST(OrvaneSoundDefines, GroupsThenEffectsAndEveryRowResolves)
