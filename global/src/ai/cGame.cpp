@@ -15,7 +15,7 @@
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptCaching.h"

@@ -210,6 +210,8 @@ int main(int argc, char** argv)
     if (frames > 0 && pass == frames)
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);
+    // The match and the shell are torn down before the host goes.
+    ShutdownForTests();
     gxHostShutdown();
     return 0;
 }
