@@ -119,18 +119,32 @@ std::vector<u8> TextureBundle(const std::vector<std::string>& names)
     return w.Build();
 }
 
-// A body-sized box textured with the class's texture, and its material list naming the eyes.
+// A body-sized box textured with the class's texture, skinned whole to the skeleton's root, and its material
+// list naming the eyes.
 std::vector<u8> Model(const std::string& name, const tCharacterTemplateInfo& row)
 {
     GlgBundle b;
     GlgModel m;
     m.m_id = zkStringHash(name.c_str());
-    GlgPacket p = PacketFromMesh(MakeBoxMesh(0.4f, 0.3f, 1.8f));
+    const GlgMesh box = MakeBoxMesh(0.4f, 0.3f, 1.8f);
+    GlgPacket p = PacketFromMesh(box);
     p.m_program = zkStringHash("3d lit");
     p.m_textures[0] = zkStringHash(NameOfFile(row.szTextureFilename).c_str());
     p.m_texconfig = 1;
     m.m_packets.push_back(p);
     b.m_models.push_back(m);
+    const u32 root = zkStringLowerHash("bip01");
+    const std::array<f32, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<std::array<s8, 4>> normals;
+    std::vector<std::pair<u16, u16>> pairs;
+    for (size_t i = 0; i < box.m_positions.size(); ++i) {
+        const auto& n = box.m_normals[i];
+        normals.push_back({static_cast<s8>(n[0] * 64.0f), static_cast<s8>(n[1] * 64.0f),
+                           static_cast<s8>(n[2] * 64.0f), 0});
+        pairs.push_back({static_cast<u16>(i), 65535});
+    }
+    b.m_skin = {SkinBonesChunk({{root, identity}}), SkinBoneMapChunk({{root, 0}}),
+                SkinVerticesChunk(box.m_positions, normals), SkinPairsChunk(pairs)};
     GlgMaterialList materials;
     materials.m_modelId = m.m_id;
     materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 0, 1});

@@ -8,7 +8,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"

@@ -2,7 +2,7 @@
 #include "global/src/ai/AIPlay.h"
 
 #include "global/src/ai/DecisionEntity.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 
 AIPlay::AIPlay(cFielder* fielder, eAIPlay play, float duration)
     : meCurrentPlay(play), mpFielder(fielder), mfPlayDuration(duration)

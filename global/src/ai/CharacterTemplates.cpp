@@ -18,7 +18,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cAnimInventory.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/DbServices.h"

@@ -4,7 +4,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/FormationEval.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/FormationScript.h"
 

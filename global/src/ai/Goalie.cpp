@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/physics/PhysicsCharacter.h"
 
 namespace {
 Goalie* NewPassiveGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
@@ -23,9 +24,10 @@ Goalie* NewGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarch
 
 Goalie::Goalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, cAnimInventory* animInventory,
                const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks, AnimRetargetList* retargetList)
-    : Goalie()
+    : cPlayer(4, static_cast<eCharacterClass>(characterClass), modelIDs, hierarchy, animInventory, physicsData, tweaks,
+              retargetList, GOALIE)
 {
-    m_pTweaks = tweaks;
+    mpPhysicsGoalie = static_cast<PhysicsGoalie*>(m_pPhysicsCharacter);
     mArgs.characterClass = characterClass;
     if (modelIDs != nullptr) {
         mArgs.modelIDs[0] = modelIDs[0];

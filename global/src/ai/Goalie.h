@@ -1,5 +1,6 @@
-// The goalkeepers. (Stand-in until the goalkeeper AI lands: a passive goalkeeper recording its calls on the call
-// trace with the character's index as value, keeping their arguments, answering what tests set.)
+// The goalkeepers. (Stand-in until the goalkeeper AI lands: a goalkeeper built with its body and pose that records
+// its calls on the call trace with the character's index as value, keeping their arguments, answering what tests
+// set.)
 #pragma once
 
 #include "global/src/ai/AIEnums.h"

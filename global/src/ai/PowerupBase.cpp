@@ -11,7 +11,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEventData.h"

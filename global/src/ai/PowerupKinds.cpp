@@ -5,7 +5,7 @@
 #include "engine/global/src/effects/EffectsGroup.h"
 #include "engine/global/src/effects/EmissionController.h"
 #include "engine/global/src/effects/EmissionManager.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/physics/PhysicsPowerup.h"
 

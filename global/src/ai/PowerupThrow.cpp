@@ -10,7 +10,7 @@
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"

@@ -7,7 +7,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"

@@ -6,7 +6,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"

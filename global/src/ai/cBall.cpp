@@ -13,7 +13,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cField.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"

@@ -18,7 +18,7 @@
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cHeadTrack.h"
@@ -106,8 +106,9 @@ cCharacter::~cCharacter()
     ResetEffects();
     delete m_pPoseTree;
     delete m_pPoseAccumulator;
+    // The inventory made the skins (glNewObject).
     for (GLSkinMesh*& mesh : m_pSkinMesh) {
-        delete mesh;
+        glDeleteObject(mesh);
         mesh = nullptr;
     }
     delete m_pPhysicsCharacter;

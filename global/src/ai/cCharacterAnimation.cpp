@@ -11,7 +11,7 @@
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/cAnimInventory.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 
 #include <algorithm>
 

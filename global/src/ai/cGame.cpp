@@ -1,12 +1,15 @@
 // The match object: construction, the match states, the fixed step, the thought budget and the villain timer.
 #include "global/src/ai/cGame.h"
 
+#include "global/src/ai/AIPlay.h"
+
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIPlay.h"
 #include "global/src/ai/AISandbox.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/FuzzyTweaks.h"
@@ -15,7 +18,7 @@
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
@@ -265,6 +268,13 @@ void cGame::AddToDigest(RunningChecksum& digest) const
         for (float f : {c->m_v3Position.x, c->m_v3Position.y, c->m_v3Position.z})
             feed(f);
         digest.ChecksumInt(c->m_aActualFacingDirection);
+        // A fielder's desire, action and play.
+        if (c->m_eClassType == FIELDER) {
+            const auto* f = static_cast<const cFielder*>(c);
+            digest.ChecksumInt(static_cast<u32>(f->m_eFielderDesireState));
+            digest.ChecksumInt(static_cast<u32>(f->m_eActionState));
+            digest.ChecksumInt(f->m_pCurrentPlay != nullptr ? static_cast<u32>(f->m_pCurrentPlay->meCurrentPlay) : 0u);
+        }
     }
     AddPowerupsToDigest(digest);
 }

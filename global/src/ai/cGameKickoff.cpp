@@ -6,7 +6,7 @@
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"

@@ -16,7 +16,7 @@
 #include "global/src/ai/SpaceSearch.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"

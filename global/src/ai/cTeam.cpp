@@ -5,7 +5,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/SkillTweaks.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"

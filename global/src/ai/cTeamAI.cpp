@@ -7,7 +7,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/db/GameInfoManager.h"

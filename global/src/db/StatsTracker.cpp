@@ -6,7 +6,7 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"

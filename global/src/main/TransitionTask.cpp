@@ -28,7 +28,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"

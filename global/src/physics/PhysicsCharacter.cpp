@@ -14,7 +14,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cField.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"

@@ -10,7 +10,7 @@
 #include "global/src/ai/PowerupBase.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsBall_local.h"

@@ -10,7 +10,7 @@
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 

@@ -41,6 +41,8 @@ public:
     void PlayRandomCharDialogue(CharDialogueType type, float volume);
 
     eVorgathState mState = VORGATH_STATE_HIDDEN;
+    zkVector3 mv3Velocity = {};
+    float mfRadius = 1.0f; // its physics sphere's
     cFielder* mpTarget = nullptr;
     float mfTilt = 0.0f; // the last tilt set
 };

@@ -7,7 +7,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"

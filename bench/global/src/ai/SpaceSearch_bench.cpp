@@ -2,7 +2,7 @@
 // question answers of the current scripts, reported per search.
 #include "global/src/ai/SpaceSearch.h"
 
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "tests/global/src/ai/TestTeams.h"

@@ -505,10 +505,14 @@ glModel* BuildBundle(const Bundle& b, bool& skinned)
     }
     for (const zkChunk& e : b.extras) {
         switch (e.Type()) {
-        case GLG_SKIN:
+        case GLG_SKIN: {
             skinned = true;
-            glInventory->AddSkinData(models[0].id, CopySkin(e));
+            // A skin the inventory refuses (a model loaded twice keeps its first) is not kept.
+            void* skin = CopySkin(e);
+            if (!glInventory->AddSkinData(models[0].id, skin))
+                zkFree(skin);
             break;
+        }
         case GLG_TEXANIM: BuildTexAnim(e.mpData); break;
         case GLG_VERTEXANIM: BuildVertexAnim(e.mpData); break;
         case GLG_MATERIALS: BuildMaterials(e.mpData); break;

@@ -2,7 +2,7 @@
 #include "global/src/ai/scripts/CommonScript.h"
 
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/FuzzyRules.h"
 #include "global/src/ai/scripts/ScriptCaching.h"

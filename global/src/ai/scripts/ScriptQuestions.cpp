@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 
 ScriptQuestionAnswers g_ScriptQuestionAnswers;
 
@@ -48,6 +48,36 @@ float InBetweenMyNetAnd(cFielder*, cFielder*)
 float Incapacitated(cPlayer*)
 {
     return Answer("Incapacitated", g_ScriptQuestionAnswers.fIncapacitated);
+}
+
+float NearToTheirGoalie(cFielder*)
+{
+    return Answer("NearToTheirGoalie", g_ScriptQuestionAnswers.fNearToTheirGoalie);
+}
+
+float FarToTheirGoalie(cFielder*)
+{
+    return Answer("FarToTheirGoalie", g_ScriptQuestionAnswers.fFarToTheirGoalie);
+}
+
+float StuckOnSidelines(cFielder*)
+{
+    return Answer("StuckOnSidelines", g_ScriptQuestionAnswers.fStuckOnSidelines);
+}
+
+float Attacked(cFielder*)
+{
+    return Answer("Attacked", g_ScriptQuestionAnswers.fAttacked);
+}
+
+float Pressured(cFielder*)
+{
+    return Answer("Pressured", g_ScriptQuestionAnswers.fPressured);
+}
+
+float Offensive(cTeam*)
+{
+    return Answer("Offensive", g_ScriptQuestionAnswers.fOffensive);
 }
 
 float LikelyToScore(cFielder*)

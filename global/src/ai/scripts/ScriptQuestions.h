@@ -23,6 +23,12 @@ struct ScriptQuestionAnswers {
     float fOpen = 0.0f;
     float fOpenToTheirNet = 0.0f;
     float fGoalieOutOfPosition = 0.0f;
+    float fNearToTheirGoalie = 0.0f;
+    float fFarToTheirGoalie = 1.0f;
+    float fStuckOnSidelines = 0.0f;
+    float fAttacked = 0.0f;
+    float fPressured = 0.0f;
+    float fOffensive = 0.0f;
     float fSwapControllerScore = 0.0f;
     float (*pfnSwapControllerScore)(const cPlayer*) = nullptr; // per player, in place of the one score
     // The position questions of the space search.
@@ -48,6 +54,12 @@ float LikelyToScore(cFielder* fielder);
 float Open(cFielder* fielder);
 float OpenToTheirNet(cFielder* fielder);
 float GoalieOutOfPosition(cFielder* fielder);
+float NearToTheirGoalie(cFielder* fielder);
+float FarToTheirGoalie(cFielder* fielder);
+float StuckOnSidelines(cFielder* fielder);
+float Attacked(cFielder* fielder);
+float Pressured(cFielder* fielder);
+float Offensive(cTeam* team);
 
 // Questions about positions, for the space search: in front of a net; free of the opponent team; the lane between
 // two points (the blocking team, or null for both, two players to ignore, goalkeepers ignored or not); the

@@ -218,6 +218,8 @@ int main(int argc, char** argv)
             sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
         std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
     }
+    // The match and the shell are torn down before the host goes.
+    ShutdownForTests();
     gxHostShutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The match's game-event handler on the passive players: the kick-off, bomb blasts, power-up hits and their
 // statistics event, fouls and awards, interceptions, the cut-scene's run to positions, the goal's release of the
 // controllers and bad records.
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cGame.h"
 
 #include "global/src/db/GameInfoManager.h"
@@ -20,7 +21,7 @@ protected:
         mAIHandler = g_pEventManager->AddEventHandler(AIEventHandler, nullptr, kGameEventMaskMatch);
         for (auto& side : mMatch.mFielders)
             for (cFielder& f : side)
-                f.mAnswers.bCanBeBlownUp = true;
+                f.m_eActionState = (true) ? ACTION_NEED_ACTION : ACTION_SQUISH_REACT;
     }
     void TearDown() override
     {
@@ -115,20 +116,20 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     mTweaks->fPowerupExplosionRadius = 4.0f;
     F(0, 0).m_v3Position = V(0.0f, 0.0f);  // the thrower
     F(0, 1).m_v3Position = V(0.5f, 0.0f);  // invincible
-    F(0, 1).mAnswers.bInvincible = true;
+    F(0, 1).m_ePowerup = (true) ? POWERUP_AEGIS : POWERUP_NONE;
     F(0, 2).m_v3Position = V(1.0f, 1.0f);  // hit
     F(0, 3).m_v3Position = V(2.0f, 0.0f);  // on the radius: spared
     F(1, 0).m_v3Position = V(0.0f, 1.5f);  // hit, but already down: no hit counted
-    F(1, 0).mAnswers.bFallenDown = true;
+    F(1, 0).m_eAnimID = (true) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
     F(1, 1).m_v3Position = V(0.0f, -1.0f); // cannot be blown up
-    F(1, 1).mAnswers.bCanBeBlownUp = false;
+    F(1, 1).m_eActionState = (false) ? ACTION_NEED_ACTION : ACTION_SQUISH_REACT;
     F(1, 2).m_v3Position = V(-1.0f, 0.0f); // hit
     F(1, 3).m_v3Position = V(30.0f, 0.0f);
     Bomb(2.0f, &F(0, 0), false);
     Dispatch();
     EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
-    EXPECT_FLOAT_EQ(0.5f, F(0, 2).mArgs.fBombRadius) << "the blast's radius over the tuned one";
-    EXPECT_EQ(0.0f, F(0, 3).mArgs.fBombRadius);
+    EXPECT_FLOAT_EQ(0.5f, F(0, 2).mfBombImpactRadius) << "the blast's radius over the tuned one";
+    EXPECT_EQ(0.0f, F(0, 3).mfBombImpactRadius);
     // The power-ups and the sideline blow up after each team's fielders.
     EXPECT_EQ(2u, zkCallTrace::CountOf("SidelineExplodableManager::TriggerExplosions"));
     EXPECT_EQ((std::vector<cFielder*>{&F(0, 0), &F(0, 0)}), PowerupHits());
@@ -136,7 +137,10 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
 
     // A freeze bomb freezes instead, and only hits that land count.
     zkCallTrace::Clear();
-    F(0, 2).mAnswers.bHitByFreeze = true;
+    for (auto& side : mMatch.mFielders)
+        for (cFielder& f : side)
+            f.m_tFrozenTimer.SetSeconds(1.0f); // a frozen fielder is not frozen again
+    F(0, 2).m_tFrozenTimer.SetSeconds(0.0f);
     Bomb(2.0f, &F(0, 0), true);
     Dispatch();
     EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
@@ -157,7 +161,7 @@ TEST_F(AIEventHandlerTest, OnlyAnOpponentsPuckOrSlickCountsAHit)
     CollectPowerupHits();
     for (auto& side : mMatch.mFielders)
         for (cFielder& f : side)
-            f.mAnswers.bHitByPuck = f.mAnswers.bHitBySlick = true;
+            f.m_ePowerup = POWERUP_NONE;
     const struct {
         cFielder* victim;
         bool slick;
@@ -181,7 +185,7 @@ TEST_F(AIEventHandlerTest, OnlyAnOpponentsPuckOrSlickCountsAHit)
     }
     EXPECT_EQ(POWERUP_SIZE_BIG, F(1, 1).mArgs.ePuckSize);
     // A puck that does not land counts nothing.
-    F(1, 3).mAnswers.bHitByPuck = false;
+    F(1, 3).m_ePowerup = POWERUP_AEGIS;
     auto* d = PostGameEvent<CollisionPlayerPuckData>(GE_COLLISION_PLAYER_PUCK);
     d->pPlayer = &F(1, 3);
     d->pPowerup.pThrower = &F(0, 3);
@@ -193,7 +197,7 @@ TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
 {
     for (auto& side : mMatch.mFielders)
         for (cFielder& f : side)
-            f.mAnswers.bHitByPuck = f.mAnswers.bHitByFreeze = true;
+            f.m_ePowerup = POWERUP_NONE;
     const struct {
         bool freeze;
         ePowerUpType kind;
@@ -207,7 +211,7 @@ TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
     };
     for (const auto& c : cases) {
         cFielder& victim = F(1, 1);
-        victim.mAnswers.bHitByPuck = victim.mAnswers.bHitByFreeze = c.landed;
+        victim.m_ePowerup = c.landed ? POWERUP_NONE : POWERUP_AEGIS;
         zkCallTrace::Clear();
         PowerupEventInfo* info;
         if (c.freeze) {
@@ -302,19 +306,16 @@ TEST_F(AIEventHandlerTest, ACutSceneSendsEveryFielderToItsSpotAsAVectorTarget)
 {
     const zkVector3 home[4] = {V(-1, 2), V(-3, 4), V(-5, 6), V(-7, 8)};
     const zkVector3 away[4] = {V(1, -2), V(3, -4), V(5, -6), V(7, -8)};
-    F(0, 2).mAnswers.bRunning = true; // a running fielder starts at once, the others queue it
+    F(0, 2).m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION; // a running fielder starts at once, the others queue it
     auto* d = PostGameEvent<CharacterDirectionData>(GE_CHARACTER_DIRECTION);
     d->home = home;
     d->away = away;
     Dispatch();
     EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, F(0, 2).m_eFielderDesireState);
-    const FuzzyVariant& started = F(0, 2).mArgs.desireOpt1;
-    EXPECT_EQ(FT_VECTOR, started.GetType());
-    EXPECT_EQ(-5.0f, started.GetVector().x);
-    EXPECT_EQ(6.0f, started.GetVector().y);
-    EXPECT_EQ(0.0f, started.Confidence);
-    EXPECT_EQ(1.0f, started.SelectionChance);
-    EXPECT_FALSE(F(0, 2).mArgs.desireOpt2.IsSet());
+    const zkVector3& started = F(0, 2).m_DesireCommonVars.v3DesiredPosition;
+    EXPECT_EQ(-5.0f, started.x);
+    EXPECT_EQ(6.0f, started.y);
+    EXPECT_EQ(TR_FAR_DISTANCE, F(0, 2).m_DesireCommonVars.turboRequest) << "no turbo flag";
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < 4; ++i) {
             if (side == 0 && i == 2)

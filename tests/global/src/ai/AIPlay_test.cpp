@@ -4,7 +4,7 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIRandomState.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/scripts/FuzzyRules.h"
 #include "global/src/ai/scripts/RootScript.h"
 
@@ -138,7 +138,8 @@ TEST_F(AIPlayTest, ThePlaysChoiceStartsTheFieldersDesire)
     mPlay.CalculateNewDesire();
     EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, mFielder.m_eFielderDesireState);
     EXPECT_FLOAT_EQ(0.7f, mFielder.m_fDesireConfidence);
-    EXPECT_EQ(2.5f, mFielder.m_fDesireDuration);
-    EXPECT_EQ(4.0f, mFielder.mArgs.desireOpt1.GetVector().y);
-    EXPECT_FALSE(mFielder.mArgs.desireOpt2.IsSet());
+    const float duration = mFielder.m_tDesireDuration.GetSeconds();
+    EXPECT_TRUE(duration >= 2.2f - 1e-3f && duration <= 2.8f + 1e-3f) << duration << " (2.5 s jittered)";
+    EXPECT_EQ(4.0f, mFielder.m_DesireCommonVars.v3DesiredPosition.y);
+    EXPECT_EQ(TR_FAR_DISTANCE, mFielder.m_DesireCommonVars.turboRequest);
 }

@@ -15,7 +15,7 @@
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cAnimInventory.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
@@ -53,6 +53,9 @@ protected:
         DestroyCharacters();
         DestroyTestTeams();
         GameInfoManager::DestroyInstance();
+        // The class models carry skins, which the inventory frees with its levels.
+        for (s32 level = 0; level < GLInventory::kLevels; ++level)
+            glInventory->ReleaseLevel(level);
         mDisc.reset();
         GraphicsFixture::TearDown();
     }
@@ -123,12 +126,15 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
     ASSERT_NE(nullptr, gorrik);
     EXPECT_EQ(zkStringHash("gorrik/gorrik"), gorrik->nCharacterModelID[0]);
     EXPECT_EQ(zkStringHash("gorrik/gorrik_blend"), gorrik->nCharacterModelID[1]);
-    EXPECT_EQ(gorrik->nCharacterModelID[1], captain->mArgs.modelIDs[1]);
-    ASSERT_NE(nullptr, captain->mArgs.pHierarchy);
-    EXPECT_EQ(zkStringHash("gorrik"), captain->mArgs.pHierarchy->GetHashID());
-    EXPECT_EQ(gorrik->pAnimInventory, captain->mArgs.pAnimInventory);
-    EXPECT_EQ(gorrik->pPhysicsData, captain->mArgs.pPhysicsData);
-    EXPECT_NE(nullptr, captain->mArgs.pRetargetList);
+    EXPECT_EQ(gorrik->pAnimInventory, captain->m_pAnimInventory);
+    EXPECT_EQ(gorrik->pPhysicsData, captain->m_pPhysicsData);
+    EXPECT_NE(nullptr, captain->m_pAnimRetargetList);
+    // Every fielder and goalkeeper is built with its body and its pose.
+    for (int slot = 0; slot < kNumCharacters; ++slot) {
+        EXPECT_NE(nullptr, g_pCharacters[slot]->m_pPhysicsCharacter) << slot;
+        EXPECT_NE(nullptr, g_pCharacters[slot]->m_pPoseAccumulator) << slot;
+        EXPECT_NE(nullptr, g_pCharacters[slot]->m_pPoseTree) << slot;
+    }
     EXPECT_NE(nullptr, captain->m_pTweaks);
     EXPECT_STREQ("gorrik", captain->m_szEffectsName);
     EXPECT_STREQ("zibbo", g_pCharacters[8]->m_szEffectsName);

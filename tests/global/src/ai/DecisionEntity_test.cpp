@@ -4,7 +4,7 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIRandomState.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/scripts/FuzzyRules.h"
 #include "global/src/ai/scripts/RootScript.h"
 #include "global/src/ai/scripts/ScriptCaching.h"

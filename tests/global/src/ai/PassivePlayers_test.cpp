@@ -1,11 +1,14 @@
-// The passive fielders and goalkeepers: made through the factory hooks, keeping what they are asked.
+// The fielders and the passive goalkeepers: made through the factory hooks; the fielders' pending operations keep
+// what they are asked.
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "tests/global/src/ai/TestTeams.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkString.h"
 
 #include <gtest/gtest.h>
 
@@ -65,19 +68,24 @@ TEST(cFielder, FactoryHooksMakeTheMatchCharactersWithTheirSides)
     g_pfnNewGoalie = savedG;
 }
 
-TEST(cFielder, ConstructionKeepsItsArguments)
+TEST(cFielder, ConstructionBuildsThePlayerBaseAndTheFieldersParts)
 {
     const u32 models[2] = {11, 12};
-    auto* physics = reinterpret_cast<const CharacterPhysicsData*>(&models[0]);
     CreateTestTeams();
-    std::unique_ptr<cFielder> f(NewFielder(2, 1, 7, models, nullptr, nullptr, physics, nullptr, nullptr));
+    std::unique_ptr<cFielder> f(NewFielder(2, 1, 7, models, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(FIELDER, f->m_eClassType);
     EXPECT_EQ(2, f->m_ID);
     EXPECT_EQ(g_pTeams[1], f->m_pTeam);
     DestroyTestTeams();
-    EXPECT_EQ(7, f->mArgs.characterClass);
-    EXPECT_EQ(12u, f->mArgs.modelIDs[1]);
-    EXPECT_EQ(physics, f->mArgs.pPhysicsData);
+    EXPECT_EQ(7, f->m_eCharacterClass);
+    EXPECT_EQ(nullptr, f->m_pPhysicsCharacter) << "no physics data, no body";
+    EXPECT_NE(nullptr, f->m_pCurrentPlay);
+    EXPECT_NE(nullptr, f->m_pShotMeter);
+    EXPECT_NE(nullptr, f->m_pAvoidance);
+    EXPECT_EQ(zkStringHash("CalcNewDesire7"), f->mThoughtHashCalcDesire) << "side 1, player 2";
+    EXPECT_EQ(zkStringHash("InitWindupCutAndBreak7"), f->mThoughtHashInitCutAndBreak);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(kNotComputed, f->m_fDistanceToDesiredPosition);
 
     std::unique_ptr<Goalie> g(NewGoalie(14, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(GOALIE, g->m_eClassType);
@@ -99,15 +107,17 @@ TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
     EXPECT_TRUE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, opt, fvNotSet));
     EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f, -1.0f, fvNotSet, fvNotSet)); // no change
     EXPECT_EQ(FIELDERDESIRE_FINISH_ACTION, f.m_eFielderDesireState);
-    EXPECT_EQ(-1.0f, f.m_fDesireDuration);
+    EXPECT_LT(99998.0f, f.m_tDesireDuration.GetSeconds()) << "the desire's own default";
     f.QueueDesire(FIELDERDESIRE_MARK, 2.0f, opt, fvNotSet);
     EXPECT_EQ(FIELDERDESIRE_MARK, f.m_sQueuedDesireParams.eDesireType);
     EXPECT_EQ(9, f.m_sQueuedDesireParams.opt1.GetInt());
     f.ClearQueuedDesire();
     EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
-    f.EndDesire(true);
-    EXPECT_TRUE(f.mArgs.bEndDesireRespectMinimum);
-    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState);
+    f.EndDesire(true); // too young: nothing
+    EXPECT_NE(0u, f.m_tDesireDuration.m_uPackedTime);
+    f.EndDesire(false);
+    EXPECT_EQ(0u, f.m_tDesireDuration.m_uPackedTime);
+    EXPECT_EQ(FIELDERDESIRE_FINISH_ACTION, f.m_eFielderDesireState) << "current until the frame replaces it";
 
     f.InitActionPass(&receiver, true, false);
     EXPECT_EQ(ACTION_PASS, f.m_eActionState);
@@ -134,15 +144,16 @@ TEST(cFielder, QuestionsAnswerFalseUnlessSetAndAPassCanBeReceivedUnlessDownOrFro
     cFielder f;
     EXPECT_FALSE(f.IsFallenDown(0.0f) || f.IsInvincible() || f.IsRunning() || f.IsSlideTackling() ||
                  f.IsCharacterInAir() || f.ShouldILeadPass() || f.CanDoCaptainShootToScore());
+    f.m_ePowerup = POWERUP_AEGIS;
     EXPECT_FALSE(f.CollideWithPuckCallback(POWERUP_SIZE_BIG, {}, {}));
     EXPECT_EQ(POWERUP_SIZE_BIG, f.mArgs.ePuckSize);
     EXPECT_TRUE(f.CanReceivePass());
-    f.mAnswers.bHitByPuck = true;
+    f.m_ePowerup = POWERUP_NONE;
     EXPECT_TRUE(f.CollideWithPuckCallback(POWERUP_SIZE_SMALL, {}, {}));
-    f.mAnswers.bFallenDown = true;
+    f.m_eAnimID = (true) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
     EXPECT_FALSE(f.CanReceivePass());
-    f.mAnswers.bFallenDown = false;
-    f.mbFrozen = true;
+    f.m_eAnimID = (false) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
+    f.m_tFrozenTimer.SetSeconds(1.0f);
     EXPECT_FALSE(f.CanReceivePass());
     EXPECT_EQ(6.25f, f.GetSpeedPowerupAdjusted(6.25f));
 }
@@ -151,12 +162,12 @@ TEST(cFielder, SetMarkMovesTheBackLink)
 {
     cFielder marker, a, b;
     marker.SetMark(&a);
-    EXPECT_EQ(&marker, a.m_pMarkedBy);
+    EXPECT_EQ(&marker, a.m_pMarker);
     marker.SetMark(&b);
-    EXPECT_EQ(nullptr, a.m_pMarkedBy);
-    EXPECT_EQ(&marker, b.m_pMarkedBy);
+    EXPECT_EQ(nullptr, a.m_pMarker);
+    EXPECT_EQ(&marker, b.m_pMarker);
     marker.SetMark(nullptr);
-    EXPECT_EQ(nullptr, b.m_pMarkedBy);
+    EXPECT_EQ(nullptr, b.m_pMarker);
     EXPECT_EQ(nullptr, marker.m_pMark);
 }
 

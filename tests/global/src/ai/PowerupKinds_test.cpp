@@ -105,7 +105,7 @@ TEST_F(PowerupLifeCycle, HittingAFielderDependsOnKindAndSize)
         {"bomb", POWERUP_FUSEBUG, POWERUP_SIZE_SMALL, false, true, 0},
     };
     for (const Case& c : cases) {
-        mFielders[2].mAnswers.bInvincible = c.invincible;
+        mFielders[2].m_ePowerup = c.invincible ? POWERUP_AEGIS : POWERUP_NONE;
         mFielders[2].mbWasHitByPowerupThisFrame = false;
         PowerupBase* p = Make(c.kind, c.size, V3(0, 3, 0.5f), V3(12, 5, 0), false, &mFielders[0], &mFielders[2]);
         Touch(p, mBones[2]);

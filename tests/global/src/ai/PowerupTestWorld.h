@@ -7,7 +7,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/PowerupKinds.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsPowerup.h"

@@ -1,5 +1,6 @@
 // Power-up throws: the target choice, group layouts, sizes and exploders, the launch intercepts and the event of
 // a throw, on the power-up test world with real bodies.
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/PowerupThrow.h"
 
 #include "engine/global/src/core/zkMath.h"
@@ -102,13 +103,13 @@ TEST_F(PowerupThrowTest, TargetIsTheCarrierFirstElseTheBestAimElseTheStriker)
     EXPECT_EQ(&mExtra[0], FindPowerupTarget(&thrower, nullptr));
     g_pBall->m_pOwner = nullptr;
     g_pBall->m_pPassTarget = &mFielders[3];
-    mFielders[3].mbFrozen = true; // whatever its state
+    mFielders[3].m_tFrozenTimer.SetSeconds(1.0f); // whatever its state
     EXPECT_EQ(&mFielders[3], FindPowerupTarget(&thrower, nullptr));
     g_pBall->m_pPassTarget = nullptr;
     // All four down or frozen: the team's striker.
-    mFielders[2].mAnswers.bFallenDown = true;
-    mExtra[0].mbFrozen = true;
-    mExtra[1].mAnswers.bFallenDown = true;
+    mFielders[2].m_eAnimID = ANIM_HIT_REACT_1200;
+    mExtra[0].m_tFrozenTimer.SetSeconds(1.0f);
+    mExtra[1].m_eAnimID = ANIM_HIT_REACT_1200;
     Away().m_pAIOrderedFielders[ROLE_STRIKER] = &mExtra[1];
     EXPECT_EQ(&mExtra[1], FindPowerupTarget(&thrower, nullptr));
     EXPECT_EQ(nullptr, FindPowerupTarget(nullptr, nullptr));

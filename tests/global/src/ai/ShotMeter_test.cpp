@@ -57,7 +57,7 @@ TEST_F(ShotMeterTest, ScoreWeighsTheSituationForOrdinaryAndChipShots)
     EXPECT_FLOAT_EQ(0.4f * 0.2f + 0.5f * 0.2f + 0.4f * 0.1f + 0.8f * 0.5f, mpMeter->m_fScoreValue);
     for (bool loose : {false, true}) {
         SCOPED_TRACE(loose);
-        (loose ? mShooter.mActionLooseBallShotVars : mShooter.mActionShotVars).bIsChipShot = true;
+        (loose ? mShooter.mActionLooseBallShotVars.bIsChipShot : mShooter.mActionShotVars.bIsChipShot) = true;
         mpMeter->Reset();
         mpMeter->m_fTime = 0.3f;
         mpMeter->ShotReleased(&mShooter);
@@ -97,7 +97,7 @@ TEST_F(ShotMeterTest, CaptainInTheAttackingHalfGoesIntoShootToScore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mShooter.m_v3Position = V(c.x, 0.0f);
-        mShooter.mAnswers.bCanDoCaptainShootToScore = c.allowed;
+        mShooter.m_eCharacterClass = c.allowed ? GORRIK : FESSEL; // a captain; a sidekick
         g_pBall->m_pOwner = &mShooter;
         mpMeter->Reset();
         mpMeter->Update(0.76f, false);

@@ -1,5 +1,6 @@
 // Space searches: rings and samples, search directions, the early stop, samples kept inside the field, degenerate
 // cones and radii, and each evaluator's weighting of its question answers.
+#include "global/src/ai/FormationManager.h"
 #include "global/src/ai/SpaceSearch.h"
 
 #include "engine/global/src/core/zkMath.h"
@@ -240,7 +241,9 @@ TEST_F(SpaceSearchEvaluators, RunToNetNearAndFar)
     EXPECT_NEAR(s.m_SSearchIdealShot.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0),
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-6f);
     runner.m_v3Position = V(-15, 0);
-    runner.mv3FormationPosition = V(10, 0);
+    auto& cached = runner.m_pTeam->m_pFormationManager->m_CachedPositions[runner.m_ID];
+    cached.bCacheIsValid = true; // the formation places the runner at (10, 0)
+    cached.vPosition = V(10, 0);
     const float close = NormalizeVal(goalX - 10.0f, 50.0f, 1.5f);
     EXPECT_NEAR((5.0f * close + 0.5f * 0.5f + 0.4f * 1.0f + 0.6f * 0.75f) / 6.5f,
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-5f);

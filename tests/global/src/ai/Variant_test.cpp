@@ -1,7 +1,7 @@
 // The AI's value types: hashes, equality and text of Variant, and FuzzyVariant's not-set state, copies and reset.
 #include "global/src/ai/FuzzyVariant.h"
 
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/TestTeams.h"
 

@@ -1,5 +1,6 @@
 // The gameplay ball's state: timers during and outside play, contacts, ownership and the recovery of a ball
 // lost outside the stadium, on the real physics world.
+#include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/cBall.h"
 
 #include "engine/global/src/core/zkString.h"
@@ -10,7 +11,7 @@
 #include "tests/global/src/main/FakePad.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "tests/global/src/physics/BallTestWorld.h"
@@ -481,16 +482,22 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         SCOPED_TRACE(c.what);
         mEvents = PostedEvents();
         mTackler.m_pController = &mAIPad;
-        mTackler.mAnswers.bSlideTackling = c.tacklerSlides;
-        mCarrier.mAnswers.bSlideTackling = c.carrierSlides;
+        mTackler.m_eActionState = (c.tacklerSlides) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
+        mCarrier.m_eActionState = (c.carrierSlides) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
         mCarrier.m_aActualFacingDirection = c.carrierFacing;
         mCarrier.m_fActualSpeed = c.carrierSpeed;
         mTackler.m_fActualSpeed = c.tacklerSpeed;
         mTackler.mbCanPickUp = c.canPickUp;
-        mCarrier.mAnswers.bBallAwayFromCarrier = c.ballAway;
+        // A turbo dribble halfway through its clip has the ball out in front.
+        static cPN_SAnimController halfway;
+        halfway.SetTime(0.5f);
+        if (c.ballAway && !c.carrierSlides)
+            mCarrier.m_eActionState = ACTION_RUNNING_WB_TURBO;
+        mCarrier.m_pCurrentAnimController = c.ballAway ? &halfway : nullptr;
         mTackler.m_eActionState = static_cast<eFielderActionState>(c.tacklerAction);
         mTackler.m_tNoPickupTimer.SetSeconds(0.0f);
         mCarrier.m_tNoPickupTimer.SetSeconds(0.0f);
+        mCarrier.m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
         const s32 changes = g_pBall->m_bBallPathChangeCount;
         const s32 deflects = g_pBall->m_bBallDeflectCount;
         ScopedCallTrace trace;
@@ -514,8 +521,9 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         } else {
             EXPECT_EQ(deflects, g_pBall->m_bBallDeflectCount);
         }
-        EXPECT_EQ(c.ballAway && !c.carrierSlides && !c.tacklerSlides ? 1u : 0u,
-                  zkCallTrace::CountOf("cFielder::InitDesire"));
+        EXPECT_EQ(c.ballAway && !c.carrierSlides && !c.tacklerSlides ? FIELDERDESIRE_FINISH_ACTION
+                                                                     : FIELDERDESIRE_NEED_DESIRE,
+                  mCarrier.m_eFielderDesireState);
         // Any touch changes the path and makes the fielder's spot the shot origin.
         // (a release by the carrier changes it once more).
         const bool released = c.ballAway && !c.carrierSlides && !c.tacklerSlides;
@@ -550,7 +558,7 @@ TEST_F(cBallContactTest, TouchAtTheFeetOnlyMovesTheCountersAndTheShotOrigin)
                             "cPlayer::PickupBall", "cPlayer::ReleaseBall", "cFielder::InitDesire"}));
     // A team-mate's touch is no tackle at all.
     mTackler.m_pTeam = mCarrier.m_pTeam;
-    mTackler.mAnswers.bSlideTackling = true;
+    mTackler.m_eActionState = (true) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
     zkCallTrace::Clear();
     g_pBall->CollideWithCharacterCallback(&mTackler);
     EXPECT_EQ(&mCarrier, g_pBall->m_pOwner);
@@ -582,7 +590,7 @@ TEST_F(cBallContactTest, LooseBallTouchEndsShotAndPass)
         g_pBall->mbIsPerfectShot = true;
         g_pBall->SetPassTarget(c.passTarget, V3(1, 1, 0), false);
         g_pBall->m_uGoalType = 0;
-        mTackler.mAnswers.bSlideTackling = c.slides;
+        mTackler.m_eActionState = (c.slides) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
         const s32 deflects = g_pBall->m_bBallDeflectCount;
         ScopedCallTrace trace;
         g_pBall->CollideWithCharacterCallback(c.toucher);

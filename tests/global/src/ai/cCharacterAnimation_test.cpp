@@ -4,7 +4,7 @@
 
 #include "engine/global/src/sanim/PoseNodes.h"
 #include "engine/global/src/sanim/SAnimController.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 

@@ -7,7 +7,7 @@
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glAnim.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"

@@ -1,5 +1,6 @@
 // The character base: construction over a skeleton, the movement modes, root motion with its adjustment window,
 // dirt, the skin of the frame's model type and the angle to a point.
+#include "engine/global/src/gl/GLInventory.h"
 #include "global/src/ai/cCharacter.h"
 
 #include "engine/global/src/core/zkMath.h"
@@ -195,11 +196,11 @@ TEST_F(CharacterTest, DirtStaysWithinItsBounds)
 TEST_F(CharacterTest, TheFramesModelTypePicksTheSkinFallingBackToTheRigidOne)
 {
     cCharacter& c = *mpCharacter;
-    NullSkin* rigid = new NullSkin;
+    NullSkin* rigid = glNewObject<NullSkin>(); // the character frees its skins as the inventory made them
     c.m_pSkinMesh[CharModel_Rigid] = rigid;
     cCharacter::m_ModelType = CharModel_Blend;
     EXPECT_EQ(rigid, c.GetSkinMesh());
-    NullSkin* blend = new NullSkin;
+    NullSkin* blend = glNewObject<NullSkin>();
     c.m_pSkinMesh[CharModel_Blend] = blend;
     EXPECT_EQ(blend, c.GetSkinMesh());
     c.PoseSkinMesh(c.m_pPoseAccumulator);

@@ -17,7 +17,7 @@ protected:
         mpReceiver = &F(0, 1);
         mpPasser->m_v3Position = mpPasser->m_v3PrevPosition = V(0, -5);
         mpReceiver->m_v3Position = mpReceiver->m_v3PrevPosition = V(0, 0);
-        mpReceiver->mAnswers.bShouldLeadPass = true;
+        mpReceiver->m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
         g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = V(0, -4.5f, 0.18f);
         g_pBall->m_v3Velocity = V(0, 0);
     }

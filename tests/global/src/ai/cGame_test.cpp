@@ -13,7 +13,7 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/world/WorldManager.h"
 #include "global/src/ai/CharacterTemplates.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/audio/SoundIDs.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -455,8 +455,7 @@ TEST_F(cGameTest, TheConcedingCaptainTakesTheBallAtTheKickOffReset)
         EXPECT_EQ(g_pBall, captain->m_pBall);
         EXPECT_EQ(nullptr, g_pTeams[1 - c.kickingSide]->GetFielder(0)->m_pBall);
         EXPECT_EQ(ACTION_RUNNING_WB, captain->m_eActionState);
-        EXPECT_FALSE(captain->mArgs.bRunningWBWait);
-        EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionRunningWB"));
+        EXPECT_FALSE(captain->mActionRunningWBVars.bWaitForAnimToFinish);
     }
 }
 
@@ -506,13 +505,13 @@ TEST_F(cGameTest, EnteringPlayEndsOnlyTheWaitingDesires)
         cFielder* waiting = g_pTeams[1]->GetFielder(2);
         cFielder* running = g_pTeams[0]->GetFielder(1);
         waiting->m_eFielderDesireState = FIELDERDESIRE_WAIT;
+        waiting->m_tDesireDuration.SetSeconds(0.5f);
         running->m_eFielderDesireState = FIELDERDESIRE_RUN_TO_LOCATION;
-        ScopedCallTrace trace;
+        running->m_tDesireDuration.SetSeconds(0.5f);
         mpGame->ChangeGameState(state);
-        EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, waiting->m_eFielderDesireState);
-        EXPECT_FALSE(waiting->mArgs.bEndDesireRespectMinimum);
+        EXPECT_EQ(0u, waiting->m_tDesireDuration.m_uPackedTime) << "ended at once, however young";
         EXPECT_EQ(FIELDERDESIRE_RUN_TO_LOCATION, running->m_eFielderDesireState);
-        EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::EndDesire"));
+        EXPECT_NE(0u, running->m_tDesireDuration.m_uPackedTime);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/PoseNodes.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
 
 #include <gtest/gtest.h>

@@ -92,7 +92,7 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
 
     // A lead pass to B, who is running on up the field.
     mB.m_v3Velocity = V3(4.0f, 0.0f, 0.0f);
-    mB.mAnswers.bShouldLeadPass = true;
+    mB.m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
     g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
     g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
     g_ScriptQuestionAnswers.nPassDirection = DIR_AWAYFROM_TARGET;

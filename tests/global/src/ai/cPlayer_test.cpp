@@ -1,5 +1,6 @@
 // The player base: the pickup rules, taking the ball (controller hand-over, event 11), the regular pass with its
 // lead-pass search, pass targets, controller swaps and bindings, the per-step timers and the small queries.
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cPlayer.h"
 
 #include "engine/global/src/core/zkMath.h"
@@ -224,7 +225,7 @@ protected:
         mpPasser->m_v3Position = V(0, -5);
         g_pBall->m_v3Position = V(0, -4.5f, 0.18f);
         mpReceiver->m_v3Position = V(0, 0);
-        mpReceiver->mAnswers.bShouldLeadPass = true;
+        mpReceiver->m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
         mGoalies[1].m_v3Position = V(20, 0);
         // Half-open lanes: the receiver's own spot scores 0.73, the spot a ring ahead along its run 0.79.
         g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
@@ -314,7 +315,7 @@ TEST_F(PassingTest, LowScoreLeadsAlongTheFacingAndAClippedInterceptIsNotLed)
 
 TEST_F(PassingTest, VolleySpeedStaysInTheGroundRange)
 {
-    mpReceiver->mAnswers.bShouldLeadPass = false;
+    mpReceiver->m_eActionState = (false) ? ACTION_RUNNING : ACTION_NEED_ACTION;
     mpPasser->DoRegularPassing(mpReceiver, true, true);
     EXPECT_TRUE(g_pBall->mbIsVolleyPass);
     // Volley speeds 12-24 give 18.5 at 4.5 m, held to the ground pass's 16.
@@ -327,7 +328,7 @@ TEST_F(PassingTest, VolleySpeedStaysInTheGroundRange)
 
 TEST_F(PassingTest, LiftGrowsWithTheDistanceOfALowBall)
 {
-    mpReceiver->mAnswers.bShouldLeadPass = false;
+    mpReceiver->m_eActionState = (false) ? ACTION_RUNNING : ACTION_NEED_ACTION;
     struct Case {
         float distance;
         float height;
@@ -350,7 +351,7 @@ TEST_F(PassingTest, LiftGrowsWithTheDistanceOfALowBall)
 
 TEST_F(PassingTest, PassEventBindingAndNoPickup)
 {
-    mpReceiver->mAnswers.bShouldLeadPass = false;
+    mpReceiver->m_eActionState = (false) ? ACTION_RUNNING : ACTION_NEED_ACTION;
     mpPasser->m_pController = &mAIPads[2];
     mpPasser->PickupBall(g_pBall);
     Dispatch();
@@ -371,7 +372,7 @@ TEST_F(PassingTest, PassEventBindingAndNoPickup)
     EXPECT_EQ(&mAIPads[2], mpReceiver->m_pController);
 
     // A receiver that cannot take a pass gets no event and no desire; a human receiver keeps its own pad.
-    mpReceiver->mAnswers.bFallenDown = true;
+    mpReceiver->m_eAnimID = (true) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
     mpReceiver->m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
     mpPasser->m_pController = &mAIPads[0];
     mpPasser->DoRegularPassing(mpReceiver, false, false);
@@ -417,7 +418,7 @@ TEST_F(cPlayerTest, BestPassTarget)
     EXPECT_EQ(&F(0, 2), passer.DoFindBestPassTarget(false, false));
     passer.m_pController = nullptr;
     // A candidate that cannot receive is passed over.
-    F(0, 1).mAnswers.bFallenDown = true;
+    F(0, 1).m_eAnimID = (true) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
     EXPECT_EQ(&F(0, 2), passer.DoFindBestPassTarget(false, false));
     // Nobody within the volley limits (3 to 20 m here): the defence, or the midfield when the defence passes.
     mTweaks->fVolleyPassMinDistance = 10.0f;
@@ -601,10 +602,16 @@ TEST_F(cPlayerTest, ControllerChangesEndOrFinishDesires)
         SCOPED_TRACE(c.what);
         p.m_pController = c.had ? &mAIPads[0] : nullptr;
         p.m_eFielderDesireState = c.desire;
+        p.m_tDesireDuration.SetSeconds(1.0f);
         p.m_eActionState = c.action;
         mGame.m_eGameState = c.gameState;
         p.SetAIPad(c.gets ? &mAIPads[0] : nullptr);
-        EXPECT_EQ(c.want, p.m_eFielderDesireState);
+        if (c.want == FIELDERDESIRE_NEED_DESIRE) { // ended: current, with nothing left, until replaced
+            EXPECT_EQ(c.desire, p.m_eFielderDesireState);
+            EXPECT_EQ(0u, p.m_tDesireDuration.m_uPackedTime);
+        } else {
+            EXPECT_EQ(c.want, p.m_eFielderDesireState);
+        }
     }
     // "Below user control" is every desire value under 22: the receive desires (26, 27) are above it.
     p.m_pController = nullptr;

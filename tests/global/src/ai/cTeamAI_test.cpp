@@ -278,7 +278,7 @@ TEST_F(cTeamAITest, MarksTakeThePairingWithTheLargestTotalAndNobodyMarksInAttack
     EXPECT_EQ(&F(0, 0), F(1, 1).m_pMark);
     EXPECT_EQ(&F(0, 2), F(1, 2).m_pMark);
     EXPECT_EQ(&F(0, 3), F(1, 3).m_pMark);
-    EXPECT_EQ(&F(1, 1), F(0, 0).m_pMarkedBy);
+    EXPECT_EQ(&F(1, 1), F(0, 0).m_pMarker);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(nullptr, F(0, i).m_pMark) << "home attacks";
 

@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/audio/SoundIDs.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/CallTraceHelpers.h"

@@ -5,7 +5,7 @@
 #include "DbTest.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cCharacter.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"

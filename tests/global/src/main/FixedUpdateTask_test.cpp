@@ -250,8 +250,8 @@ TEST_F(FixedUpdateTaskTest, EachNetKnowsWhenItsOwnGoalkeeperIsBehindAGoalLine)
         // The ball's body carries its position through the step, so it is placed there and held still.
         g_pBall->WarpTo({{{5.0f, 0.6f, 1.0f}}});
         g_pBall->m_pPhysicsBall->SetLinearVelocity({{{0.0f, 0.0f, 0.0f}}});
-        homeKeeper->m_v3Position.Set(c.mfHomeKeeperX, 0.0f, 0.0f);
-        awayKeeper->m_v3Position.Set(c.mfAwayKeeperX, 0.0f, 0.0f);
+        homeKeeper->SetPosition({{{c.mfHomeKeeperX, 0.0f, 0.0f}}}); // the body carries it through the step
+        awayKeeper->SetPosition({{{c.mfAwayKeeperX, 0.0f, 0.0f}}});
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
         FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
         Frame(0.0f);

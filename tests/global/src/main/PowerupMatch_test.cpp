@@ -4,7 +4,7 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "global/src/ai/PowerupKinds.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"

@@ -21,7 +21,7 @@
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/CharacterTemplates.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventData.h"
@@ -197,7 +197,7 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     other.m_bDisabled = true;
     EmissionController* character = EmissionManager::Create(fxGetGroup("marked"), 0);
     character->m_uUserData = 7;
-    static_cast<cFielder*>(g_pCharacters[0])->mbFrozen = true;
+    static_cast<cFielder*>(g_pCharacters[0])->m_tFrozenTimer.SetSeconds(5.0f);
     g_pTeams[1]->mfPowerupMeter = 0.5f;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     const size_t trails = BlurManager::GetNumHandlers();
@@ -210,7 +210,8 @@ TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
     // Every character's effects go (character 7's); the others stay.
     EXPECT_FALSE(EmissionManager::IsStillAlive(character));
     EXPECT_TRUE(EmissionManager::IsStillAlive(&other));
-    EXPECT_EQ(8u, zkCallTrace::CountOf("cFielder::ClearTimers"));
+    for (int i = 0; i < 8; ++i) // every fielder's timers are cleared
+        EXPECT_EQ(0u, static_cast<cFielder*>(g_pCharacters[i])->m_tFrozenTimer.m_uPackedTime) << i;
     // The frozen fielder's freeze effect ends.
     EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect"));
     EXPECT_STREQ("freeze", cCharacter::sLastEffectName);

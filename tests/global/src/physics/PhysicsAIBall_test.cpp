@@ -7,7 +7,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsWall.h"
 #include "tests/global/src/main/CallTraceHelpers.h"

@@ -12,7 +12,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsWall.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -208,10 +208,10 @@ TEST_F(PhysicsCharacterTest, CharactersMeetingFollowTheAirFallenAndInvincibleRul
         {"the other invincible", plain, {false, false, false, true}, ONE_WAY_CONTACT_THIS, 1},
     };
     const auto set = [](cFielder& f, const Who& w) {
-        f.mAnswers.bInAir = w.air;
-        f.mAnswers.bFallenDown = w.fallen;
-        f.mAnswers.bInvincible = w.invincible;
-        f.m_eAnimID = w.electrocuted ? ANIM_ELECTROCUTION_FALL_1200 : ANIM_RUN;
+        f.m_v3Position.z = (w.air) ? 2.0f : 0.0f;
+        f.m_ePowerup = (w.invincible) ? POWERUP_AEGIS : POWERUP_NONE;
+        // The electrocution fall keeps its victim down; a hit reaction is a plain fall.
+        f.m_eAnimID = w.electrocuted ? ANIM_ELECTROCUTION_FALL_1200 : w.fallen ? ANIM_HIT_REACT_1200 : ANIM_RUN;
     };
     for (const auto& c : cases) {
         cFielder a;
@@ -233,7 +233,7 @@ TEST_F(PhysicsCharacterTest, CharactersMeetingFollowTheAirFallenAndInvincibleRul
     // A goalkeeper is never judged by the fielders' rules.
     cFielder flying;
     flying.m_eClassType = FIELDER;
-    flying.mAnswers.bInAir = true;
+    flying.m_v3Position.z = (true) ? 2.0f : 0.0f;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
     PhysicsCharacter* mine = Body(&flying, 0, 0);
@@ -270,9 +270,8 @@ TEST_F(PhysicsCharacterTest, TheBallBouncesOffCharactersByWhoHoldsIt)
     for (const Case& c : cases) {
         cFielder victim;
         victim.m_eClassType = FIELDER;
-        victim.mAnswers.bFallenDown = c.fallen;
-        victim.mAnswers.bInAir = c.air;
-        victim.m_eAnimID = c.electrocuted ? ANIM_ELECTROCUTION_1200 : ANIM_RUN;
+        victim.m_v3Position.z = (c.air) ? 2.0f : 0.0f;
+        victim.m_eAnimID = c.electrocuted ? ANIM_ELECTROCUTION_1200 : c.fallen ? ANIM_HIT_REACT_1200 : ANIM_RUN;
         PhysicsCharacter* body = Body(c.goalie ? static_cast<cCharacter*>(&keeper) : &victim, 5, 5);
         body->m_CanCollideWithBall = !c.ballOff;
         g_pBall->m_pOwner = c.owned ? &carrier : nullptr;
@@ -324,7 +323,7 @@ TEST_F(PhysicsCharacterTest, ADamagingBallKnocksAFielderAndReboundsBySeed)
         victim.m_eClassType = FIELDER;
         victim.mIndex = 6;
         victim.m_pTeam = g_pTeams[1];
-        victim.mAnswers.bInvincible = c.invincible;
+        victim.m_ePowerup = (c.invincible) ? POWERUP_AEGIS : POWERUP_NONE;
         PhysicsCharacter* body = Body(&victim, 5, 5);
         zkVector3 centre;
         body->GetPosition(&centre);

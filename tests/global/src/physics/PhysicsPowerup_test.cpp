@@ -1,5 +1,6 @@
 // The power-up bodies and the stadium characters' trigger spheres: their set-up, the goal and wall rules, the
 // damping of high pucks, who a puck bounces off, the slick's slide, and what sets a stadium character off.
+#include "global/src/ai/AnimTables.h"
 #include "global/src/physics/PhysicsPowerup.h"
 
 #include "global/src/world/StadiumCharacters.h"
@@ -158,9 +159,9 @@ TEST_F(PhysicsPowerupTest, WhoAPuckBouncesOffAndWhomItCallsBack)
     };
     for (const Case& c : cases) {
         cFielder& f = mFielders[2];
-        f.mbFrozen = c.frozen;
-        f.mAnswers.bFallenDown = c.fallen;
-        f.mAnswers.bInvincible = c.invincible;
+        f.m_tFrozenTimer.SetSeconds(c.frozen ? 1.0f : 0.0f);
+        f.m_eAnimID = (c.fallen) ? ANIM_HIT_REACT_1200 : ANIM_RUN;
+        f.m_ePowerup = (c.invincible) ? POWERUP_AEGIS : POWERUP_NONE;
         f.mbWasHitByPowerupThisFrame = false;
         PowerupBase* p = Make(c.kind, c.size, V3(0, 3, 0.5f), V3(12, 0, 0), false, nullptr, &f);
         dContact contact = ContactOf(BodyOf(p), mBones[2], V3(0.2f, 3, 0.5f), V3(-1, 0, 0));

@@ -12,7 +12,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Goalie.h"
-#include "global/src/ai/cFielder.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"

@@ -1,0 +1,438 @@
+// The fielders: an outfield player with its AI. Two stacked state machines run it: the desire (what it wants for
+// the next second or so, chosen by its play's decision tree or held by a person's controller) and the action
+// (what its body does now). Fielder.cpp holds the frame (construction, the step, the action dispatch, the
+// choice of a desire, steering and the predicates), FielderDesires.cpp the desires, FielderActions.cpp the
+// locomotion actions. Operations whose owners have not landed yet keep passive bodies in FielderPending.cpp:
+// they record their call on the call trace with the character's index as value and keep their arguments in
+// mArgs.
+#pragma once
+
+#include "engine/global/src/clock/zkTimer.h"
+#include "global/src/ai/AIEnums.h"
+#include "global/src/ai/PowerupTypes.h"
+#include "global/src/ai/ScriptAction.h"
+#include "global/src/ai/cPlayer.h"
+#include "global/src/ai/scripts/ScriptQuestions.h"
+
+#include <cstdint>
+
+class AIPlay;
+class AnimRetargetList;
+class AvoidController;
+class CharacterPhysicsData;
+class FielderTweaks;
+class ShotMeter;
+class Snapjaw;
+class Vorgath;
+class cAnimInventory;
+class cSHierarchy;
+
+// One row of a contact-animation table: the animation, the frame at which it touches the ball, the angle range.
+struct LooseBallContactAnimInfo {
+    s32 nAnimID = 0;
+    float fAnimContactFrame = 0.0f;
+    u16 aIncomingAngleMin = 0;
+    u16 aIncomingAngleMax = 0xFFFF;
+};
+
+enum eTurboRequest : s32 { TR_FAR_DISTANCE = 0, TR_MOVING_TARGET = 1, TR_FORCED_ON = 2, TR_FORCED_OFF = 3 };
+enum ePenaltyCardStatus : s32 {
+    PENALTY_CARD_NONE = -1,
+    PENALTY_CARD_YELLOW_1 = 0,
+    PENALTY_CARD_YELLOW_2 = 1,
+    PENALTY_CARD_RED = 2,
+    NUM_PENALTY_CARDS = 3
+};
+enum eShootToScoreResult : s32 { S2S_SAVED = 0, S2S_SAVED_YELLOW = 1, S2S_SCORE = 2, S2S_SUPER_SHOT = 3 };
+enum eStrafeDirection : s32 { STRAFE_IDLE = 0, STRAFE_RIGHT = 1, STRAFE_LEFT = 2, STRAFE_FORWARD = 3, STRAFE_BACK = 4 };
+enum eSlideAttackState : s32 { SLIDE_ATTACK_DOWN = 0, SLIDE_ATTACK_DECELERATE = 1 };
+
+// A float cache holding this value has not been computed.
+inline constexpr float kNotComputed = -9999.9f;
+
+class cFielder : public cPlayer {
+public:
+    // A fielder without a body, a skeleton or tuning (the player base's passive form), player 0 of side 0.
+    cFielder();
+    // modelIDs holds the rigid and the blended model id (or is null). Builds the player base with all it is
+    // given (body, skeleton, pose), then the fielder.
+    cFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
+             cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
+             AnimRetargetList* retargetList);
+    ~cFielder() override;
+
+    // ---- The frame ----
+    void PreUpdate(float dt) override;
+    // One simulation step: kick-off wait, timers, the player base, the shot meter, desire, avoidance, action,
+    // head tracking and movement, the movement sound, the controller, and one draw of the fuzzy dice.
+    void Update(float dt) override;
+    // Holds the desired position there as well; the distance to it becomes 0.
+    void SetPosition(const zkVector3& p) override;
+    void UpdatePlay(float dt);
+    void UpdateController(float dt);
+    void UpdateHeadTracking(float dt);
+    void UpdateActionState(float dt);
+    // Cleans up the action being left, then enters `action`.
+    void SetAction(eFielderActionState action);
+    void CleanUpAction();
+    bool IsActionDone() const { return m_eActionState == ACTION_NEED_ACTION; }
+    void EndAction() { SetAction(ACTION_NEED_ACTION); }
+    void CalculateNewDesire();
+    // Switches the desire; false when it is the current one (only its confidence is stored then).
+    bool SetDesire(eFielderDesireState desire, float confidence);
+    // Withdraws the five thought names from the match's waiting line.
+    void AbortPendingThoughts();
+    void AbortPlay();
+    // A controlled fielder's desired speed from its movement stick.
+    void SetDesiredSpeed(float minSpeed, float maxSpeed);
+    // The steering every moving desire uses once a step.
+    void SetDesiredSpeedAndDirectionToPosition(float dt, const zkVector3& target, eTurboRequest turbo,
+                                               float inRadiusMult, float outRadiusMult);
+    // Starts a running action unless one runs.
+    void StartRunning();
+    float GetDistanceToDesiredPos();
+    // The fielder's formation position into `out`; true when the fielder stands there. A weight below 0 is 1.0.
+    bool GetFormationPosition(zkVector3& out, float weight);
+    void ClearTimers();
+    void DoResetShotMeter(float time);
+    // side * 5 + player number.
+    s32 UniqueID() const;
+
+    // ---- Desires ----
+    bool InitDesire(eFielderDesireState desire, float confidence, float duration, FuzzyVariant opt1,
+                    FuzzyVariant opt2);
+    bool InitDesire(const sDesireParams* params, float confidence);
+    void QueueDesire(eFielderDesireState desire, float duration, FuzzyVariant opt1, FuzzyVariant opt2);
+    void ClearQueuedDesire();
+    void EndDesire(bool respectMinimumDuration);
+    void CleanUpDesire();
+    void SetDesireDuration(float seconds, bool randomVariation);
+    void UpdateDesireState(float dt);
+
+    // ---- Locomotion ----
+    void InitActionRunning();
+    void ActionRunning(float dt);
+    void InitActionRunningWB(bool waitForAnimation);
+    void ActionRunningWB(float dt);
+    void ActionRunningWBTurbo(float dt);
+    void ActionRunningWBTurboTurn(float dt);
+    void InitActionIdleTurn(u16 desiredFacing);
+    void ActionIdleTurn(float dt);
+    void InitActionWait();
+    eStrafeDirection CalculateStrafeDirection(u16 desiredFacing, u16 desiredMovement) const;
+    void asmRunning();
+    void asmRunningWB(float dt);
+    void SetIdleAnimState();
+    void SetIdleStrafeAnimState();
+    void SetIdleWBAnimState();
+    void SetStrafeRightAnimState();
+    void SetStrafeLeftAnimState();
+    void SetRunBackwardsAnimState();
+    void SetStopAnimState();
+    void SetStopWBAnimState();
+    void SetBackRunningStopAnimState();
+    void SetBackRunningStopStartAnimState();
+    void SetBackRunningStopRecoverAnimState();
+    void SetBackRunningToRunAnimState();
+    void SetRunToBackRunningAnimState();
+    void SetHardStopAnimState();
+    void SetHardStopTurnAnimState();
+    void SetHardStopRecoverAnimState();
+    void SetRunTurboAnimState(int animID, bool forceSwapMirror);
+    void SetRunningAnimState(float blendTime);
+    void SetRunningWBAnimState(float blendTime);
+    void SetRunningTurboAnimState();
+    void SetStartAnimState(int quadrant);
+    void SetStartWBAnimState(int quadrant);
+    void SetWindupWBAnimState();
+    static void RunningSABcallback(uintptr_t fielder, cPN_SingleAxisBlender* blender);
+    static void JogRunSABcallback(uintptr_t fielder, cPN_SingleAxisBlender* blender);
+    static void JogRunSynchronizedWeightCallback(uintptr_t fielder, cPN_SAnimController* controller);
+
+    // ---- Operations of later work (passive bodies, FielderPending.cpp) ----
+    void CleanUpPowerupEffect();
+    // Marks `mark`, keeping its back-link to this fielder.
+    void SetMark(cFielder* mark);
+    void InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity, bool flag,
+                                      const zkVector3& intercept);
+    void InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag);
+    // A fielder holding the ball passes it at once (DoRegularPassing; a kick-off pass is never led).
+    void InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass);
+    void InitActionShot(bool chipShot);
+    // The end of a match without a shoot-to-score: an ordinary shot.
+    void InitActionShootToScore();
+    void InitActionLooseBallPass(cPlayer* target, bool volley);
+    void InitActionLooseBallShot(bool chipShot);
+    void InitActionReceivePass();
+    void InitActionOneTimer();
+    void InitActionOneTouchPassFromVolley();
+    void InitActionLateOneTimerFromVolley();
+    void InitActionHit(cPlayer* target);
+    void InitActionSlideAttack(cPlayer* target);
+    void InitActionDeke(ePadActions button);
+    void InitActionElectrocution();
+    void InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock);
+    void InitActionBombHitReact();
+    void InitActionSlideAttackReact(cPlayer* opponent, bool flag);
+    void InitActionSlideAttackFailReact();
+    void InitActionBombReact(const zkVector3& location, float radius);
+    void InitActionPuckReact();
+    void InitActionSlickReact();
+    void InitActionSTSHitReact();
+    void InitActionSquishReact();
+    bool CanLooseBallPass() const { return false; }
+    bool CanLooseBallShoot() const { return false; }
+    // The kicker's wait before its kick-off pass: 2 s, and mbCanKickoff set.
+    void SetKickOffWaitTime();
+    void SetBombImpactTime(const zkVector3& location, float radius);
+    // Timed by animation triggers.
+    void ThrowPowerup();
+    void DoSpeedBoost();
+    // Reactions to hits: true when the fielder was hit (not when down, after the whistle, invincible or frozen).
+    bool CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity);
+    bool CollideWithFreezeCallback();
+    bool CollideWithSlickCallback(const zkVector3& location);
+    void CollideWithChainCallback(Snapjaw* biter);
+    void CollideWithVorgathCallback(Vorgath* villain);
+    void CollideWithSidelineFragmentCallback(const zkVector3& location, const zkVector3& velocity);
+    // Ball contacts.
+    void TestCollisionForInvicibility(cFielder* other);
+    void SetSlideAttackSuccessFlag();
+    void DoPenaltyCardBooking(cFielder* victim, ePenaltyType type);
+    void ShootBallDueToContact(const zkVector3& contactVelocity);
+    void DoAwardPowerupStuff(eAwardPowerupType type, float amount);
+    // The speed scaled by the running speed power-up (none yet: unchanged).
+    float GetSpeedPowerupAdjusted(float speed) const { return speed; }
+    // The one-touch shot desire stored while receiving a pass; FIELDERDESIRE_NEED_DESIRE (0) otherwise.
+    eFielderDesireState GetOneTouchShotDesire() const { return mOneTouchShotDesire; }
+    void ClearVolleyPass() {}
+    // The receiving animation for a pass (mReceiveAnimInfo for now) and the offset from the character to the ball
+    // at its contact (mv3ReceiveContactOffset).
+    const LooseBallContactAnimInfo* GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& intercept,
+                                                                      u16 contactFacing, bool lead, bool volley);
+    void GetReceivePassBallContactOffset(zkVector3& out, u16 facing, const LooseBallContactAnimInfo* info) const;
+    // In play a fielder without the ball picks up a ball CanPickupBall allows (until the contacts land).
+    void PendingBallPickup();
+    // Not down, not after the whistle, not invincible: a hit lands (until the contacts land).
+    bool CanBeHit() const;
+
+    // ---- Predicates ----
+    bool IsFrozen() const { return m_tFrozenTimer.m_uPackedTime != 0; }
+    bool IsStriker() const { return m_eRole == ROLE_STRIKER; }
+    bool IsWinger() const { return m_eRole == ROLE_WINGER; }
+    bool IsMidField() const { return m_eRole == ROLE_MIDFIELD; }
+    bool IsDefense() const { return m_eRole == ROLE_DEFENCE; }
+    bool IsSlideTackling() const;
+    bool IsHitting() const;
+    bool IsFallenDown(float minGetUpFrame) const;
+    bool IsReceivingVolleyPass() const;
+    bool IsBallAwayFromCarrier() const;
+    bool IsInvincible() const;
+    bool IsRunning() const;
+    bool IsTurboing() const;
+    bool IsCharacterInAir() const;
+    bool IsPlayingPowerupAnim() const { return m_nPowerupAnimID >= 0; }
+    bool ShouldILeadPass() const { return m_eActionState == ACTION_RUNNING; }
+    bool ShouldIClearBall() const;
+    bool CanBeBlownUp() const;
+    bool CanDoCaptainShootToScore() const;
+    // Not fallen down and not frozen.
+    bool CanReceivePass() const { return !IsFallenDown(0.0f) && !IsFrozen(); }
+    // The current clip's normalised time, 0 without a clip.
+    float AnimPhase() const;
+
+    // ---- Action state ----
+    bool m_bHasBeenUpdated = false;
+    eFielderActionState m_eActionState = ACTION_NEED_ACTION;
+    float m_fShootToScoreActiveTime = 0.0f;
+    Timer m_tFrozenTimer;
+    struct {
+        bool bStickWasReset = false;
+        bool bPossibleSuccessfulDeke = false;
+        bool bPossibleTurboMove = false;
+        bool bTurboButtonDownLastUpdate = false;
+    } mActionDekeVars;
+    struct { float electrocutionTime = 0.0f; } mActionElectrocutionVars;
+    struct { bool bDoFrameLock = false; } mActionHitReactActionVars;
+    struct { float fRumbleDirection = 0.0f; } mActionRumbleVars;
+    struct {
+        bool bIsShootToScore = false;
+        bool bIsChipShot = false;
+    } mActionShotVars;
+    struct {
+        cPlayer* passTarget = nullptr;
+        bool bVolleyPass = false;
+    } mActionLooseBallPassVars;
+    struct { bool bIsChipShot = false; } mActionLooseBallShotVars;
+    struct { float fOneTimerAnimTime = 0.0f; } mActionOneTimerVars;
+    struct {
+        cPlayer* pPassTarget = nullptr;
+        bool bVolleyPass = false;
+        bool bAllowLeadPass = false;
+    } mActionPassingVars;
+    struct {
+        eStrafeDirection eLastStrafeDirection = STRAFE_IDLE;
+        bool bFirstCycleOfTurbo = false;
+    } mActionRunningVars;
+    struct { bool bWaitForAnimToFinish = false; } mActionRunningWBVars;
+    struct { bool bForcedMirrorSwap = false; } mActionRunningWBTurboVars;
+    struct {
+        ::eSlideAttackState eSlideAttackState = SLIDE_ATTACK_DOWN;
+        bool bAttackSucceeded = false;
+        bool bIsBButtonReset = false;
+        bool bWasAegisTonicUsedDuring = false;
+    } mActionSlideAttackVars;
+    struct ActionShootToScoreVars {
+        float fFrameButtonDownTime2 = 0.0f;
+        float fFrameButtonDownTime1 = 0.0f;
+        float fGreenRegionWidth = 0.0f;
+        float fShootToScoreActiveTime = 0.0f;
+        float fMeterFractionTime = 0.0f;
+        zkVector3 v3MeterPosition = {};
+        bool bShootWasPressed = false;
+        bool isCaptainSts = false;
+        bool isCurrentlyInvincible = false;
+        bool isInUnbreakablePart = false;
+        void* captainStsCamera = nullptr;
+        float preCaptainStsPlaybackSpeed = 0.0f;
+        float fCaptainYellowWidth = 0.0f;
+    } mActionShootToScoreVars;
+
+    // ---- Desire state ----
+    eFielderDesireState m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
+    eFielderDesireState m_ePrevFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
+    s32 m_eDesireSubState = 0;
+    Timer m_tDesireDuration;
+    float m_fDesireConfidence = 0.0f;
+    sDesireParams m_sQueuedDesireParams;
+    struct {
+        Timer tMiscTimer;
+        Timer tAge;
+        float fMisc = 0.0f;
+        cPlayer* pSBC = nullptr;
+        cPlayer* pBallOwner = nullptr;
+        zkVector3 v3DesiredPosition = {};
+        bool bInPosition = false;
+        eTurboRequest turboRequest = TR_FAR_DISTANCE;
+    } m_DesireCommonVars;
+    struct { bool bDidWave = false; } m_DesireGetOpenVars;
+    struct {
+        u16 aDesiredFacingDirection = 0;
+        zkVector3 v3DesiredPosition = {};
+        float fDesiredTime = 0.0f;
+        zkVector3 v3BallPosition = {};
+        s32 nOneTimerAnim = 0;
+        float fOneTimerAnimTime = 0.0f;
+        bool bIsChipShot = false;
+    } m_DesireOneTimerVars;
+    struct {
+        zkVector3 v3DesiredPosition = {};
+        u16 aDesiredFacingDirection = 0;
+        float fDesiredTime = 0.0f;
+        zkVector3 v3BallPosition = {};
+        s32 nReceivePassAnim = 0;
+        float fReceivePassAnimTime = 0.0f;
+        s32 iAttemptOneTouchShot = 0;
+        bool bFailedToInitOneTouchShot = false;
+        s16 iAttemptOneTouchPass = 0;
+        bool bVolleyPassReceive = false;
+        cPlayer* pOneTouchPassTarget = nullptr;
+    } m_DesireReceivePassSharedVars;
+    struct { cFielder* m_pSlideAttackTarget = nullptr; } m_DesireSlideAttackVars;
+    struct { bool bIsBallAwayFromCarrier = false; } m_DesireWindupForShotVars;
+
+    // ---- Timers, power-ups and hits ----
+    Timer mtKickOffWaitTimer; // counts down to the kick-off pass
+    Timer m_tPowerupEffectTime;
+    ePowerUpType m_ePowerup = POWERUP_NONE;
+    s32 mnNumPowerups = 0;
+    cPlayer* m_pPowerupTarget = nullptr;
+    s32 m_nPowerupAnimID = -1;
+    Timer mtBombImpactTime;
+    zkVector3 mv3BombImpactLocation = {};
+    float mfBombImpactRadius = 0.0f;
+    ePenaltyCardStatus m_ePenaltyCardStatus = PENALTY_CARD_NONE;
+
+    // ---- Team play and steering ----
+    cFielder* m_pMark = nullptr;
+    cFielder* m_pMarker = nullptr; // the opponent marking this one
+    eRole m_eRole = ROLE_STRIKER;
+    AIPlay* m_pCurrentPlay = nullptr; // owned
+    zkVector3 m_v3DesiredPosition = {};
+    float m_fDistanceToDesiredPosition = kNotComputed;
+    AvoidController* m_pAvoidance = nullptr; // owned
+    ShotMeter* m_pShotMeter = nullptr;       // owned
+    eShootToScoreResult meS2SResult = S2S_SAVED;
+    bool mbCanKickoff = false;
+    bool mbWasHitByPowerupThisFrame = false;
+    bool mbCaptShootToScoreEffectOn = false;
+    u32 mThoughtHashCalcDesire = 0;
+    u32 mThoughtHashInitRunToNet = 0;
+    u32 mThoughtHashInitGetOpen = 0;
+    u32 mThoughtHashInitWindupPass = 0;
+    u32 mThoughtHashInitCutAndBreak = 0;
+
+    // ---- Pending state (until receiving and the contacts land) ----
+    eFielderDesireState mOneTouchShotDesire = FIELDERDESIRE_NEED_DESIRE;
+    LooseBallContactAnimInfo mReceiveAnimInfo;
+    zkVector3 mv3ReceiveContactOffset = {};
+    // The arguments of the last call of each pending operation.
+    struct Args {
+        const LooseBallContactAnimInfo* pReceiveInfo = nullptr;
+        zkVector3 v3ReceiveLeadVelocity = {};
+        zkVector3 v3ReceiveIntercept = {};
+        u16 aReceiveFacing = 0;
+        bool bReceiveFlag = false;
+        bool bReceiveLead = false;
+        bool bReceiveVolley = false;
+        cPlayer* pPassReceiver = nullptr;
+        bool bPassVolley = false;
+        bool bPassKickOff = false;
+        cPlayer* pHitter = nullptr;
+        u16 aHitDirection = 0;
+        bool bHitFrameLock = false;
+        cPlayer* pSlideAttacker = nullptr;
+        bool bSlideFlag = false;
+        ePowerupSize ePuckSize = POWERUP_SIZE_SMALL;
+        zkVector3 v3HitLocation = {};
+        zkVector3 v3HitVelocity = {};
+        Snapjaw* pBiter = nullptr;
+        Vorgath* pVillain = nullptr;
+        cFielder* pInvincibilityOther = nullptr;
+        cFielder* pPenaltyVictim = nullptr;
+        ePenaltyType ePenalty = PEN_TYPE_HIT_WITH_BALL;
+        zkVector3 v3ContactVelocity = {};
+        eAwardPowerupType eAward = AWARD_POWERUP_POWER_SHOT;
+        float fAwardAmount = 0.0f;
+    } mArgs;
+
+private:
+    // The play, the shot meter, the avoidance controller and the thought names.
+    void Construct(s32 side);
+    // Steps 2.1-2.4 of the update: the desire, frozen, power-up effect and bomb timers.
+    void UpdateTimers(float dt);
+    FielderTweaks* FTweaks() const;
+    // Desire sections (FielderDesires.cpp).
+    bool SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused);
+    void DesireUserControlled(float dt);
+    void DesireWindupShot(float dt);
+    void DesireRunUpOrDownfield(float dt, bool upfield);
+    void Stand(float dt);
+    // Locomotion helpers (FielderActions.cpp).
+    void StartTurbo();
+    void ReturnToRunningWB();
+    bool ClipFinished() const;
+    bool MeterActive() const;
+    void SetTreeAnimState(int jogID, const int* runIDs, float blendTime);
+};
+
+// Makes a match fielder. The default makes the fielder above; a test may install its own.
+using NewFielderFn = cFielder* (*)(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs,
+                                   cSHierarchy* hierarchy, cAnimInventory* animInventory,
+                                   const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
+                                   AnimRetargetList* retargetList);
+extern NewFielderFn g_pfnNewFielder;
+// The fielder from g_pfnNewFielder, owned by the caller (deleted through cCharacter).
+cFielder* NewFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
+                     cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
+                     AnimRetargetList* retargetList);

@@ -1,0 +1,599 @@
+// The fielder's desires: starting, queueing, timing, ending and cleaning up a desire, and each desire's update.
+#include "global/src/ai/Fielder.h"
+
+#include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/AIUtil.h"
+#include "global/src/ai/AvoidController.h"
+#include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/FilteredRandom.h"
+#include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/SkillTweaks.h"
+#include "global/src/ai/SpaceSearch.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/ai/scripts/CommonScript.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEvents.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+// A desire's default duration in seconds; 0 for the rows without one.
+float DefaultDuration(eFielderDesireState desire)
+{
+    switch (desire) {
+    case FIELDERDESIRE_NEED_DESIRE:
+    case FIELDERDESIRE_ONETIMER:
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE:
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_RUN:
+    case FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP:
+        return 0.0f;
+    case FIELDERDESIRE_CUT_AND_BREAK:
+        return 3.0f;
+    case FIELDERDESIRE_USER_CONTROLLED:
+    case FIELDERDESIRE_FINISH_ACTION:
+        return 99999.0f;
+    case FIELDERDESIRE_WAIT:
+        return 0.5f;
+    default:
+        return 1.0f;
+    }
+}
+
+constexpr float kPostWhistleDelayToFinishAction = 2.0f;
+
+FuzzyVariant PlayerVariant(cPlayer* player)
+{
+    FuzzyVariant v;
+    v.SetPlayer(player);
+    return v;
+}
+
+FuzzyVariant FlagVariant(bool flag)
+{
+    FuzzyVariant v;
+    v.SetBool(flag);
+    return v;
+}
+
+bool InGameplay()
+{
+    return g_pGame != nullptr &&
+           (g_pGame->m_eGameState == cGame::GS_GAMEPLAY || g_pGame->m_eGameState == cGame::GS_OVERTIME);
+}
+
+bool ThoughtAllowed(u32 name)
+{
+    return g_pGame == nullptr || g_pGame->IsThoughtAllowed(name);
+}
+
+const GameTweaks* Tweaks()
+{
+    return g_pGame != nullptr ? g_pGame->m_pGameTweaks : nullptr;
+}
+} // namespace
+
+// Starting, queueing and ending
+
+bool cFielder::InitDesire(const sDesireParams* params, float confidence)
+{
+    return InitDesire(params->eDesireType, confidence, params->fDuration, params->opt1, params->opt2);
+}
+
+bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float duration, FuzzyVariant opt1,
+                          FuzzyVariant opt2)
+{
+    assert(desire >= 0 && desire < NUM_FIELDERDESIRES);
+    if (desire < 0 || desire >= NUM_FIELDERDESIRES)
+        return false;
+    m_DesireCommonVars.tAge.SetSeconds(0.0f);
+    m_DesireCommonVars.tMiscTimer.SetSeconds(0.0f);
+    m_DesireCommonVars.fMisc = 0.0f;
+    m_DesireCommonVars.v3DesiredPosition = m_v3Position;
+    m_DesireCommonVars.pBallOwner = g_pBall != nullptr ? g_pBall->m_pOwner : nullptr;
+    m_DesireCommonVars.pSBC = m_pTeam != nullptr ? Fuzzy::GetStrategicBallCarrier(m_pTeam).GetPlayer() : nullptr;
+    m_DesireCommonVars.turboRequest = TR_FAR_DISTANCE;
+    if (duration > 0.0f)
+        SetDesireDuration(duration, true);
+    else if (DefaultDuration(desire) > 0.0f)
+        SetDesireDuration(DefaultDuration(desire), true);
+
+    bool refused = false;
+    if (!SetUpDesire(desire, opt1, opt2, refused)) {
+        if (refused) {
+            QueueDesire(desire, duration, opt1, opt2);
+            InitDesire(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        }
+        return false;
+    }
+    return SetDesire(desire, confidence);
+}
+
+bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused)
+{
+    const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
+    int& avoid = m_pAvoidance->m_ThingsToAvoid;
+    switch (desire) {
+    case FIELDERDESIRE_CUT_AND_BREAK:
+        if (!ThoughtAllowed(mThoughtHashInitCutAndBreak)) {
+            refused = true;
+            return false;
+        }
+        if (m_pBall != nullptr) {
+            if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_CUT_AND_BREAK)
+                ClearQueuedDesire();
+            return false;
+        }
+        SetSpaceSearch(new SSearchCutAndBreak(this));
+        m_pSpaceSearch->FindBestPosition(m_DesireCommonVars.v3DesiredPosition, m_v3Position, DIR_NONE, nullptr, 4.0f,
+                                         0x8000);
+        avoid = AVOID_EVERYTHING;
+        return true;
+    case FIELDERDESIRE_GET_OPEN:
+    case FIELDERDESIRE_RUN_TO_NET:
+        // Their set-ups come with the positioning desires; until then they ask their thought and succeed.
+        if (!ThoughtAllowed(desire == FIELDERDESIRE_GET_OPEN ? mThoughtHashInitGetOpen : mThoughtHashInitRunToNet)) {
+            refused = true;
+            return false;
+        }
+        if (desire == FIELDERDESIRE_RUN_TO_NET && m_pBall == nullptr)
+            return false;
+        avoid = AVOID_EVERYTHING;
+        return true;
+    case FIELDERDESIRE_WINDUP_PASS: {
+        if (!ThoughtAllowed(mThoughtHashInitWindupPass)) {
+            refused = true;
+            return false;
+        }
+        cPlayer* target = opt1.GetPlayer();
+        const bool volley = opt2.GetBool();
+        if (m_pBall == nullptr) {
+            if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_WINDUP_PASS)
+                ClearQueuedDesire();
+            return false;
+        }
+        mActionPassingVars.pPassTarget = target;
+        mActionPassingVars.bVolleyPass = volley;
+        SetDesireDuration(2.2f, true);
+        m_DesireCommonVars.tMiscTimer.SetSeconds(volley ? 0.0f : 2.0f);
+        if (target != nullptr) {
+            SetSpaceSearch(new SSearchOpenLane(this, target));
+            m_pSpaceSearch->FindBestPosition(m_DesireCommonVars.v3DesiredPosition, m_v3Position, DIR_UPFIELD,
+                                             &target->m_v3Position, 4.0f, 0x8000);
+        }
+        avoid = AVOID_EVERYTHING;
+        return true;
+    }
+    case FIELDERDESIRE_GET_IN_POSITION:
+    case FIELDERDESIRE_MARK:
+    case FIELDERDESIRE_PROTECT_BALL:
+    case FIELDERDESIRE_RUN_UPFIELD:
+    case FIELDERDESIRE_RUN_DOWNFIELD:
+    case FIELDERDESIRE_SUPPORT_BALL_DEFENSIVE:
+    case FIELDERDESIRE_SUPPORT_BALL_OFFENSIVE:
+        avoid = AVOID_EVERYTHING;
+        return true;
+    case FIELDERDESIRE_INTERCEPT_BALL: {
+        static FilteredRandomReal s_InterceptRandom;
+        m_eDesireSubState = 0;
+        m_DesireCommonVars.tMiscTimer.SetSeconds(0.0f);
+        m_DesireCommonVars.fMisc = s_InterceptRandom.genrand();
+        avoid = AVOID_EVERYTHING;
+        return true;
+    }
+    case FIELDERDESIRE_POST_WHISTLE:
+        if (m_pBall != nullptr) {
+            cBall* ball = m_pBall;
+            ReleaseBall();
+            ball->ShootRelease(m_v3Velocity, SPINTYPE_NONE);
+        }
+        m_DesireCommonVars.tMiscTimer.SetSeconds(kPostWhistleDelayToFinishAction);
+        avoid = AVOID_EVERYTHING;
+        return true;
+    case FIELDERDESIRE_RUN_TO_LOCATION:
+        if (m_pBall != nullptr)
+            ReleaseBall();
+        m_DesireCommonVars.v3DesiredPosition = opt1.GetVector();
+        m_DesireCommonVars.turboRequest = opt2.GetBool() ? TR_FORCED_ON : TR_FAR_DISTANCE;
+        avoid = AVOID_EVERYTHING;
+        return true;
+    case FIELDERDESIRE_SHOOT:
+        if (m_pBall == nullptr)
+            return true;
+        if (opt1.GetBool()) {
+            const GameTweaks* g = Tweaks();
+            const float perfect = g != nullptr ? g->fShootToScorePerfectFirstButtonTime : 0.0f;
+            const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
+            const float chance = SkillTweaks::GetSkillTweaks(side).Shoot_CaptainS2SFirstButtonChance;
+            m_DesireCommonVars.fMisc = GenerateFilteredRandom() < chance
+                                           ? perfect
+                                           : perfect + (0.3f * GenerateFilteredRandom() - 0.15f);
+            SetDesireDuration(100000000.0f, true);
+            mActionShotVars.bIsShootToScore = true;
+        } else {
+            mActionShotVars.bIsChipShot = opt2.GetBool();
+            mActionShotVars.bIsShootToScore = false;
+        }
+        return true;
+    case FIELDERDESIRE_SLIDE_ATTACK: {
+        cPlayer* target = opt1.GetPlayer();
+        m_DesireSlideAttackVars.m_pSlideAttackTarget =
+            target != nullptr && target->m_eClassType == FIELDER ? static_cast<cFielder*>(target) : nullptr;
+        m_eDesireSubState = 0;
+        avoid = AVOID_EVERYTHING;
+        return true;
+    }
+    case FIELDERDESIRE_WAIT:
+        m_fDesiredSpeed = 0.0f;
+        return true;
+    case FIELDERDESIRE_USER_CONTROLLED:
+        StartRunning();
+        avoid = AVOID_SIDELINES;
+        return true;
+    case FIELDERDESIRE_WINDUP_SHOT:
+        if (m_pBall != nullptr) {
+            if (IsBallAwayFromCarrier()) {
+                SetDesireDuration(999999.875f, true);
+                m_DesireWindupForShotVars.bIsBallAwayFromCarrier = true;
+            } else {
+                DoResetShotMeter(0.0f);
+                m_DesireWindupForShotVars.bIsBallAwayFromCarrier = false;
+                SetDesireDuration(m_pShotMeter->GetTotalDuration() + 0.2f, false);
+            }
+        }
+        avoid = AVOID_NOTHING;
+        return true;
+    case FIELDERDESIRE_PASS:
+        mActionPassingVars.pPassTarget = opt1.GetPlayer();
+        mActionPassingVars.bVolleyPass = opt2.GetBool();
+        if (ft != nullptr)
+            m_fDesiredSpeed = std::min(m_fActualSpeed, ft->fRunningWBSpeed);
+        return true;
+    case FIELDERDESIRE_HIT: {
+        cPlayer* target = opt1.GetPlayer();
+        InitActionHit(target);
+        return true;
+    }
+    default:
+        // USE_POWERUP's throw comes with the power-up use.
+        return true;
+    }
+}
+
+void cFielder::QueueDesire(eFielderDesireState desire, float duration, FuzzyVariant opt1, FuzzyVariant opt2)
+{
+    m_sQueuedDesireParams = sDesireParams{duration, desire, opt1, opt2};
+}
+
+void cFielder::ClearQueuedDesire()
+{
+    m_sQueuedDesireParams = sDesireParams{0.0f, FIELDERDESIRE_NEED_DESIRE, fvNotSet, fvNotSet};
+}
+
+void cFielder::EndDesire(bool respectMinimumDuration)
+{
+    if (!respectMinimumDuration || m_DesireCommonVars.tAge.GetSeconds() > 0.5f)
+        SetDesireDuration(0.0f, true);
+}
+
+void cFielder::CleanUpDesire()
+{
+    switch (m_eFielderDesireState) {
+    case FIELDERDESIRE_CUT_AND_BREAK:
+    case FIELDERDESIRE_GET_OPEN:
+    case FIELDERDESIRE_RUN_TO_NET:
+    case FIELDERDESIRE_SHOOT:
+        SetSpaceSearch(nullptr);
+        break;
+    case FIELDERDESIRE_WINDUP_PASS:
+    case FIELDERDESIRE_WINDUP_SHOT:
+        SetSpaceSearch(nullptr);
+        m_pShotMeter->Abort(this);
+        break;
+    case FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP:
+        ClearQueuedDesire();
+        AbortPendingThoughts();
+        break;
+    case FIELDERDESIRE_ONETIMER:
+        SetNoPickUpTime(0.0f);
+        break;
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE:
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_RUN:
+        SetNoPickUpTime(0.0f);
+        SetSpaceSearch(nullptr);
+        break;
+    default:
+        break;
+    }
+    SetDesireDuration(0.0f, true);
+    m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
+}
+
+void cFielder::SetDesireDuration(float seconds, bool randomVariation)
+{
+    static FilteredRandomReal s_DurationRandom;
+    if (seconds > 0.0f && randomVariation)
+        seconds = std::max(seconds + 0.6f * s_DurationRandom.genrand() - 0.3f, 0.0f);
+    m_tDesireDuration.SetSeconds(seconds);
+}
+
+// The desires' updates
+
+void cFielder::Stand(float dt)
+{
+    SetDesiredSpeedAndDirectionToPosition(dt, m_v3Position, TR_FAR_DISTANCE, 1.0f, 1.0f);
+}
+
+void cFielder::UpdateDesireState(float dt)
+{
+    auto& common = m_DesireCommonVars;
+    const bool firstInterceptor = m_pTeam != nullptr && m_pTeam->m_pBallInterceptOrderedFielders[0] == this;
+    const cPlayer* owner = g_pBall != nullptr ? g_pBall->m_pOwner : nullptr;
+    switch (m_eFielderDesireState) {
+    case FIELDERDESIRE_CUT_AND_BREAK:
+        SetDesiredSpeedAndDirectionToPosition(dt, common.v3DesiredPosition, TR_FAR_DISTANCE, 0.5f, 0.5f);
+        if (GetDistanceToDesiredPos() < 0.5f || firstInterceptor)
+            EndDesire(true);
+        else if (m_pBall != nullptr)
+            EndDesire(false);
+        break;
+    case FIELDERDESIRE_DEKE:
+        if (m_eActionState != ACTION_DEKE && !(m_pBall != nullptr && IsBallAwayFromCarrier()))
+            InitActionDeke(PAD_DEKE);
+        if (IsActionDone())
+            EndDesire(false);
+        break;
+    case FIELDERDESIRE_GET_IN_POSITION: {
+        zkVector3 p = {};
+        common.bInPosition = GetFormationPosition(p, -1.0f);
+        if (common.bInPosition)
+            p = m_v3Position;
+        SetDesiredSpeedAndDirectionToPosition(dt, p, TR_FAR_DISTANCE, 1.0f, 1.0f);
+        if (owner != common.pBallOwner || firstInterceptor)
+            EndDesire(true);
+        break;
+    }
+    case FIELDERDESIRE_GET_OPEN:
+        if (m_pBall != nullptr) {
+            EndDesire(false);
+            break;
+        }
+        {
+            cPlayer* sbc = m_pTeam != nullptr ? Fuzzy::GetStrategicBallCarrier(m_pTeam).GetPlayer() : nullptr;
+            if (sbc == nullptr || sbc != common.pSBC || firstInterceptor)
+                EndDesire(true);
+        }
+        SetDesiredSpeedAndDirectionToPosition(dt, common.v3DesiredPosition, TR_FAR_DISTANCE, 0.85f, 0.85f);
+        break;
+    case FIELDERDESIRE_HIT:
+    case FIELDERDESIRE_PASS:
+        if (m_eFielderDesireState == FIELDERDESIRE_PASS && m_pBall != nullptr && !IsBallAwayFromCarrier())
+            InitActionPass(mActionPassingVars.pPassTarget, mActionPassingVars.bVolleyPass, false);
+        else if (IsActionDone() && (m_eFielderDesireState == FIELDERDESIRE_HIT || m_pBall == nullptr))
+            EndDesire(false);
+        break;
+    case FIELDERDESIRE_PROTECT_BALL:
+        if (owner != this)
+            EndDesire(true);
+        Stand(dt);
+        break;
+    case FIELDERDESIRE_RUN_TO_NET: {
+        if (NearToTheirGoalie(this) > 0.0f)
+            common.turboRequest = TR_FORCED_OFF;
+        const zkVector3& dir = common.v3DesiredPosition;
+        const zkVector3 target = {m_v3Position.x + 4.0f * dir.x, m_v3Position.y + 4.0f * dir.y,
+                                  m_v3Position.z + 4.0f * dir.z};
+        SetDesiredSpeedAndDirectionToPosition(dt, target, common.turboRequest, 0.9f, 0.9f);
+        if (GetDistanceToDesiredPos() <= 1.5f || NearToTheirGoalie(this) >= 0.5f)
+            EndDesire(true);
+        if (m_pBall == nullptr)
+            EndDesire(false);
+        else if (std::max({StuckOnSidelines(this), Attacked(this), Pressured(this)}) >= 0.7f)
+            EndDesire(false);
+        break;
+    }
+    case FIELDERDESIRE_RUN_UPFIELD:
+    case FIELDERDESIRE_RUN_DOWNFIELD:
+        DesireRunUpOrDownfield(dt, m_eFielderDesireState == FIELDERDESIRE_RUN_UPFIELD);
+        if (m_pBall != nullptr || firstInterceptor)
+            EndDesire(true);
+        break;
+    case FIELDERDESIRE_RUN_TO_LOCATION:
+        SetDesiredSpeedAndDirectionToPosition(dt, common.v3DesiredPosition, common.turboRequest, 0.7f, 0.7f);
+        if (GetDistanceToDesiredPos() < 1.0f) {
+            EndDesire(false);
+            const bool afterPlay = g_pGame != nullptr && (g_pGame->m_eGameState == cGame::GS_POST_GOAL ||
+                                                          g_pGame->m_eGameState == cGame::GS_END_GAME);
+            if (afterPlay && g_pCharacters[0] == this)
+                PostGameEvent(GE_DESIRE_CHANGED);
+        }
+        break;
+    case FIELDERDESIRE_SHOOT:
+        if (m_pBall == nullptr) {
+            if (IsActionDone())
+                EndDesire(false);
+        } else if (!IsBallAwayFromCarrier() && m_eActionState != ACTION_SHOOT_TO_SCORE) {
+            if (mActionShotVars.bIsShootToScore) {
+                mActionShotVars.bIsShootToScore = false;
+                InitActionShootToScore();
+            } else {
+                InitActionShot(mActionShotVars.bIsChipShot);
+            }
+        }
+        break;
+    case FIELDERDESIRE_USE_POWERUP:
+        if (m_pTeam != nullptr && Offensive(m_pTeam) != 0.0f)
+            EndDesire(false);
+        else
+            InitDesire(m_ePrevFielderDesireState == FIELDERDESIRE_INTERCEPT_BALL ? FIELDERDESIRE_INTERCEPT_BALL
+                                                                                 : FIELDERDESIRE_MARK,
+                       0.5f, -1.0f, fvNotSet, fvNotSet);
+        break;
+    case FIELDERDESIRE_WINDUP_PASS:
+        if (m_pBall == nullptr) {
+            EndDesire(false);
+            break;
+        }
+        if (common.tMiscTimer.m_uPackedTime == 0 ||
+            std::max({1.0f - FarToTheirGoalie(this), Attacked(this), Pressured(this)}) >= 0.6f ||
+            m_fDesiredSpeed <= 2.0f) {
+            if (!IsBallAwayFromCarrier()) {
+                EndDesire(false);
+                InitDesire(FIELDERDESIRE_PASS, m_fDesireConfidence, -1.0f,
+                           PlayerVariant(mActionPassingVars.pPassTarget), FlagVariant(mActionPassingVars.bVolleyPass));
+            }
+        }
+        SetDesiredSpeedAndDirectionToPosition(dt, common.v3DesiredPosition, TR_FORCED_OFF, 1.0f, 1.0f);
+        break;
+    case FIELDERDESIRE_WINDUP_SHOT:
+        DesireWindupShot(dt);
+        break;
+    case FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP:
+        if (!IsRunning())
+            StartRunning();
+        break;
+    case FIELDERDESIRE_USER_CONTROLLED:
+        DesireUserControlled(dt);
+        break;
+    case FIELDERDESIRE_FINISH_ACTION:
+        if (IsActionDone() || IsRunning())
+            EndDesire(false);
+        break;
+    case FIELDERDESIRE_POST_WHISTLE:
+        if (InGameplay()) {
+            EndDesire(false);
+            break;
+        }
+        if (common.tMiscTimer.m_uPackedTime == 0 || IsActionDone())
+            InitActionPostWhistle();
+        Stand(dt);
+        break;
+    case FIELDERDESIRE_WAIT:
+        Stand(dt);
+        break;
+    default:
+        // The positioning, defending and receiving desires come with their owners.
+        break;
+    }
+    if (m_eActionState == ACTION_NEED_ACTION)
+        StartRunning();
+}
+
+void cFielder::DesireRunUpOrDownfield(float dt, bool upfield)
+{
+    auto& common = m_DesireCommonVars;
+    zkVector3 p = {};
+    const bool keeperHolds = g_pBall != nullptr && g_pBall->GetOwnerGoalie() != nullptr;
+    if (GetFormationPosition(p, -1.0f) && common.bInPosition && !keeperHolds) {
+        p = m_v3Position;
+    } else {
+        const float x = m_v3AIPosition.x;
+        float d = upfield ? InterpolateRangeClamped(4.0f, 1.0f, 0.5f, 3.5f, x)
+                          : InterpolateRangeClamped(1.0f, 4.0f, 0.5f, 3.5f, x);
+        if (!upfield && keeperHolds)
+            d *= 2.0f;
+        const zkVector3 net = upfield ? GetAIOffNetLocation(nullptr) : GetAIDefNetLocation(nullptr);
+        p.x += d * AIsgn(net.x);
+        const float dx = p.x - m_v3Position.x;
+        const float dy = p.y - m_v3Position.y;
+        common.bInPosition = dx * dx + dy * dy <= (upfield ? 1.0f : 1.5f);
+    }
+    SetDesiredSpeedAndDirectionToPosition(dt, p, TR_FAR_DISTANCE, 0.8f, 0.8f);
+}
+
+void cFielder::DesireWindupShot(float)
+{
+    const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
+    if (m_pBall == nullptr) {
+        EndDesire(false);
+        return;
+    }
+    if (ft != nullptr)
+        m_fDesiredSpeed = std::min(m_fActualSpeed, ft->fRunningWBSpeed);
+    const GameTweaks* g = Tweaks();
+    const float windup = g != nullptr ? g->fShotWindupTime : 0.0f;
+    if (m_DesireWindupForShotVars.bIsBallAwayFromCarrier) {
+        if (IsBallAwayFromCarrier())
+            return;
+        DoResetShotMeter(0.0f);
+        SetDesireDuration(m_pShotMeter->GetTotalDuration() + 0.2f, false);
+        m_DesireWindupForShotVars.bIsBallAwayFromCarrier = false;
+        m_DesireCommonVars.tMiscTimer.SetSeconds(windup / 3.0f);
+    }
+    if (m_DesireCommonVars.tMiscTimer.m_uPackedTime == 0) {
+        // The AI's wind-up choices come with the controls: nothing else is chosen yet.
+        m_DesireCommonVars.tMiscTimer.SetSeconds(std::max(0.1f, windup / 3.0f - 0.05f));
+    }
+    bool release = false;
+    bool shootToScore = false;
+    switch (m_pShotMeter->m_eShotMeterState) {
+    case SHOT_METER_STS_TRANSISTION: {
+        static FilteredRandomChance s_StsChance;
+        const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
+        const bool roll = s_StsChance.genrand(SkillTweaks::GetSkillTweaks(side).Off_CaptainS2SChance);
+        if (!(Open(this) >= 0.8f && NearToTheirGoalie(this) <= 0.65f && roll))
+            release = true;
+        break;
+    }
+    case SHOT_METER_RELEASED:
+        release = true;
+        break;
+    case SHOT_METER_STS_RELEASED:
+        release = shootToScore = true;
+        break;
+    default:
+        break;
+    }
+    if (m_tDesireDuration.GetSeconds() < 0.1f)
+        release = true;
+    if (!release)
+        return;
+    m_pShotMeter->ShotReleased(this);
+    EndDesire(false);
+    InitDesire(FIELDERDESIRE_SHOOT, m_fDesireConfidence, -1.0f, FlagVariant(shootToScore), fvNotSet);
+}
+
+void cFielder::DesireUserControlled(float)
+{
+    cGlobalPad* pad = GetGlobalPad();
+    if (pad == nullptr) {
+        EndDesire(false);
+        return;
+    }
+    const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
+    if (g_pGame != nullptr && g_pGame->m_eGameState == cGame::GS_KICKOFF) {
+        if (mbCanKickoff && m_pBall != nullptr && m_pController != nullptr &&
+            m_pController->GetMovementStickMagnitude() > 0.001f) {
+            if (mtKickOffWaitTimer.GetSeconds() > 0.15f) {
+                mtKickOffWaitTimer.SetSeconds(0.15f);
+            } else if (mtKickOffWaitTimer.GetSeconds() < 0.05f) {
+                StartRunning();
+                PostGameEvent(GE_PLAY_STARTS);
+                mtKickOffWaitTimer.SetSeconds(0.0f);
+                mbCanKickoff = false;
+            }
+        }
+        m_fDesiredSpeed = 0.0f;
+        m_aDesiredFacingDirection = m_aActualFacingDirection;
+        m_aDesiredMovementDirection = m_aActualFacingDirection;
+        return;
+    }
+    if (m_eActionState == ACTION_SHOOT_TO_SCORE)
+        return;
+    if (IsActionDone())
+        StartRunning();
+    SetDesiredFacingDirection();
+    if (ft != nullptr) {
+        if (m_eActionState == ACTION_RUNNING)
+            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
+        else if (m_eActionState == ACTION_RUNNING_WB)
+            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
+    }
+    const zkVector3 ahead = {0.25f * m_fDesiredSpeed, 0.0f, 0.0f};
+    zkVector3 offset = {};
+    RotateVectorZAxis(offset, ahead, m_aDesiredMovementDirection);
+    m_v3DesiredPosition = {m_v3Position.x + offset.x, m_v3Position.y + offset.y, m_v3Position.z};
+}

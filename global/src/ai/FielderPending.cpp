@@ -1,0 +1,325 @@
+// Fielder operations whose owners have not landed: passive bodies that record their call on the call trace with
+// the character's index as value and keep their arguments in mArgs. Each owner replaces its own.
+#include "global/src/ai/Fielder.h"
+
+#include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cGame.h"
+
+namespace {
+void Record(const char* call, const cFielder* f)
+{
+    zkCallTrace::Record(call, static_cast<f32>(f->mIndex));
+}
+
+// Starts `action` and ends it at once.
+void RecordAction(const char* call, cFielder* f, eFielderActionState action)
+{
+    Record(call, f);
+    f->SetAction(action);
+    f->EndAction();
+}
+} // namespace
+
+
+
+
+
+
+
+
+
+void cFielder::CleanUpPowerupEffect()
+{
+    Record("cFielder::CleanUpPowerupEffect", this);
+}
+
+
+
+void cFielder::SetMark(cFielder* mark)
+{
+    Record("cFielder::SetMark", this);
+    if (m_pMark != nullptr && m_pMark->m_pMarker == this)
+        m_pMark->m_pMarker = nullptr;
+    m_pMark = mark;
+    if (mark != nullptr)
+        mark->m_pMarker = this;
+}
+
+void cFielder::InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity,
+                                            bool flag, const zkVector3& intercept)
+{
+    Record("cFielder::InitDesireReceivePassFromRun", this);
+    m_eFielderDesireState = FIELDERDESIRE_RECEIVE_PASS_FROM_RUN;
+    mArgs.pReceiveInfo = info;
+    mArgs.v3ReceiveLeadVelocity = leadVelocity;
+    mArgs.bReceiveFlag = flag;
+    mArgs.v3ReceiveIntercept = intercept;
+}
+
+void cFielder::InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag)
+{
+    Record("cFielder::InitDesireReceivePassFromIdle", this);
+    m_eFielderDesireState = FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE;
+    mArgs.pReceiveInfo = info;
+    mArgs.aReceiveFacing = contactFacing;
+    mArgs.bReceiveFlag = flag;
+}
+
+
+void cFielder::InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass)
+{
+    Record("cFielder::InitActionPass", this);
+    SetAction(ACTION_PASS);
+    mArgs.pPassReceiver = receiver;
+    mArgs.bPassVolley = volley;
+    mArgs.bPassKickOff = kickOffPass;
+    if (m_pBall != nullptr)
+        DoRegularPassing(receiver, volley, !kickOffPass);
+}
+
+void cFielder::InitActionShot(bool chipShot)
+{
+    Record("cFielder::InitActionShot", this);
+    SetAction(ACTION_SHOT);
+    mActionShotVars.bIsChipShot = chipShot;
+}
+
+void cFielder::InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock)
+{
+    Record("cFielder::InitActionHitReact", this);
+    SetAction(ACTION_HIT_REACT);
+    mArgs.pHitter = hitter;
+    mArgs.aHitDirection = hitDirection;
+    mArgs.bHitFrameLock = frameLock;
+}
+
+void cFielder::InitActionSlideAttackReact(cPlayer* opponent, bool flag)
+{
+    Record("cFielder::InitActionSlideAttackReact", this);
+    SetAction(ACTION_SLIDE_ATTACK_REACT);
+    mArgs.pSlideAttacker = opponent;
+    mArgs.bSlideFlag = flag;
+}
+
+bool cFielder::CanBeHit() const
+{
+    return !IsFallenDown(0.0f) && m_eActionState != ACTION_POST_WHISTLE && !IsInvincible();
+}
+
+bool cFielder::CanDoCaptainShootToScore() const
+{
+    return IsCaptain();
+}
+
+void cFielder::PendingBallPickup()
+{
+    const bool inPlay = g_pGame != nullptr && (g_pGame->m_eGameState == cGame::GS_GAMEPLAY ||
+                                           g_pGame->m_eGameState == cGame::GS_OVERTIME);
+    if (inPlay && m_pBall == nullptr && g_pBall != nullptr && CanPickupBall(g_pBall))
+        PickupBall(g_pBall);
+}
+
+void cFielder::InitActionShootToScore()
+{
+    Record("cFielder::InitActionShootToScore", this);
+    InitActionShot(false);
+}
+
+void cFielder::InitActionLooseBallPass(cPlayer*, bool)
+{
+    RecordAction("cFielder::InitActionLooseBallPass", this, ACTION_LOOSE_BALL_PASS);
+}
+
+void cFielder::InitActionLooseBallShot(bool)
+{
+    RecordAction("cFielder::InitActionLooseBallShot", this, ACTION_LOOSE_BALL_SHOT);
+}
+
+void cFielder::InitActionReceivePass()
+{
+    RecordAction("cFielder::InitActionReceivePass", this, ACTION_RECEIVE_PASS);
+}
+
+void cFielder::InitActionOneTimer()
+{
+    RecordAction("cFielder::InitActionOneTimer", this, ACTION_ONETIMER);
+}
+
+void cFielder::InitActionOneTouchPassFromVolley()
+{
+    RecordAction("cFielder::InitActionOneTouchPassFromVolley", this, ACTION_ONETOUCH_PASS_FROM_VOLLEY);
+}
+
+void cFielder::InitActionLateOneTimerFromVolley()
+{
+    RecordAction("cFielder::InitActionLateOneTimerFromVolley", this, ACTION_LATE_ONETIMER_FROM_VOLLEY);
+}
+
+void cFielder::InitActionHit(cPlayer*)
+{
+    RecordAction("cFielder::InitActionHit", this, ACTION_HIT);
+}
+
+void cFielder::InitActionSlideAttack(cPlayer*)
+{
+    RecordAction("cFielder::InitActionSlideAttack", this, ACTION_SLIDE_ATTACK);
+}
+
+void cFielder::InitActionDeke(ePadActions)
+{
+    RecordAction("cFielder::InitActionDeke", this, ACTION_DEKE);
+}
+
+void cFielder::InitActionElectrocution()
+{
+    RecordAction("cFielder::InitActionElectrocution", this, ACTION_ELECTROCUTION);
+}
+
+void cFielder::InitActionBombHitReact()
+{
+    RecordAction("cFielder::InitActionBombHitReact", this, ACTION_HIT_REACT);
+}
+
+void cFielder::InitActionSlideAttackFailReact()
+{
+    RecordAction("cFielder::InitActionSlideAttackFailReact", this, ACTION_SLIDE_FAIL_REACT);
+}
+
+void cFielder::InitActionBombReact(const zkVector3&, float)
+{
+    RecordAction("cFielder::InitActionBombReact", this, ACTION_BOMB_REACT);
+}
+
+void cFielder::InitActionPuckReact()
+{
+    RecordAction("cFielder::InitActionPuckReact", this, ACTION_PUCK_REACT);
+}
+
+void cFielder::InitActionSlickReact()
+{
+    RecordAction("cFielder::InitActionSlickReact", this, ACTION_SLICK_REACT);
+}
+
+void cFielder::InitActionSTSHitReact()
+{
+    RecordAction("cFielder::InitActionSTSHitReact", this, ACTION_STS_HIT_REACT);
+}
+
+void cFielder::InitActionSquishReact()
+{
+    RecordAction("cFielder::InitActionSquishReact", this, ACTION_SQUISH_REACT);
+}
+
+void cFielder::SetKickOffWaitTime()
+{
+    Record("cFielder::SetKickOffWaitTime", this);
+    mbCanKickoff = true;
+    mtKickOffWaitTimer.SetSeconds(2.0f);
+}
+
+void cFielder::SetBombImpactTime(const zkVector3& location, float radius)
+{
+    Record("cFielder::SetBombImpactTime", this);
+    mv3BombImpactLocation = location;
+    mfBombImpactRadius = radius;
+}
+
+void cFielder::ThrowPowerup()
+{
+    Record("cFielder::ThrowPowerup", this);
+}
+
+void cFielder::DoSpeedBoost()
+{
+    Record("cFielder::DoSpeedBoost", this);
+}
+
+bool cFielder::CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity)
+{
+    Record("cFielder::CollideWithPuckCallback", this);
+    mArgs.ePuckSize = size;
+    mArgs.v3HitLocation = location;
+    mArgs.v3HitVelocity = velocity;
+    return CanBeHit();
+}
+
+bool cFielder::CollideWithFreezeCallback()
+{
+    Record("cFielder::CollideWithFreezeCallback", this);
+    return !IsInvincible() && !IsFrozen();
+}
+
+bool cFielder::CollideWithSlickCallback(const zkVector3& location)
+{
+    Record("cFielder::CollideWithSlickCallback", this);
+    mArgs.v3HitLocation = location;
+    return CanBeHit() && !IsFrozen();
+}
+
+void cFielder::CollideWithChainCallback(Snapjaw* biter)
+{
+    Record("cFielder::CollideWithChainCallback", this);
+    mArgs.pBiter = biter;
+}
+
+void cFielder::CollideWithVorgathCallback(Vorgath* villain)
+{
+    Record("cFielder::CollideWithVorgathCallback", this);
+    mArgs.pVillain = villain;
+}
+
+void cFielder::CollideWithSidelineFragmentCallback(const zkVector3& location, const zkVector3& velocity)
+{
+    Record("cFielder::CollideWithSidelineFragmentCallback", this);
+    mArgs.v3HitLocation = location;
+    mArgs.v3HitVelocity = velocity;
+}
+
+void cFielder::TestCollisionForInvicibility(cFielder* other)
+{
+    Record("cFielder::TestCollisionForInvicibility", this);
+    mArgs.pInvincibilityOther = other;
+}
+
+void cFielder::SetSlideAttackSuccessFlag()
+{
+    Record("cFielder::SetSlideAttackSuccessFlag", this);
+}
+
+void cFielder::DoPenaltyCardBooking(cFielder* victim, ePenaltyType type)
+{
+    Record("cFielder::DoPenaltyCardBooking", this);
+    mArgs.pPenaltyVictim = victim;
+    mArgs.ePenalty = type;
+}
+
+void cFielder::ShootBallDueToContact(const zkVector3& contactVelocity)
+{
+    Record("cFielder::ShootBallDueToContact", this);
+    mArgs.v3ContactVelocity = contactVelocity;
+}
+
+void cFielder::DoAwardPowerupStuff(eAwardPowerupType type, float amount)
+{
+    Record("cFielder::DoAwardPowerupStuff", this);
+    mArgs.eAward = type;
+    mArgs.fAwardAmount = amount;
+}
+
+const LooseBallContactAnimInfo* cFielder::GetReceivePassBallContactAnimInfo(cBall*, const zkVector3& intercept,
+                                                                            u16 contactFacing, bool lead, bool volley)
+{
+    Record("cFielder::GetReceivePassBallContactAnimInfo", this);
+    mArgs.v3ReceiveIntercept = intercept;
+    mArgs.aReceiveFacing = contactFacing;
+    mArgs.bReceiveLead = lead;
+    mArgs.bReceiveVolley = volley;
+    return &mReceiveAnimInfo;
+}
+
+void cFielder::GetReceivePassBallContactOffset(zkVector3& out, u16, const LooseBallContactAnimInfo*) const
+{
+    out = mv3ReceiveContactOffset;
+}
+
