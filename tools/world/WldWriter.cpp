@@ -5,7 +5,9 @@
 #include "tools/bundle/BundleWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 
 namespace {
@@ -33,12 +35,16 @@ bool Options(std::istringstream& in, WldMatrix* m, u32* flags, u32* layer, f32* 
 {
     std::string word;
     f32 scale = 1.0f;
+    f32 turn = 0.0f; // degrees about z
     while (in >> word) {
         if (word == "at") {
             if (!(in >> (*m)[12] >> (*m)[13] >> (*m)[14]))
                 return false;
         } else if (word == "scale") {
             if (!(in >> scale))
+                return false;
+        } else if (word == "turn") {
+            if (!(in >> turn))
                 return false;
         } else if (word == "flags" && flags != nullptr) {
             std::string hex;
@@ -58,7 +64,14 @@ bool Options(std::istringstream& in, WldMatrix* m, u32* flags, u32* layer, f32* 
             return false;
         }
     }
-    (*m)[0] = (*m)[5] = (*m)[10] = scale;
+    const f32 a = turn * 3.14159265f / 180.0f;
+    const f32 c = std::cos(a) * scale;
+    const f32 s = std::sin(a) * scale;
+    (*m)[0] = c;
+    (*m)[1] = s;
+    (*m)[4] = -s;
+    (*m)[5] = c;
+    (*m)[10] = scale;
     return true;
 }
 
@@ -126,13 +139,13 @@ bool ParseWldText(const std::string& text, WldFile* pOut, std::string* pError)
         bool ok = false;
         if (kind == "object") {
             WldObject o;
-            ok = static_cast<bool>(in >> o.mName >> o.mModel) &&
+            ok = static_cast<bool>(in >> std::quoted(o.mName) >> o.mModel) &&
                  Options(in, &o.mMatrix, &o.mCreationFlags, &o.mRenderLayer, &o.mRadius, nullptr);
             pOut->mObjects.push_back(o);
         } else if (kind == "light") {
             WldLight l;
             f32 atten[2] = {};
-            ok = static_cast<bool>(in >> l.mName >> l.mIntensity >> l.mColour[0] >> l.mColour[1] >> l.mColour[2]) &&
+            ok = static_cast<bool>(in >> std::quoted(l.mName) >> l.mIntensity >> l.mColour[0] >> l.mColour[1] >> l.mColour[2]) &&
                  Options(in, &l.mMatrix, &l.mEmitFlags, nullptr, nullptr, atten);
             l.mAttenuationStart = atten[0];
             l.mAttenuationEnd = atten[1];
@@ -140,7 +153,7 @@ bool ParseWldText(const std::string& text, WldFile* pOut, std::string* pError)
         } else if (kind == "helper" || kind == "helper2") {
             WldHelper h;
             h.mSecondForm = kind == "helper2";
-            ok = static_cast<bool>(in >> h.mName) && Options(in, &h.mMatrix, nullptr, nullptr, nullptr, nullptr);
+            ok = static_cast<bool>(in >> std::quoted(h.mName)) && Options(in, &h.mMatrix, nullptr, nullptr, nullptr, nullptr);
             pOut->mHelpers.push_back(h);
         } else if (kind == "physics") {
             std::string rest;

@@ -53,8 +53,8 @@ struct WldFile {
 // cut to their fields.
 std::vector<u8> WriteWorldFile(const WldFile& file);
 
-// Reads the readable source of a world file ('#' starts a comment; a placement is "at X Y Z" with an optional
-// "scale S" before it):
+// Reads the readable source of a world file ('#' starts a comment; a name with spaces is written in double
+// quotes; a placement is "at X Y Z" with an optional "scale S" and "turn DEGREES" about z):
 //   object NAME MODEL [flags HEX] [layer N] [radius R] [at X Y Z]
 //   light NAME INTENSITY R G B [flags HEX] [atten START END] [at X Y Z]
 //   helper NAME [scale S] [at X Y Z]          first form

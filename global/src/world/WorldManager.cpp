@@ -10,6 +10,7 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
 #include "global/src/main/main.h"
+#include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldAnimController.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ World* WorldManager::s_World = nullptr;
 bool World::sbIsHyperShootToScoreRenderingEnabled = false;
 
 namespace {
+
+// The world WorldManager made or was given and deletes; null when the current world belongs to someone else.
+World* s_ownedWorld = nullptr;
 
 // The texture's handle when it is loaded, else `fallback`.
 u32 TextureOr(const char* name, u32 fallback)
@@ -223,6 +227,19 @@ void World::HandleCameraSwitch()
         drawable->m_translucency = 1.0f;
 }
 
+bool WorldManager::LoadWorld(const char* levelName, bool forFrontEnd)
+{
+    AdoptWorld(new BasicStadium(levelName));
+    return s_World->Load(forFrontEnd);
+}
+
+void WorldManager::AdoptWorld(World* world)
+{
+    DestroyWorld();
+    s_ownedWorld = world;
+    s_World = world;
+}
+
 void WorldManager::UpdateWorld(float dt)
 {
     if (dt == 0.0f || s_World == nullptr)
@@ -241,7 +258,10 @@ void WorldManager::RenderWorld()
 
 void WorldManager::DestroyWorld()
 {
-    if (s_World != nullptr)
+    if (s_World != nullptr && s_World == s_ownedWorld)
+        delete s_ownedWorld;
+    else if (s_World != nullptr)
         s_World->Clear();
+    s_ownedWorld = nullptr;
     s_World = nullptr;
 }

@@ -219,11 +219,15 @@ protected:
 
 class WorldManager {
 public:
+    // Makes a stadium of the level current (destroying any before it) and loads it; false when it did not load.
+    static bool LoadWorld(const char* levelName, bool forFrontEnd);
+    // Makes `world` the current world, owned by WorldManager from now on (destroying any before it).
+    static void AdoptWorld(World* world);
     // Update and UpdateInReplay of the current world (nothing for a step of 0; no Update in the replay states).
     static void UpdateWorld(float dt);
     static void RenderWorld();
-    // Empties the current world (deleting what it owns, ending every registration); no world is current
-    // afterwards.
+    // Deletes the current world when WorldManager owns it, else empties it (deleting what it owns, ending every
+    // registration); no world is current afterwards.
     static void DestroyWorld();
     // The current world, or null.
     static World* s_World;

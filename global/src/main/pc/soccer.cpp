@@ -207,6 +207,10 @@ int main(int argc, char** argv)
         if (gxHostPollQuit())
             OSRequestQuit();
     }
+    if (OSQuitStatus() != 0) {
+        gxHostShutdown();
+        return OSQuitStatus();
+    }
     if (frames > 0 && pass == frames)
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);

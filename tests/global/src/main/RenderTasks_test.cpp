@@ -34,6 +34,7 @@
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tools/gl/GlTexelEncoder.h"
+#include "tests/global/src/world/TestStadium.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
         BeginFrameTask::s_GameplaySkin = c.mGameplay;
         BeginFrameTask::s_ReplaySkin = c.mReplay;
         if (c.mbWorld)
-            TheWorldLoader.StartLoad(nullptr);
+            LoadTestStadium();
         else
             WorldManager::DestroyWorld();
         g_pGame->mbCaptainShotToScoreOn = c.mbSpecialShot;
@@ -192,7 +193,7 @@ TEST_F(RenderTasksTest, LastFramesShadowPartitionsAreClearedAndTheShadowLightKep
 {
     for (int partition : {0, 9})
         SetCharacterShadowUpdated(partition, true);
-    TheWorldLoader.StartLoad(nullptr);
+    LoadTestStadium();
     auto light = std::make_unique<LightObject>();
     light->m_emitFlags = LF_SHADOW;
     const LightObject* shadow = light.get();
@@ -286,7 +287,7 @@ TEST_F(RenderTasksTest, ReplayBackwardsAdvancesTheInventoryByThePositiveAmount)
 
 TEST_F(RenderTasksTest, WithoutTheWorldShownOnlyTheShadowLightIsUpdated)
 {
-    TheWorldLoader.StartLoad(nullptr);
+    LoadTestStadium();
     LightObject light;
     light.m_emitFlags = LF_SHADOW;
     WorldManager::s_World->AddLight(std::make_unique<LightObject>(light));
