@@ -18,6 +18,7 @@ u64 s_virtualTime = 0;
 u64 (*s_override)() = nullptr;
 bool s_devkit = false;
 volatile sig_atomic_t s_quit = 0;
+int s_quitStatus = 0;
 
 void OnQuitSignal(int)
 {
@@ -131,6 +132,17 @@ void OSSetTickOverride(u64 (*fn)())
 void OSRequestQuit()
 {
     s_quit = 1;
+}
+
+void OSRequestQuitWithStatus(int status)
+{
+    s_quitStatus = status;
+    s_quit = 1;
+}
+
+int OSQuitStatus()
+{
+    return s_quitStatus;
 }
 
 bool OSQuitRequested()

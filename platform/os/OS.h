@@ -48,6 +48,10 @@ void OSSetTickOverride(u64 (*fn)());
 // A request to end the program (window closed, Ctrl-C, SIGTERM); the main loop polls it.
 void OSRequestQuit();
 bool OSQuitRequested();
+// The same, ending the program with `status` (a failure the program cannot go on from).
+void OSRequestQuitWithStatus(int status);
+// The status the program ends with: 0 unless a request gave another.
+int OSQuitStatus();
 // Routes SIGINT and SIGTERM to OSRequestQuit.
 void OSInstallQuitSignals();
 

@@ -383,6 +383,34 @@ bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError)
     return true;
 }
 
+GlgMesh MakeNetGridMesh(u32 cols, u32 rows, f32 width, f32 height)
+{
+    GlgMesh m;
+    cols = std::max(cols, 2u);
+    rows = std::max(rows, 2u);
+    for (u32 r = 0; r < rows; ++r) {
+        for (u32 c = 0; c < cols; ++c) {
+            const f32 u = static_cast<f32>(c) / static_cast<f32>(cols - 1);
+            const f32 v = static_cast<f32>(r) / static_cast<f32>(rows - 1);
+            m.m_positions.push_back({0.0f, (u - 0.5f) * width, v * height});
+            m.m_normals.push_back({1.0f, 0.0f, 0.0f});
+            m.m_uvs.push_back({u, v});
+        }
+    }
+    // Band r runs (r, 0), (r + 1, 0), (r, 1), ...; bands are joined by repeating an index at each end.
+    for (u32 r = 0; r + 1 < rows; ++r) {
+        if (r > 0) {
+            m.m_indices.push_back(m.m_indices.back());
+            m.m_indices.push_back(static_cast<u16>(r * cols));
+        }
+        for (u32 c = 0; c < cols; ++c) {
+            m.m_indices.push_back(static_cast<u16>(r * cols + c));
+            m.m_indices.push_back(static_cast<u16>((r + 1) * cols + c));
+        }
+    }
+    return m;
+}
+
 GlgPacket PacketFromMesh(const GlgMesh& mesh)
 {
     GlgPacket p;
@@ -443,7 +471,7 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             p.m_indices = geometry.m_indices;
             packet = p;
         };
-        f32 f[3] = {0, 0, 0};
+        f32 f[4] = {0, 0, 0, 0};
         u32 n[2] = {0, 0};
         if (w[0] == "sphere") {
             if (w.size() != 4 || !ToF32(w[1], &f[0]) || !ToU32(w[2], &n[0]) || !ToU32(w[3], &n[1]) || n[0] > 128 ||
@@ -458,6 +486,16 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             if (w.size() != 3 || !ToF32(w[1], &f[0]) || !ToF32(w[2], &f[1]))
                 return *pError = where + "quad needs WIDTH HEIGHT", false;
             keepState(PacketFromMesh(MakeQuadMesh(f[0], f[1])));
+        } else if (w[0] == "netgrid") {
+            if (w.size() != 5 || !ToF32(w[1], &f[0]) || !ToF32(w[2], &f[1]) || !ToF32(w[3], &f[2]) ||
+                !ToF32(w[4], &f[3]) || f[0] < 2 || f[1] < 2 || f[0] * f[1] > 4096)
+                return *pError = where + "netgrid needs COLS ROWS (2 or more, 4096 vertices at most) WIDTH HEIGHT", false;
+            GlgPacket strip = PacketFromMesh(MakeNetGridMesh(static_cast<u32>(f[0]), static_cast<u32>(f[1]), f[2], f[3]));
+            strip.m_primType = 1; // triangle strip
+            // The cloth reads the streams by place: position, normal, colour, texture coordinates.
+            GlgStream colour{2, 4, std::vector<u8>(strip.m_streams[0].m_data.size() / 3, 0xFF)};
+            strip.m_streams.insert(strip.m_streams.begin() + 2, colour);
+            keepState(strip);
         } else if (w[0] == "obj") {
             std::string objText, why;
             GlgMesh mesh;

@@ -22,6 +22,8 @@ bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pO
 //   model NAME                     a new model named by the name's hash
 //   packet                         a new packet of the current model
 //   sphere RADIUS SLICES STACKS | box X Y Z | quad WIDTH HEIGHT | obj FILE
+//   netgrid COLS ROWS WIDTH HEIGHT  a goal net: a grid in the y-z plane (y centred, z from 0 up), white, as one
+//                                   triangle strip, as the goal-net cloth reads it
 //   program NAME                   (the rest of the line)
 //   texture SLOT NAME              SLOT: diffuse detail shadow selfillum gloss bumplocal
 //   raster FIELD VALUE             FIELD: depthtest depthwrite depthfunc alphatest alphatestref alphablend
@@ -39,6 +41,8 @@ struct GlgMesh {
 GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks);
 GlgMesh MakeBoxMesh(f32 x, f32 y, f32 z);
 GlgMesh MakeQuadMesh(f32 width, f32 height);
+// The net grid's mesh; its indices are one triangle strip.
+GlgMesh MakeNetGridMesh(u32 cols, u32 rows, f32 width, f32 height);
 // OBJ subset: v, vt, vn and f with 3 or more corners (v, v/t, v//n, v/t/n; negative indices count back).
 bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError);
 // The packet drawing the mesh (triangle list, indexed).

@@ -20,8 +20,8 @@ const sCornerSegment cField::mCorners[4] = {
     {{{{kCornerRadius - kHalfLength, kHalfWidth - kCornerRadius}}}, 16384, 32768, kCornerRadius},
     {{{{kCornerRadius - kHalfLength, kCornerRadius - kHalfWidth}}}, 32768, 49152, kCornerRadius},
     {{{{kHalfLength - kCornerRadius, kCornerRadius - kHalfWidth}}}, 49152, 0, kCornerRadius}};
-const float cField::mfPenaltyBoxX = 13.5f;
-const float cField::mfPenaltyBoxY = 4.5f;
+float cField::mfPenaltyBoxX = 13.5f;
+float cField::mfPenaltyBoxY = 4.5f;
 cNet* cField::mpNet[2] = {nullptr, nullptr};
 
 float cNet::m_fNetWidth = 1.0f;

@@ -65,12 +65,18 @@ public:
     static float GetSidelineY(unsigned int side);
     static float GetPenaltyBoxX(unsigned int side);
     static float GetPenaltyBoxY() { return mfPenaltyBoxY; }
+    // The penalty box's half sizes from the stadium's penalty-corner helper.
+    static void SetPenaltyBox(float x, float y)
+    {
+        mfPenaltyBoxX = x;
+        mfPenaltyBoxY = y;
+    }
     static float GetCornerRadius();
 
     static const zkVector3 mv3FieldPosition; // (half length, half width, 0)
     static const sSideLinePlane mSidelines[4];
     static const sCornerSegment mCorners[4];
-    static const float mfPenaltyBoxX;
-    static const float mfPenaltyBoxY;
+    static float mfPenaltyBoxX; // half sizes of the penalty box; the stadium may set them
+    static float mfPenaltyBoxY;
     static cNet* mpNet[2]; // the negative-x (home) goal and the positive-x (away) goal
 };

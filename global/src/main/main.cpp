@@ -60,6 +60,8 @@
 #include "global/src/world/ScreenEffects.h"
 #include "platform/card/CARD.h"
 #include "platform/os/OS.h"
+#include "global/src/db/DbServices.h"
+#include "global/src/world/WorldLoaders.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
@@ -343,6 +345,7 @@ void Initialize()
     Wiper::Instance()->Initialize();
     DepthOfFieldManager::Instance()->Initialize();
     FlareHandler::Instance()->Initialize();
+    g_dbServices.GetStadiumFilename = WorldLoader::GetStadiumFilename;
     glAppStartup();
 
     BeginFrameTask::s_GameplaySkin = SkinFromWord(config.Get<const char*>("Skinning", "both"));

@@ -103,12 +103,12 @@ bool PhysicsLoader::StartLoad(LoadingManager*)
     BasicStadium* stadium = BasicStadium::GetCurrentStadium();
     if (NetMesh::s_bAnimatedNetMeshEnabled && stadium != nullptr) {
         GameNetMeshHook::Install();
-        const char* base = stadium->m_szBaseName != nullptr ? stadium->m_szBaseName : "";
+        const char* base = stadium->m_szBaseName;
         InitialiseNetMesh(NetMesh::spPositiveXNetMesh, base, "/NetMesh");
         InitialiseNetMesh(NetMesh::spNegativeXNetMesh, base, "/NetMesh01");
     }
     if (stadium != nullptr)
-        ConstructStaticPhysicsPrimitives(stadium->m_pPhysicsData);
+        ConstructStaticPhysicsPrimitives(stadium->m_pPhysicsData.get());
     return true;
 }
 

@@ -29,27 +29,6 @@ void DepthOfFieldManager::Update()
     zkCallTrace::Record("DepthOfFieldManager::Update");
 }
 
-FlareHandler* FlareHandler::Instance()
-{
-    static FlareHandler instance;
-    return &instance;
-}
-
-void FlareHandler::Initialize()
-{
-    mbInitialized = true;
-}
-
-void FlareHandler::Render()
-{
-    zkCallTrace::Record("FlareHandler::Render");
-}
-
-void FlareHandler::Cleanup()
-{
-    zkCallTrace::Record("FlareHandler::Cleanup");
-}
-
 WorldDarkening* WorldDarkening::Instance()
 {
     static WorldDarkening instance;

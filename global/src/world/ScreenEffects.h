@@ -1,8 +1,9 @@
 // Screen effects of the stadium: depth of field, lens flares, blur, darkening, the special-shot meter, the player
-// indicators and photo flashes. (Stand-in: records its calls on the call trace until the world lands.)
+// indicators and photo flashes (the lens flares are in FlareHandler.h). (Stand-in: records its calls on the call trace until the world lands.)
 #pragma once
 
 #include "global/src/world/BlurManager.h"
+#include "global/src/world/FlareHandler.h"
 
 class DepthOfFieldManager {
 public:
@@ -13,15 +14,6 @@ public:
     void Update();
     bool mbInitialized = false;
     bool mbOn = false;
-};
-
-class FlareHandler {
-public:
-    static FlareHandler* Instance();
-    void Initialize();
-    void Render();
-    void Cleanup();
-    bool mbInitialized = false;
 };
 
 class WorldDarkening {

@@ -1,59 +1,77 @@
-// Loader stand-ins (the graphics loader is in GraphicsLoader.cpp): each completes at once; the world loader makes
-// a world current that holds the gameplay drawables (ball, power-up masters, goal nets) and sizes the goals.
+// The world loader and the stadium table (the graphics loader is in GraphicsLoader.cpp), and the characters'
+// loader stand-in. Each completes at once.
 #include "global/src/world/WorldLoaders.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
-#include "engine/global/src/core/zkString.h"
-#include "global/src/ai/PowerupAward.h"
-#include "global/src/ai/cField.h"
-#include "global/src/world/BasicStadium.h"
-#include "global/src/world/DrawableObject.h"
+#include "engine/global/src/core/zkDebug.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/os/OS.h"
 
 #include <cstdio>
-#include <memory>
-#include <vector>
+#include <iterator>
 
 WorldLoader TheWorldLoader;
 NPCLoader TheNPCLoader;
 
 namespace {
-World s_world;
-// The drawables the stand-in world loaded; the loader owns them.
-std::vector<std::unique_ptr<DrawableModel>> s_loaded;
 
-void AddLoaded(const char* name)
+struct StadiumEntry {
+    const char* mpLevelName;
+    eTerrain mStartTerrain;
+};
+const StadiumEntry kStadiums[] = {{"Zibbo_Stadium", T_Grass},  {"The_Palace", T_Grass},     {"Brumm_Vessa", T_Wood},
+                                  {"Gorrik_Stadium", T_Concrete}, {"Jorvel_Stadium", T_BlueGrass},
+                                  {"Super_Stadium", T_Metal}, {"Skarnhold", T_Metal}};
+static_assert(std::size(kStadiums) == MAX_STADIUMS);
+eTerrain s_stadiumTerrain[MAX_STADIUMS] = {T_Grass, T_Grass, T_Wood, T_Concrete, T_BlueGrass, T_Metal, T_Metal};
+
+bool InTable(eStadiumID stadium)
 {
-    s_loaded.push_back(std::make_unique<DrawableModel>());
-    s_world.AddDrawableObject(zkStringLowerHash(name), s_loaded.back().get());
+    return stadium >= 0 && stadium < MAX_STADIUMS;
 }
+
 } // namespace
 
 bool WorldLoader::StartLoad(LoadingManager*)
 {
     zkCallTrace::Record("TheWorldLoader");
-    WorldManager::s_World = &s_world;
-    s_world.mDrawables.clear();
-    s_loaded.clear();
-    // The ball and the master models the power-ups clone.
-    static const char* const kModels[] = {"gameplay/ball",     "gameplay/greenpuck", "gameplay/redpuck",
-                                          "gameplay/spikepuck", "gameplay/bluepuck",  "gameplay/slick",
-                                          "gameplay/fusebug"};
-    for (const char* name : kModels)
-        AddLoaded(name);
-    // The static goal nets, named after the stadium.
-    const BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    for (const char* net : {"/NetMesh", "/NetMesh01"}) {
-        char name[128];
-        std::snprintf(name, sizeof(name), "%s%s", stadium->m_szBaseName != nullptr ? stadium->m_szBaseName : "", net);
-        AddLoaded(name);
+    const eStadiumID stadium = GameInfoManager::Exists() ? GameInfoManager::Instance()->GetStadium() : STAD_ZIBBO_STADIUM;
+    const char* level = GetStadiumFilename(stadium);
+    if (level == nullptr || !WorldManager::LoadWorld(level, mTEMP_FOR_FE)) {
+        // Nothing of a match works without its stadium: leave no half world and end the program.
+        zkPrintf("Error: Failed to load the game world '%s'.\n", level != nullptr ? level : "");
+        WorldManager::DestroyWorld();
+        OSRequestQuitWithStatus(1);
     }
-    // The stadium's goals: 3 m wide, 1.8 m high, posts 6 cm thick standing on the goal line.
-    cNet::SetNetDimensions(3.0f, 1.8f, 0.06f, 0.0f);
-    cField::SetFieldDimensions(0.0f, 0.0f, 0.0f);
-    // The stadium's power-up models, cloned from the masters once the world holds them.
-    InitializePowerups();
     return true;
+}
+
+const char* WorldLoader::GetStadiumFilename(eStadiumID stadium)
+{
+    return InTable(stadium) ? kStadiums[stadium].mpLevelName : nullptr;
+}
+
+void WorldLoader::SetStadiumTerrain(eStadiumID stadium, const char* terrain)
+{
+    if (!InTable(stadium))
+        return;
+    const eTerrain found = FindTerrainByName(terrain);
+    if (found == T_Num)
+        zkPrintf("Warning: stadium %s: pitch \"%s\" is not a terrain; the effects take it as grass\n",
+                 kStadiums[stadium].mpLevelName, terrain != nullptr ? terrain : "");
+    s_stadiumTerrain[stadium] = found;
+}
+
+eTerrain WorldLoader::GetStadiumTerrain(eStadiumID stadium)
+{
+    return InTable(stadium) ? s_stadiumTerrain[stadium] : T_Num;
+}
+
+void WorldLoader::ResetStadiumTerrains()
+{
+    for (s32 i = 0; i < MAX_STADIUMS; ++i)
+        s_stadiumTerrain[i] = kStadiums[i].mStartTerrain;
 }
 
 bool NPCLoader::StartLoad(LoadingManager*)

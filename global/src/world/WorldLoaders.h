@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/global/src/loader/zkLoadingManager.h"
+#include "global/src/db/GameIDs.h"
+#include "global/src/world/Terrain.h"
 
 // Effect meshes and textures, shadows, emissions and particle definitions, all loaded at once in StartLoad.
 class GraphicsLoader : public Loader {
@@ -21,6 +23,16 @@ public:
     bool StartLoad(LoadingManager* manager) override;
     const char* GetName() override { return "World"; }
     bool mTEMP_FOR_FE = false; // load for the front end (cleared before a match)
+
+    // The level name of a stadium ("Zibbo_Stadium", ...), or null for an id outside the table.
+    static const char* GetStadiumFilename(eStadiumID stadium);
+    // Stores the terrain named exactly `terrain` for the stadium (T_Num, with a warning, for a name not in the
+    // terrain table); nothing for an id outside the table.
+    static void SetStadiumTerrain(eStadiumID stadium, const char* terrain);
+    // The stadium's stored terrain (its start terrain until set); T_Num for an id outside the table.
+    static eTerrain GetStadiumTerrain(eStadiumID stadium);
+    // Every stadium back to its start terrain.
+    static void ResetStadiumTerrains();
 };
 
 // The stadium's non-player characters.

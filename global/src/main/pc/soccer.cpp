@@ -209,7 +209,8 @@ int main(int argc, char** argv)
         if (gxHostPollQuit())
             OSRequestQuit();
     }
-    if (frames > 0 && pass == frames) {
+    const int status = OSQuitStatus();
+    if (status == 0 && frames > 0 && pass == frames) {
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);
         // What the sound kit was asked to do (a headless run records it): the same run hears the same.
@@ -221,5 +222,5 @@ int main(int argc, char** argv)
     // The match and the shell are torn down before the host goes.
     ShutdownForTests();
     gxHostShutdown();
-    return 0;
+    return status;
 }

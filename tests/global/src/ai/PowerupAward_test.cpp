@@ -92,24 +92,14 @@ protected:
     void LoadStadium(bool biterOut, bool villainOut)
     {
         WorldManager::s_World = &mWorld;
-        NPCManager* npcs = BasicStadium::GetCurrentStadium()->mpNPCManager;
-        if (mRestoreNPCs == nullptr)
-            mRestoreNPCs.reset(npcs);
+        if (mWorld.mpNPCManager == nullptr)
+            mWorld.mpNPCManager = new NPCManager;
+        NPCManager* npcs = mWorld.mpNPCManager;
         npcs->mbHasSnapjaw = npcs->mbHasVorgath = true;
         npcs->mSnapjaw.mbHidden = !biterOut;
         npcs->mVorgath.mState = villainOut ? VORGATH_STATE_ATTACKING : VORGATH_STATE_HIDDEN;
     }
-    // Puts the stadium characters back as the other tests expect them.
-    struct NPCReset {
-        void operator()(NPCManager* npcs) const
-        {
-            npcs->mbHasSnapjaw = npcs->mbHasVorgath = false;
-            npcs->mSnapjaw.mbHidden = true;
-            npcs->mVorgath.mState = VORGATH_STATE_HIDDEN;
-        }
-    };
-    World mWorld;
-    std::unique_ptr<NPCManager, NPCReset> mRestoreNPCs;
+    BasicStadium mWorld{"Arena"};
 };
 
 } // namespace

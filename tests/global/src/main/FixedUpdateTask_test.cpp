@@ -16,6 +16,7 @@
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/os/OS.h"
+#include "tests/global/src/world/TestStadium.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         CreateGame();
         NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
         // The loaders' order in the game: the physics world exists before the ball's body is made in it.
-        TheWorldLoader.StartLoad(nullptr);
+        LoadTestStadium();
         ThePhysicsLoader.StartLoad(nullptr);
         TheAILoader_StartLoad();
         zkCallTrace::Clear();

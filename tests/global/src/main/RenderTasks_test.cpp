@@ -34,8 +34,11 @@
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tools/gl/GlTexelEncoder.h"
+#include "tests/global/src/world/TestStadium.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cmath>
 
@@ -170,7 +173,7 @@ TEST_F(RenderTasksTest, ModelTypePerSkinningSetting)
         BeginFrameTask::s_GameplaySkin = c.mGameplay;
         BeginFrameTask::s_ReplaySkin = c.mReplay;
         if (c.mbWorld)
-            TheWorldLoader.StartLoad(nullptr);
+            LoadTestStadium();
         else
             WorldManager::DestroyWorld();
         g_pGame->mbCaptainShotToScoreOn = c.mbSpecialShot;
@@ -190,12 +193,14 @@ TEST_F(RenderTasksTest, LastFramesShadowPartitionsAreClearedAndTheShadowLightKep
 {
     for (int partition : {0, 9})
         SetCharacterShadowUpdated(partition, true);
-    TheWorldLoader.StartLoad(nullptr);
-    LightObject light;
-    WorldManager::s_World->m_pShadowLight = &light;
+    LoadTestStadium();
+    auto light = std::make_unique<LightObject>();
+    light->m_emitFlags = LF_SHADOW;
+    const LightObject* shadow = light.get();
+    WorldManager::s_World->AddLight(std::move(light));
     GameRenderTask task;
     task.Run(0.02f);
-    EXPECT_EQ(&light, WorldManager::s_World->m_pShadowLight);
+    EXPECT_EQ(shadow, WorldManager::s_World->m_pShadowLight);
     for (const char* name : {"target/pshadow_updated00", "target/pshadow_updated09"}) {
         zkVector4 c;
         ASSERT_TRUE(glConstantGet(name, c));
@@ -239,6 +244,11 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
     GLMaterialList materials;
     materials.SetMaterials(1, &eyes);
     g_pCharacters[3]->m_pBlinker = new Blinker("test", 1, &materials, nullptr, eyes.materialID);
+    struct CountingWorld : World {
+        void Render() override { ++mRenders; }
+        int mRenders = 0;
+    } world;
+    WorldManager::s_World = &world;
     GameRenderTask task;
     ScopedCallTrace trace;
     SetState(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
@@ -247,7 +257,7 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
         EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find(name))).mfValue) << name;
     EXPECT_EQ(0.0f, g_pCharacters[3]->m_pBlinker->mfTime);
     EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("Presentation::Update"))).mfValue);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("WorldManager::RenderWorld"));
+    EXPECT_EQ(1, world.mRenders);
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::RenderSnapshotAt"));
     // Entered from play, the pause menu keeps the inventory and indicators going.
     EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("GLInventory::Update"))).mfValue);
@@ -257,6 +267,7 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
     SetState(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     task.Run(0.02f);
     EXPECT_FLOAT_EQ(0.02f, g_pCharacters[3]->m_pBlinker->mfTime);
+    WorldManager::s_World = nullptr;
 }
 
 TEST_F(RenderTasksTest, ReplayBackwardsAdvancesTheInventoryByThePositiveAmount)
@@ -276,13 +287,16 @@ TEST_F(RenderTasksTest, ReplayBackwardsAdvancesTheInventoryByThePositiveAmount)
 
 TEST_F(RenderTasksTest, WithoutTheWorldShownOnlyTheShadowLightIsUpdated)
 {
-    TheWorldLoader.StartLoad(nullptr);
+    LoadTestStadium();
+    LightObject light;
+    light.m_emitFlags = LF_SHADOW;
+    WorldManager::s_World->AddLight(std::make_unique<LightObject>(light));
     GameRenderTask task;
     g_bRenderWorld = false;
     ScopedCallTrace trace;
     task.Run(0.02f);
-    const std::vector<std::string> want = {"World::GetShadowLight"};
-    EXPECT_EQ(want, TraceNames());
+    EXPECT_EQ(std::vector<std::string>{}, TraceNames());
+    EXPECT_NE(nullptr, WorldManager::s_World->m_pShadowLight);
 }
 
 TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)

@@ -36,6 +36,7 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BlurManager.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/os/OS.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,9 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     ASSERT_NE(nullptr, g_pGame);
     ASSERT_NE(nullptr, g_pBall);
     EXPECT_NE(nullptr, g_pCharacters[9]);
-    EXPECT_NE(nullptr, WorldManager::s_World);
+    // Without a disc the stadium cannot load: no half world is left and the program is asked to end.
+    EXPECT_EQ(nullptr, WorldManager::s_World);
+    EXPECT_EQ(1, OSQuitStatus());
     EXPECT_EQ(0u, mLoading.m_NumEntries);
     // Three handlers: the match's AI, its goalkeepers and the statistics.
     EXPECT_EQ(mHandlersAtStart + 3, zkDLRingCountElements(g_pEventManager->m_handlerList));

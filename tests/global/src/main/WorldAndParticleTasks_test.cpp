@@ -7,30 +7,45 @@
 #include "global/src/main/PlatPadUpdateTask.h"
 #include "global/src/main/WorldUpdateTask.h"
 #include "global/src/main/main.h"
+#include "global/src/world/WorldManager.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+// A world that notes its steps.
+struct StepWorld : World {
+    void Update(f32 dt) override { mUpdates.push_back(dt); }
+    void UpdateInReplay(f32 dt) override { mReplayUpdates.push_back(dt); }
+    std::vector<f32> mUpdates;
+    std::vector<f32> mReplayUpdates;
+};
 
 TEST(WorldUpdateTask, StandsStillWhenPausedOnly)
 {
     const struct {
         u32 mState;
         eFEState mFEState;
-        float mfWant;
+        bool mbUpdate;       // the world's own step
+        bool mbReplayUpdate; // the step every state gets
     } cases[] = {
-        {GAMESTATE_PLAY, eFE_PAUSE, 0.02f},
-        {GAMESTATE_INGAME_MENU, eFE_PAUSE, 0.0f},
-        {GAMESTATE_INGAME_MENU, eFE_START_SCREEN, 0.02f},
-        {GAMESTATE_REPLAY_PRESENTATION, eFE_PAUSE, 0.02f},
+        {GAMESTATE_PLAY, eFE_PAUSE, true, true},
+        {GAMESTATE_INGAME_MENU, eFE_PAUSE, false, false},
+        {GAMESTATE_INGAME_MENU, eFE_START_SCREEN, true, true},
+        {GAMESTATE_REPLAY_PRESENTATION, eFE_PAUSE, false, true},
+        {GAMESTATE_DEBUG_REPLAY, eFE_PAUSE, false, true},
     };
     zkTaskManager::Startup(GAMESTATE_PLAY);
     WorldUpdateTask task;
     for (const auto& c : cases) {
-        ScopedCallTrace trace;
+        StepWorld world;
+        WorldManager::s_World = &world;
         zkTaskManager::m_pInstance->m_CurrState = c.mState;
         FrontEnd::m_feStateCurrent = c.mFEState;
         task.Run(0.02f);
-        ASSERT_EQ(1u, zkCallTrace::Count());
-        EXPECT_EQ(c.mfWant, zkCallTrace::Get(0).mfValue) << c.mState;
+        EXPECT_EQ(c.mbUpdate ? std::vector<f32>{0.02f} : std::vector<f32>{}, world.mUpdates) << c.mState;
+        EXPECT_EQ(c.mbReplayUpdate ? std::vector<f32>{0.02f} : std::vector<f32>{}, world.mReplayUpdates) << c.mState;
+        WorldManager::s_World = nullptr;
     }
     FrontEnd::m_feStateCurrent = eFE_START_SCREEN;
     zkTaskManager::Shutdown();

@@ -10,6 +10,7 @@
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/physics/NetModelTestData.h"
 #include "tests/global/src/physics/BallTestWorld.h"
+#include "tests/global/src/world/TestStadium.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,8 +47,7 @@ protected:
     {
         ASSERT_TRUE(glxInitMemory());
         GLInventory::Create();
-        TheWorldLoader.StartLoad(nullptr);
-        BasicStadium::GetCurrentStadium()->m_szBaseName = "Arena";
+        LoadTestStadium("Arena");
         const std::vector<u8> file = NetModelFile(1, {NetPacket(BackNet())});
         mpPositiveModel = LoadNetModel(file);
         mpNegativeModel = LoadNetModel(file);

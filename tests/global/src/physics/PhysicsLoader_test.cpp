@@ -13,6 +13,8 @@
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
 
+#include "tests/global/src/world/TestStadium.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,22 +41,19 @@ class PhysicsLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TheWorldLoader.StartLoad(nullptr);
+        mpStadium = LoadTestStadium("Arena");
         NetMesh::s_bAnimatedNetMeshEnabled = true; // as every stadium load sets it
-        mpStadium = BasicStadium::GetCurrentStadium();
-        mpStadium->m_szBaseName = "Arena";
-        mpStadium->m_pPhysicsData = &mData;
+        mpStadium->m_pPhysicsData = std::make_unique<CharacterPhysicsData>();
     }
     void TearDown() override
     {
         ThePhysicsLoader.DestroyPhysics();
         NetMesh::s_bAnimatedNetMeshEnabled = false;
-        mpStadium->m_pPhysicsData = nullptr;
-        mpStadium->m_szBaseName = "";
         WorldManager::DestroyWorld();
     }
     void SetElements(std::initializer_list<CharacterPhysicsElement> elements)
     {
+        CharacterPhysicsData& mData = *mpStadium->m_pPhysicsData;
         zkFree(mData.pPhysicsElements);
         mData.physicsElementCount = static_cast<u32>(elements.size());
         mData.pPhysicsElements =
@@ -65,7 +64,6 @@ protected:
     }
 
     BasicStadium* mpStadium = nullptr;
-    CharacterPhysicsData mData;
 };
 
 constexpr float kFacingPlusX[4][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {20, 0, 1}};
@@ -158,7 +156,7 @@ TEST_F(PhysicsLoaderTest, TeardownClearsEverythingAndALoadAgainStartsFresh)
     EXPECT_EQ(nullptr, NetMesh::spPositiveXNetMesh);
     ASSERT_NE(nullptr, PhysicsNet::spPhysNetNegativeX);
     EXPECT_EQ(nullptr, PhysicsNet::spPhysNetNegativeX->mpNetMesh);
-    TheWorldLoader.StartLoad(nullptr);
+    mpStadium = LoadTestStadium("Arena");
 }
 
 TEST_F(PhysicsLoaderTest, PhysicsUpdateStepsTheWorldAndKeepsAColumnOnThePitch)

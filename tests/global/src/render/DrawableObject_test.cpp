@@ -460,7 +460,10 @@ public:
         mMode = mode;
     }
     f32 GetAnimationDuration() const override { return 2.5f; }
+    f32 GetAnimationTime() const override { return mTime; }
+    void SetAnimationTime(f32 t) override { mTime = t; }
     glModel* mpModel = nullptr;
+    f32 mTime = 0.0f;
     u32 mProgram = 0;
     GLUserBlock* mLight = nullptr;
     std::string mName;

@@ -1,10 +1,10 @@
-// The stand-in world: the gameplay drawables it holds, their ownership and clones; the optional stadium
-// characters; the motion trails.
+// The gameplay drawables' clones; the optional stadium characters; the motion trails.
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/BlurManager.h"
 #include "global/src/world/DrawableObject.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/global/src/world/TestStadium.h"
 
 #include "engine/global/src/core/zkString.h"
 
@@ -18,32 +18,9 @@ namespace {
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheWorldLoader.StartLoad(nullptr); }
+    void SetUp() override { LoadTestStadium(); }
     void TearDown() override { WorldManager::DestroyWorld(); }
 };
-
-TEST_F(WorldTest, HoldsTheBallThePowerupMastersAndTheNetsByLowerCaseHash)
-{
-    World* world = WorldManager::s_World;
-    ASSERT_NE(nullptr, world);
-    for (const char* name : {"gameplay/ball", "gameplay/greenpuck", "gameplay/redpuck", "gameplay/spikepuck",
-                             "gameplay/bluepuck", "gameplay/slick", "gameplay/fusebug", "/netmesh", "/NetMesh01"}) {
-        DrawableObject* d = world->FindDrawableObject(zkStringLowerHash(name));
-        ASSERT_NE(nullptr, d) << name;
-        EXPECT_EQ(zkStringLowerHash(name), d->m_uHashID);
-        // The loaded stadium set the power-ups up: their masters are hidden and marked.
-        const bool master = std::string(name).find("puck") != std::string::npos ||
-                            std::string(name) == "gameplay/slick" || std::string(name) == "gameplay/fusebug";
-        EXPECT_EQ(master ? kDrawablePowerupMaster : kDrawableVisible, d->m_uObjectFlags) << name;
-        EXPECT_NE(nullptr, dynamic_cast<DrawableModel*>(d)) << name;
-    }
-    EXPECT_EQ(nullptr, world->FindDrawableObject(zkStringLowerHash("gameplay/bomb")));
-    EXPECT_NE(nullptr, world->FindDrawableObject(zkStringLowerHash("powerup_generated_149")));
-    // Loading again does not pile up drawables.
-    const size_t count = world->GetNumDrawableObjects();
-    TheWorldLoader.StartLoad(nullptr);
-    EXPECT_EQ(count, world->GetNumDrawableObjects());
-}
 
 TEST_F(WorldTest, ClonesAreIndependentCopiesRegisteredByHash)
 {

@@ -1,0 +1,4 @@
+// Character drawable stand-in.
+#include "global/src/render/DrawableCharacter.h"
+
+bool DrawableCharacter::sSTSLighting = false;
