@@ -140,18 +140,9 @@ void zkFont::DrawPass(eGLView view, const char16_t* pText, u32 n, f32 x, f32 y, 
                 const f32 u0 = g->uv[0], v0 = g->uv[1];
                 const f32 u1 = u0 + w * m_InvTexSize, v1 = v0 + h * m_InvTexSize;
                 glPoly2& q = s_quads.emplace_back();
-                const f32 xs[4] = {px, px, px + w, px + w};
-                const f32 ys[4] = {y0, y0 + s * h, y0 + s * h, y0};
-                const f32 us[4] = {u0, u0, u1, u1};
-                const f32 vs[4] = {v0, v1, v1, v0};
-                for (int k = 0; k < 4; ++k) {
-                    q.pos[k].x = xs[k];
-                    q.pos[k].y = ys[k];
-                    q.uv[k].x = us[k];
-                    q.uv[k].y = vs[k];
-                }
+                q.SetupRectangle(px, y0, w, s * h, 0.0f);
+                q.SetTextureCorners(u0, v0, u1, v1);
                 q.SetColour(current);
-                q.z = 0.0f;
             }
             const u32 next = i < n && pText[i] != ESCAPE_BEGIN ? pText[i] : 0;
             px += static_cast<f32>(g->Advance + GetKern(c, next)) * m_Metrics.Spacing;

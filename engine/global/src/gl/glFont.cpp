@@ -67,18 +67,9 @@ void FillGlyph(glPoly2& quad, int code, f32 x, f32 y, const zkColour& colour)
     const f32 u1 = static_cast<f32>((cell % 8) * 8 + 8) / kFontWidth;
     const f32 v0 = static_cast<f32>((cell / 8) * 8) / kFontHeight;
     const f32 v1 = static_cast<f32>((cell / 8) * 8 + 8) / kFontHeight;
-    const f32 xs[4] = {x, x, x + kGlyphSize, x + kGlyphSize};
-    const f32 ys[4] = {y, y + kGlyphSize, y + kGlyphSize, y};
-    const f32 us[4] = {u0, u0, u1, u1};
-    const f32 vs[4] = {v0, v1, v1, v0};
-    for (int i = 0; i < 4; ++i) {
-        quad.pos[i].x = xs[i];
-        quad.pos[i].y = ys[i];
-        quad.uv[i].x = us[i];
-        quad.uv[i].y = vs[i];
-    }
+    quad.SetupRectangle(x, y, kGlyphSize, kGlyphSize, s_font.font_z);
+    quad.SetTextureCorners(u0, v0, u1, v1);
     quad.SetColour(colour);
-    quad.z = s_font.font_z;
 }
 
 int VPrint(eGLView view, f32 x, f32 y, const zkColour& colour, const char* format, va_list args)

@@ -100,6 +100,14 @@ void glPoly2::SetupRectangle(f32 x, f32 y, f32 w, f32 h, f32 depth)
     SetCorners(*this, corners, depth);
 }
 
+void glPoly2::SetTextureCorners(f32 u0, f32 v0, f32 u1, f32 v1)
+{
+    uv[0] = V2(u0, v0);
+    uv[1] = V2(u0, v1);
+    uv[2] = V2(u1, v1);
+    uv[3] = V2(u1, v0);
+}
+
 void glPoly2::SetupRotatedRectangle(f32 cx, f32 cy, f32 w, f32 h, f32 angle, f32 depth)
 {
     zkMatrix4 rot;

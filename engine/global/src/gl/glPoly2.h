@@ -12,6 +12,8 @@ public:
     // Corners (x, y), (x, y + h), (x + w, y + h), (x + w, y), texture corners (0, 0), (0, 1), (1, 1), (1, 0). A
     // depth of 1e10 keeps the current one. Colours are left alone.
     void SetupRectangle(f32 x, f32 y, f32 w, f32 h, f32 depth);
+    // Texture corners (u0, v0), (u0, v1), (u1, v1), (u1, v0), in the order of the rectangle's corners.
+    void SetTextureCorners(f32 u0, f32 v0, f32 u1, f32 v1);
     // The same rectangle centred on (cx, cy), turned by `angle` radians about the z axis.
     void SetupRotatedRectangle(f32 cx, f32 cy, f32 w, f32 h, f32 angle, f32 depth);
     // The whole 2-D screen (less the pixel-centre offset) in one colour.
