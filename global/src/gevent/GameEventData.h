@@ -24,7 +24,7 @@ class NetMesh;
     static constexpr u32 kTypeID = TypeNumber;                                                                   \
     u32 GetID() const override { return kTypeID; }
 
-class CollisionPlayerPlayerData : public EventData {
+class CollisionPlayerPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(81)
     cCharacter* pPlayer1 = nullptr;
@@ -33,21 +33,21 @@ public:
     zkVector3 player2Vel = {};
 };
 
-class CollisionChainPlayerData : public EventData {
+class CollisionChainPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(92)
     cFielder* pFielder = nullptr;
     Snapjaw* pChain = nullptr;
 };
 
-class CollisionVorgathPlayerData : public EventData {
+class CollisionVorgathPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(101)
     cFielder* pFielder = nullptr;
     Vorgath* pVorgath = nullptr;
 };
 
-class CollisionPlayerWallData : public EventData {
+class CollisionPlayerWallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(110)
     cCharacter* pPlayer = nullptr;
@@ -55,7 +55,7 @@ public:
     zkVector3 normal = {};
 };
 
-class CollisionBallWallData : public EventData {
+class CollisionBallWallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(120)
     cBall* pBall = nullptr;
@@ -75,7 +75,7 @@ struct PowerupEventInfo {
     int nThrowerPadID = -1;                 // the thrower's controller, or -1
 };
 
-class CollisionPowerupGroundData : public EventData {
+class CollisionPowerupGroundData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(133)
     zkVector3 position = {};
@@ -83,7 +83,7 @@ public:
     PowerupEventInfo pPowerup;
 };
 
-class CollisionBallGroundData : public EventData {
+class CollisionBallGroundData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(143)
     cBall* pBall = nullptr;
@@ -93,7 +93,7 @@ public:
     float fVecZComponent = 0.0f;
 };
 
-class CollisionPowerupWallData : public EventData {
+class CollisionPowerupWallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(155)
     PowerupEventInfo pPowerup;
@@ -101,7 +101,7 @@ public:
     zkVector3 normal = {};
 };
 
-class CollisionPlayerBallData : public EventData {
+class CollisionPlayerBallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(165)
     cCharacter* pPlayer = nullptr;
@@ -109,14 +109,14 @@ public:
     s32 mBoneIndex = 0; // the physics bone that touched
 };
 
-class CollisionPlayerShootToScoreBallData : public EventData {
+class CollisionPlayerShootToScoreBallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(181)
     cFielder* pFielder = nullptr;
     cBall* pBall = nullptr;
 };
 
-class CollisionPlayerPuckData : public EventData {
+class CollisionPlayerPuckData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(190)
     cPlayer* pPlayer = nullptr;
@@ -125,14 +125,14 @@ public:
     zkVector3 v3CollisionVelocity = {};
 };
 
-class CollisionPlayerFreezeData : public EventData {
+class CollisionPlayerFreezeData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(201)
     cPlayer* pPlayer = nullptr;
     PowerupEventInfo pPowerup;
 };
 
-class CollisionPlayerSlickData : public EventData {
+class CollisionPlayerSlickData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(210)
     cPlayer* pPlayer = nullptr;
@@ -141,7 +141,7 @@ public:
     zkVector3 v3CollisionLocation = {};
 };
 
-class CollisionFusebugData : public EventData {
+class CollisionFusebugData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(221)
     zkVector3 v3ExplosionLocation = {};
@@ -151,7 +151,7 @@ public:
     bool bIsFreezeBomb = false;
 };
 
-class CollisionExplosionFragmentPlayerData : public EventData {
+class CollisionExplosionFragmentPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(234)
     cPlayer* pPlayer = nullptr;
@@ -159,7 +159,7 @@ public:
     zkVector3 v3CollisionVelocity = {};
 };
 
-class CollisionPowerupStatsData : public EventData {
+class CollisionPowerupStatsData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(244)
     cFielder* pThrower = nullptr;
@@ -167,7 +167,7 @@ public:
 };
 
 // The ball hit a goal post or the crossbar.
-class CollisionBallGoalpostData : public EventData {
+class CollisionBallGoalpostData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(254)
     zkVector3 v3CollisionVelocity = {};
@@ -175,21 +175,21 @@ public:
     u32 uTeamIndex = 0; // the team whose post: 0 on the negative-x half
 };
 
-class BallNetmeshEventData : public EventData {
+class BallNetmeshEventData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(264)
     NetMesh* netMesh = nullptr;
     zkVector3 v3CollisionVelocity = {};
 };
 
-class ReceiveBallData : public EventData {
+class ReceiveBallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(273)
     cPlayer* pReceiver = nullptr;
     u32 eResult = 0; // the reception's result code
 };
 
-class PassBallData : public EventData {
+class PassBallData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(289)
     cPlayer* pPasser = nullptr;
@@ -197,7 +197,7 @@ public:
     int mPasserControllerID = -1;
 };
 
-class GoalieSaveData : public EventData {
+class GoalieSaveData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(300)
     static constexpr u32 kSTSMask = 0x80000000u;      // the save was against a shoot-to-score shot
@@ -213,13 +213,13 @@ public:
     u32 uSaveWord = 0; // isSTS in the top bit, saveType in the 31 below
 };
 
-class ShotAtGoalData : public EventData {
+class ShotAtGoalData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(312)
     cPlayer* pShooter = nullptr;
 };
 
-class PenaltyData : public EventData {
+class PenaltyData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(320)
     cFielder* pFouler = nullptr;
@@ -227,14 +227,14 @@ public:
     float fPenaltyWorth = 0.0f; // power-up meter worth of the foul
 };
 
-class PowerupData : public EventData {
+class PowerupData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(330)
     cFielder* pAwarder = nullptr;
     float fAwardWorth = 0.0f; // added to the team's power-up meter
 };
 
-class CharacterDirectionData : public EventData {
+class CharacterDirectionData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(355)
     const zkVector3* home = nullptr; // four positions, one per home fielder, given by the cut-scene
@@ -252,7 +252,7 @@ enum eGoalType : u16 {
     CAPTAIN_SHOOT_TO_SCORE = 6,
 };
 
-class GoalScoredData : public EventData {
+class GoalScoredData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(376)
     u8 uTeamIndex = 0;       // scoring team
@@ -264,7 +264,7 @@ public:
     cPlayer* pLastTouch[2] = {};   // last fielder touch per team side
 };
 
-class PlayerAttackData : public EventData {
+class PlayerAttackData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(390)
     cPlayer* pAttacker = nullptr;
@@ -273,14 +273,14 @@ public:
     float fAttackIntensity = 0.0f;
 };
 
-class NISData : public EventData {
+class NISData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(401)
     u32 Type = 0;
     zkVector3 v3CollisionLocation = {};
 };
 
-class PowerupUsedEventData : public EventData {
+class PowerupUsedEventData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(411)
     ePowerUpType Type = POWERUP_NONE;
@@ -288,7 +288,7 @@ public:
     cCharacter* Target = nullptr;
 };
 
-class PowerupHitPlayerEventData : public EventData {
+class PowerupHitPlayerEventData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(421)
     ePowerUpType Type = POWERUP_NONE;

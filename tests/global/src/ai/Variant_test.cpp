@@ -54,7 +54,7 @@ TEST(Variant, HashesByTag)
         {"float 7.9", Float(7.9f), 7u},
         {"float beyond 32 bits", Float(5e9f), 0xFFFFFFFFu},
         {"float NaN", Float(std::numeric_limits<float>::quiet_NaN()), 0u},
-        {"vector", Vector(1.5f, 2.0f, 3.9f), 1u | (2u ^ 3u)},
+        {"vector", Vector(1.5f, 2.0f, 3.9f), 1u | (0x2u ^ 0x3u)},
         {"bool", b, 1u},
         {"char sign-extended", c, 0xFFFFFFFFu},
         {"short sign-extended", s, 0xFFFFFFFEu},

@@ -132,7 +132,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     g_pGame->m_pGameClock->m_fTimer = g_pGame->m_fGameDuration - 0.05f;
     RunUntil([this] { return In(cGame::GS_OVERTIME); }, 100);
     ASSERT_TRUE(In(cGame::GS_OVERTIME));
-    RunUntil([this] { return g_pGame->GetGameTime() > g_pGame->m_fGameDuration + 0.5f; }, 100);
+    RunUntil([] { return g_pGame->GetGameTime() > g_pGame->m_fGameDuration + 0.5f; }, 100);
     EXPECT_TRUE(In(cGame::GS_OVERTIME)) << "the clock runs on past the duration";
 
     // The golden goal ends the match; 1.4 s later the closing presentation, whose end posts event 3.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 50.0f;
-
 class PhysicsPowerupTest : public PowerupTestWorld {
 protected:
     // A contact of `self` with `other` at `at`, its normal pointing into `self`.

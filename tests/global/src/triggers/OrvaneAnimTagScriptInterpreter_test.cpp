@@ -51,7 +51,7 @@ protected:
         TriggerGameTest::TearDown();
     }
     // Installs `triggers` on the clip "kick" (30 keys) of a new interpreter.
-    cSAnim* Setup(const std::vector<TriggerDesc>& triggers, bool fire)
+    cSAnim* Install(const std::vector<TriggerDesc>& triggers, bool fire)
     {
         cSAnim* clip = sanim_test::Bind(mClips, sanim_test::File(sanim_test::EmptyClip("kick", 30, 1)));
         TriggerFileDesc d;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(OrvaneAnimTagScriptInterpreterTest, NativesPlayByNameAtTheirVolumes)
 {
-    cSAnim* clip = Setup({Trigger(3, "a", "Loud"), Trigger(20, "b", "Step")}, true);
+    cSAnim* clip = Install({Trigger(3, "a", "Loud"), Trigger(20, "b", "Step")}, true);
     cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
     c.Update(0.2f);
     EXPECT_EQ((std::vector<std::string>{Call("Audio::PlayWorldSFXbyStr", 50), Call("Audio::PlayWorldSFXbyStr", 100)}),
@@ -87,7 +87,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, UnknownNativeFinishesTheScriptAndTheT
 {
     fxDefineGroup("landing");
     g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
-    cSAnim* clip = Setup({Trigger(3, "landing", "Bad")}, true);
+    cSAnim* clip = Install({Trigger(3, "landing", "Bad")}, true);
     cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
     zkCapturePrints prints;
     c.Update(0.2f);
@@ -99,7 +99,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, UnknownNativeFinishesTheScriptAndTheT
 TEST_F(OrvaneAnimTagScriptInterpreterTest, WithFiringOffScriptsRunButTheHandlerIsNotCalled)
 {
     g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
-    cSAnim* clip = Setup({Trigger(3, "landing", "Step"), Trigger(4, "landing")}, false);
+    cSAnim* clip = Install({Trigger(3, "landing", "Step"), Trigger(4, "landing")}, false);
     cPN_SAnimController c(clip, nullptr, PM_HOLD, nullptr, 0, false);
     c.Update(0.2f);
     EXPECT_EQ(std::vector<std::string>{Call("Audio::PlayCharSFXbyStr", 100)}, Trace());
@@ -111,7 +111,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, FiredTriggersTakeTheirRecordFromThePo
     SlotPool<AnimTriggerCallbackInfo>& pool = AnimTriggerCallbackInfo::m_SlotPool;
     fxDefineGroup("landing");
     g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
-    cSAnim* clip = Setup({Trigger(3, "landing")}, true);
+    cSAnim* clip = Install({Trigger(3, "landing")}, true);
     // Creating the interpreter emptied the pool; the fired trigger's record makes its first block again and is
     // given back.
     EXPECT_EQ(nullptr, pool.m_BlockList);
@@ -143,7 +143,7 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
     MakeHuman(1);
     g_pBall->m_pOwner = static_cast<cPlayer*>(g_pCharacters[1]);
     g_pCurrentlyUpdatingCharacter = g_pCharacters[1];
-    cSAnim* clip = Setup({Trigger(3, "step", "Step"), TriggerDesc{3, 0xc9f4f4b0u, "", 0xFFFFFFFFu},
+    cSAnim* clip = Install({Trigger(3, "step", "Step"), TriggerDesc{3, 0xc9f4f4b0u, "", 0xFFFFFFFFu},
                           Trigger(9, "landing"), TriggerDesc{15, 0xb26140f5u, "", 0xFFFFFFFFu},
                           Trigger(24, "ball_impact")},
                          true);

@@ -187,7 +187,7 @@ TEST(zkRandomf, RangeAndExactMaximum) {
     EXPECT_NE(2147483647u, seed);
 
     seed = 0x12345678u;
-    const f32 want = 0x12345678u * 4.656613e-10f * 3.0f;
+    const f32 want = static_cast<f32>(0x12345678u) * 4.656613e-10f * 3.0f;
     EXPECT_FLOAT_EQ(want, zkRandomf(3.0f, &seed));
     EXPECT_EQ(0x807D9BE9u, seed);
     for (s32 i = 0; i < 1000; ++i) {

@@ -55,7 +55,7 @@ protected:
         EXPECT_NE(nullptr, c);
         return c;
     }
-    bool Setup(const std::vector<u8>& bytes)
+    bool Install(const std::vector<u8>& bytes)
     {
         const BinaryTriggerFile file(bytes.data(), static_cast<u32>(bytes.size()), "test.trg");
         return mScript.SetupAnimationTriggers(file, &mClips);
@@ -81,7 +81,7 @@ TEST_F(AnimTagScriptInterpreterTest, InstallsNormalisedTimesNewestFirst)
     TriggerFileDesc d;
     d.m_Clips = {{"run", {Trigger(15, "mid"), Trigger(0, "start"), Trigger(30, "end")}}};
     d.m_Bytecode = Assemble(kCode);
-    ASSERT_TRUE(Setup(TrgFile(d)));
+    ASSERT_TRUE(Install(TrgFile(d)));
 
     std::vector<f32> times;
     for (const cSAnimCallback* cb = run->GetCallbackList(); cb != nullptr; cb = cb->next)
@@ -99,7 +99,7 @@ TEST_F(AnimTagScriptInterpreterTest, FiresInStepOrderWithScriptsBeforeTheTrigger
     d.m_Clips = {{"run", {Trigger(0, "zero", "One"), Trigger(10, "a", "One"), Trigger(10, "b", "Two"),
                           Trigger(20, "none")}}};
     d.m_Bytecode = Assemble(kCode);
-    ASSERT_TRUE(Setup(TrgFile(d)));
+    ASSERT_TRUE(Install(TrgFile(d)));
 
     Play(run, 1, 0.1f);  // to frame 3
     EXPECT_EQ((std::vector<std::string>{"native 0 1", Fired("zero")}), mScript.m_Log);
@@ -118,7 +118,7 @@ TEST_F(AnimTagScriptInterpreterTest, EachTriggerRunsItsOwnFilesScript)
     TriggerFileDesc first;
     first.m_Clips = {{"run", {Trigger(10, "x", "One")}}};
     first.m_Bytecode = Assemble(kCode);
-    ASSERT_TRUE(Setup(TrgFile(first)));
+    ASSERT_TRUE(Install(TrgFile(first)));
 
     cInventory<cSAnim> other;
     cSAnim* walk = Bind(other, File(EmptyClip("walk", 30, 1)));
@@ -200,12 +200,12 @@ TEST_F(AnimTagScriptInterpreterTest, MalformedFilesInstallNothing)
     };
     for (const Case& c : cases) {
         zkCapturePrints prints;
-        EXPECT_FALSE(Setup(c.bytes)) << c.what;
+        EXPECT_FALSE(Install(c.bytes)) << c.what;
         EXPECT_NE(std::string::npos, prints.Take().find("Error: ")) << c.what;
         EXPECT_EQ(nullptr, run->GetCallbackList()) << c.what;
         EXPECT_EQ(0u, mScript.GetBytecodeCount()) << c.what;
     }
-    EXPECT_TRUE(Setup(good));
+    EXPECT_TRUE(Install(good));
     EXPECT_NE(nullptr, run->GetCallbackList());
 }
 
@@ -215,9 +215,9 @@ TEST_F(AnimTagScriptInterpreterTest, ThirtyThirdSetupIsRefused)
     d.m_Bytecode = Assemble(kCode);
     const std::vector<u8> bytes = TrgFile(d);
     for (u32 i = 0; i < AnimTagScriptInterpreter::kMaxBytecodes; ++i)
-        ASSERT_TRUE(Setup(bytes));
+        ASSERT_TRUE(Install(bytes));
     zkCapturePrints prints;
-    EXPECT_FALSE(Setup(bytes));
+    EXPECT_FALSE(Install(bytes));
     EXPECT_NE(std::string::npos, prints.Take().find("Error: "));
     EXPECT_EQ(AnimTagScriptInterpreter::kMaxBytecodes, mScript.GetBytecodeCount());
 }
