@@ -1,10 +1,11 @@
-// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table or a
-// font bundle.
+// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table, a
+// font bundle or a world file.
 #include "tools/bundle/DataLister.h"
 #include "tools/fe/FontWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlLister.h"
+#include "tools/world/WldLister.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,26 +14,33 @@
 
 namespace {
 
+struct Lister {
+    const char* mKind;
+    std::string (*mList)(const u8*, size_t);
+};
+
+constexpr Lister kListers[] = {
+    {"bundle", ListBundle}, {"chunks", ListChunks}, {"glt", ListTextureBundle}, {"glg", ListModelFile},
+    {"loc", ListStringTable}, {"font", ListFontBundle}, {"wld", ListWorldFile},
+};
+
 int Run(int argc, char** argv)
 {
-    const char* const kinds[] = {"bundle", "chunks", "glt", "glg", "loc", "font"};
-    int kind = -1;
-    for (int i = 0; argc == 3 && i < 6; ++i)
-        kind = std::strcmp(argv[1], kinds[i]) == 0 ? i : kind;
-    if (kind < 0) {
-        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg|loc|font <file>\n");
+    const Lister* lister = nullptr;
+    for (const Lister& l : kListers)
+        lister = argc == 3 && std::strcmp(argv[1], l.mKind) == 0 ? &l : lister;
+    if (lister == nullptr) {
+        std::string kinds;
+        for (const Lister& l : kListers)
+            kinds += (kinds.empty() ? "" : "|") + std::string(l.mKind);
+        std::fprintf(stderr, "usage: zklist %s <file>\n", kinds.c_str());
         return 2;
     }
     std::vector<u8> bytes;
     std::string error;
     if (!ReadInputFile(argv[2], bytes, error))
         return ToolError(error);
-    const std::string listing = kind == 0   ? ListBundle(bytes.data(), bytes.size())
-                                : kind == 1 ? ListChunks(bytes.data(), bytes.size())
-                                : kind == 2 ? ListTextureBundle(bytes.data(), bytes.size())
-                                : kind == 3 ? ListModelFile(bytes.data(), bytes.size())
-                                : kind == 4 ? ListStringTable(bytes.data(), bytes.size())
-                                            : ListFontBundle(bytes.data(), bytes.size());
+    const std::string listing = lister->mList(bytes.data(), bytes.size());
     std::fputs(listing.c_str(), stdout);
     return listing.find("Error: ") == std::string::npos ? 0 : 1;
 }
