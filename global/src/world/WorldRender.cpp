@@ -5,8 +5,12 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glFont.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
+#include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
 #include "global/src/ai/cBall.h"
@@ -33,6 +37,32 @@ bool NothingOccludes(const zkMatrix4&, f32)
 {
     zkCallTrace::Record("cCameraManager::IsObjectOccludingField");
     return false;
+}
+
+// The debug sphere of a drawn object: the debug sphere model scaled by its radius at its position, half-transparent
+// white, in the unshadowed view.
+void DrawBoundingSphere(const zkMatrix4& world, f32 radius)
+{
+    static const u32 sphere = zkStringHash("debug/sphere");
+    const glModel* model = glInventory->GetModel(sphere);
+    glModel* copy = model != nullptr ? glModelDupNoStreams(model, true, false) : nullptr;
+    if (copy == nullptr)
+        return;
+    zkMatrix4 m;
+    m.SetIdentity();
+    m.m11 = m.m22 = m.m33 = radius;
+    m.SetTranslation(world.GetTranslation());
+    const u32 matrix = glAllocMatrix();
+    glSetMatrix(matrix, m);
+    const u32 white = glGetTexture("global/white50percent");
+    for (u32 i = 0; i < copy->numPackets; ++i) {
+        glModelPacket& p = copy->packets[i];
+        p.state.matrix = matrix;
+        p.state.texture[GLTT_Diffuse] = white;
+        p.state.texconfig |= GLTT_Diffuse_bit;
+        glSetRasterState(p.state.raster, GLS_AlphaBlend, 1);
+    }
+    glViewAttachModel(GLV_Unshadowed, copy);
 }
 
 constexpr f32 kFadeStep = 0.03125f; // translucency change per frame of an occluding object
@@ -228,6 +258,8 @@ void World::RenderDrawable(DrawableObject& d, const DrawableObject* ballDrawable
     }
     UpdateTranslucency(d);
     d.Draw();
+    if (sbShowBoundingSpheres)
+        DrawBoundingSphere(d.GetWorldMatrix(), d.m_fBoundingRadius);
     ++m_uNumDrawn;
 }
 
@@ -244,7 +276,14 @@ void World::Render()
     DrawableMap& walk = sbIsHyperShootToScoreRenderingEnabled ? m_hyperSTSDrawableMap : m_drawableMap;
     for (auto& [hash, drawable] : walk)
         RenderDrawable(*drawable, ball);
-    if (sbShowCullingInfo && m_uNumSubmitted != 0)
-        zkPrintf("%d submitted, %d culled, %d ( %0.2f%% )drawn\n", m_uNumSubmitted, m_uNumSubmitted - m_uNumDrawn,
-                 m_uNumDrawn, 100.0 * m_uNumDrawn / m_uNumSubmitted);
+    if (sbShowCullingInfo && m_uNumSubmitted != 0) {
+        f32 x = 0.0f;
+        f32 y = 0.0f;
+        glFontVirtualPosToScreenCoordPos(10.0f, 0.0f, x, y);
+        glFontBegin(false);
+        glFontPrintf(GLV_Debug, x, y, "%d submitted, %d culled, %d ( %0.2f%% )drawn",
+                     static_cast<int>(m_uNumSubmitted), static_cast<int>(m_uNumSubmitted - m_uNumDrawn),
+                     static_cast<int>(m_uNumDrawn), 100.0 * m_uNumDrawn / m_uNumSubmitted);
+        glFontEnd();
+    }
 }

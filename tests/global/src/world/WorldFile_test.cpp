@@ -4,6 +4,9 @@
 
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkString.h"
+#include "engine/global/src/gl/glMatrix.h"
+#include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
@@ -355,6 +358,35 @@ TEST_F(WorldRenderTest, CullsBeyondTheRadiusAndReportsCulledObjectsOpaque)
     EXPECT_EQ(1.0f, hidden.m_translucency);
     EXPECT_EQ(2u, ViewPackets(GLV_Shadowed).size());
     (void)edge;
+}
+
+TEST_F(WorldRenderTest, DebugSwitchesDrawBoundingSpheresAndCullingFigures)
+{
+    RenderTestModel sphere(2);
+    glInventory->AddModel(zkStringHash("debug/sphere"), sphere.Model());
+    Add("drawn", 3.0f, 2.5f);
+    Add("culled", 20.0f, 1.0f);
+    Render();
+    EXPECT_TRUE(ViewPackets(GLV_Unshadowed).empty()) << "switches off: no spheres";
+    EXPECT_TRUE(ViewPackets(GLV_Debug).empty()) << "switches off: no figures";
+
+    World::sbShowBoundingSpheres = World::sbShowCullingInfo = true;
+    Render();
+    World::sbShowBoundingSpheres = World::sbShowCullingInfo = false;
+    const auto spheres = ViewPackets(GLV_Unshadowed);
+    ASSERT_EQ(2u, spheres.size()) << "one copy of the sphere, for the drawn object only";
+    for (const glModelPacket* p : spheres) {
+        EXPECT_EQ(glGetTexture("global/white50percent"), p->state.texture[GLTT_Diffuse]);
+        EXPECT_EQ(1u, glGetRasterState(p->state.raster, GLS_AlphaBlend));
+        zkMatrix4 m;
+        ASSERT_TRUE(glGetMatrix(p->state.matrix, m));
+        EXPECT_EQ(2.5f, m.m11);
+        EXPECT_EQ(2.5f, m.m22);
+        EXPECT_EQ(2.5f, m.m33);
+        EXPECT_EQ(3.0f, m.m41);
+    }
+    // "2 submitted, 1 culled, 1 ( 50.00% )drawn": one quad per character cell.
+    EXPECT_EQ(std::strlen("2 submitted, 1 culled, 1 ( 50.00% )drawn"), ViewPackets(GLV_Debug).size());
 }
 
 bool Occludes(const zkMatrix4&, f32)
