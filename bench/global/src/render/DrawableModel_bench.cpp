@@ -12,6 +12,7 @@
 #include "engine/qorra/src/glPlat/glxMemory.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
 #include "global/src/glapp/glApp.h"
+#include "bench/global/src/render/GameGraphics.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
 
@@ -26,20 +27,6 @@ constexpr u32 kModelPackets = 40;
 constexpr u32 kVertices = 36; // a dozen triangles a packet
 constexpr u32 kHookPackets = 10000;
 constexpr u32 kHookBatch = 500; // packets whose copies one frame's memory holds
-
-bool StartGraphics()
-{
-    if (!glxInitMemory())
-        return false;
-    gl_StateStartup();
-    gl_MatrixStartup();
-    glSetDefaultState(true);
-    gl_ViewStartup();
-    gl_ConstantStartup();
-    GLInventory::Create();
-    glAppStartup();
-    return true;
-}
 
 // Vertex data shared by every packet: positions, normals, colours, diffuse and light-map coordinates.
 struct Vertices {
@@ -92,7 +79,7 @@ GLUserBlock* SpecularBlock()
 
 void BM_DrawModelEveryBlock(benchmark::State& state)
 {
-    if (!StartGraphics()) {
+    if (!StartGameGraphics()) {
         state.SkipWithError("no render memory");
         return;
     }
@@ -137,7 +124,7 @@ void BM_DrawModelEveryBlock(benchmark::State& state)
 
 void BM_AttachHook(benchmark::State& state)
 {
-    if (!StartGraphics()) {
+    if (!StartGameGraphics()) {
         state.SkipWithError("no render memory");
         return;
     }
