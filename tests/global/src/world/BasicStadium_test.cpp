@@ -8,6 +8,7 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/physics/NetMesh.h"
+#include "engine/qorra/src/glPlat/glx.h"
 #include "global/src/ai/cField.h"
 #include "global/src/physics/PhysicsNet.h"
 #include "global/src/render/DrawableObject.h"
@@ -44,6 +45,7 @@ protected:
         NetMesh::s_bAnimatedNetMeshEnabled = mSavedAnimatedNets;
         EmissionManager::Shutdown();
         UseDisc("data");
+        glx_SetFog(-1); // the stadiums' fog presets stay set otherwise
         if (!mTempDisc.empty())
             std::filesystem::remove_all(mTempDisc);
         RenderFixture::TearDown();

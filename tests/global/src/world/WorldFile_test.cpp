@@ -386,7 +386,10 @@ TEST_F(WorldRenderTest, DebugSwitchesDrawBoundingSpheresAndCullingFigures)
         EXPECT_EQ(3.0f, m.m41);
     }
     // "2 submitted, 1 culled, 1 ( 50.00% )drawn": one quad per character cell.
-    EXPECT_EQ(std::strlen("2 submitted, 1 culled, 1 ( 50.00% )drawn"), ViewPackets(GLV_Debug).size());
+    int corners = 0;
+    for (const glModelPacket* p : ViewPackets(GLV_Debug))
+        corners += p->numVertices;
+    EXPECT_EQ(4 * std::strlen("2 submitted, 1 culled, 1 ( 50.00% )drawn"), static_cast<size_t>(corners));
 }
 
 bool Occludes(const zkMatrix4&, f32)
