@@ -1,10 +1,12 @@
-// Fuzz target for the world file reader: the input is read as a world's ".wld" (objects against an inventory
+// Fuzz target for the world file readers: the input is read as a world's ".wld" (objects against an inventory
 // holding one model, lights, both helper forms and physics elements), then everything it made is walked and the
-// frame's light blocks are built. Nothing may crash, read outside its data or leak.
+// frame's light blocks are built; then it is listed as zklist lists it. Nothing may crash, read outside its data or
+// leak.
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "global/src/world/FlareHandler.h"
 #include "global/src/world/WorldManager.h"
+#include "tools/world/WldLister.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FlareHandler::Instance()->Cleanup();
     zkFree(block);
+    s_sum += static_cast<u32>(ListWorldFile(data, size).size());
     return 0;
 }
