@@ -22,6 +22,7 @@ cCameraData* cAnimCamera::m_cameraDataList = nullptr;
 namespace {
 
 constexpr float kDofBehindTarget = 2.0f; // the focus lies this far behind the target
+constexpr float kEndTolerance = 1e-6f;
 
 // Every animated camera alive, so freeing an animation never leaves one playing it.
 std::vector<cAnimCamera*>& LiveCameras()
@@ -252,8 +253,10 @@ void cAnimCamera::Advance(float dt)
         // A single key is a still shot: it is at its end at once.
         m_fAnimationTime = duration > 0.0f ? m_fAnimationTime + step * m_fAnimationSpeed / duration : 1.0f;
     }
-    if (m_fAnimationTime >= 1.0f) {
-        m_fAnimationTime = m_bCyclic ? m_fAnimationTime - 1.0f : 1.0f;
+    // Frame steps summed in floats fall a hair short of a whole (60 steps of 1/60 give 0.99999994): the end
+    // counts from within a millionth of it.
+    if (m_fAnimationTime >= 1.0f - kEndTolerance) {
+        m_fAnimationTime = m_bCyclic ? std::max(0.0f, m_fAnimationTime - 1.0f) : 1.0f;
         if (m_EndOfAnimationCallback != nullptr)
             m_EndOfAnimationCallback();
     }
@@ -286,12 +289,16 @@ void cAnimCamera::BuildAnimViewMatrix(zkMatrix4& out)
 
     DepthOfFieldManager::Instance()->m_fDistanceFromCamera = Distance(m_vecCamera, m_vecTarget) + kDofBehindTarget;
 
+    // The orientation is mirrored with the move: a reflection (an odd number of flipped axes) keeps the vector part
+    // along the unflipped axes and turns the angle; two flipped axes are a half turn about the third, which keeps
+    // the vector part along the flipped ones.
     const bool mirrored = m_Mirror.x != 1.0f || m_Mirror.y != 1.0f || m_Mirror.z != 1.0f;
+    const float handedness = m_Mirror.x * m_Mirror.y * m_Mirror.z < 0.0f ? -1.0f : 1.0f;
     for (int k = 0; k < 3; ++k) {
         position.e[k] *= m_Mirror.e[k];
         target.e[k] *= m_Mirror.e[k];
         if (mirrored)
-            rotation.e[k] *= -m_Mirror.e[k];
+            rotation.e[k] *= handedness * m_Mirror.e[k];
     }
     zkVecAdd(m_vecCamera, position, m_OffsetPos);
     zkVecAdd(m_vecTarget, target, m_OffsetPos);

@@ -1,6 +1,7 @@
-// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table or a
-// font bundle.
+// zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table, a
+// font bundle or a camera animation.
 #include "tools/bundle/DataLister.h"
+#include "tools/camera/CamWriter.h"
 #include "tools/fe/FontWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
@@ -15,12 +16,12 @@ namespace {
 
 int Run(int argc, char** argv)
 {
-    const char* const kinds[] = {"bundle", "chunks", "glt", "glg", "loc", "font"};
+    const char* const kinds[] = {"bundle", "chunks", "glt", "glg", "loc", "font", "cam"};
     int kind = -1;
-    for (int i = 0; argc == 3 && i < 6; ++i)
+    for (int i = 0; argc == 3 && i < 7; ++i)
         kind = std::strcmp(argv[1], kinds[i]) == 0 ? i : kind;
     if (kind < 0) {
-        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg|loc|font <file>\n");
+        std::fprintf(stderr, "usage: zklist bundle|chunks|glt|glg|loc|font|cam <file>\n");
         return 2;
     }
     std::vector<u8> bytes;
@@ -32,7 +33,8 @@ int Run(int argc, char** argv)
                                 : kind == 2 ? ListTextureBundle(bytes.data(), bytes.size())
                                 : kind == 3 ? ListModelFile(bytes.data(), bytes.size())
                                 : kind == 4 ? ListStringTable(bytes.data(), bytes.size())
-                                            : ListFontBundle(bytes.data(), bytes.size());
+                                : kind == 5 ? ListFontBundle(bytes.data(), bytes.size())
+                                            : ListCamFile(bytes.data(), bytes.size());
     std::fputs(listing.c_str(), stdout);
     return listing.find("Error: ") == std::string::npos ? 0 : 1;
 }
