@@ -1,8 +1,9 @@
-// Fuzz target for both camera animation readers: the input is read as a whole ".cam" file and, from its ninth
-// byte on, as a cut-scene's range of camera chunks; each animation read is selected and played through, mirrored
-// and turned, cyclic and not. Nothing may crash, read outside its data or leak.
+// Fuzz target for the camera animation readers: the input is read as a whole ".cam" file and, from its ninth byte
+// on, as a cut-scene's range of camera chunks; each animation read is selected and played through, mirrored and
+// turned, cyclic and not; then it is listed as zklist lists it. Nothing may crash, read outside its data or leak.
 #include "engine/global/src/core/zkMemory.h"
 #include "global/src/camera/cAnimCamera.h"
+#include "tools/camera/CamLister.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Play("range");
     cAnimCamera::FreeCameraAnimations();
     zkFree(block);
+    s_sum += static_cast<f32>(ListCamFile(data, size).size());
     return 0;
 }

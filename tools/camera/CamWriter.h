@@ -1,6 +1,5 @@
-// The writer of camera animation files (".cam"), their readable source and their listing, in the big-endian layout
-// global/src/camera/CamFileFormat.h describes. Shared by the tests, the fuzz seeds, zkcam, zklist and the data
-// build.
+// The writer of camera animation files (".cam") and their readable source, in the big-endian layout
+// global/src/camera/CamFileFormat.h describes. Shared by the tests, the fuzz seeds, zkcam and the data build.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -34,6 +33,3 @@ std::vector<u8> WriteCamFile(const std::vector<CamKey>& keys);
 //                                                              toward +y), each looking at the centre
 // Keys are 1/30 s apart. False with "line N: reason" in *pError on the first bad line, or when there is no key.
 bool ParseCamText(const std::string& text, std::vector<CamKey>* pOut, std::string* pError);
-
-// The file's keys, one line each, or an "Error: " line where it is damaged.
-std::string ListCamFile(const u8* pData, size_t size);

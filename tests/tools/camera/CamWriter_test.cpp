@@ -4,6 +4,7 @@
 
 #include "global/src/camera/CamFileFormat.h"
 #include "tools/bundle/BundleWriter.h"
+#include "tools/camera/CamLister.h"
 
 #include <gtest/gtest.h>
 

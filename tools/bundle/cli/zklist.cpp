@@ -1,7 +1,7 @@
 // zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table, a
 // font bundle or a camera animation.
 #include "tools/bundle/DataLister.h"
-#include "tools/camera/CamWriter.h"
+#include "tools/camera/CamLister.h"
 #include "tools/fe/FontWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
