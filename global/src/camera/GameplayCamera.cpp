@@ -1,7 +1,6 @@
 // The gameplay camera: the framing table, the knot-table blend, the smoothing and the zoom.
 #include "global/src/camera/GameplayCamera.h"
 
-#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "global/src/ai/cBall.h"
@@ -42,12 +41,6 @@ constexpr float kRiserSeconds = 0.75f; // a new knot table takes over in this ti
 constexpr float kZoomSeekSeconds = 0.75f;
 constexpr float kZoomMin = 0.2f;       // the zoom stays between these two
 constexpr float kZoomRange = 0.5f;
-
-// Degrees to a 16-bit angle, truncated and wrapped.
-u16 DegreesToAngle(float degrees)
-{
-    return static_cast<u16>(zkFloatToInt<s32>(degrees * 65536.0f / 360.0f));
-}
 
 // The player the camera cares about: the ball carrier, or the receiver of the pass in flight.
 const cPlayer* PlayerOfInterest()
@@ -158,8 +151,8 @@ void GameplayCameraZoomLevel::Update(float dt, bool forceNeutral)
     SmoothCD(m_fDampenedTargetY, m_fTargetSeekSpeedY, m_fDesiredTargetY, m_fTargetSeekTime, dt);
 
     float sinP, cosP, sinO, cosO;
-    zkSinCos(&sinP, &cosP, DegreesToAngle(m_CameraData->pitch));
-    zkSinCos(&sinO, &cosO, DegreesToAngle(m_CameraData->orientation));
+    zkSinCos(&sinP, &cosP, CameraDegreesToAngle(m_CameraData->pitch));
+    zkSinCos(&sinO, &cosO, CameraDegreesToAngle(m_CameraData->orientation));
     const float d = m_CameraData->distance;
     m_v3Camera = {{{m_fDampenedTargetX + cosO * cosP * d, m_fDampenedTargetY + sinO * cosP * d, sinP * d}}};
     m_v3Target = {{{m_fDampenedTargetX, m_fDampenedTargetY, 0.0f}}};

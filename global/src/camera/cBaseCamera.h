@@ -2,6 +2,7 @@
 // the shake filter laid over its view.
 #pragma once
 
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/math/math.h"
 
@@ -57,3 +58,9 @@ public:
     cCameraFilter* m_pFilter = nullptr;           // not owned
     zkVector3 mUpVector = {{{0.0f, 0.0f, 1.0f}}}; // set every frame by the manager while the camera is active
 };
+
+// Degrees of a camera setting to a 16-bit angle: 65536 / 360 a degree, truncated, wrapped to 16 bits.
+inline u16 CameraDegreesToAngle(float degrees)
+{
+    return static_cast<u16>(zkFloatToInt<s32>(degrees * 65536.0f / 360.0f));
+}

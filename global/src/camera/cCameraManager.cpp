@@ -405,8 +405,8 @@ void cCameraManager::PopUpVector()
 void cCameraManager::SetUpVectorTilt(float a, float b)
 {
     float sinA, cosA, sinB, cosB;
-    zkSinCos(&sinA, &cosA, static_cast<u16>(zkFloatToInt<s32>(a * 65536.0f / 360.0f)));
-    zkSinCos(&sinB, &cosB, static_cast<u16>(zkFloatToInt<s32>(b * 65536.0f / 360.0f)));
+    zkSinCos(&sinA, &cosA, CameraDegreesToAngle(a));
+    zkSinCos(&sinB, &cosB, CameraDegreesToAngle(b));
     zkVector3 up = {{{sinB, sinA, cosA * cosB}}};
     const float length = std::sqrt(up.x * up.x + up.y * up.y + up.z * up.z);
     if (length > 0.0f)
