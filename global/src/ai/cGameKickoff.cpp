@@ -150,7 +150,7 @@ void cGame::ResetForKickOff()
     m_pPostResetClock->Start();
     cCameraManager::Remove(eCameraType_MatrixEffect, true);
     if (GameplayCamera* camera = TheGameplayCamera())
-        camera->mbKickOff = true;
+        camera->m_ForceNeutralAndNearZoom = true;
     SidelineExplodableManager::DestroyAllActiveFragments(false);
     // The side that conceded kicks off (the home side at the start): its captain takes the ball and runs with it.
     if (m_nLastTeamToScore == 0 || m_nLastTeamToScore == 1) {
@@ -168,7 +168,7 @@ void cGame::PostResetCallback(uintptr_t, uintptr_t)
 {
     PostGameEvent(GE_KICKOFF_READY);
     if (GameplayCamera* camera = TheGameplayCamera())
-        camera->mbKickOff = false;
+        camera->m_ForceNeutralAndNearZoom = false;
 }
 
 void cGame::SetPotentialScorer(cPlayer* player)

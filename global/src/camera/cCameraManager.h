@@ -1,82 +1,50 @@
-// The camera stack and its loader. (Stand-in until the cameras land: the stack holds cameras that report their
-// kind, position and target; transitions and shakes are stored, not played; the start-up, update and shutdown
-// and the up-vector stack's pushes are recorded on the call trace.)
+// The camera stack and its loader. The top camera is the active one, the bottom camera the match's base camera;
+// every frame the manager updates the active camera, blends from the previous view while a transition runs,
+// applies the shake and publishes the frame's view matrix, field of view and controller remap angle.
 #pragma once
 
 #include "engine/global/src/loader/zkLoadingManager.h"
 #include "engine/global/src/math/math.h"
+#include "global/src/camera/GameplayCamera.h"
+#include "global/src/camera/MatrixEffectCam.h"
+#include "global/src/camera/cAnimCamera.h"
+#include "global/src/camera/cBaseCamera.h"
+#include "global/src/camera/cRumbleFilter.h"
 
-enum eCameraType : s32 {
-    eCameraType_Debug = 0,
-    eCameraType_FollowCharacter,
-    eCameraType_FollowBall,
-    eCameraType_Replay,
-    eCameraType_Animated,
-    eCameraType_KickOff,
-    eCameraType_TopDown,
-    eCameraType_Gameplay,
-    eCameraType_MatrixEffect,
-    eCameraType_Goal,
-    eCameraType_ShootToScore,
-    eCameraType_AnimViewer,
-    eCameraType_FaceCloseup,
-    NUM_CAMERA_TYPES
-};
+class DrawableObject;
 
 enum eCameraTransition : s32 { eCT_NONE = 0, eCT_EASE_IN = 1 };
 enum eCameraMessage : s32 { eCM_ABORTED_BY_POP = 0, eCM_ABORTED_BY_PUSH = 1, eCM_COMPLETE = 2 };
 using CameraCallback = void (*)(eCameraMessage message);
 
-class cBaseCamera {
-public:
-    virtual ~cBaseCamera() {}
-    virtual eCameraType GetType() const = 0;
-    virtual float GetFOV() const { return 27.0f; }
-    virtual zkVector3 GetTargetPosition() const { return mv3Target; }
-    virtual zkVector3 GetCameraPosition() const { return mv3Position; }
-
-    zkVector3 mv3Position = {};
-    zkVector3 mv3Target = {};
-};
-
-// The base camera of a match.
-class GameplayCamera : public cBaseCamera {
-public:
-    eCameraType GetType() const override { return eCameraType_Gameplay; }
-    bool mbKickOff = false; // set by the kick-off reset
-};
-
-// The goal camera: spins round the target while zooming.
-class MatrixEffectCam : public cBaseCamera {
-public:
-    eCameraType GetType() const override { return eCameraType_MatrixEffect; }
-    float GetFOV() const override { return mfFOV; }
-    // Starts from `position` looking at `target`, ending on `finalTarget`.
-    void Reset(const zkVector3& position, const zkVector3& target, const zkVector3& finalTarget);
-
-    float mfDuration = 1.0f;
-    float mfZoomTime = 1.0f;
-    float mfDesiredDistanceFromTarget = 16.0f;
-    float mfDesiredHeightAboveTarget = 3.0f;
-    float mfSpinRate = 0.0f;
-    float mfFOV = 50.0f;
-    zkVector3 mv3FinalTarget = {};
-};
+// The wanted type of the bottom camera: the gameplay type from Startup; the other types are development views
+// chosen by changing it.
+extern eCameraType g_eCurrentCameraType;
 
 class cCameraManager {
 public:
-    // Pushes the manager's own gameplay camera as the base camera.
+    // Pushes a gameplay camera with the shake filter as the base camera, loads the fixed camera animations (a
+    // missing one is a "Warning: ") and runs one update. Nothing when it already ran.
     static void Startup();
-    static void Update(float dt);
-    // Deletes every camera of the stack.
+    // Deletes every camera of the stack, frees every camera animation and the shake filter.
     static void Shutdown();
+    // Per frame; nothing when the stack is empty.
+    static void Update(float dt);
 
-    // The stack: pushed cameras stay owned by whoever pushed them, unless removed with the delete flag.
+    // The stack: pushed cameras stay owned by whoever pushed them (the base camera is the manager's). A push or
+    // pop during a transition aborts it, telling its callback.
     static void PushCamera(cBaseCamera* camera);
+    // Blends from the current view to the new camera's over `seconds` (0 or less: at the next update).
     static void PushCameraWithTransition(cBaseCamera* camera, float seconds, eCameraTransition transition,
                                          CameraCallback callback);
-    // Removes every camera of that type (deleting each when asked).
+    // Removes the top camera, blending from its view to the one below; the caller owns the camera returned (null
+    // when the stack is empty).
+    static cBaseCamera* PopCameraWithTransition(float seconds, eCameraTransition transition, CameraCallback callback);
+    // Removes every camera of that type, from the bottom up (deleting each when asked).
     static void Remove(eCameraType type, bool deleteAfterRemoving);
+    // Removes that camera when it is on the stack.
+    static void Remove(cBaseCamera* camera);
+    static bool HasCamera(const cBaseCamera* camera);
     // The active camera (top of the stack), or null when the stack is empty.
     static cBaseCamera* GetActiveCamera();
     // The first camera of that type from the bottom of the stack upward, or null.
@@ -87,24 +55,45 @@ public:
     }
     static cBaseCamera* FindCamera(eCameraType type);
 
-    // Shakes the active camera (stand-in: the last shake is kept in mv2LastRumble and recorded).
+    // The view's up and viewing directions (the second column of m_matView, and the third negated).
+    static void GetUpVector(zkVector3& out);
+    static void GetViewVector(zkVector3& out);
+    // Distance from the active camera (0 without one).
+    static float GetDistanceFromCameraToObject(const zkVector3& position);
+    // Whether the object stands between a camera outside the field and the field (never for a camera over it).
+    static bool IsObjectOccludingField(const DrawableObject* object);
+
+    // Shakes the active camera when it has a shake filter.
     static void FireCameraRumbleFilter(float x, float y);
 
-    // The up-vector stack; the current up vector is the entry at m_UpVectorStackSize (+z until tilted): 0 in
-    // play, 1 during the presented replay. A push past the last entry stays on it.
+    // The up vectors: entry 0 in play, entry 1 during the presented replay. A second push stays on entry 1.
     static void PushUpVector();
     static void PopUpVector();
-    static constexpr int kUpVectorStackDepth = 8;
+    // Tilts the current up vector by a and b degrees (the villain's shaking of the pitch).
+    static void SetUpVectorTilt(float a, float b);
+    static constexpr int kUpVectorStackDepth = 2;
     static zkVector3 m_UpVectorStack[kUpVectorStackDepth];
-    static int m_UpVectorStackSize;
+    static s32 m_UpVectorStackSize; // the index of the current entry
 
-    static float m_fFOV;         // field of view of the active camera, degrees
-    static zkMatrix4 m_matView; // the active camera's view matrix
-    // The last transition asked for (the stand-in plays none).
+    static float m_fFOV;        // the frame's field of view, degrees (at least 1)
+    static zkMatrix4 m_matView; // the frame's view matrix
+    static u16 m_aJoystickRemap; // the view's yaw: controller directions follow it
+
     static eCameraTransition m_transition;
-    static float m_fTransitionSeconds;
+    static float m_fTransitionTime;  // 0 to 1 while a transition runs
+    static float m_fTransitionSpeed; // 1 / duration
     static CameraCallback m_pCallback;
-    static zkVector2 mv2LastRumble;
+    static zkMatrix4 m_matPrevView;  // the view and field of view the transition starts from
+    static float m_fPrevFOV;
+    static cRumbleFilter* m_pRumbleFilter; // the base gameplay camera's shake
+
+private:
+    // Replaces the bottom camera when g_eCurrentCameraType asks for another kind.
+    static void UpdateGameCameraType();
+    static void AbortTransition(eCameraMessage message);
+    static void StartTransition(float seconds, eCameraTransition transition, CameraCallback callback);
+    static void PutOnTop(cBaseCamera* camera);
+    static void AfterRemoval();
 };
 
 // Shakes the active camera through its rumble filter.

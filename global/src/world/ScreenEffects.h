@@ -14,6 +14,7 @@ public:
     void Update();
     bool mbInitialized = false;
     bool mbOn = false;
+    float m_fDistanceFromCamera = 0.0f; // the focus distance, set by the animated camera
 };
 
 class WorldDarkening {

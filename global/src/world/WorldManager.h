@@ -195,8 +195,6 @@ public:
     static bool sbRenderSkybox;        // on by default
     static bool sbShowBoundingSpheres;
     static bool sbShowCullingInfo;
-    // Whether the active camera reports that an object (at the matrix, with the radius) hides the field.
-    static bool (*s_pObjectOccludesField)(const zkMatrix4& world, f32 radius);
 
 protected:
     using DrawableMap = std::multimap<u32, DrawableObject*>; // equal hashes oldest first

@@ -1,7 +1,6 @@
 // The world's frame: the frustum, the light blocks, and the culled, faded draw of its drawables.
 #include "global/src/world/WorldManager.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/effects/EmissionManager.h"
@@ -31,13 +30,6 @@ bool World::sbShowBoundingSpheres = false;
 bool World::sbShowCullingInfo = false;
 
 namespace {
-
-// The camera stack does not yet tell which objects hide the field: none does.
-bool NothingOccludes(const zkMatrix4&, f32)
-{
-    zkCallTrace::Record("cCameraManager::IsObjectOccludingField");
-    return false;
-}
 
 // The debug sphere of a drawn object: the debug sphere model scaled by its radius at its position, half-transparent
 // white, in the unshadowed view.
@@ -118,7 +110,6 @@ bool IsCaptainShotOn()
 
 } // namespace
 
-bool (*World::s_pObjectOccludesField)(const zkMatrix4&, f32) = NothingOccludes;
 
 void World::ExtractFrustumPlanes()
 {
@@ -222,7 +213,7 @@ void World::UpdateTranslucency(DrawableObject& d) const
                (type == eCameraType_Gameplay || type == eCameraType_ShootToScore)) {
         d.m_translucency = 0.0f;
     } else if ((d.m_uObjectCreationFlags & eOC_FADE_WHEN_OCCLUDING) != 0) {
-        const bool occludes = s_pObjectOccludesField(d.GetWorldMatrix(), d.m_fBoundingRadius);
+        const bool occludes = cCameraManager::IsObjectOccludingField(&d);
         d.m_translucency = std::clamp(d.m_translucency + (occludes ? -kFadeStep : kFadeStep), kMinFade, 1.0f);
     }
 }

@@ -1,10 +1,12 @@
 // The world's frame over a stadium-sized scene: 1,000 drawables of a small model spread over and around the
-// pitch, culled against the frustum's side planes, a quarter fading while they hide the field, the light blocks
-// rebuilt from eight lights; one World::Render a frame.
+// pitch, culled against the frustum's side planes, a quarter fading (tested against a camera behind a goal), the
+// light blocks rebuilt from eight lights; one World::Render a frame.
 #include "bench/global/src/render/GameGraphics.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/qorra/src/glPlat/glplat.h"
+#include "global/src/ai/cField.h"
+#include "global/src/camera/cCameraManager.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
 
@@ -17,12 +19,6 @@ namespace {
 
 constexpr u32 kDrawables = 1000;
 constexpr u32 kVertices = 36;
-
-// Every other fading object hides the field.
-bool AlternateOccludes(const zkMatrix4& world, f32)
-{
-    return static_cast<int>(world.m41) % 2 == 0;
-}
 
 class BenchWorld : public World {
 public:
@@ -85,8 +81,10 @@ void BM_WorldRender(benchmark::State& state)
     world.m_frustumPlane[1][0] = 1.0f;
     world.m_frustumPlane[1][3] = 30.0f;
     World::sbFreezeFrustum = true;
-    auto* savedOccludes = World::s_pObjectOccludesField;
-    World::s_pObjectOccludesField = AlternateOccludes;
+    // The occlusion test of the fading objects measures them against a camera behind the +x goal.
+    auto* camera = new MatrixEffectCam;
+    camera->mv3Position = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    cCameraManager::PushCamera(camera);
 
     for (auto _ : state) {
         world.Render();
@@ -97,7 +95,7 @@ void BM_WorldRender(benchmark::State& state)
     state.counters["drawn"] = world.m_uNumDrawn;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kDrawables);
     World::sbFreezeFrustum = false;
-    World::s_pObjectOccludesField = savedOccludes;
+    cCameraManager::Shutdown();
     world.Clear();
     glViewCompact();
 }

@@ -67,8 +67,8 @@ bool SameNoCase(const std::string& a, const char* b)
 }
 
 // Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
-const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "shadow_volumes/colour_r",
-    "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
+const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "nocameratweakcrash",
+    "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
 
 bool IsListed(const std::string& key, const char* const* list, size_t count)
 {

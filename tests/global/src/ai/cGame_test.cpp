@@ -367,6 +367,8 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     ASSERT_NE(nullptr, camera);
     ASSERT_EQ(eCameraType_MatrixEffect, camera->GetType());
     EXPECT_EQ(-25.0f, static_cast<const MatrixEffectCam*>(camera)->mfSpinRate);
+    EXPECT_EQ(eCT_EASE_IN, cCameraManager::m_transition) << "eased in over a second (50 simulation steps)";
+    EXPECT_EQ(1.0f, cCameraManager::m_fTransitionSpeed);
     EXPECT_EQ(captain, mGoals[0].pScorer);
     EXPECT_EQ(captain, mGoals[0].pLastTouch[0]);
 }

@@ -10,6 +10,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
+#include "global/src/ai/cField.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/world/FlareHandler.h"
 #include "global/src/world/WorldFileFormat.h"
@@ -79,14 +80,12 @@ protected:
     void TearDown() override
     {
         FlareHandler::Instance()->Cleanup();
-        World::s_pObjectOccludesField = mSavedOccludes;
         cCameraManager::Shutdown();
         RenderFixture::TearDown();
     }
 
     RenderTestModel mModel;
     World mWorld{"Level"};
-    bool (*mSavedOccludes)(const zkMatrix4&, f32) = World::s_pObjectOccludesField;
 };
 
 TEST_F(WorldFileTest, LightsAreNumberedByHashAndPublishedNewestHashFirst)
@@ -392,15 +391,15 @@ TEST_F(WorldRenderTest, DebugSwitchesDrawBoundingSpheresAndCullingFigures)
     EXPECT_EQ(4 * std::strlen("2 submitted, 1 culled, 1 ( 50.00% )drawn"), static_cast<size_t>(corners));
 }
 
-bool Occludes(const zkMatrix4&, f32)
-{
-    return true;
-}
 
 TEST_F(WorldRenderTest, OccludersFadeToATenthAndGameplayHidesMarkedObjects)
 {
-    World::s_pObjectOccludesField = Occludes;
-    DrawableModel& wall = Add("wall", 0.0f, 1.0f);
+    // A camera behind the +x goal line: the wall just in front of it hides the field.
+    auto* behindGoal = new MatrixEffectCam;
+    behindGoal->mv3Position = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    cCameraManager::PushCamera(behindGoal);
+    DrawableModel& wall = Add("wall", cField::GetGoalLineX(1u) + 4.0f, 1.0f);
+    mWorld.m_frustumPlane[0][3] = 100.0f;
     wall.m_uObjectCreationFlags = eOC_FADE_WHEN_OCCLUDING;
     DrawableModel& roof = Add("roof", 0.0f, 1.0f);
     roof.m_uObjectCreationFlags = eOC_HIDE_IN_GAMEPLAY;
@@ -413,6 +412,7 @@ TEST_F(WorldRenderTest, OccludersFadeToATenthAndGameplayHidesMarkedObjects)
     EXPECT_FLOAT_EQ(0.1f, wall.m_translucency);
     EXPECT_EQ(1.0f, roof.m_translucency) << "no gameplay camera";
 
+    cCameraManager::Remove(eCameraType_MatrixEffect, true);
     cCameraManager::Startup();
     Render();
     EXPECT_EQ(0.0f, roof.m_translucency);

@@ -1,0 +1,28 @@
+// The goal camera's spin round the scorer. (It holds its start view for now: the spin itself comes with the
+// replay and presentation cameras.)
+#pragma once
+
+#include "global/src/camera/cBaseCamera.h"
+
+class MatrixEffectCam : public cBaseCamera {
+public:
+    eCameraType GetType() const override { return eCameraType_MatrixEffect; }
+    void Update(float) override {}
+    // Looks from the position at the target.
+    zkMatrix4 GetViewMatrix() const override;
+    float GetFOV() const override { return mfFOV; }
+    zkVector3 GetTargetPosition() const override { return mv3Target; }
+    zkVector3 GetCameraPosition() const override { return mv3Position; }
+    // Starts from `position` looking at `target`, ending on `finalTarget`.
+    void Reset(const zkVector3& position, const zkVector3& target, const zkVector3& finalTarget);
+
+    float mfDuration = 1.0f;
+    float mfZoomTime = 1.0f;
+    float mfDesiredDistanceFromTarget = 16.0f;
+    float mfDesiredHeightAboveTarget = 3.0f;
+    float mfSpinRate = 0.0f;
+    float mfFOV = 50.0f;
+    zkVector3 mv3Position = {};
+    zkVector3 mv3Target = {};
+    zkVector3 mv3FinalTarget = {};
+};

@@ -1,0 +1,114 @@
+// The match's first frames drawn headless through the graphics processor's executor from the default disc: the
+// gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/camera/cCameraManager.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
+
+// The pitch is drawn in two greens; everything else (the walls, the stands, the sky) is not green.
+bool Green(u32 argb)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return g > r + 40 && g > b + 40;
+}
+
+int Luma(u32 argb)
+{
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+}
+
+class GameplayViewOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
+        DVDSetRoot(ZK_SOURCE_DIR "/data");
+        zkInitFileSystem();
+    }
+    void TearDown() override
+    {
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+        DVDSetRoot("data");
+        zkInitFileSystem();
+    }
+    // The picture shown after `passes` passes of the main loop.
+    static std::vector<u32> Picture(int passes)
+    {
+        for (int i = 0; i < passes; ++i)
+            MainPass();
+        u32 w = 0, h = 0;
+        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+        EXPECT_EQ(kWidth, w);
+        EXPECT_EQ(kHeight, h);
+        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+            gxHostWritePng((std::string(dir) + "/gameplay_view.png").c_str(), picture, w, h);
+        return picture;
+    }
+};
+
+} // namespace
+
+TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
+{
+    SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
+                         {"no_presentation", "true"}, {"seed", "3"}});
+    MainStart();
+    const std::vector<u32> picture = Picture(30);
+    ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
+    const cBaseCamera* camera = cCameraManager::GetActiveCamera();
+    ASSERT_NE(nullptr, camera);
+    EXPECT_EQ(eCameraType_Gameplay, camera->GetType());
+    const auto at = [&](u32 x, u32 y) { return picture[y * kWidth + x]; };
+
+    // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
+    for (u32 y : {160u, 300u, 440u})
+        for (u32 x : {8u, 160u, 320u, 480u, 631u})
+            EXPECT_TRUE(Green(at(x, y))) << x << ", " << y;
+    for (u32 x : {8u, 320u, 631u})
+        EXPECT_FALSE(Green(at(x, 4))) << x;
+
+    // Level: the far edge of the pitch is the same row on the left and on the right.
+    const auto farEdge = [&](u32 x) {
+        u32 y = 0;
+        while (y < kHeight && !Green(at(x, y)))
+            ++y;
+        return static_cast<int>(y);
+    };
+    EXPECT_GT(farEdge(40), 10);
+    EXPECT_NEAR(farEdge(40), farEdge(600), 2);
+
+    // Centred: the two greens of the pitch meet at the centre line, in the middle of the picture.
+    for (u32 y : {200u, 420u}) {
+        const int left = Luma(at(240, y)), right = Luma(at(400, y));
+        ASSERT_GT(std::abs(left - right), 60) << "a light and a dark cell either side, row " << y;
+        int seam = -1;
+        for (u32 x = 240; x < 400 && seam < 0; ++x)
+            if (2 * std::abs(Luma(at(x, y)) - left) > std::abs(left - right))
+                seam = static_cast<int>(x);
+        EXPECT_NEAR(320, seam, 24) << "row " << y;
+    }
+}
