@@ -1,7 +1,8 @@
 // zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table, a
-// font bundle or a world file.
+// font bundle, a world file or a front-end package.
 #include "tools/bundle/DataLister.h"
 #include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlLister.h"
@@ -21,7 +22,7 @@ struct Lister {
 
 constexpr Lister kListers[] = {
     {"bundle", ListBundle}, {"chunks", ListChunks}, {"glt", ListTextureBundle}, {"glg", ListModelFile},
-    {"loc", ListStringTable}, {"font", ListFontBundle}, {"wld", ListWorldFile},
+    {"loc", ListStringTable}, {"font", ListFontBundle}, {"wld", ListWorldFile}, {"fen", ListPackage},
 };
 
 int Run(int argc, char** argv)
