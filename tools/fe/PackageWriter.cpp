@@ -506,8 +506,13 @@ private:
             Key& key = pAnim->keys[i];
             if (key.controls)
                 continue;
-            // Straight to the next key; the last key's controls sit on its value.
-            const Key& next = i + 1 < pAnim->keys.size() ? pAnim->keys[i + 1] : key;
+            // Straight to the next key; the last key holds its value (no extrapolation past the end).
+            if (i + 1 == pAnim->keys.size()) {
+                for (size_t a = 0; a < 3; ++a)
+                    key.c1[a] = key.c2[a] = kFEHoldControl;
+                continue;
+            }
+            const Key& next = pAnim->keys[i + 1];
             for (size_t a = 0; a < 3; ++a) {
                 key.c1[a] = key.v[a] + (next.v[a] - key.v[a]) / 3.0f;
                 key.c2[a] = key.v[a] + 2.0f * (next.v[a] - key.v[a]) / 3.0f;

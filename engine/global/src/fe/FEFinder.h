@@ -70,7 +70,7 @@ public:
             FEReportWrongKind(Name(), TLAT_SLIDE, hashes, 1);
             return nullptr;
         }
-        return Walk(slide->pChildren, {h2.m_Hash, h3.m_Hash, h4.m_Hash, h5.m_Hash, h6.m_Hash});
+        return Walk(slide->pChildren, {h2.m_Hash, h3.m_Hash, h4.m_Hash, h5.m_Hash, h6.m_Hash}, h1.m_Hash);
     }
 
     static T* Find(TLSlide* root, InlineHasher h1, InlineHasher h2 = {}, InlineHasher h3 = {}, InlineHasher h4 = {},
@@ -108,7 +108,8 @@ private:
             return "instance";
     }
 
-    static T* Walk(TLInstance* ring, Path path)
+    // `slideHash`: the step that found the slide (0 from a slide or an instance), for the report.
+    static T* Walk(TLInstance* ring, Path path, u32 slideHash = 0)
     {
         TLInstance* found = nullptr;
         u32 steps = 0;
@@ -120,15 +121,14 @@ private:
         }
         if (found == nullptr)
             return nullptr;
-        if constexpr (std::is_same_v<T, TLSlide>) {
-            FEReportWrongKind(Name(), found->type, path.h, steps);
-            return nullptr;
-        } else {
-            if (!FEIsKind<T>(found)) {
-                FEReportWrongKind(Name(), found->type, path.h, steps);
-                return nullptr;
-            }
-            return static_cast<T*>(found);
-        }
+        if constexpr (!std::is_same_v<T, TLSlide>)
+            if (FEIsKind<T>(found))
+                return static_cast<T*>(found);
+        u32 hashes[7] = {slideHash};
+        const u32 first = slideHash != 0 ? 1 : 0;
+        for (u32 i = 0; i < steps; ++i)
+            hashes[first + i] = path.h[i];
+        FEReportWrongKind(Name(), found->type, hashes, first + steps);
+        return nullptr;
     }
 };
