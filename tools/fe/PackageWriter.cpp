@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -747,18 +748,16 @@ public:
         for (const Instance& i : L.instances)
             WriteInstance(i, resources);
 
-        std::vector<u8> file(kFEPackageHeaderSize);
         const std::vector<u8>& image = mImage.mBytes;
-        std::copy(std::begin("ZFEN"), std::begin("ZFEN") + 4, file.begin());
+        const size_t tableAt = kFEPackageHeaderSize + image.size();
+        std::vector<u8> file(tableAt + mImage.mTable.size() * 4);
+        std::memcpy(file.data(), "ZFEN", 4);
         WriteBE32(&file[4], 1);
         WriteBE32(&file[8], static_cast<u32>(image.size()));
         WriteBE32(&file[12], static_cast<u32>(mImage.mTable.size() * 4));
-        file.insert(file.end(), image.begin(), image.end());
-        for (u32 entry : mImage.mTable) {
-            u8 b[4];
-            WriteBE32(b, entry);
-            file.insert(file.end(), b, b + 4);
-        }
+        std::memcpy(file.data() + kFEPackageHeaderSize, image.data(), image.size());
+        for (size_t i = 0; i < mImage.mTable.size(); ++i)
+            WriteBE32(&file[tableAt + 4 * i], mImage.mTable[i]);
         return file;
     }
 

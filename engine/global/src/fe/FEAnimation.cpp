@@ -2,6 +2,7 @@
 #include "engine/global/src/fe/FEAnimation.h"
 
 #include "engine/global/src/core/zkConvert.h"
+#include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/fe/FEPresentation.h"
 
 #include <cstring>
@@ -25,10 +26,8 @@ f32 FESegmentValue(const FEAnimationKeyframe& p, const FEAnimationKeyframe& k, f
     // Keys of equal time: the later key's value, with no division.
     if (kTime == pTime)
         return k.m_fPoint;
-    const f32 s = (t - pTime) / (kTime - pTime);
-    const f32 r = 1.0f - s;
-    return r * r * r * p.m_fPoint + 3.0f * r * r * s * p.m_fControl1 + 3.0f * r * s * s * p.m_fControl2 +
-           s * s * s * k.m_fPoint;
+    const f32 points[4] = {p.m_fPoint, p.m_fControl1, p.m_fControl2, k.m_fPoint};
+    return zkBezier(points, 3, (t - pTime) / (kTime - pTime));
 }
 
 void FEAnimation::Update(f32 t)

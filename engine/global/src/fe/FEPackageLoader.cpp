@@ -212,7 +212,7 @@ private:
                 return Fail("record at 0x%x is read as a %s and as another kind", offset, kKinds[known].mpName);
             return true;
         }
-        Kind kind;
+        Kind kind = kPackage;
         if (!Classify(offset, family, &kind))
             return false;
         if (!Accepts(family, kind))
@@ -226,7 +226,7 @@ private:
 
     bool Field(u32 at, Family family)
     {
-        u32 target;
+        u32 target = kNull;
         if (!Pointer(at, &target))
             return false;
         return target == kNull || Visit(target, family);
@@ -235,7 +235,7 @@ private:
     // A ring field: every element visited, the ring closed within the image, prev links consistent.
     bool Ring(u32 at, Family family, u32 nextField, u32 prevField, u32 elementSize)
     {
-        u32 last;
+        u32 last = kNull;
         if (!Pointer(at, &last))
             return false;
         if (last == kNull)
@@ -247,7 +247,7 @@ private:
                 return Fail("ring at 0x%x does not close", at);
             if (!Visit(e, family))
                 return false;
-            u32 n, back;
+            u32 n = kNull, back = kNull;
             if (!Pointer(e + nextField, &n))
                 return false;
             if (n == kNull)
@@ -280,7 +280,7 @@ private:
     {
         if (!Ring(anim + kAnimKeys, family, next, prev, stride))
             return false;
-        u32 last;
+        u32 last = kNull;
         Pointer(anim + kAnimKeys, &last);
         if (last == kNull)
             return true;
@@ -314,7 +314,7 @@ private:
         case kComponentInstance: return Finite(o + kCompInstTime, "clock");
         case kTextInstance: {
             // A text draws with its library text's font.
-            u32 target;
+            u32 target = kNull;
             Pointer(o + kInstLib, &target);
             if (target != kNull && mRecords[mIndex[target]].mKind != kText)
                 return Fail("text instance at 0x%x places a library object that is not a text", o);
