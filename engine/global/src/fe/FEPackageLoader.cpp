@@ -102,6 +102,8 @@ public:
         for (size_t i = 0; i < mRecords.size(); ++i) // records found while scanning join the end
             if (!Scan(mRecords[i]))
                 return nullptr;
+        if (!CheckNesting())
+            return nullptr;
         return Build();
     }
 
@@ -374,6 +376,85 @@ private:
         case kFont:
         case kKindCount:
             return true;
+        }
+        return true;
+    }
+
+    // ---- Nesting ----
+
+    // What a record nests: a slide its instances, an instance its children (and a component instance its
+    // component), a component its slides. The time line is walked recursively, so it must be a tree of bounded
+    // depth: no record may nest inside itself.
+    void Nested(const Record& r, std::vector<u32>* pOut) const
+    {
+        auto ring = [&](u32 field) {
+            const u32 last = IsListed(field) ? Word(field) : kNull;
+            if (last == kNull)
+                return;
+            for (u32 e = Word(last);; e = Word(e)) { // next is the first word of slides and instances
+                pOut->push_back(mIndex.at(e));
+                if (e == last)
+                    return;
+            }
+        };
+        switch (r.mKind) {
+        case kSlide: ring(r.mOffset + kSlideChildren); break;
+        case kInstance:
+        case kImageInstance:
+        case kTextInstance: ring(r.mOffset + kInstChildren); break;
+        case kComponentInstance: {
+            ring(r.mOffset + kInstChildren);
+            const u32 lib = IsListed(r.mOffset + kInstLib) ? Word(r.mOffset + kInstLib) : kNull;
+            if (lib != kNull)
+                pOut->push_back(mIndex.at(lib));
+            break;
+        }
+        case kComponent: ring(r.mOffset + kCompChildren); break;
+        default: break;
+        }
+    }
+
+    bool CheckNesting()
+    {
+        constexpr u32 kMaxDepth = 64;
+        enum : u8 { kNew, kOpen, kDone };
+        std::vector<u8> state(mRecords.size(), kNew);
+        std::vector<u32> depth(mRecords.size(), 0); // levels below the record, once done
+        struct Frame {
+            u32 mRecord;
+            std::vector<u32> mNested;
+            size_t mNext = 0;
+        };
+        std::vector<Frame> stack;
+        for (u32 root = 0; root < mRecords.size(); ++root) {
+            if (state[root] != kNew)
+                continue;
+            stack.push_back({root, {}});
+            Nested(mRecords[root], &stack.back().mNested);
+            state[root] = kOpen;
+            while (!stack.empty()) {
+                Frame& f = stack.back();
+                if (f.mNext == f.mNested.size()) {
+                    u32 below = 0;
+                    for (u32 n : f.mNested)
+                        below = std::max(below, depth[n] + 1);
+                    if (below > kMaxDepth)
+                        return Fail("%s at 0x%x nests more than %u levels deep", kKinds[mRecords[f.mRecord].mKind].mpName,
+                                    mRecords[f.mRecord].mOffset, kMaxDepth);
+                    depth[f.mRecord] = below;
+                    state[f.mRecord] = kDone;
+                    stack.pop_back();
+                    continue;
+                }
+                const u32 n = f.mNested[f.mNext++];
+                if (state[n] == kOpen)
+                    return Fail("%s at 0x%x nests inside itself", kKinds[mRecords[n].mKind].mpName, mRecords[n].mOffset);
+                if (state[n] == kDone)
+                    continue;
+                state[n] = kOpen;
+                stack.push_back({n, {}});
+                Nested(mRecords[n], &stack.back().mNested);
+            }
         }
         return true;
     }

@@ -11,8 +11,9 @@
 // one object. Nothing read is trusted: the sizes must add up to the file; table entries 4-aligned and inside the
 // image; only listed words followed; targets inside, 4-aligned and with room for the record the field expects;
 // kinds known and one offset never two kinds; rings closed within (image size / record size) steps with
-// consistent prev links; names terminated within their 32 characters; times and key values finite and keys in
-// time order; no scene handles.
+// consistent prev links; no instance or component nested inside itself and nesting at most 64 levels deep
+// (the time line is walked recursively); names terminated within their 32 characters; times and key values
+// finite and keys in time order; no scene handles.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

@@ -279,6 +279,12 @@ TEST(FEPackage, DamagedFilesAreRefused)
          "not terminated"},
         {"NaN time", [&](auto& f) { WriteBEF32(&f[kFEPackageHeaderSize + firstSlide + 16], std::nanf("")); },
          "not a finite"},
+        {"instance inside itself",
+         [&](auto& f) {
+             const u32 message = ImageWord(f, ImageWord(f, layer + 8)); // the layer's first child
+             SetImageWord(f, message + 8, layer);
+         },
+         "nests inside itself"},
         {"keys out of order",
          [&](auto& f) {
              const u32 lastKey = ImageWord(f, firstAnim + 24);
@@ -294,6 +300,28 @@ TEST(FEPackage, DamagedFilesAreRefused)
         EXPECT_NE(std::string::npos, d.mWhy.find(c.mpWhy)) << c.mpName << ": " << d.mWhy;
         const std::string listing = ListPackage(file.data(), file.size());
         EXPECT_NE(std::string::npos, listing.find("Error: ")) << c.mpName;
+    }
+}
+
+// The time line is walked recursively: nesting must be a tree of bounded depth.
+TEST(FEPackage, NestingMustEndAndStayShallow)
+{
+    std::string deep = "presentation P\n  slide S start=0 duration=1\n";
+    for (int level = 0; level < 66; ++level)
+        deep += std::string(4 + 2 * level, ' ') + "group G" + std::to_string(level) + "\n";
+    const struct {
+        std::string mLayout;
+        const char* mpWhy;
+    } cases[] = {
+        {"component C\n  slide S start=0 duration=1\n    component Inner lib=C\npresentation P\n"
+         "  slide S start=0 duration=1\n    component Outer lib=C\n",
+         "nests inside itself"},
+        {deep, "more than 64 levels deep"},
+    };
+    for (const auto& c : cases) {
+        Decoded d = DecodeFile(CompileLayout(c.mLayout));
+        EXPECT_EQ(nullptr, d.mPackage);
+        EXPECT_NE(std::string::npos, d.mWhy.find(c.mpWhy)) << d.mWhy;
     }
 }
 
