@@ -37,10 +37,6 @@ bool FELoader::StartLoad(LoadingManager*)
     return true;
 }
 
-void FEAudioEventHandler(Event*, void*)
-{
-}
-
 void DisplayDVDMessageOrvane(int)
 {
 }

@@ -14,29 +14,25 @@ BaseSceneHandler* BaseGameSceneManager::Push(SceneList scene, ScreenMovement, bo
 {
     if (mSize >= kMaxDepth)
         return nullptr;
-    SuperLoadingScene& handler = mStack[mSize++];
-    handler = SuperLoadingScene();
-    handler.mScene = scene;
-    handler.m_pFEScene = &handler.mOwnScene;
-    if (FESceneManager::s_pInstance != nullptr)
-        FESceneManager::s_pInstance->AddScene(handler.m_pFEScene);
-    else
-        handler.m_pFEScene->m_bValid = !FESceneManager::s_bPackagesMissing;
-    return &handler;
+    SuperLoadingScene* handler = new SuperLoadingScene();
+    handler->mScene = scene;
+    mStack[mSize++] = handler;
+    return handler;
 }
 
 void BaseGameSceneManager::PopEntireStack()
 {
-    for (u32 i = 0; i < mSize; ++i)
-        if (FESceneManager::s_pInstance != nullptr)
-            FESceneManager::s_pInstance->RemoveScene(mStack[i].m_pFEScene);
+    for (u32 i = 0; i < mSize; ++i) {
+        delete mStack[i];
+        mStack[i] = nullptr;
+    }
     mSize = 0;
 }
 
 bool BaseGameSceneManager::IsOnStack(SceneList scene) const
 {
     for (u32 i = 0; i < mSize; ++i)
-        if (mStack[i].mScene == scene)
+        if (mStack[i]->mScene == scene)
             return true;
     return false;
 }

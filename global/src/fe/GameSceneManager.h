@@ -1,10 +1,12 @@
 // The front end's scene stacks: the screens' handlers and the stack of the menus (the overlay stack derives the
-// same base). (Stand-in: a fixed stack of plain handlers until the front-end screens land.)
+// same base). (Stand-in until the front-end state machine and scene stacks land: a fixed stack of handlers that
+// keep their own scenes, valid at once, outside the front-end scene manager.)
 #pragma once
 
 #include "engine/global/src/core/zkSingleton.h"
 #include "engine/global/src/core/zkTypes.h"
-#include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/fe/BaseSceneHandler.h"
+#include "engine/global/src/fe/FEScene.h"
 
 enum SceneList {
     SCENE_LEGAL,
@@ -23,19 +25,13 @@ enum SceneList {
 
 enum ScreenMovement { SCREEN_NOTHING = 0 };
 
-class BaseSceneHandler {
-public:
-    void SetVisible(bool visible) { mbVisible = visible; }
-
-    SceneList mScene = SCENE_NUM;
-    bool mbVisible = true;
-    FEScene* m_pFEScene = nullptr;
-    FEScene mOwnScene; // the stand-in's own scene
-};
-
 class SuperLoadingScene : public BaseSceneHandler {
 public:
+    SuperLoadingScene() { m_pFEScene = &mOwnScene; mOwnScene.m_bValid = true; }
+
+    SceneList mScene = SCENE_NUM;
     int mType = 0;
+    FEScene mOwnScene; // the stand-in's own scene
 };
 
 class CupHubScene {
@@ -53,12 +49,12 @@ public:
     bool IsOnStack(SceneList scene) const;
 
     u32 GetStackSize() const { return mSize; }
-    SceneList GetScene(u32 index) const { return index < mSize ? mStack[index].mScene : SCENE_NUM; }
-    BaseSceneHandler* GetHandler(u32 index) { return index < mSize ? &mStack[index] : nullptr; }
+    SceneList GetScene(u32 index) const { return index < mSize ? mStack[index]->mScene : SCENE_NUM; }
+    BaseSceneHandler* GetHandler(u32 index) { return index < mSize ? mStack[index] : nullptr; }
 
 private:
     static constexpr u32 kMaxDepth = 16;
-    SuperLoadingScene mStack[kMaxDepth];
+    SuperLoadingScene* mStack[kMaxDepth] = {};
     u32 mSize = 0;
 };
 

@@ -296,6 +296,13 @@ public:
     cCharacter* Target = nullptr;
 };
 
+// A front-end marker sound to play (events 68 and 69).
+class FrontEndAnimAudioData final : public EventData {
+public:
+    ZK_GAME_EVENT_RECORD(347)
+    u32 audioIdentifier = 0; // the lower hash of the marker's name
+};
+
 #undef ZK_GAME_EVENT_RECORD
 
 // Reports why an event's record is not of type `expected`: the event has none, or another one.

@@ -1,4 +1,5 @@
-// The game's event ids (0 to 89). Ids 2, 5, 21, 32, 57 to 69, 79 and 84 are never posted.
+// The game's event ids (0 to 89). Ids 2, 5, 21, 32, 57 to 69, 79 and 84 are never posted (57 to 69 are the
+// front end's sound events, handled by FEAudioEventHandler).
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -57,6 +58,19 @@ enum eGameEvent : u32 {
     GE_PERFECT_PASS = 54,
     GE_SLOW_MOTION_STARTS = 55,
     GE_PERFECT_PASS_OVER = 56,
+    GE_FE_TOGGLE_UP = 57,
+    GE_FE_TOGGLE_DOWN = 58,
+    GE_FE_TOGGLE_LEFT = 59,
+    GE_FE_TOGGLE_RIGHT = 60,
+    GE_FE_SELECT_ACCEPT = 61,
+    GE_FE_SELECT_BACK = 62,
+    GE_FE_SILENT = 63,
+    GE_FE_PAUSE_MENU_MUSIC = 64,
+    GE_FE_SCREEN_BEGIN = 65,
+    GE_FE_SCREEN_END = 66,
+    GE_FE_DENY = 67,
+    GE_FE_ANIM_AUDIO = 68,   // a FrontEndAnimAudioData record names the marker
+    GE_FE_ANIM_AUDIO_2 = 69, // the same
     GE_POWERUP_STATS = 70,
     GE_NIS = 71,
     GE_RUMBLE_STARTED = 72,

@@ -32,6 +32,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/fe/FEAudio.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"
@@ -302,6 +303,7 @@ void Initialize()
         AudioLoader::InitializeReverb();
         Audio::InitStreaming();
         AudioLoader::LoadFEAudioData();
+        FEAudio::BuildAnimAudioEventLookup();
     }
 
     g_pEventManager->AddEventHandler(ReplayManager::EventHandler, ReplayManager::Instance(), kAllStates);

@@ -1,8 +1,9 @@
 // zklist: lists the contents of a bundle archive, a chunk file, a texture bundle, a model file, a string table, a
-// font bundle, a world file or a camera animation.
+// font bundle, a world file, a camera animation or a front-end package.
 #include "tools/bundle/DataLister.h"
 #include "tools/camera/CamLister.h"
 #include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlLister.h"
@@ -23,6 +24,7 @@ struct Lister {
 constexpr Lister kListers[] = {
     {"bundle", ListBundle}, {"chunks", ListChunks}, {"glt", ListTextureBundle}, {"glg", ListModelFile},
     {"loc", ListStringTable}, {"font", ListFontBundle}, {"wld", ListWorldFile}, {"cam", ListCamFile},
+    {"fen", ListPackage},
 };
 
 int Run(int argc, char** argv)

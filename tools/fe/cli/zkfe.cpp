@@ -1,7 +1,9 @@
 // zkfe: the front end's data files from their readable sources.
 //   zkfe loc SOURCE OUT    a string table; the language is the source's file stem ("English.txt")
 //   zkfe font SOURCE OUT   a font bundle
+//   zkfe fen LAYOUT OUT    a front-end package from its layout; the package is named after the layout's stem
 #include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 
@@ -15,8 +17,9 @@ namespace {
 
 int Run(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[1], "loc") != 0 && std::strcmp(argv[1], "font") != 0)) {
-        std::fprintf(stderr, "usage: zkfe loc|font SOURCE OUT\n");
+    if (argc != 4 || (std::strcmp(argv[1], "loc") != 0 && std::strcmp(argv[1], "font") != 0 &&
+                      std::strcmp(argv[1], "fen") != 0)) {
+        std::fprintf(stderr, "usage: zkfe loc|font|fen SOURCE OUT\n");
         return 2;
     }
     const std::string source = argv[2];
@@ -25,7 +28,10 @@ int Run(int argc, char** argv)
         return ToolError(error);
     const std::filesystem::path path(source);
     std::vector<u8> out;
-    if (std::strcmp(argv[1], "loc") == 0) {
+    if (std::strcmp(argv[1], "fen") == 0) {
+        if (!BuildPackage(text, path.stem().string(), &out, &error))
+            return ToolError(source + ": " + error);
+    } else if (std::strcmp(argv[1], "loc") == 0) {
         if (!BuildStringTable(text, path.stem().string(), &out, &error))
             return ToolError(source + ": " + error);
     } else {

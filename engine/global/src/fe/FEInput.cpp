@@ -23,3 +23,9 @@ void FEInput::Reset()
 {
     zkCallTrace::Record("FEInput::Reset");
 }
+
+void FEInput::EnableInputIfSceneHasFocus(BaseSceneHandler*)
+{
+    zkCallTrace::Record("FEInput::EnableInputIfSceneHasFocus");
+    mbInputAllowed = true;
+}

@@ -8,6 +8,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "tests/engine/global/src/fe/FEPackageFixtures.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/GameSceneManager.h"
@@ -36,7 +37,7 @@ protected:
         GameSceneManager::DestroyInstance();
         FESceneManager::DestroyInstance();
         FEResourceManager::DestroyInstance();
-        FESceneManager::s_bPackagesMissing = false;
+        FEResourceManager::s_bHoldHandles = false;
         GameInfoManager::DestroyInstance();
         StatsTracker::DestroyInstance();
         zkTaskManager::Shutdown();
@@ -156,24 +157,36 @@ TEST_F(FrontEndTaskTest, ButtonPressesInPlayCountPerSideAndUser)
 
 TEST_F(FrontEndTaskTest, InGameFrontEndAndScenesInOrderAndLoadingFramesDiscarded)
 {
+    FETempDisc disc;
+    disc.Write("art/fe/menu.fen", CompileLayout("presentation P\n  slide S start=0 duration=1\n    layer L\n"));
     FEResourceManager::CreateInstance();
     FESceneManager::CreateInstance();
     GameSceneManager::CreateInstance();
+    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
+    FESceneManager::s_pInstance->ForceImmediateStackProcessing();
+    FEResourceManager::s_pInstance->Run(0.0f);
     ScopedCallTrace trace;
     SetState(GAMESTATE_PLAY);
     mTask.Run(0.02f);
+    // The scene is updated (with its input grant) and then drawn.
     const std::vector<std::string> want = {"FEInput::Update", "FrontEnd::Update", "FEResourceManager::Run",
-                                           "FESceneManager::Update", "FESceneManager::RenderActiveScenes"};
+                                           "FEInput::EnableInputIfSceneHasFocus", "FERender::RenderScene"};
     EXPECT_EQ(want, TraceNames());
 
     // In the front end the in-game front end is left alone; a scene still loading discards the frame.
     zkCallTrace::Clear();
     SetState(GAMESTATE_FRONT_END);
-    FESceneManager::s_bPackagesMissing = true;
-    GameSceneManager::s_pInstance->Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false);
+    FEResourceManager::s_bHoldHandles = true;
+    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
     mTask.Run(0.02f);
     EXPECT_EQ(0u, zkCallTrace::CountOf("FrontEnd::Update"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("glDiscardFrame"));
+    FEResourceManager::s_bHoldHandles = false;
+    mTask.Run(0.02f);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("glDiscardFrame"));
+    FESceneManager::s_pInstance->QueueScenePop();
+    FESceneManager::s_pInstance->QueueScenePop();
+    FESceneManager::s_pInstance->ForceImmediateStackProcessing();
 }
 
 TEST_F(FrontEndTaskTest, MemorySnapshotsOnlyInTheMatchWithTheKey)

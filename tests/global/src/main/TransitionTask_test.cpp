@@ -9,7 +9,9 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "tests/engine/global/src/fe/FEPackageFixtures.h"
 #include "engine/global/src/fe/zkLocalization.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkString.h"
@@ -63,7 +65,7 @@ protected:
     void TearDown() override
     {
         mTask.DestroyAll();
-        FESceneManager::s_bPackagesMissing = false;
+        FEResourceManager::s_bHoldHandles = false;
         GameInfoManager::DestroyInstance();
         StatsTracker::DestroyInstance();
         zkTaskManager::Shutdown();
@@ -153,8 +155,8 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     OverlayManager* overlays = OverlayManager::s_pInstance;
     const std::vector<SceneList> stack = {OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_GOAL, SCENE_SUPER_LOADING};
     EXPECT_EQ(stack, Stack(overlays));
-    EXPECT_FALSE(overlays->GetHandler(1)->mbVisible);
-    EXPECT_FALSE(overlays->GetHandler(2)->mbVisible);
+    EXPECT_FALSE(overlays->GetHandler(1)->m_bVisible);
+    EXPECT_FALSE(overlays->GetHandler(2)->m_bVisible);
     EXPECT_EQ(1, static_cast<SuperLoadingScene*>(overlays->GetHandler(3))->mType);
     EXPECT_TRUE(Config::Global().Exists("no_pad_rumble"));
 }
@@ -315,16 +317,30 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
 
 TEST_F(TransitionTaskTest, ScenesThatNeverLoadDoNotHangTheChange)
 {
+    FETempDisc disc;
+    disc.Write("art/fe/menu.fen", CompileLayout("presentation P\n  slide S start=0 duration=1\n    layer L\n"));
     Change(GAMESTATE_STARTUP, GAMESTATE_FRONT_END);
-    FESceneManager::s_bPackagesMissing = true;
-    GameSceneManager::s_pInstance->Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false);
+    // A scene whose resources never arrive.
+    FEResourceManager::s_bHoldHandles = true;
+    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
     ASSERT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid());
+    testing::internal::CaptureStderr();
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
-    // The match is built even though its overlays and loading screen never load; frames stay discarded.
+    std::string report = testing::internal::GetCapturedStderr();
+    // The match is built even though the scene never loaded.
     ASSERT_NE(nullptr, g_pGame);
-    EXPECT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid());
+    EXPECT_NE(std::string::npos, report.find("Error: front-end scenes still loading after 20000 passes (leaving the "
+                                             "front end)"))
+        << report;
+
+    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
+    FESceneManager::s_pInstance->Update(0.0f);
+    EXPECT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid()); // frames stay discarded
+    testing::internal::CaptureStderr();
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(nullptr, g_pGame);
+    EXPECT_NE(std::string::npos, report.find("(leaving the match)")) << report;
 }
 
 TEST(LoadFonts, PrefixPerLanguage)
