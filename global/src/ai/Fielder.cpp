@@ -331,6 +331,7 @@ void cFielder::StartRunning()
 void cFielder::CalculateNewDesire()
 {
     const cGame::eGameState state = g_pGame != nullptr ? g_pGame->m_eGameState : cGame::GS_NONE;
+    bool askedPlay = false;
     if (m_sQueuedDesireParams.eDesireType != FIELDERDESIRE_NEED_DESIRE) {
         const sDesireParams queued = m_sQueuedDesireParams;
         if (InitDesire(&queued, 0.5f))
@@ -342,12 +343,16 @@ void cFielder::CalculateNewDesire()
         if (GetGlobalPad() != nullptr)
             InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
         else if (g_pGame->IsThoughtAllowed(mThoughtHashCalcDesire))
-            m_pCurrentPlay->CalculateNewDesire();
+            m_pCurrentPlay->CalculateNewDesire(), askedPlay = true;
         else
             InitDesire(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }
+    // A refused fielder waits for its thought. One that was granted it while waiting, and whose play started
+    // nothing, falls back like any other instead of waiting on and taking the match's thought every step.
     const bool none = m_eFielderDesireState == FIELDERDESIRE_NEED_DESIRE || m_tDesireDuration.m_uPackedTime == 0;
-    if (none && m_eFielderDesireState != FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP) {
+    const bool waits = m_eFielderDesireState == FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP &&
+                       (!askedPlay || m_sQueuedDesireParams.eDesireType != FIELDERDESIRE_NEED_DESIRE);
+    if (none && !waits) {
         zkPrintf("Fielder::CalculateNewDesire - no desire was calculated, falling back to Wait.\n");
         InitDesire(FIELDERDESIRE_WAIT, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }

@@ -414,6 +414,8 @@ private:
     FielderTweaks* FTweaks() const;
     // Desire sections (FielderDesires.cpp).
     bool SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused);
+    // The thought name that guards a desire's set-up; 0 for a desire whose set-up needs none.
+    u32 SetUpThought(eFielderDesireState desire) const;
     void DesireUserControlled(float dt);
     void DesireWindupShot(float dt);
     void DesireRunUpOrDownfield(float dt, bool upfield);

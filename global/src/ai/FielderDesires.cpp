@@ -104,6 +104,11 @@ bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float du
     bool refused = false;
     if (!SetUpDesire(desire, opt1, opt2, refused)) {
         if (refused) {
+            // A refused set-up replacing another one withdraws the other's name from the match's line: nobody
+            // would ask with it again, and at the head of the line it would hold up every thought of the match.
+            const u32 replaced = SetUpThought(m_sQueuedDesireParams.eDesireType);
+            if (replaced != 0 && replaced != SetUpThought(desire) && g_pGame != nullptr)
+                g_pGame->AbortPendingThought(replaced);
             QueueDesire(desire, duration, opt1, opt2);
             InitDesire(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, 0.5f, -1.0f, fvNotSet, fvNotSet);
         }
@@ -112,13 +117,24 @@ bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float du
     return SetDesire(desire, confidence);
 }
 
+u32 cFielder::SetUpThought(eFielderDesireState desire) const
+{
+    switch (desire) {
+    case FIELDERDESIRE_CUT_AND_BREAK: return mThoughtHashInitCutAndBreak;
+    case FIELDERDESIRE_GET_OPEN: return mThoughtHashInitGetOpen;
+    case FIELDERDESIRE_RUN_TO_NET: return mThoughtHashInitRunToNet;
+    case FIELDERDESIRE_WINDUP_PASS: return mThoughtHashInitWindupPass;
+    default: return 0;
+    }
+}
+
 bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused)
 {
     const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
     int& avoid = m_pAvoidance->m_ThingsToAvoid;
     switch (desire) {
     case FIELDERDESIRE_CUT_AND_BREAK:
-        if (!ThoughtAllowed(mThoughtHashInitCutAndBreak)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
@@ -135,16 +151,20 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
     case FIELDERDESIRE_GET_OPEN:
     case FIELDERDESIRE_RUN_TO_NET:
         // Their set-ups come with the positioning desires; until then they ask their thought and succeed.
-        if (!ThoughtAllowed(desire == FIELDERDESIRE_GET_OPEN ? mThoughtHashInitGetOpen : mThoughtHashInitRunToNet)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
-        if (desire == FIELDERDESIRE_RUN_TO_NET && m_pBall == nullptr)
+        // A granted set-up that fails is not tried again.
+        if (desire == FIELDERDESIRE_RUN_TO_NET && m_pBall == nullptr) {
+            if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_RUN_TO_NET)
+                ClearQueuedDesire();
             return false;
+        }
         avoid = AVOID_EVERYTHING;
         return true;
     case FIELDERDESIRE_WINDUP_PASS: {
-        if (!ThoughtAllowed(mThoughtHashInitWindupPass)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }

@@ -1,0 +1,263 @@
+// The fielder's step in a match: the thought budget and the desire queue, the kick-off wait, a human kicker's
+// kick-off, the power-up desire off offence and a frozen fielder.
+#include "engine/global/src/core/zkString.h"
+#include "tests/global/src/ai/PlayerFixture.h"
+
+#include <memory>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class cFielderFrame : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        // Spread out, away from the lines and each other.
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 4; ++i)
+                F(side, i).SetPosition(V(side == 0 ? -4.0f - 3.0f * i : 4.0f + 3.0f * i, 3.0f * i - 4.0f));
+    }
+    // A fielder of its own, player `id` of `side`, with its own thought names (the fixture's share one set).
+    static std::unique_ptr<cFielder> Own(int id, int side)
+    {
+        auto f = std::make_unique<cFielder>(id, side, ZIBBO, nullptr, nullptr, nullptr, nullptr,
+                                            new FielderTweaks("test.ini"), nullptr);
+        f->SetPosition(V(0.0f, 2.0f * static_cast<float>(id + 4 * side)));
+        return f;
+    }
+    // Starts a step of the match's thought budget.
+    void NewStep() { mGame.mThoughtsAllowedThisUpdate = 1; }
+    int Waiting() const
+    {
+        int n = 0;
+        for (const cGame::ThoughtNode* node = mGame.mThoughtsQueue; node != nullptr; node = node->mpNext)
+            ++n;
+        return n;
+    }
+    static size_t Count(const std::vector<Posted>& events, u32 id)
+    {
+        size_t n = 0;
+        for (const Posted& p : events)
+            n += p.id == id ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(cFielderFrame, ThoughtNamesCarrySideAndPlayer)
+{
+    const auto f = Own(2, 1);
+    EXPECT_EQ(zkStringHash("CalcNewDesire7"), f->mThoughtHashCalcDesire);
+    EXPECT_EQ(zkStringHash("InitRunToNet7"), f->mThoughtHashInitRunToNet);
+    EXPECT_EQ(zkStringHash("InitGetOpen7"), f->mThoughtHashInitGetOpen);
+    EXPECT_EQ(zkStringHash("InitWindupPass7"), f->mThoughtHashInitWindupPass);
+    EXPECT_EQ(zkStringHash("InitWindupCutAndBreak7"), f->mThoughtHashInitCutAndBreak);
+}
+
+// Three fielders need a desire in the same step: the first is granted, the others wait and are served one a step
+// in the order they first asked, whoever asks first in the later steps.
+TEST_F(cFielderFrame, OneThoughtAStepServedInAskingOrder)
+{
+    const auto a = Own(1, 0);
+    const auto b = Own(2, 0);
+    const auto c = Own(3, 1);
+    NewStep();
+    for (cFielder* f : {a.get(), b.get(), c.get()})
+        f->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, a->m_eFielderDesireState) << "granted; no play yet, so it waits";
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, b->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, c->m_eFielderDesireState);
+    EXPECT_EQ(0u, b->m_tDesireDuration.m_uPackedTime) << "asks again next step";
+    EXPECT_EQ(2, Waiting());
+
+    NewStep();
+    c->CalculateNewDesire();
+    b->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, c->m_eFielderDesireState) << "b asked first";
+    EXPECT_EQ(FIELDERDESIRE_WAIT, b->m_eFielderDesireState) << "granted while waiting, it falls back too";
+    EXPECT_NE(0u, b->m_tDesireDuration.m_uPackedTime);
+
+    NewStep();
+    c->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, c->m_eFielderDesireState);
+    EXPECT_EQ(0, Waiting());
+}
+
+// A refused set-up is queued and retried; a second refusal replaces it and withdraws the first one's name, so
+// the line is not held up by a name nobody asks with again.
+TEST_F(cFielderFrame, ARefusedSetUpIsQueuedAndTheLatestRefusalIsRetried)
+{
+    const auto f = Own(1, 0);
+    const auto other = Own(2, 0);
+    f->PickupBall(g_pBall);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    EXPECT_FALSE(f->InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, 1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, f->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_RUN_TO_NET, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(1.0f, f->m_sQueuedDesireParams.fDuration);
+    EXPECT_FALSE(f->InitDesire(FIELDERDESIRE_WINDUP_PASS, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_WINDUP_PASS, f->m_sQueuedDesireParams.eDesireType) << "the latest refusal";
+    ASSERT_EQ(1, Waiting()) << "the run to the net's name is withdrawn from the line";
+    EXPECT_EQ(f->mThoughtHashInitWindupPass, mGame.mThoughtsQueue->muHash);
+    other->CalculateNewDesire(); // waits behind the wind-up pass
+
+    NewStep();
+    other->CalculateNewDesire();
+    f->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WINDUP_PASS, f->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, other->m_eFielderDesireState);
+    NewStep();
+    other->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, other->m_eFielderDesireState);
+    f->ReleaseBall();
+}
+
+// A granted set-up that fails drops the queued copy instead of taking the match's thought every step.
+TEST_F(cFielderFrame, AGrantedSetUpThatFailsIsNotRetried)
+{
+    const auto f = Own(1, 0);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    f->InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    ASSERT_EQ(FIELDERDESIRE_RUN_TO_NET, f->m_sQueuedDesireParams.eDesireType);
+    NewStep();
+    f->CalculateNewDesire(); // granted, but without the ball the run to the net cannot start
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(0, Waiting());
+}
+
+TEST_F(cFielderFrame, LeavingTheWaitWithdrawsAllFiveNames)
+{
+    const auto f = Own(1, 0);
+    const auto other = Own(2, 0);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    other->CalculateNewDesire();
+    f->CalculateNewDesire();
+    for (u32 name : {f->mThoughtHashInitRunToNet, f->mThoughtHashInitGetOpen, f->mThoughtHashInitWindupPass,
+                     f->mThoughtHashInitCutAndBreak})
+        EXPECT_FALSE(mGame.IsThoughtAllowed(name));
+    ASSERT_EQ(6, Waiting());
+    ASSERT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, f->m_eFielderDesireState);
+    EXPECT_TRUE(f->InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(1, Waiting());
+    EXPECT_EQ(other->mThoughtHashCalcDesire, mGame.mThoughtsQueue->muHash);
+}
+
+// The kicker's 2 s wait runs out on the 103rd step of 0.02 s (the timer counts 20/1024 s a step) in any state of
+// the match: the kick-off pass goes and play is announced once.
+TEST_F(cFielderFrame, TheKickOffWaitPassesAndStartsPlayOnItsLastStepInAnyState)
+{
+    for (const cGame::eGameState state : {cGame::GS_KICKOFF, cGame::GS_GAMEPLAY, cGame::GS_POST_GOAL}) {
+        SCOPED_TRACE(state);
+        mGame.m_eGameState = state;
+        cFielder& kicker = F(0, 0);
+        g_pBall->m_v3Velocity = V(0, 0);
+        g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = kicker.m_v3Position;
+        kicker.PickupBall(g_pBall);
+        kicker.SetKickOffWaitTime();
+        Dispatch();
+        for (int step = 1; step <= 102; ++step)
+            NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(g_pBall, kicker.m_pBall);
+        EXPECT_TRUE(kicker.mbCanKickoff);
+        EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS));
+        NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(nullptr, kicker.m_pBall) << "the kick-off pass has gone";
+        EXPECT_TRUE(kicker.mArgs.bPassKickOff);
+        EXPECT_FALSE(kicker.mbCanKickoff);
+        for (int step = 0; step < 20; ++step)
+            NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+        kicker.InitDesire(FIELDERDESIRE_WAIT, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    }
+}
+
+// A human kicker stands in its user-controlled desire, taken without a thought. Pushing the stick cuts the wait to
+// 0.15 s; play starts once less than 0.05 s is left, with the ball still at its feet and one event 10.
+TEST_F(cFielderFrame, AHumanKickerPushingTheStickKicksOffAfterAShortWait)
+{
+    mGame.m_eGameState = cGame::GS_KICKOFF;
+    cFielder& kicker = F(0, 0);
+    kicker.SetAIPad(&mAIPads[0]);
+    kicker.PickupBall(g_pBall);
+    kicker.SetKickOffWaitTime();
+    Dispatch();
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    kicker.Update(kStep);
+    EXPECT_EQ(FIELDERDESIRE_USER_CONTROLLED, kicker.m_eFielderDesireState);
+    EXPECT_EQ(0, Waiting()) << "no thought asked for";
+    EXPECT_NEAR(1.98f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.01f) << "the stick is centred";
+    EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed);
+
+    mAIPads[0].mStickMagnitude = 0.8f;
+    kicker.Update(kStep);
+    EXPECT_NEAR(0.15f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.001f);
+    EXPECT_TRUE(kicker.mbCanKickoff);
+    int steps = 1;
+    while (kicker.mbCanKickoff && steps < 50)
+        kicker.Update(kStep), ++steps;
+    EXPECT_EQ(7, steps) << "0.15 s less 20/1024 s a step falls below 0.05 s on the sixth step after the cut";
+    EXPECT_EQ(0u, kicker.mtKickOffWaitTimer.m_uPackedTime);
+    EXPECT_EQ(g_pBall, kicker.m_pBall) << "the kicker runs off with the ball";
+    EXPECT_EQ(ACTION_RUNNING_WB, kicker.m_eActionState);
+    for (int step = 0; step < 10; ++step)
+        kicker.Update(kStep);
+    EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+    EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed) << "during the kick-off the kicker stands";
+    mAIPads[0].mStickMagnitude = 0.0f;
+    kicker.SetAIPad(nullptr);
+}
+
+// The power-up desire off offence goes back to defending: to intercepting when that came before, else marking.
+TEST_F(cFielderFrame, UsingAPowerupOffOffenceReturnsToDefending)
+{
+    const struct {
+        eFielderDesireState before;
+        eFielderDesireState want;
+    } cases[] = {{FIELDERDESIRE_INTERCEPT_BALL, FIELDERDESIRE_INTERCEPT_BALL},
+                 {FIELDERDESIRE_GET_IN_POSITION, FIELDERDESIRE_MARK},
+                 {FIELDERDESIRE_MARK, FIELDERDESIRE_MARK}};
+    cFielder& f = F(0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        f.InitDesire(c.before, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        f.UpdateDesireState(kStep);
+        EXPECT_EQ(c.want, f.m_eFielderDesireState);
+    }
+    // On offence the desire simply ends.
+    g_ScriptQuestionAnswers.fOffensive = 1.0f;
+    f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    f.UpdateDesireState(kStep);
+    EXPECT_EQ(FIELDERDESIRE_USE_POWERUP, f.m_eFielderDesireState);
+    EXPECT_EQ(0u, f.m_tDesireDuration.m_uPackedTime);
+}
+
+// A frozen fielder is held where it stood: no desire is chosen and its steering moves nothing; its timers run.
+TEST_F(cFielderFrame, AFrozenFielderIsHeldWhereItStood)
+{
+    cFielder& f = F(0, 1);
+    const zkVector3 at = f.m_v3Position;
+    f.m_v3Velocity = V(3, 0);
+    f.m_fDesiredSpeed = 5.0f;
+    f.m_tFrozenTimer.SetSeconds(0.1f);
+    for (int step = 0; step < 4; ++step) {
+        NewStep();
+        f.Update(kStep);
+        f.PostPhysicsUpdate();
+        EXPECT_EQ(at.x, f.m_v3Position.x);
+        EXPECT_EQ(at.y, f.m_v3Position.y);
+        EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState);
+        EXPECT_EQ(at.x, f.m_v3DesiredPosition.x);
+        EXPECT_EQ(0.0f, f.GetDistanceToDesiredPos());
+    }
+    for (int step = 0; step < 2 && f.IsFrozen(); ++step)
+        f.Update(kStep);
+    EXPECT_FALSE(f.IsFrozen());
+    NewStep();
+    f.Update(kStep);
+    EXPECT_NE(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState) << "thawed, it chooses again";
+}
+
+} // namespace
