@@ -50,8 +50,10 @@ int Quadrant(u16 desired, u16 actual)
 
 const FielderTweaks& Tuning(const PlayerTweaks* t)
 {
+    if (t != nullptr)
+        return *static_cast<const FielderTweaks*>(t);
     static const FielderTweaks none("");
-    return t != nullptr ? *static_cast<const FielderTweaks*>(t) : none;
+    return none;
 }
 
 const GameTweaks* Game()

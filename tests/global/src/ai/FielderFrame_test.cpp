@@ -22,6 +22,7 @@ protected:
     // A fielder of its own, player `id` of `side`, with its own thought names (the fixture's share one set).
     static std::unique_ptr<cFielder> Own(int id, int side)
     {
+        zkCapturePrints quiet; // the tuning file is on no disc: the built-in values
         auto f = std::make_unique<cFielder>(id, side, ZIBBO, nullptr, nullptr, nullptr, nullptr,
                                             new FielderTweaks("test.ini"), nullptr);
         f->SetPosition(V(0.0f, 2.0f * static_cast<float>(id + 4 * side)));

@@ -5,6 +5,8 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
 
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +120,7 @@ TEST(cFielder, SteeringStopsOnTheSpotAndSeeksWithHysteresis)
 TEST(cFielder, AMovingTargetIsChasedAtTurboSpeed)
 {
     cFielder f;
+    zkCapturePrints quiet;
     auto* tweaks = new FielderTweaks("test.ini"); // the built-in speeds; the fielder owns it
     f.m_pTweaks = tweaks;
     f.SetPosition(V(0, 0));
