@@ -7,6 +7,7 @@
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tools/classset/ClassSetWriter.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -21,7 +22,7 @@ int Delta(u16 a, u16 b)
 
 // A fielder with the skeleton and clips the data build makes for its class.
 struct AnimatedFielder {
-    explicit AnimatedFielder(int id)
+    explicit AnimatedFielder(int id, int side = 0)
     {
         const tCharacterTemplateInfo& row = g_aCharacterTemplateInfo[QUELLA];
         std::vector<u8> bytes;
@@ -32,7 +33,7 @@ struct AnimatedFielder {
         clips.AddAnimBundleBlock(character_test::Block(bytes), static_cast<u32>(bytes.size()), "clips");
         auto* skeleton = const_cast<cSHierarchy*>(skeletons.m_lItemList.m_Head->entry);
         zkCapturePrints quiet; // the tuning file is on no disc: the built-in values
-        fielder = std::make_unique<cFielder>(id, 0, QUELLA, nullptr, skeleton, &clips, nullptr,
+        fielder = std::make_unique<cFielder>(id, side, QUELLA, nullptr, skeleton, &clips, nullptr,
                                              new FielderTweaks("test.ini"), nullptr);
     }
     // Leaves no ball and no scorer behind.
@@ -262,6 +263,64 @@ TEST_F(cFielderLocomotion, AStrafeRunSettlesToIdleWhenAskedToStop)
     EXPECT_EQ(ANIM_IDLE, f.m_eAnimID);
     EXPECT_EQ(0.0f, f.m_fActualSpeed);
     EXPECT_EQ(ACTION_RUNNING, f.m_eActionState);
+}
+
+// Ten fielders on a circle, each sent across it by a queued run to a spot, step as the match steps them (one
+// thought a step, the test moving each body by its velocity as the physics would): they steer round each other,
+// reach their spots, stop and wait there.
+TEST_F(cFielderLocomotion, TenFieldersWithQueuedRunsCrossAndStop)
+{
+    constexpr int kCount = 10;
+    std::vector<std::unique_ptr<AnimatedFielder>> ten;
+    std::vector<zkVector3> targets;
+    for (int i = 0; i < kCount; ++i) {
+        const int side = i < 5 ? 0 : 1;
+        ten.push_back(std::make_unique<AnimatedFielder>(i % 5, side));
+        cFielder& f = *ten.back()->fielder;
+        if (i % 5 < 4) { // in its team's slots, so the others avoid it
+            g_pTeams[side]->m_pPlayers[i % 5] = &f;
+            g_pTeams[side]->m_pAIOrderedFielders[i % 5] = &f;
+        }
+        const float a = 6.2831853f * static_cast<float>(i) / kCount;
+        f.SetPosition(V(7.0f * std::cos(a), 7.0f * std::sin(a)));
+        targets.push_back(V(-7.0f * std::cos(a + 0.3f), -7.0f * std::sin(a + 0.3f)));
+        FuzzyVariant where;
+        where.SetVector(targets.back());
+        f.QueueDesire(FIELDERDESIRE_RUN_TO_LOCATION, 6.0f, where, fvNotSet);
+    }
+    std::vector<float> ran(kCount, 0.0f);
+    float closest = 100.0f;
+    for (int step = 0; step < 400; ++step) {
+        mGame.mThoughtsAllowedThisUpdate = 1;
+        for (auto& a : ten)
+            a->fielder->PreUpdate(kStep);
+        for (auto& a : ten)
+            a->fielder->Update(kStep);
+        for (int i = 0; i < kCount; ++i) {
+            cFielder& f = *ten[static_cast<size_t>(i)]->fielder;
+            const zkVector3 v = f.m_v3Velocity;
+            f.cCharacter::SetPosition(V(f.m_v3Position.x + v.x * kStep, f.m_v3Position.y + v.y * kStep));
+            ran[static_cast<size_t>(i)] += std::hypot(v.x, v.y) * kStep;
+            for (int j = 0; j < i; ++j) {
+                const zkVector3& q = ten[static_cast<size_t>(j)]->fielder->m_v3Position;
+                closest = std::min(closest, std::hypot(f.m_v3Position.x - q.x, f.m_v3Position.y - q.y));
+            }
+        }
+    }
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const cFielder& f = *ten[static_cast<size_t>(i)]->fielder;
+        const zkVector3& t = targets[static_cast<size_t>(i)];
+        EXPECT_LT(std::hypot(f.m_v3Position.x - t.x, f.m_v3Position.y - t.y), 1.5f);
+        EXPECT_GT(ran[static_cast<size_t>(i)], 12.0f);
+        EXPECT_EQ(FIELDERDESIRE_WAIT, f.m_eFielderDesireState);
+        EXPECT_LT(std::hypot(f.m_v3Velocity.x, f.m_v3Velocity.y), 0.05f) << "stopped";
+        EXPECT_EQ(ANIM_IDLE, f.m_eAnimID);
+    }
+    EXPECT_GT(closest, 0.7f) << "they kept clear of each other";
+    for (cTeam* team : g_pTeams)
+        for (int i = 0; i < 4; ++i)
+            team->m_pPlayers[i] = team->m_pAIOrderedFielders[i] = &F(team->m_nSide, i);
 }
 
 } // namespace
