@@ -25,6 +25,7 @@ class ShotMeter;
 class Snapjaw;
 class Vorgath;
 class cAnimInventory;
+class cGlobalPad;
 class cSHierarchy;
 
 // One row of a contact-animation table: the animation, the frame at which it touches the ball, the angle range.
@@ -417,6 +418,8 @@ private:
     // The thought name that guards a desire's set-up; 0 for a desire whose set-up needs none.
     u32 SetUpThought(eFielderDesireState desire) const;
     void DesireUserControlled(float dt);
+    // A human kicker's kick-off: a pass, a deke or a shot at once, or a run once the stick has cut the wait short.
+    void KickOffFromPad(cGlobalPad& pad);
     void DesireWindupShot(float dt);
     void DesireRunUpOrDownfield(float dt, bool upfield);
     void Stand(float dt);

@@ -16,6 +16,8 @@
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/pad/PadActions.h"
+#include "engine/global/src/pad/GlobalPad.h"
 
 #include <algorithm>
 #include <cassert>
@@ -576,6 +578,37 @@ void cFielder::DesireWindupShot(float)
     InitDesire(FIELDERDESIRE_SHOOT, m_fDesireConfidence, -1.0f, FlagVariant(shootToScore), fvNotSet);
 }
 
+void cFielder::KickOffFromPad(cGlobalPad& pad)
+{
+    bool kicked = true;
+    if (pad.JustPressed(PAD_PASS, true)) {
+        const bool volley = pad.JustPressed(PAD_AIM, true);
+        InitActionPass(DoFindBestPassTarget(volley, false), volley, true);
+    } else if (pad.JustPressed(PAD_DEKE, true)) {
+        InitActionDeke(PAD_DEKE);
+    } else if (pad.JustPressed(PAD_SHOOT, true)) {
+        DoResetShotMeter(0.0f);
+        m_pShotMeter->CalcOneTimerValue(this, g_pBall != nullptr && g_pBall->mbIsPerfectPass);
+        InitActionShot(pad.JustPressed(PAD_AIM, true));
+    } else if (m_pController != nullptr && m_pController->GetMovementStickMagnitude() > 0.001f) {
+        // Pushing the stick cuts the wait to 0.15 s; the kicker runs off once less than 0.05 s is left.
+        kicked = false;
+        if (mtKickOffWaitTimer.GetSeconds() > 0.15f) {
+            mtKickOffWaitTimer.SetSeconds(0.15f);
+        } else if (mtKickOffWaitTimer.GetSeconds() < 0.05f) {
+            StartRunning();
+            kicked = true;
+        }
+    } else {
+        kicked = false;
+    }
+    if (!kicked)
+        return;
+    PostGameEvent(GE_PLAY_STARTS);
+    mtKickOffWaitTimer.SetSeconds(0.0f);
+    mbCanKickoff = false;
+}
+
 void cFielder::DesireUserControlled(float)
 {
     cGlobalPad* pad = GetGlobalPad();
@@ -585,22 +618,16 @@ void cFielder::DesireUserControlled(float)
     }
     const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
     if (g_pGame != nullptr && g_pGame->m_eGameState == cGame::GS_KICKOFF) {
-        if (mbCanKickoff && m_pBall != nullptr && m_pController != nullptr &&
-            m_pController->GetMovementStickMagnitude() > 0.001f) {
-            if (mtKickOffWaitTimer.GetSeconds() > 0.15f) {
-                mtKickOffWaitTimer.SetSeconds(0.15f);
-            } else if (mtKickOffWaitTimer.GetSeconds() < 0.05f) {
-                StartRunning();
-                PostGameEvent(GE_PLAY_STARTS);
-                mtKickOffWaitTimer.SetSeconds(0.0f);
-                mbCanKickoff = false;
-            }
-        }
+        if (mbCanKickoff && m_pBall != nullptr)
+            KickOffFromPad(*pad);
         m_fDesiredSpeed = 0.0f;
         m_aDesiredFacingDirection = m_aActualFacingDirection;
         m_aDesiredMovementDirection = m_aActualFacingDirection;
         return;
     }
+    // (The power-up button waits for the fielder's power-up use.)
+    if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr)
+        m_pTeam->TogglePowerup(false);
     if (m_eActionState == ACTION_SHOOT_TO_SCORE)
         return;
     if (IsActionDone())

@@ -1,6 +1,9 @@
 // The fielder's step in a match: the thought budget and the desire queue, the kick-off wait, a human kicker's
 // kick-off, the power-up desire off offence and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
+#include "global/src/ai/cHeadTrack.h"
+#include "global/src/pad/PadActions.h"
+#include "global/src/world/BasicStadium.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <memory>
@@ -8,6 +11,22 @@
 namespace {
 
 constexpr float kStep = 0.02f;
+
+// A pad whose game actions (not buttons) are pressed: the fielder asks by action, through the remap.
+class ActionPad : public FakePad {
+public:
+    bool PlatJustPressed(int action, bool remap) override
+    {
+        return remap && action >= 0 && action < 64 && (mActions & (u64{1} << action)) != 0;
+    }
+    void Press(std::initializer_list<ePadActions> actions)
+    {
+        mActions = 0;
+        for (ePadActions a : actions)
+            mActions |= u64{1} << a;
+    }
+    u64 mActions = 0;
+};
 
 class cFielderFrame : public PlayerFixture {
 protected:
@@ -253,12 +272,144 @@ TEST_F(cFielderFrame, AFrozenFielderIsHeldWhereItStood)
         EXPECT_EQ(at.x, f.m_v3DesiredPosition.x);
         EXPECT_EQ(0.0f, f.GetDistanceToDesiredPos());
     }
+    zkCallTrace::Clear();
     for (int step = 0; step < 2 && f.IsFrozen(); ++step)
         f.Update(kStep);
     EXPECT_FALSE(f.IsFrozen());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect")) << "the ice comes off as it thaws";
     NewStep();
     f.Update(kStep);
     EXPECT_NE(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState) << "thawed, it chooses again";
+}
+
+// The head follows the ball, the Snapjaw while it is out (running, with or without the ball), or the scorer after
+// the whistle.
+TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
+{
+    BasicStadium stadium("Arena");
+    stadium.mpNPCManager = new NPCManager;
+    NPCManager& npcs = *stadium.mpNPCManager;
+    npcs.mbHasSnapjaw = true;
+    npcs.mSnapjaw.m_v3Position = V(5, 5);
+    g_pBall->m_v3Position = V(1, 2);
+    mGame.m_pScorer = &F(1, 2);
+    cFielder& f = F(0, 1);
+    enum Looks { kOff, kBall, kSnapjaw, kScorer };
+    const struct {
+        eFielderActionState action;
+        bool snapjawOut;
+        bool scorer;
+        Looks want;
+    } cases[] = {
+        {ACTION_RUNNING, false, false, kBall},       {ACTION_RUNNING, true, false, kSnapjaw},
+        {ACTION_RUNNING_WB, false, false, kOff},     {ACTION_RUNNING_WB, true, false, kSnapjaw},
+        {ACTION_POST_WHISTLE, true, true, kScorer},  {ACTION_POST_WHISTLE, false, false, kBall},
+        {ACTION_WAIT, true, false, kBall},           {ACTION_HIT, true, false, kOff},
+        {ACTION_RUNNING_WB_TURBO, true, false, kOff},
+    };
+    for (const auto& c : cases) {
+        f.m_eActionState = c.action;
+        npcs.mSnapjaw.mbHidden = !c.snapjawOut;
+        mGame.m_pScorer = c.scorer ? &F(1, 2) : nullptr;
+        f.m_pHeadTrack->m_v3OOI = V(-1, -1);
+        f.UpdateHeadTracking(kStep);
+        const zkVector3 want = c.want == kBall      ? g_pBall->m_v3Position
+                               : c.want == kSnapjaw ? npcs.mSnapjaw.m_v3Position
+                               : c.want == kScorer  ? F(1, 2).m_v3Position
+                                                    : V(-1, -1);
+        EXPECT_EQ(c.want != kOff, f.m_pHeadTrack->m_bTrackOOI) << c.action;
+        EXPECT_EQ(want.x, f.m_pHeadTrack->m_v3OOI.x) << c.action;
+        EXPECT_EQ(want.y, f.m_pHeadTrack->m_v3OOI.y) << c.action;
+    }
+    mGame.m_pScorer = nullptr;
+}
+
+// The switch button hands a human's controller to a team-mate, but not while the fielder holds the ball nor
+// during an action that may not be left.
+TEST_F(cFielderFrame, TheSwitchButtonHandsTheControllerOn)
+{
+    ActionPad pad;
+    pad.m_nPadNum = 0;
+    mAIPads[0].m_pGlobalPad = &pad;
+    cFielder& f = F(0, 1);
+    const struct {
+        eFielderActionState action;
+        bool holds;
+        bool pressed;
+        bool handed;
+    } cases[] = {
+        {ACTION_RUNNING, false, true, true}, {ACTION_HIT, false, true, true},      {ACTION_RUNNING, false, false, false},
+        {ACTION_RUNNING, true, true, false}, {ACTION_PASS, false, true, false},    {ACTION_NEED_ACTION, false, true, false},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 4; ++i)
+            F(0, i).SetAIPad(nullptr);
+        f.SetAIPad(&mAIPads[0]);
+        if (c.holds)
+            f.PickupBall(g_pBall);
+        f.m_eActionState = c.action;
+        c.pressed ? pad.Press({PAD_SWITCH}) : pad.Press({PAD_PASS});
+        f.UpdateController(kStep);
+        EXPECT_EQ(c.handed, f.GetGlobalPad() == nullptr) << c.action << (c.holds ? " holding" : "");
+        int holders = 0;
+        for (int i = 0; i < 4; ++i)
+            holders += F(0, i).GetGlobalPad() == &pad ? 1 : 0;
+        EXPECT_EQ(1, holders);
+        f.ReleaseBall();
+    }
+    for (int i = 0; i < 4; ++i)
+        F(0, i).SetAIPad(nullptr);
+    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
+}
+
+// A human kicker kicks off at once with a pass, a deke or a shot; each announces play once and ends the wait.
+// Out of the kick-off the toggle button swaps the team's power-ups.
+TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
+{
+    ActionPad pad;
+    pad.m_nPadNum = 0;
+    mAIPads[0].m_pGlobalPad = &pad;
+    cFielder& kicker = F(0, 0);
+    kicker.SetAIPad(&mAIPads[0]);
+    const struct {
+        ePadActions button;
+        const char* starts; // the action started (recorded on the call trace)
+        bool kicked;
+    } cases[] = {{PAD_PASS, "cFielder::InitActionPass", true},
+                 {PAD_DEKE, "cFielder::InitActionDeke", true},
+                 {PAD_SHOOT, "cFielder::InitActionShot", true},
+                 {PAD_HIT, "cFielder::InitActionPass", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        mGame.m_eGameState = cGame::GS_KICKOFF;
+        g_pBall->m_v3Velocity = V(0, 0);
+        g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = kicker.m_v3Position;
+        kicker.PickupBall(g_pBall);
+        kicker.InitActionRunningWB(false);
+        kicker.SetKickOffWaitTime();
+        kicker.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        Dispatch();
+        zkCallTrace::Clear();
+        pad.Press({c.button});
+        kicker.UpdateDesireState(kStep);
+        EXPECT_EQ(c.kicked ? 1u : 0u, zkCallTrace::CountOf(c.starts));
+        EXPECT_EQ(!c.kicked, kicker.mbCanKickoff);
+        EXPECT_EQ(c.kicked, kicker.mtKickOffWaitTimer.m_uPackedTime == 0);
+        EXPECT_EQ(c.kicked ? 1u : 0u, Count(Dispatch(), GE_PLAY_STARTS));
+        EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed);
+        kicker.ReleaseBall();
+        kicker.mbCanKickoff = false;
+        kicker.mtKickOffWaitTimer.SetSeconds(0.0f);
+    }
+    mGame.m_eGameState = cGame::GS_GAMEPLAY;
+    cTeam& team = *g_pTeams[0];
+    team.m_ePowerupList[0] = {POWERUP_GREEN_PUCK, 1, false};
+    team.m_ePowerupList[1] = {POWERUP_TONIC, 1, false};
+    pad.Press({PAD_TOGGLE_POWERUP});
+    kicker.UpdateDesireState(kStep);
+    EXPECT_EQ(POWERUP_TONIC, team.m_ePowerupList[0].eType);
+    kicker.SetAIPad(nullptr);
+    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
 } // namespace
