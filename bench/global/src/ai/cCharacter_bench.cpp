@@ -3,8 +3,10 @@
 // post-physics update that places the pose in the world. Reported per step.
 // Ten fielders' steps in a match without decision trees (FieldersStep): each runs back and forth across the field
 // on queued runs to a spot, through its whole step (desire, avoidance of the others, locomotion, pose, body), on the
-// class set's skeleton, clips and body volumes; moved by their velocities as the physics would. Reported per step
+// class set's skeleton, clips and body volumes and the default disc's tuning; moved by their velocities as the
+// physics would. Reported per step
 // of all ten, with the time per fielder.
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "global/src/ai/CharacterTemplates.h"
@@ -13,6 +15,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
+#include "platform/dvd/DVD.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tools/classset/ClassSetWriter.h"
 #include "global/src/physics/PhysicsCharacter.h"
@@ -111,6 +114,9 @@ void FieldersStep(benchmark::State& state)
         LoadCharacterPhysicsElements(block, static_cast<u32>(body.size()), "bench.cph", &data);
         zkFree(block);
 
+        // The class's tuning and the match's from the default disc.
+        DVDSetRoot(ZK_DISC_PATH);
+        zkInitFileSystem();
         auto game = std::make_unique<cGame>();
         game->m_eGameState = cGame::GS_GAMEPLAY;
         g_pGame = game.get();
@@ -121,7 +127,7 @@ void FieldersStep(benchmark::State& state)
         for (int i = 0; i < kCount; ++i) {
             const int side = i < 5 ? 0 : 1;
             fielders.push_back(std::make_unique<cFielder>(i % 5, side, QUELLA, nullptr, skeleton, &inventory, &data,
-                                                          new FielderTweaks("bench.ini"), nullptr));
+                                                          new FielderTweaks("quella.ini"), nullptr));
             if (i % 5 < 4)
                 g_pTeams[side]->m_pPlayers[i % 5] = g_pTeams[side]->m_pAIOrderedFielders[i % 5] = fielders.back().get();
             const float y = -9.0f + 2.0f * static_cast<float>(i);
