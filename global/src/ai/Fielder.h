@@ -425,6 +425,7 @@ private:
     void Stand(float dt);
     // Locomotion helpers (FielderActions.cpp).
     void StartTurbo();
+    void SetHumanTurboSpeed();
     void ReturnToRunningWB();
     bool ClipFinished() const;
     bool MeterActive() const;

@@ -633,11 +633,21 @@ void cFielder::DesireUserControlled(float)
     if (IsActionDone())
         StartRunning();
     SetDesiredFacingDirection();
+    // The stick sets the speed, the turbo trigger the faster range. (The buttons of the running actions come with
+    // the controls.)
+    const bool turbo = m_pController != nullptr && m_pController->IsTurboPressed();
     if (ft != nullptr) {
-        if (m_eActionState == ACTION_RUNNING)
-            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
-        else if (m_eActionState == ACTION_RUNNING_WB)
-            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
+        if (m_eActionState == ACTION_RUNNING) {
+            turbo ? SetDesiredSpeed(ft->fRunningSpeed, ft->fRunningTurboSpeed)
+                  : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
+        } else if (m_eActionState == ACTION_RUNNING_WB) {
+            turbo ? SetDesiredSpeed(ft->fRunningWBSpeed, ft->fRunningWBTurboSpeedLevel1)
+                  : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
+        } else if (m_eActionState == ACTION_RUNNING_WB_TURBO && !IsBallAwayFromCarrier() && MeterActive()) {
+            // Winding up a shot ends the burst.
+            m_fActualSpeed = ft->fRunningWBSpeed;
+            InitActionRunningWB(false);
+        }
     }
     const zkVector3 ahead = {0.25f * m_fDesiredSpeed, 0.0f, 0.0f};
     zkVector3 offset = {};

@@ -1,6 +1,8 @@
 // The fielder's step in a match: the thought budget and the desire queue, the kick-off wait, a human kicker's
 // kick-off, the power-up desire off offence and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
+#include "global/src/ai/AnimTables.h"
+#include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
@@ -19,13 +21,18 @@ public:
     {
         return remap && action >= 0 && action < 64 && (mActions & (u64{1} << action)) != 0;
     }
+    f32 GetPressure(int action, bool remap) override
+    {
+        return remap && action >= 0 && action < 64 && (mHeldActions & (u64{1} << action)) != 0 ? 1.0f : 0.0f;
+    }
     void Press(std::initializer_list<ePadActions> actions)
     {
         mActions = 0;
         for (ePadActions a : actions)
             mActions |= u64{1} << a;
     }
-    u64 mActions = 0;
+    u64 mActions = 0;      // just pressed
+    u64 mHeldActions = 0;  // held down fully
 };
 
 class cFielderFrame : public PlayerFixture {
@@ -409,6 +416,80 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
     kicker.UpdateDesireState(kStep);
     EXPECT_EQ(POWERUP_TONIC, team.m_ePowerupList[0].eType);
     kicker.SetAIPad(nullptr);
+    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
+}
+
+// A human's stick sets its running speed within the jog-to-run range, or the run-to-turbo range while the turbo
+// trigger is held; with the ball the dribbling ranges.
+TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
+{
+    ActionPad pad;
+    pad.m_nPadNum = 0;
+    mAIPads[0].m_pGlobalPad = &pad;
+    mAIPads[0].mStickMagnitude = 0.5f;
+    cFielder& f = F(0, 1); // jogs at 3, runs at 6; turbo 7.5, dribbles at 6, its first turbo level 6.5
+    f.SetAIPad(&mAIPads[0]);
+    const struct {
+        bool ball, turbo;
+        float want;
+    } cases[] = {{false, false, 4.5f}, {false, true, 6.75f}, {true, false, 4.5f}, {true, true, 6.25f}};
+    for (const auto& c : cases) {
+        if (c.ball)
+            f.PickupBall(g_pBall);
+        f.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        c.ball ? f.InitActionRunningWB(false) : f.InitActionRunning();
+        pad.mHeldActions = c.turbo ? u64{1} << PAD_TURBO : 0;
+        f.UpdateDesireState(kStep);
+        EXPECT_FLOAT_EQ(c.want, f.m_fDesiredSpeed) << (c.ball ? "with the ball" : "") << (c.turbo ? " turbo" : "");
+        f.ReleaseBall();
+    }
+    // Winding up a shot in the burst ends it.
+    f.PickupBall(g_pBall);
+    f.SetAction(ACTION_RUNNING_WB_TURBO);
+    f.m_fActualSpeed = 7.0f;
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_ACTIVE;
+    f.UpdateDesireState(kStep);
+    EXPECT_EQ(ACTION_RUNNING_WB, f.m_eActionState);
+    EXPECT_EQ(6.0f, f.m_fActualSpeed);
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
+    f.ReleaseBall();
+    f.SetAIPad(nullptr);
+    mAIPads[0].mStickMagnitude = 0.0f;
+    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
+}
+
+// A human's burst with the ball lasts while the trigger is held and the stick pushed, and no shot is wound up.
+TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
+{
+    ActionPad pad;
+    pad.m_nPadNum = 0;
+    mAIPads[0].m_pGlobalPad = &pad;
+    cFielder& f = F(0, 0);
+    f.SetAIPad(&mAIPads[0]);
+    f.PickupBall(g_pBall);
+    const struct {
+        bool held;
+        float stick;
+        bool windup;
+        eFielderActionState want;
+    } cases[] = {{true, 0.5f, false, ACTION_RUNNING_WB_TURBO},
+                 {false, 0.5f, false, ACTION_RUNNING_WB},
+                 {true, 0.0f, false, ACTION_RUNNING_WB},
+                 {true, 0.5f, true, ACTION_RUNNING_WB}};
+    for (const auto& c : cases) {
+        f.SetAction(ACTION_RUNNING_WB_TURBO);
+        f.m_eAnimID = ANIM_RUN_WB_TURBO; // no clip: every step is at the clip's end
+        f.m_fDesiredSpeed = 6.5f;
+        pad.mHeldActions = c.held ? u64{1} << PAD_TURBO : 0;
+        mAIPads[0].mStickMagnitude = c.stick;
+        f.m_pShotMeter->m_eShotMeterState = c.windup ? SHOT_METER_ACTIVE : SHOT_METER_INACTIVE;
+        f.ActionRunningWBTurbo(kStep);
+        EXPECT_EQ(c.want, f.m_eActionState) << c.held << " " << c.stick << " " << c.windup;
+    }
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
+    f.ReleaseBall();
+    f.SetAIPad(nullptr);
+    mAIPads[0].mStickMagnitude = 0.0f;
     mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
