@@ -54,6 +54,22 @@ protected:
         f->SetPosition(V(0.0f, 2.0f * static_cast<float>(id + 4 * side)));
         return f;
     }
+    void TearDown() override
+    {
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 4; ++i)
+                F(side, i).SetAIPad(nullptr);
+        mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
+        mAIPads[0].mStickMagnitude = 0.0f;
+        PlayerFixture::TearDown();
+    }
+    // Binds `f` to controller 0, which holds mPad.
+    void Human(cFielder& f)
+    {
+        mPad.m_nPadNum = 0;
+        mAIPads[0].m_pGlobalPad = &mPad;
+        f.SetAIPad(&mAIPads[0]);
+    }
     // Starts a step of the match's thought budget.
     void NewStep() { mGame.mThoughtsAllowedThisUpdate = 1; }
     int Waiting() const
@@ -70,6 +86,7 @@ protected:
             n += p.id == id ? 1 : 0;
         return n;
     }
+    ActionPad mPad;
 };
 
 TEST_F(cFielderFrame, ThoughtNamesCarrySideAndPlayer)
@@ -335,9 +352,6 @@ TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
 // during an action that may not be left.
 TEST_F(cFielderFrame, TheSwitchButtonHandsTheControllerOn)
 {
-    ActionPad pad;
-    pad.m_nPadNum = 0;
-    mAIPads[0].m_pGlobalPad = &pad;
     cFielder& f = F(0, 1);
     const struct {
         eFielderActionState action;
@@ -351,33 +365,27 @@ TEST_F(cFielderFrame, TheSwitchButtonHandsTheControllerOn)
     for (const auto& c : cases) {
         for (int i = 0; i < 4; ++i)
             F(0, i).SetAIPad(nullptr);
-        f.SetAIPad(&mAIPads[0]);
+        Human(f);
         if (c.holds)
             f.PickupBall(g_pBall);
         f.m_eActionState = c.action;
-        c.pressed ? pad.Press({PAD_SWITCH}) : pad.Press({PAD_PASS});
+        c.pressed ? mPad.Press({PAD_SWITCH}) : mPad.Press({PAD_PASS});
         f.UpdateController(kStep);
         EXPECT_EQ(c.handed, f.GetGlobalPad() == nullptr) << c.action << (c.holds ? " holding" : "");
         int holders = 0;
         for (int i = 0; i < 4; ++i)
-            holders += F(0, i).GetGlobalPad() == &pad ? 1 : 0;
+            holders += F(0, i).GetGlobalPad() == &mPad ? 1 : 0;
         EXPECT_EQ(1, holders);
         f.ReleaseBall();
     }
-    for (int i = 0; i < 4; ++i)
-        F(0, i).SetAIPad(nullptr);
-    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
 // A human kicker kicks off at once with a pass, a deke or a shot; each announces play once and ends the wait.
 // Out of the kick-off the toggle button swaps the team's power-ups.
 TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
 {
-    ActionPad pad;
-    pad.m_nPadNum = 0;
-    mAIPads[0].m_pGlobalPad = &pad;
     cFielder& kicker = F(0, 0);
-    kicker.SetAIPad(&mAIPads[0]);
+    Human(kicker);
     const struct {
         ePadActions button;
         const char* starts; // the action started (recorded on the call trace)
@@ -397,7 +405,7 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
         kicker.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
         Dispatch();
         zkCallTrace::Clear();
-        pad.Press({c.button});
+        mPad.Press({c.button});
         kicker.UpdateDesireState(kStep);
         EXPECT_EQ(c.kicked ? 1u : 0u, zkCallTrace::CountOf(c.starts));
         EXPECT_EQ(!c.kicked, kicker.mbCanKickoff);
@@ -412,23 +420,18 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
     cTeam& team = *g_pTeams[0];
     team.m_ePowerupList[0] = {POWERUP_GREEN_PUCK, 1, false};
     team.m_ePowerupList[1] = {POWERUP_TONIC, 1, false};
-    pad.Press({PAD_TOGGLE_POWERUP});
+    mPad.Press({PAD_TOGGLE_POWERUP});
     kicker.UpdateDesireState(kStep);
     EXPECT_EQ(POWERUP_TONIC, team.m_ePowerupList[0].eType);
-    kicker.SetAIPad(nullptr);
-    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
 // A human's stick sets its running speed within the jog-to-run range, or the run-to-turbo range while the turbo
 // trigger is held; with the ball the dribbling ranges.
 TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
 {
-    ActionPad pad;
-    pad.m_nPadNum = 0;
-    mAIPads[0].m_pGlobalPad = &pad;
     mAIPads[0].mStickMagnitude = 0.5f;
     cFielder& f = F(0, 1); // jogs at 3, runs at 6; turbo 7.5, dribbles at 6, its first turbo level 6.5
-    f.SetAIPad(&mAIPads[0]);
+    Human(f);
     const struct {
         bool ball, turbo;
         float want;
@@ -438,7 +441,7 @@ TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
             f.PickupBall(g_pBall);
         f.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
         c.ball ? f.InitActionRunningWB(false) : f.InitActionRunning();
-        pad.mHeldActions = c.turbo ? u64{1} << PAD_TURBO : 0;
+        mPad.mHeldActions = c.turbo ? u64{1} << PAD_TURBO : 0;
         f.UpdateDesireState(kStep);
         EXPECT_FLOAT_EQ(c.want, f.m_fDesiredSpeed) << (c.ball ? "with the ball" : "") << (c.turbo ? " turbo" : "");
         f.ReleaseBall();
@@ -453,19 +456,13 @@ TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
     EXPECT_EQ(6.0f, f.m_fActualSpeed);
     f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
     f.ReleaseBall();
-    f.SetAIPad(nullptr);
-    mAIPads[0].mStickMagnitude = 0.0f;
-    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
 // A human's burst with the ball lasts while the trigger is held and the stick pushed, and no shot is wound up.
 TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
 {
-    ActionPad pad;
-    pad.m_nPadNum = 0;
-    mAIPads[0].m_pGlobalPad = &pad;
     cFielder& f = F(0, 0);
-    f.SetAIPad(&mAIPads[0]);
+    Human(f);
     f.PickupBall(g_pBall);
     const struct {
         bool held;
@@ -480,7 +477,7 @@ TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
         f.SetAction(ACTION_RUNNING_WB_TURBO);
         f.m_eAnimID = ANIM_RUN_WB_TURBO; // no clip: every step is at the clip's end
         f.m_fDesiredSpeed = 6.5f;
-        pad.mHeldActions = c.held ? u64{1} << PAD_TURBO : 0;
+        mPad.mHeldActions = c.held ? u64{1} << PAD_TURBO : 0;
         mAIPads[0].mStickMagnitude = c.stick;
         f.m_pShotMeter->m_eShotMeterState = c.windup ? SHOT_METER_ACTIVE : SHOT_METER_INACTIVE;
         f.ActionRunningWBTurbo(kStep);
@@ -488,9 +485,6 @@ TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
     }
     f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
     f.ReleaseBall();
-    f.SetAIPad(nullptr);
-    mAIPads[0].mStickMagnitude = 0.0f;
-    mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
 }
 
 } // namespace
