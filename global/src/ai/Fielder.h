@@ -109,6 +109,9 @@ public:
     void CleanUpDesire();
     void SetDesireDuration(float seconds, bool randomVariation);
     void UpdateDesireState(float dt);
+    // The set-ups of the run to the net and of getting open (once the match has granted their thought).
+    bool InitDesireRunToNet();
+    bool InitDesireGetOpen();
 
     // ---- Locomotion ----
     void InitActionRunning();

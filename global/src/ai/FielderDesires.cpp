@@ -5,6 +5,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/ShotMeter.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace {
 // A desire's default duration in seconds; 0 for the rows without one.
@@ -152,19 +154,11 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         return true;
     case FIELDERDESIRE_GET_OPEN:
     case FIELDERDESIRE_RUN_TO_NET:
-        // Their set-ups come with the positioning desires; until then they ask their thought and succeed.
         if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
-        // A granted set-up that fails is not tried again.
-        if (desire == FIELDERDESIRE_RUN_TO_NET && m_pBall == nullptr) {
-            if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_RUN_TO_NET)
-                ClearQueuedDesire();
-            return false;
-        }
-        avoid = AVOID_EVERYTHING;
-        return true;
+        return desire == FIELDERDESIRE_GET_OPEN ? InitDesireGetOpen() : InitDesireRunToNet();
     case FIELDERDESIRE_WINDUP_PASS: {
         if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
@@ -283,6 +277,73 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         // USE_POWERUP's throw comes with the power-up use.
         return true;
     }
+}
+
+bool cFielder::InitDesireRunToNet()
+{
+    auto& common = m_DesireCommonVars;
+    // A granted set-up that fails is not tried again.
+    if (m_pBall == nullptr) {
+        if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_RUN_TO_NET)
+            ClearQueuedDesire();
+        return false;
+    }
+    SetSpaceSearch(new SSearchRunToNet(this));
+    zkVector3 best = m_v3Position;
+    m_pSpaceSearch->FindBestPosition(best, m_v3Position, DIR_NONE, nullptr, 4.0f, 0x8000);
+    // A direction, not a place: the run steers 4 m along it from wherever the fielder is.
+    zkVector3 dir = {best.x - m_v3Position.x, best.y - m_v3Position.y, best.z - m_v3Position.z};
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f)
+        dir = {dir.x / length, dir.y / length, dir.z / length};
+    common.v3DesiredPosition = dir;
+    common.turboRequest = TR_FAR_DISTANCE;
+    // Already running that way: a burst when the side's skill wants one and the way is open.
+    const float speed = std::sqrt(m_v3Velocity.x * m_v3Velocity.x + m_v3Velocity.y * m_v3Velocity.y +
+                                  m_v3Velocity.z * m_v3Velocity.z);
+    const float along =
+        speed > 0.0f ? (dir.x * m_v3Velocity.x + dir.y * m_v3Velocity.y + dir.z * m_v3Velocity.z) / speed : 0.0f;
+    if (along >= 0.9f) {
+        const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
+        const bool want = GetCommonDesireData(m_eFielderDesireState)
+                              ->CalcBoolChance(SkillTweaks::GetSkillTweaks(side).Off_TurboChance);
+        const zkVector3 probe = {m_v3Position.x + 8.0f * dir.x, m_v3Position.y + 8.0f * dir.y,
+                                 m_v3Position.z + 8.0f * dir.z};
+        const cTeam* others = m_pTeam != nullptr ? m_pTeam->GetOtherTeam() : nullptr;
+        const float openness = std::max({OpenToPosition(m_v3Position, probe, others, this, nullptr, false), Open(this),
+                                         OnBreakaway(this)});
+        if (want && std::min(FarToTheirGoalie(this), openness) >= 0.7f)
+            common.turboRequest = TR_FORCED_ON;
+    }
+    m_pAvoidance->m_ThingsToAvoid = AVOID_EVERYTHING;
+    return true;
+}
+
+bool cFielder::InitDesireGetOpen()
+{
+    auto& common = m_DesireCommonVars;
+    // The strategic ball carrier has no one to get open for.
+    if (common.pSBC == this) {
+        if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_GET_OPEN)
+            ClearQueuedDesire();
+        return false;
+    }
+    zkVector3 centre = {};
+    common.bInPosition = GetFormationPosition(centre, -1.0f);
+    if (common.bInPosition)
+        centre = m_v3Position;
+    const zkVector3& from = common.pSBC != nullptr ? common.pSBC->m_v3Position
+                            : g_pBall != nullptr   ? g_pBall->m_v3Position
+                                                   : m_v3Position;
+    const zkVector3 target = {from.x, from.y, 0.0f};
+    SetSpaceSearch(new SSearchBestPass(common.pSBC, this));
+    zkVector3 best = centre;
+    m_pSpaceSearch->FindBestPosition(best, centre, DIR_TOWARD_TARGET, &target, 4.0f, 0x8000);
+    const float keep = 1.0f - 0.95f;
+    common.v3DesiredPosition = {keep * centre.x + 0.95f * best.x, keep * centre.y + 0.95f * best.y,
+                                keep * centre.z + 0.95f * best.z};
+    m_pAvoidance->m_ThingsToAvoid = AVOID_EVERYTHING;
+    return true;
 }
 
 void cFielder::QueueDesire(eFielderDesireState desire, float duration, FuzzyVariant opt1, FuzzyVariant opt2)

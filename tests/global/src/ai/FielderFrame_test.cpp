@@ -2,7 +2,9 @@
 // kick-off, the power-up desire off offence and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/AvoidController.h"
 #include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
@@ -485,6 +487,75 @@ TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
     }
     f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
     f.ReleaseBall();
+}
+
+// The run to the net steers along a direction found by its space search; a fielder already running that way
+// bursts when its side's skill wants it and the way is open. Without the ball it cannot start and is not retried.
+TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
+{
+    cFielder& f = F(0, 0);
+    g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = f.m_v3Position;
+    f.PickupBall(g_pBall);
+    SkillTweaks& skill = SkillTweaks::GetSkillTweaks(0);
+    const float chance = skill.Off_TurboChance;
+    const struct {
+        float wants;      // the side's turbo chance
+        float open;       // the openness questions
+        bool alongTheRun; // already running the way the search chose
+        eTurboRequest want;
+    } cases[] = {{1.0f, 1.0f, true, TR_FORCED_ON},
+                 {0.0f, 1.0f, true, TR_FAR_DISTANCE},
+                 {1.0f, 0.6f, true, TR_FAR_DISTANCE},
+                 {1.0f, 1.0f, false, TR_FAR_DISTANCE}};
+    for (const auto& c : cases) {
+        skill.Off_TurboChance = c.wants;
+        g_ScriptQuestionAnswers.fOpen = c.open;
+        f.m_v3Velocity = V(0, 0);
+        NewStep();
+        ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+        const zkVector3 dir = f.m_DesireCommonVars.v3DesiredPosition;
+        EXPECT_NEAR(1.0f, std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z), 1e-4f) << "a direction";
+        ASSERT_NE(nullptr, f.m_pSpaceSearch);
+        EXPECT_EQ(AVOID_EVERYTHING, f.m_pAvoidance->m_ThingsToAvoid);
+        // Again, running along the chosen way (or across it).
+        f.m_v3Velocity = c.alongTheRun ? V(5.0f * dir.x, 5.0f * dir.y) : V(-5.0f * dir.y, 5.0f * dir.x);
+        f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        NewStep();
+        ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.open << " " << c.alongTheRun;
+        f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    }
+    skill.Off_TurboChance = chance;
+    g_ScriptQuestionAnswers = {};
+    f.ReleaseBall();
+    NewStep();
+    f.QueueDesire(FIELDERDESIRE_RUN_TO_NET, -1.0f, fvNotSet, fvNotSet);
+    EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_MARK, f.m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
+}
+
+// Getting open looks for a spot within 4 m of the formation spot (of the fielder's own, once there) that is open
+// for a pass from the strategic ball carrier; the carrier itself cannot get open.
+TEST_F(cFielderFrame, GettingOpenFindsASpotNearTheFormationSpot)
+{
+    cFielder& f = F(0, 2);
+    NewStep();
+    ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_GET_OPEN, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    ASSERT_NE(nullptr, f.m_pSpaceSearch);
+    zkVector3 centre = {}; // the formation spot, or its own once there
+    if (f.GetFormationPosition(centre, -1.0f))
+        centre = f.m_v3Position;
+    const zkVector3& spot = f.m_DesireCommonVars.v3DesiredPosition;
+    EXPECT_LE(std::hypot(spot.x - centre.x, spot.y - centre.y), 0.95f * 4.0f + 1e-3f);
+    EXPECT_EQ(AVOID_EVERYTHING, f.m_pAvoidance->m_ThingsToAvoid);
+
+    f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    f.m_DesireCommonVars.pSBC = &f;
+    f.QueueDesire(FIELDERDESIRE_GET_OPEN, -1.0f, fvNotSet, fvNotSet);
+    NewStep();
+    EXPECT_FALSE(f.InitDesireGetOpen());
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
 }
 
 } // namespace
