@@ -191,7 +191,51 @@ SkeletonDesc Skeleton(const std::string& name)
     return s;
 }
 
-// One still clip of two keys for every clip name the class's animation table uses.
+// The fielders' locomotion clips travel at the built-in speeds of the fielder tuning set, so a clip played at its
+// tuned speed keeps its own cadence: one 20-key cycle (2/3 s) with its root moving straight along (ahead, left)
+// of the character's frame. The jog is the walk; the run is shared by the runs with and without the ball (it
+// takes the run without); a mirrored clip (the strafe left) plays the one it mirrors.
+constexpr f32 kJogSpeed = 1.6f;
+constexpr f32 kRunSpeed = 6.25f;
+constexpr f32 kStrafeSpeed = 3.5f;
+constexpr f32 kBackwardsSpeed = 4.0f;
+constexpr f32 kTurboSpeed = 7.5f;
+constexpr f32 kTurboWithBallSpeeds[3] = {6.5f, 7.0f, 7.5f};
+
+struct Travel {
+    s32 anim;
+    f32 speed;
+    f32 ahead, left;
+};
+constexpr s32 kTravelKeys = 20;
+constexpr Travel kTravel[] = {
+    {ANIM_JOG, kJogSpeed, 1, 0},
+    {ANIM_RUN, kRunSpeed, 1, 0},
+    {ANIM_RUN_RIGHT, kRunSpeed, 1, 0},
+    {ANIM_RUN_LEFT, kRunSpeed, 1, 0},
+    {ANIM_RUN_TURBO, kTurboSpeed, 1, 0},
+    {ANIM_RUN_RIGHT_TURBO, kTurboSpeed, 1, 0},
+    {ANIM_RUN_LEFT_TURBO, kTurboSpeed, 1, 0},
+    {ANIM_RUN_WB_TURBO, kTurboWithBallSpeeds[0], 1, 0},
+    {ANIM_RUN_WB_TURBO_2, kTurboWithBallSpeeds[1], 1, 0},
+    {ANIM_RUN_WB_TURBO_3, kTurboWithBallSpeeds[2], 1, 0},
+    {ANIM_RUN_STRAFE_RIGHT, kStrafeSpeed, 0, -1},
+    {ANIM_RUN_BACKWARDS, kBackwardsSpeed, -1, 0},
+};
+
+// The travel of a clip name of the fielders' table, or null.
+const Travel* TravelOf(const tCharacterTemplateInfo& row, const char* name)
+{
+    if (row.pAnimProperties != g_GlobalAnimProperties)
+        return nullptr;
+    for (const Travel& t : kTravel)
+        if (std::string(g_GlobalAnimProperties[t.anim].animName) == name)
+            return &t;
+    return nullptr;
+}
+
+// A clip for every clip name the class's animation table uses: the travelling ones above, the others still, of
+// two keys.
 std::vector<u8> Clips(const tCharacterTemplateInfo& row)
 {
     ChunkWriter w;
@@ -205,6 +249,12 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
         c.mNumKeys = 2;
         c.mSignature = kClassSetSignature;
         c.mNodes.resize(kClassSetBones);
+        if (const Travel* t = TravelOf(row, name)) {
+            c.mNumKeys = kTravelKeys;
+            const f32 distance = t->speed * static_cast<f32>(kTravelKeys) / 30.0f;
+            c.mRootRot = {0, 0};
+            c.mRootTrans = {0.0f, 0.0f, 0.0f, distance * t->ahead, distance * t->left, 0.0f};
+        }
         WriteClip(w, c);
     }
     return w.Data();

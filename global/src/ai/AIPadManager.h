@@ -12,6 +12,8 @@ public:
     u16 GetMovementStickDirection() const { return mStickDirection; }
     // 0 (centred, inside the dead zone) to 1.
     float GetMovementStickMagnitude() const { return mStickMagnitude; }
+    // The turbo trigger pressed past a fifth of its travel.
+    bool IsTurboPressed() const;
 
     cGlobalPad* m_pGlobalPad = nullptr; // the human controller (set by the AI; the engine may replace pads)
     u16 mStickDirection = 0;      // stand-in answers

@@ -23,6 +23,11 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/pad/PadActions.h"
+#include "global/src/triggers/CharacterEffects.h"
+#include "global/src/world/BasicStadium.h"
+#include "global/src/world/StadiumCharacters.h"
+#include "engine/global/src/pad/GlobalPad.h"
 
 #include <cmath>
 #include <cstdio>
@@ -131,7 +136,7 @@ void cFielder::UpdateTimers(float dt)
     m_DesireCommonVars.tMiscTimer.Countdown(dt, 0.0f);
     m_tDesireDuration.Countdown(dt, 0.0f);
     if (RunsOut(m_tFrozenTimer, dt))
-        zkPrintf("Fielder %d unfrozen\n", static_cast<int>(mIndex));
+        EmitUnFreeze(this);
     if (RunsOut(m_tPowerupEffectTime, dt) && (m_ePowerup == POWERUP_AEGIS || m_ePowerup == POWERUP_TONIC)) {
         CleanUpPowerupEffect();
         m_ePowerup = POWERUP_NONE;
@@ -206,9 +211,41 @@ void cFielder::AbortPlay()
     m_pCurrentPlay->ClearPlay();
 }
 
+namespace {
+// Whether a human's switch button may hand the controller away during an action.
+bool SwitchAllowed(eFielderActionState action)
+{
+    switch (action) {
+    case ACTION_NEED_ACTION:
+    case ACTION_PASS:
+    case ACTION_POST_WHISTLE:
+    case ACTION_RUNNING_WB:
+    case ACTION_RUNNING_WB_TURBO:
+    case ACTION_RUNNING_WB_TURBO_TURN:
+    case ACTION_SHOOT_TO_SCORE:
+        return false;
+    default:
+        return action >= 0 && action < NUM_FIELDER_ACTIONS;
+    }
+}
+
+// The stadium's Snapjaw while it is out, else null.
+const Snapjaw* SnapjawOut()
+{
+    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
+    NPCManager* npcs = stadium != nullptr ? stadium->mpNPCManager : nullptr;
+    const Snapjaw* snapjaw = npcs != nullptr ? npcs->GetSnapjaw() : nullptr;
+    return snapjaw != nullptr && !snapjaw->IsHidden() ? snapjaw : nullptr;
+}
+} // namespace
+
 void cFielder::UpdateController(float)
 {
-    // The switch button's hand-over and the shoot-to-score shaking come with the controls.
+    // The switch button hands a human's controller to a team-mate, unless the fielder holds the ball or its action
+    // may not be left. (The shaking of an opponent's shoot-to-score meter waits for the meter's display.)
+    cGlobalPad* pad = GetGlobalPad();
+    if (pad != nullptr && m_pBall == nullptr && SwitchAllowed(m_eActionState) && pad->JustPressed(PAD_SWITCH, true))
+        SwapController();
     mActionRumbleVars.fRumbleDirection = 0.0f;
 }
 
@@ -216,29 +253,41 @@ void cFielder::UpdateHeadTracking(float)
 {
     if (m_pHeadTrack == nullptr)
         return;
-    bool on = false;
+    const zkVector3* target = nullptr;
+    const zkVector3* ball = g_pBall != nullptr ? &g_pBall->m_v3Position : nullptr;
     switch (m_eActionState) {
     case ACTION_LOOSE_BALL_PASS:
     case ACTION_LOOSE_BALL_SHOT:
     case ACTION_ONETIMER:
-        on = AnimPhase() <= mActionOneTimerVars.fOneTimerAnimTime;
+        if (AnimPhase() <= mActionOneTimerVars.fOneTimerAnimTime)
+            target = ball;
         break;
     case ACTION_PASS:
     case ACTION_RECEIVE_PASS:
     case ACTION_SLIDE_ATTACK:
-        on = m_pBall == nullptr;
+        if (m_pBall == nullptr)
+            target = ball;
         break;
-    case ACTION_POST_WHISTLE:
+    case ACTION_POST_WHISTLE: {
+        const cPlayer* scorer = g_pGame != nullptr ? g_pGame->m_pScorer : nullptr;
+        target = scorer != nullptr ? &scorer->m_v3Position : ball;
+        break;
+    }
     case ACTION_RUNNING:
+    case ACTION_RUNNING_WB: {
+        const Snapjaw* snapjaw = SnapjawOut();
+        target = snapjaw != nullptr ? &snapjaw->m_v3Position : m_eActionState == ACTION_RUNNING ? ball : nullptr;
+        break;
+    }
     case ACTION_WAIT:
-        on = true;
+        target = ball;
         break;
     default:
         break;
     }
-    m_pHeadTrack->m_bTrackOOI = on && g_pBall != nullptr;
-    if (m_pHeadTrack->m_bTrackOOI)
-        m_pHeadTrack->m_v3OOI = g_pBall->m_v3Position;
+    m_pHeadTrack->m_bTrackOOI = target != nullptr;
+    if (target != nullptr)
+        m_pHeadTrack->m_v3OOI = *target;
 }
 
 // Actions
@@ -331,6 +380,7 @@ void cFielder::StartRunning()
 void cFielder::CalculateNewDesire()
 {
     const cGame::eGameState state = g_pGame != nullptr ? g_pGame->m_eGameState : cGame::GS_NONE;
+    bool askedPlay = false;
     if (m_sQueuedDesireParams.eDesireType != FIELDERDESIRE_NEED_DESIRE) {
         const sDesireParams queued = m_sQueuedDesireParams;
         if (InitDesire(&queued, 0.5f))
@@ -342,12 +392,16 @@ void cFielder::CalculateNewDesire()
         if (GetGlobalPad() != nullptr)
             InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
         else if (g_pGame->IsThoughtAllowed(mThoughtHashCalcDesire))
-            m_pCurrentPlay->CalculateNewDesire();
+            m_pCurrentPlay->CalculateNewDesire(), askedPlay = true;
         else
             InitDesire(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }
+    // A refused fielder waits for its thought. One that was granted it while waiting, and whose play started
+    // nothing, falls back like any other instead of waiting on and taking the match's thought every step.
     const bool none = m_eFielderDesireState == FIELDERDESIRE_NEED_DESIRE || m_tDesireDuration.m_uPackedTime == 0;
-    if (none && m_eFielderDesireState != FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP) {
+    const bool waits = m_eFielderDesireState == FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP &&
+                       (!askedPlay || m_sQueuedDesireParams.eDesireType != FIELDERDESIRE_NEED_DESIRE);
+    if (none && !waits) {
         zkPrintf("Fielder::CalculateNewDesire - no desire was calculated, falling back to Wait.\n");
         InitDesire(FIELDERDESIRE_WAIT, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }

@@ -25,6 +25,7 @@ class ShotMeter;
 class Snapjaw;
 class Vorgath;
 class cAnimInventory;
+class cGlobalPad;
 class cSHierarchy;
 
 // One row of a contact-animation table: the animation, the frame at which it touches the ball, the angle range.
@@ -108,6 +109,9 @@ public:
     void CleanUpDesire();
     void SetDesireDuration(float seconds, bool randomVariation);
     void UpdateDesireState(float dt);
+    // The set-ups of the run to the net and of getting open (once the match has granted their thought).
+    bool InitDesireRunToNet();
+    bool InitDesireGetOpen();
 
     // ---- Locomotion ----
     void InitActionRunning();
@@ -414,12 +418,17 @@ private:
     FielderTweaks* FTweaks() const;
     // Desire sections (FielderDesires.cpp).
     bool SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused);
+    // The thought name that guards a desire's set-up; 0 for a desire whose set-up needs none.
+    u32 SetUpThought(eFielderDesireState desire) const;
     void DesireUserControlled(float dt);
+    // A human kicker's kick-off: a pass, a deke or a shot at once, or a run once the stick has cut the wait short.
+    void KickOffFromPad(cGlobalPad& pad);
     void DesireWindupShot(float dt);
     void DesireRunUpOrDownfield(float dt, bool upfield);
     void Stand(float dt);
     // Locomotion helpers (FielderActions.cpp).
     void StartTurbo();
+    void SetHumanTurboSpeed();
     void ReturnToRunningWB();
     bool ClipFinished() const;
     bool MeterActive() const;

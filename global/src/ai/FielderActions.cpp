@@ -4,6 +4,7 @@
 
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
@@ -50,8 +51,10 @@ int Quadrant(u16 desired, u16 actual)
 
 const FielderTweaks& Tuning(const PlayerTweaks* t)
 {
+    if (t != nullptr)
+        return *static_cast<const FielderTweaks*>(t);
     static const FielderTweaks none("");
-    return t != nullptr ? *static_cast<const FielderTweaks*>(t) : none;
+    return none;
 }
 
 const GameTweaks* Game()
@@ -751,6 +754,18 @@ float TurboLevel(const cFielder* f)
 }
 } // namespace
 
+// A human dribbler's speed in the turbo: the first level while the turbo trigger is held, the stick pushed and no
+// shot wound up; the dribbling speed otherwise.
+void cFielder::SetHumanTurboSpeed()
+{
+    if (GetGlobalPad() == nullptr || m_pController == nullptr)
+        return;
+    const FielderTweaks& t = Tuning(m_pTweaks);
+    const bool burst =
+        m_pController->IsTurboPressed() && m_pController->GetMovementStickMagnitude() > 0.001f && !MeterActive();
+    m_fDesiredSpeed = burst ? t.fRunningWBTurboSpeedLevel1 : t.fRunningWBSpeed;
+}
+
 void cFielder::ActionRunningWBTurbo(float dt)
 {
     const FielderTweaks& t = Tuning(m_pTweaks);
@@ -759,6 +774,7 @@ void cFielder::ActionRunningWBTurbo(float dt)
             SetAction(ACTION_NEED_ACTION);
         return;
     }
+    SetHumanTurboSpeed();
     if (m_fDesiredSpeed > t.fRunningWBSpeed + 0.15f)
         m_fDesiredSpeed = TurboLevel(this);
     const float time = AnimPhase();
@@ -804,6 +820,8 @@ void cFielder::ActionRunningWBTurboTurn(float)
             SetAction(ACTION_NEED_ACTION);
         return;
     }
+    // (A human's queued buttons come with the controls.)
+    SetHumanTurboSpeed();
     if (!atEnd)
         return;
     m_aDesiredMovementDirection = m_aActualFacingDirection;

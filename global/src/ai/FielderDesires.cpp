@@ -5,6 +5,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/ShotMeter.h"
@@ -16,9 +17,12 @@
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/pad/PadActions.h"
+#include "engine/global/src/pad/GlobalPad.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace {
 // A desire's default duration in seconds; 0 for the rows without one.
@@ -104,6 +108,11 @@ bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float du
     bool refused = false;
     if (!SetUpDesire(desire, opt1, opt2, refused)) {
         if (refused) {
+            // A refused set-up replacing another one withdraws the other's name from the match's line: nobody
+            // would ask with it again, and at the head of the line it would hold up every thought of the match.
+            const u32 replaced = SetUpThought(m_sQueuedDesireParams.eDesireType);
+            if (replaced != 0 && replaced != SetUpThought(desire) && g_pGame != nullptr)
+                g_pGame->AbortPendingThought(replaced);
             QueueDesire(desire, duration, opt1, opt2);
             InitDesire(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, 0.5f, -1.0f, fvNotSet, fvNotSet);
         }
@@ -112,13 +121,24 @@ bool cFielder::InitDesire(eFielderDesireState desire, float confidence, float du
     return SetDesire(desire, confidence);
 }
 
+u32 cFielder::SetUpThought(eFielderDesireState desire) const
+{
+    switch (desire) {
+    case FIELDERDESIRE_CUT_AND_BREAK: return mThoughtHashInitCutAndBreak;
+    case FIELDERDESIRE_GET_OPEN: return mThoughtHashInitGetOpen;
+    case FIELDERDESIRE_RUN_TO_NET: return mThoughtHashInitRunToNet;
+    case FIELDERDESIRE_WINDUP_PASS: return mThoughtHashInitWindupPass;
+    default: return 0;
+    }
+}
+
 bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused)
 {
     const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
     int& avoid = m_pAvoidance->m_ThingsToAvoid;
     switch (desire) {
     case FIELDERDESIRE_CUT_AND_BREAK:
-        if (!ThoughtAllowed(mThoughtHashInitCutAndBreak)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
@@ -134,17 +154,13 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         return true;
     case FIELDERDESIRE_GET_OPEN:
     case FIELDERDESIRE_RUN_TO_NET:
-        // Their set-ups come with the positioning desires; until then they ask their thought and succeed.
-        if (!ThoughtAllowed(desire == FIELDERDESIRE_GET_OPEN ? mThoughtHashInitGetOpen : mThoughtHashInitRunToNet)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
-        if (desire == FIELDERDESIRE_RUN_TO_NET && m_pBall == nullptr)
-            return false;
-        avoid = AVOID_EVERYTHING;
-        return true;
+        return desire == FIELDERDESIRE_GET_OPEN ? InitDesireGetOpen() : InitDesireRunToNet();
     case FIELDERDESIRE_WINDUP_PASS: {
-        if (!ThoughtAllowed(mThoughtHashInitWindupPass)) {
+        if (!ThoughtAllowed(SetUpThought(desire))) {
             refused = true;
             return false;
         }
@@ -261,6 +277,73 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         // USE_POWERUP's throw comes with the power-up use.
         return true;
     }
+}
+
+bool cFielder::InitDesireRunToNet()
+{
+    auto& common = m_DesireCommonVars;
+    // A granted set-up that fails is not tried again.
+    if (m_pBall == nullptr) {
+        if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_RUN_TO_NET)
+            ClearQueuedDesire();
+        return false;
+    }
+    SetSpaceSearch(new SSearchRunToNet(this));
+    zkVector3 best = m_v3Position;
+    m_pSpaceSearch->FindBestPosition(best, m_v3Position, DIR_NONE, nullptr, 4.0f, 0x8000);
+    // A direction, not a place: the run steers 4 m along it from wherever the fielder is.
+    zkVector3 dir = {best.x - m_v3Position.x, best.y - m_v3Position.y, best.z - m_v3Position.z};
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f)
+        dir = {dir.x / length, dir.y / length, dir.z / length};
+    common.v3DesiredPosition = dir;
+    common.turboRequest = TR_FAR_DISTANCE;
+    // Already running that way: a burst when the side's skill wants one and the way is open.
+    const float speed = std::sqrt(m_v3Velocity.x * m_v3Velocity.x + m_v3Velocity.y * m_v3Velocity.y +
+                                  m_v3Velocity.z * m_v3Velocity.z);
+    const float along =
+        speed > 0.0f ? (dir.x * m_v3Velocity.x + dir.y * m_v3Velocity.y + dir.z * m_v3Velocity.z) / speed : 0.0f;
+    if (along >= 0.9f) {
+        const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
+        const bool want = GetCommonDesireData(m_eFielderDesireState)
+                              ->CalcBoolChance(SkillTweaks::GetSkillTweaks(side).Off_TurboChance);
+        const zkVector3 probe = {m_v3Position.x + 8.0f * dir.x, m_v3Position.y + 8.0f * dir.y,
+                                 m_v3Position.z + 8.0f * dir.z};
+        const cTeam* others = m_pTeam != nullptr ? m_pTeam->GetOtherTeam() : nullptr;
+        const float openness = std::max({OpenToPosition(m_v3Position, probe, others, this, nullptr, false), Open(this),
+                                         OnBreakaway(this)});
+        if (want && std::min(FarToTheirGoalie(this), openness) >= 0.7f)
+            common.turboRequest = TR_FORCED_ON;
+    }
+    m_pAvoidance->m_ThingsToAvoid = AVOID_EVERYTHING;
+    return true;
+}
+
+bool cFielder::InitDesireGetOpen()
+{
+    auto& common = m_DesireCommonVars;
+    // The strategic ball carrier has no one to get open for.
+    if (common.pSBC == this) {
+        if (m_sQueuedDesireParams.eDesireType == FIELDERDESIRE_GET_OPEN)
+            ClearQueuedDesire();
+        return false;
+    }
+    zkVector3 centre = {};
+    common.bInPosition = GetFormationPosition(centre, -1.0f);
+    if (common.bInPosition)
+        centre = m_v3Position;
+    const zkVector3& from = common.pSBC != nullptr ? common.pSBC->m_v3Position
+                            : g_pBall != nullptr   ? g_pBall->m_v3Position
+                                                   : m_v3Position;
+    const zkVector3 target = {from.x, from.y, 0.0f};
+    SetSpaceSearch(new SSearchBestPass(common.pSBC, this));
+    zkVector3 best = centre;
+    m_pSpaceSearch->FindBestPosition(best, centre, DIR_TOWARD_TARGET, &target, 4.0f, 0x8000);
+    const float keep = 1.0f - 0.95f;
+    common.v3DesiredPosition = {keep * centre.x + 0.95f * best.x, keep * centre.y + 0.95f * best.y,
+                                keep * centre.z + 0.95f * best.z};
+    m_pAvoidance->m_ThingsToAvoid = AVOID_EVERYTHING;
+    return true;
 }
 
 void cFielder::QueueDesire(eFielderDesireState desire, float duration, FuzzyVariant opt1, FuzzyVariant opt2)
@@ -556,6 +639,37 @@ void cFielder::DesireWindupShot(float)
     InitDesire(FIELDERDESIRE_SHOOT, m_fDesireConfidence, -1.0f, FlagVariant(shootToScore), fvNotSet);
 }
 
+void cFielder::KickOffFromPad(cGlobalPad& pad)
+{
+    bool kicked = true;
+    if (pad.JustPressed(PAD_PASS, true)) {
+        const bool volley = pad.JustPressed(PAD_AIM, true);
+        InitActionPass(DoFindBestPassTarget(volley, false), volley, true);
+    } else if (pad.JustPressed(PAD_DEKE, true)) {
+        InitActionDeke(PAD_DEKE);
+    } else if (pad.JustPressed(PAD_SHOOT, true)) {
+        DoResetShotMeter(0.0f);
+        m_pShotMeter->CalcOneTimerValue(this, g_pBall != nullptr && g_pBall->mbIsPerfectPass);
+        InitActionShot(pad.JustPressed(PAD_AIM, true));
+    } else if (m_pController != nullptr && m_pController->GetMovementStickMagnitude() > 0.001f) {
+        // Pushing the stick cuts the wait to 0.15 s; the kicker runs off once less than 0.05 s is left.
+        kicked = false;
+        if (mtKickOffWaitTimer.GetSeconds() > 0.15f) {
+            mtKickOffWaitTimer.SetSeconds(0.15f);
+        } else if (mtKickOffWaitTimer.GetSeconds() < 0.05f) {
+            StartRunning();
+            kicked = true;
+        }
+    } else {
+        kicked = false;
+    }
+    if (!kicked)
+        return;
+    PostGameEvent(GE_PLAY_STARTS);
+    mtKickOffWaitTimer.SetSeconds(0.0f);
+    mbCanKickoff = false;
+}
+
 void cFielder::DesireUserControlled(float)
 {
     cGlobalPad* pad = GetGlobalPad();
@@ -565,32 +679,36 @@ void cFielder::DesireUserControlled(float)
     }
     const FielderTweaks* ft = static_cast<const FielderTweaks*>(m_pTweaks);
     if (g_pGame != nullptr && g_pGame->m_eGameState == cGame::GS_KICKOFF) {
-        if (mbCanKickoff && m_pBall != nullptr && m_pController != nullptr &&
-            m_pController->GetMovementStickMagnitude() > 0.001f) {
-            if (mtKickOffWaitTimer.GetSeconds() > 0.15f) {
-                mtKickOffWaitTimer.SetSeconds(0.15f);
-            } else if (mtKickOffWaitTimer.GetSeconds() < 0.05f) {
-                StartRunning();
-                PostGameEvent(GE_PLAY_STARTS);
-                mtKickOffWaitTimer.SetSeconds(0.0f);
-                mbCanKickoff = false;
-            }
-        }
+        if (mbCanKickoff && m_pBall != nullptr)
+            KickOffFromPad(*pad);
         m_fDesiredSpeed = 0.0f;
         m_aDesiredFacingDirection = m_aActualFacingDirection;
         m_aDesiredMovementDirection = m_aActualFacingDirection;
         return;
     }
+    // (The power-up button waits for the fielder's power-up use.)
+    if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr)
+        m_pTeam->TogglePowerup(false);
     if (m_eActionState == ACTION_SHOOT_TO_SCORE)
         return;
     if (IsActionDone())
         StartRunning();
     SetDesiredFacingDirection();
+    // The stick sets the speed, the turbo trigger the faster range. (The buttons of the running actions come with
+    // the controls.)
+    const bool turbo = m_pController != nullptr && m_pController->IsTurboPressed();
     if (ft != nullptr) {
-        if (m_eActionState == ACTION_RUNNING)
-            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
-        else if (m_eActionState == ACTION_RUNNING_WB)
-            SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
+        if (m_eActionState == ACTION_RUNNING) {
+            turbo ? SetDesiredSpeed(ft->fRunningSpeed, ft->fRunningTurboSpeed)
+                  : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
+        } else if (m_eActionState == ACTION_RUNNING_WB) {
+            turbo ? SetDesiredSpeed(ft->fRunningWBSpeed, ft->fRunningWBTurboSpeedLevel1)
+                  : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
+        } else if (m_eActionState == ACTION_RUNNING_WB_TURBO && !IsBallAwayFromCarrier() && MeterActive()) {
+            // Winding up a shot ends the burst.
+            m_fActualSpeed = ft->fRunningWBSpeed;
+            InitActionRunningWB(false);
+        }
     }
     const zkVector3 ahead = {0.25f * m_fDesiredSpeed, 0.0f, 0.0f};
     zkVector3 offset = {};

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 float g_fFixedUpdateTick = 0.02f;
 float g_fSimulationTick = g_fFixedUpdateTick;
@@ -30,6 +31,8 @@ float FixedUpdateTask::mSimulationTime = 0.0f;
 float FixedUpdateTask::mfFrameLockTime = 0.0f;
 RunningChecksum FixedUpdateTask::sMatchDigest;
 u32 FixedUpdateTask::suDigestSteps = 0;
+float FixedUpdateTask::sfDistanceRun[10] = {};
+static_assert(std::size(FixedUpdateTask::sfDistanceRun) == kNumCharacters);
 FixedUpdateTask::StepCosts FixedUpdateTask::sStepCosts;
 
 FixedUpdateTask::FixedUpdateTask()
@@ -124,9 +127,14 @@ void FixedUpdateTask::RunOneStep()
     const Clock::time_point physicsStart = Clock::now();
     PhysicsUpdate(g_PhysicsWorld, step);
     const Clock::time_point postPhysicsStart = Clock::now();
-    for (cCharacter* character : g_pCharacters)
-        if (character != nullptr)
-            character->PostPhysicsUpdate();
+    for (int slot = 0; slot < kNumCharacters; ++slot) {
+        cCharacter* character = g_pCharacters[slot];
+        if (character == nullptr)
+            continue;
+        character->PostPhysicsUpdate();
+        sfDistanceRun[slot] += std::hypot(character->m_v3Position.x - character->m_v3PrevPosition.x,
+                                          character->m_v3Position.y - character->m_v3PrevPosition.y);
+    }
     const Clock::time_point ballStart = Clock::now();
     if (g_pBall != nullptr) {
         g_pBall->PostPhysicsUpdate(step);

@@ -34,6 +34,10 @@ public:
     // same data, seed and pad input give the same digest.
     static RunningChecksum sMatchDigest;
     static u32 suDigestSteps;
+    // The ground each character covered over the run, in metres, by slot of g_pCharacters (home fielders 0-3,
+    // away fielders 4-7, the keepers 8 and 9): the sum of its moves in the physics steps, so a character put
+    // somewhere (a kick-off reset) covers no ground by it.
+    static float sfDistanceRun[10];
 
     // The host time the run's steps spent in each part, in seconds (the match benchmark's breakdown; the host's
     // monotonic clock, whatever the time base): the match's logic (the game with its teams, characters and ball,

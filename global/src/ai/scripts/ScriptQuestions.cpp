@@ -85,6 +85,11 @@ float LikelyToScore(cFielder*)
     return Answer("LikelyToScore", g_ScriptQuestionAnswers.fLikelyToScore);
 }
 
+float OnBreakaway(cFielder*)
+{
+    return Answer("OnBreakaway", g_ScriptQuestionAnswers.fOnBreakaway);
+}
+
 float Open(cFielder*)
 {
     return Answer("Open", g_ScriptQuestionAnswers.fOpen);

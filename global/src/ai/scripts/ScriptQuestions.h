@@ -29,6 +29,7 @@ struct ScriptQuestionAnswers {
     float fAttacked = 0.0f;
     float fPressured = 0.0f;
     float fOffensive = 0.0f;
+    float fOnBreakaway = 0.0f;
     float fSwapControllerScore = 0.0f;
     float (*pfnSwapControllerScore)(const cPlayer*) = nullptr; // per player, in place of the one score
     // The position questions of the space search.
@@ -56,6 +57,7 @@ float OpenToTheirNet(cFielder* fielder);
 float GoalieOutOfPosition(cFielder* fielder);
 float NearToTheirGoalie(cFielder* fielder);
 float FarToTheirGoalie(cFielder* fielder);
+float OnBreakaway(cFielder* fielder);
 float StuckOnSidelines(cFielder* fielder);
 float Attacked(cFielder* fielder);
 float Pressured(cFielder* fielder);

@@ -213,6 +213,11 @@ int main(int argc, char** argv)
     if (status == 0 && frames > 0 && pass == frames) {
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);
+        // The ground each character covered: the home fielders, the away fielders, then the two keepers.
+        std::printf("Distance run (m):");
+        for (float metres : FixedUpdateTask::sfDistanceRun)
+            std::printf(" %.2f", static_cast<double>(metres));
+        std::printf("\n");
         // What the sound kit was asked to do (a headless run records it): the same run hears the same.
         RunningChecksum sound;
         for (const std::string& line : sndHostLog())

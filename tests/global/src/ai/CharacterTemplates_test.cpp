@@ -12,7 +12,9 @@
 #include "engine/global/src/loader/inventory.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/global/src/sanim/AnimRetarget.h"
+#include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SHierarchy.h"
+#include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/Fielder.h"
@@ -305,6 +307,46 @@ TEST_F(CreateCharactersTest, EveryClassLoadsFromTheGeneratedSetWithoutReports)
     }
     for (const tGoalieTextureInfo& look : g_GoalieTextureInfo)
         EXPECT_TRUE(look.bLoaded);
+}
+
+// The fielders' locomotion clips travel at the fielder tuning set's built-in speeds in their own direction (the
+// strafe left is the strafe right mirrored); the other clips stand still.
+TEST_F(CreateCharactersTest, LocomotionClipsTravelAtTheTunedSpeeds)
+{
+    CreateAnimScriptInterp(true);
+    std::unique_ptr<cPlayer> p(CreateCharacter(0, 0, QUELLA, false));
+    ASSERT_NE(nullptr, p);
+    const FielderTweaks tuned("");
+    const struct {
+        int anim;
+        float speed, ahead, left;
+    } cases[] = {
+        {ANIM_JOG, tuned.fJoggingSpeed, 1, 0},
+        {ANIM_RUN, tuned.fRunningSpeed, 1, 0},
+        {ANIM_RUN_LEFT, tuned.fRunningSpeed, 1, 0},
+        {ANIM_RUN_RIGHT_TURBO, tuned.fRunningTurboSpeed, 1, 0},
+        {ANIM_RUN_WB_TURBO, tuned.fRunningWBTurboSpeedLevel1, 1, 0},
+        {ANIM_RUN_WB_TURBO_2, tuned.fRunningWBTurboSpeedLevel2, 1, 0},
+        {ANIM_RUN_WB_TURBO_3, tuned.fRunningWBTurboSpeedLevel3, 1, 0},
+        {ANIM_RUN_STRAFE_RIGHT, tuned.fRunningStrafeSpeed, 0, -1},
+        {ANIM_RUN_STRAFE_LEFT, tuned.fRunningStrafeSpeed, 0, 1},
+        {ANIM_RUN_BACKWARDS, tuned.fRunningBackwardsSpeed, -1, 0},
+        {ANIM_IDLE, 0, 0, 0},
+        {ANIM_RUN_START_1200_TURN_0600, 0, 0, 0},
+        {ANIM_PASS_1200, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anim);
+        const cSAnim* clip = p->m_pAnimInventory->GetAnim(c.anim);
+        ASSERT_NE(nullptr, clip);
+        EXPECT_NEAR(c.speed, clip->GetLinearSpeed(), 1e-4f);
+        // Half the clip from facing along +x.
+        zkVector3 travel = {};
+        p->GetJointPositionFuture(&travel, c.anim, -1, 0.5f, true, false, false);
+        const float half = 0.5f * c.speed * clip->GetDuration();
+        EXPECT_NEAR(half * c.ahead, travel.x, 1e-3f);
+        EXPECT_NEAR(half * c.left, travel.y, 1e-3f);
+    }
 }
 
 // A body file that is missing or empty is reported by name; the character is still made, without body volumes.

@@ -2,7 +2,10 @@
 // the steering's seek states.
 #include "global/src/ai/Fielder.h"
 
+#include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
+
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,9 @@ TEST(cFielder, DurationsJitterByAtMostThreeTenthsAndZeroIsExact)
         EXPECT_LE(c.low - 1e-3f, lowest) << c.desire << " " << c.duration;
         EXPECT_GE(c.high + 1e-3f, highest) << c.desire << " " << c.duration;
         EXPECT_LT(lowest + 0.3f, highest) << "the jitter spreads";
+        if (c.duration == 0.2f) {
+            EXPECT_EQ(0.0f, lowest) << "a short duration can jitter down to nothing";
+        }
     }
     f.SetDesireDuration(0.0f, true);
     EXPECT_EQ(0u, f.m_tDesireDuration.m_uPackedTime);
@@ -106,6 +112,37 @@ TEST(cFielder, SteeringStopsOnTheSpotAndSeeksWithHysteresis)
         f.SetDesiredSpeedAndDirectionToPosition(0.02f, V(c.distance, 0), TR_FAR_DISTANCE, 1.0f, 1.0f);
         EXPECT_EQ(c.to, f.m_ePositionSeekState) << c.distance << " from " << c.from;
         EXPECT_EQ(0, f.m_aDesiredFacingDirection) << "along +x";
+    }
+}
+
+// A moving target starts the steering at the turbo speed, falling towards the running speed as the fielder nears
+// it; a target that stays put gets the plain jog-to-run ramp.
+TEST(cFielder, AMovingTargetIsChasedAtTurboSpeed)
+{
+    cFielder f;
+    zkCapturePrints quiet;
+    auto* tweaks = new FielderTweaks("test.ini"); // the built-in speeds; the fielder owns it
+    f.m_pTweaks = tweaks;
+    f.SetPosition(V(0, 0));
+    f.InitActionRunning();
+    const float jog = tweaks->fJoggingSpeed, run = tweaks->fRunningSpeed, turbo = tweaks->fRunningTurboSpeed;
+    const float t = (1.0f - 0.45f * 0.45f) / (2.0f * 2.0f - 0.45f * 0.45f); // 1 m away, seeking near
+    const struct {
+        const char* what;
+        zkVector3 before;
+        eTurboRequest request;
+        float want;
+    } cases[] = {
+        {"still target", V(1, 0), TR_MOVING_TARGET, jog + t * (run - jog)},
+        {"moved target", V(1, 0.5f), TR_MOVING_TARGET, turbo + t * (run - turbo)},
+        {"moved, far-distance request", V(1, 0.5f), TR_FAR_DISTANCE, jog + t * (run - jog)},
+        {"forced on", V(1, 0), TR_FORCED_ON, turbo + t * (run - turbo)},
+    };
+    for (const auto& c : cases) {
+        f.m_v3DesiredPosition = c.before;
+        f.m_ePositionSeekState = PSS_NEAR_SEEKING;
+        f.SetDesiredSpeedAndDirectionToPosition(0.02f, V(1, 0), c.request, 1.0f, 1.0f);
+        EXPECT_NEAR(c.want, f.m_fDesiredSpeed, 1e-4f) << c.what;
     }
 }
 

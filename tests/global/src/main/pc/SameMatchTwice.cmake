@@ -1,8 +1,11 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
-#   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] -P SameMatchTwice.cmake
+#   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
+#         [-DOTHER_SEED=n] -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
-# "Error: " line.
+# "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground. The ground each
+# character covered is shown either way. OTHER_SEED plays the match once more with seed=n added to the arguments
+# and fails when that match ends with the same digest.
 if(NOT DEFINED END_STATES)
     set(END_STATES GS_OVERTIME)
 endif()
@@ -33,6 +36,18 @@ foreach(run 1 2)
     if(digest${run} STREQUAL "" OR sound${run} STREQUAL "")
         message(FATAL_ERROR "run ${run}: no match or sound digest\nstdout:\n${out}")
     endif()
+    string(REGEX MATCH "Distance run \\(m\\):( [0-9]+\\.[0-9]+)+" distances "${out}")
+    if(distances STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no distances run\nstdout:\n${out}")
+    endif()
+    if(FIELDERS_RUN)
+        string(REGEX MATCHALL "[0-9]+\\.[0-9]+" metres "${distances}")
+        list(SUBLIST metres 0 8 fielders)
+        list(FIND fielders "0.00" still)
+        if(NOT still EQUAL -1)
+            message(FATAL_ERROR "run ${run}: fielder ${still} covered no ground (${distances})")
+        endif()
+    endif()
 endforeach()
 if(NOT digest1 STREQUAL digest2)
     message(FATAL_ERROR "the runs differ: \"${digest1}\" and \"${digest2}\"")
@@ -40,4 +55,16 @@ endif()
 if(NOT sound1 STREQUAL sound2)
     message(FATAL_ERROR "the runs sound different: \"${sound1}\" and \"${sound2}\"")
 endif()
-message(STATUS "${digest1}; ${sound1}")
+message(STATUS "${digest1}; ${sound1}; ${distances}")
+if(DEFINED OTHER_SEED)
+    execute_process(COMMAND ${PROGRAM} ${ARGS} seed=${OTHER_SEED} RESULT_VARIABLE code OUTPUT_VARIABLE out
+        ERROR_VARIABLE err TIMEOUT 600)
+    string(REGEX MATCH "Match digest: [0-9a-f]+ over [1-9][0-9]* steps" other "${out}")
+    if(NOT code STREQUAL "0" OR other STREQUAL "")
+        message(FATAL_ERROR "seed ${OTHER_SEED}: exit code ${code}, no match digest\nstdout:\n${out}\nstderr:\n${err}")
+    endif()
+    if(other STREQUAL digest1)
+        message(FATAL_ERROR "seed ${OTHER_SEED} plays the same match: \"${other}\"")
+    endif()
+    message(STATUS "seed ${OTHER_SEED}: ${other}")
+endif()

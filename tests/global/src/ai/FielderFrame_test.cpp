@@ -1,0 +1,561 @@
+// The fielder's step in a match: the thought budget and the desire queue, the kick-off wait, a human kicker's
+// kick-off, the power-up desire off offence and a frozen fielder.
+#include "engine/global/src/core/zkString.h"
+#include "global/src/ai/AnimTables.h"
+#include "global/src/ai/AvoidController.h"
+#include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/SkillTweaks.h"
+#include "global/src/ai/cHeadTrack.h"
+#include "global/src/pad/PadActions.h"
+#include "global/src/world/BasicStadium.h"
+#include "tests/global/src/ai/PlayerFixture.h"
+
+#include <memory>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// A pad whose game actions (not buttons) are pressed: the fielder asks by action, through the remap.
+class ActionPad : public FakePad {
+public:
+    bool PlatJustPressed(int action, bool remap) override
+    {
+        return remap && action >= 0 && action < 64 && (mActions & (u64{1} << action)) != 0;
+    }
+    f32 GetPressure(int action, bool remap) override
+    {
+        return remap && action >= 0 && action < 64 && (mHeldActions & (u64{1} << action)) != 0 ? 1.0f : 0.0f;
+    }
+    void Press(std::initializer_list<ePadActions> actions)
+    {
+        mActions = 0;
+        for (ePadActions a : actions)
+            mActions |= u64{1} << a;
+    }
+    u64 mActions = 0;      // just pressed
+    u64 mHeldActions = 0;  // held down fully
+};
+
+class cFielderFrame : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        // Spread out, away from the lines and each other.
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 4; ++i)
+                F(side, i).SetPosition(V(side == 0 ? -4.0f - 3.0f * i : 4.0f + 3.0f * i, 3.0f * i - 4.0f));
+    }
+    // A fielder of its own, player `id` of `side`, with its own thought names (the fixture's share one set).
+    static std::unique_ptr<cFielder> Own(int id, int side)
+    {
+        zkCapturePrints quiet; // the tuning file is on no disc: the built-in values
+        auto f = std::make_unique<cFielder>(id, side, ZIBBO, nullptr, nullptr, nullptr, nullptr,
+                                            new FielderTweaks("test.ini"), nullptr);
+        f->SetPosition(V(0.0f, 2.0f * static_cast<float>(id + 4 * side)));
+        return f;
+    }
+    void TearDown() override
+    {
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 4; ++i)
+                F(side, i).SetAIPad(nullptr);
+        mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
+        mAIPads[0].mStickMagnitude = 0.0f;
+        PlayerFixture::TearDown();
+    }
+    // Binds `f` to controller 0, which holds mPad.
+    void Human(cFielder& f)
+    {
+        mPad.m_nPadNum = 0;
+        mAIPads[0].m_pGlobalPad = &mPad;
+        f.SetAIPad(&mAIPads[0]);
+    }
+    // Starts a step of the match's thought budget.
+    void NewStep() { mGame.mThoughtsAllowedThisUpdate = 1; }
+    int Waiting() const
+    {
+        int n = 0;
+        for (const cGame::ThoughtNode* node = mGame.mThoughtsQueue; node != nullptr; node = node->mpNext)
+            ++n;
+        return n;
+    }
+    static size_t Count(const std::vector<Posted>& events, u32 id)
+    {
+        size_t n = 0;
+        for (const Posted& p : events)
+            n += p.id == id ? 1 : 0;
+        return n;
+    }
+    ActionPad mPad;
+};
+
+TEST_F(cFielderFrame, ThoughtNamesCarrySideAndPlayer)
+{
+    const auto f = Own(2, 1);
+    EXPECT_EQ(zkStringHash("CalcNewDesire7"), f->mThoughtHashCalcDesire);
+    EXPECT_EQ(zkStringHash("InitRunToNet7"), f->mThoughtHashInitRunToNet);
+    EXPECT_EQ(zkStringHash("InitGetOpen7"), f->mThoughtHashInitGetOpen);
+    EXPECT_EQ(zkStringHash("InitWindupPass7"), f->mThoughtHashInitWindupPass);
+    EXPECT_EQ(zkStringHash("InitWindupCutAndBreak7"), f->mThoughtHashInitCutAndBreak);
+}
+
+// Three fielders need a desire in the same step: the first is granted, the others wait and are served one a step
+// in the order they first asked, whoever asks first in the later steps.
+TEST_F(cFielderFrame, OneThoughtAStepServedInAskingOrder)
+{
+    const auto a = Own(1, 0);
+    const auto b = Own(2, 0);
+    const auto c = Own(3, 1);
+    NewStep();
+    for (cFielder* f : {a.get(), b.get(), c.get()})
+        f->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, a->m_eFielderDesireState) << "granted; no play yet, so it waits";
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, b->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, c->m_eFielderDesireState);
+    EXPECT_EQ(0u, b->m_tDesireDuration.m_uPackedTime) << "asks again next step";
+    EXPECT_EQ(2, Waiting());
+
+    NewStep();
+    c->CalculateNewDesire();
+    b->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, c->m_eFielderDesireState) << "b asked first";
+    EXPECT_EQ(FIELDERDESIRE_WAIT, b->m_eFielderDesireState) << "granted while waiting, it falls back too";
+    EXPECT_NE(0u, b->m_tDesireDuration.m_uPackedTime);
+
+    NewStep();
+    c->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, c->m_eFielderDesireState);
+    EXPECT_EQ(0, Waiting());
+}
+
+// A refused set-up is queued and retried; a second refusal replaces it and withdraws the first one's name, so
+// the line is not held up by a name nobody asks with again.
+TEST_F(cFielderFrame, ARefusedSetUpIsQueuedAndTheLatestRefusalIsRetried)
+{
+    const auto f = Own(1, 0);
+    const auto other = Own(2, 0);
+    f->PickupBall(g_pBall);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    EXPECT_FALSE(f->InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, 1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, f->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_RUN_TO_NET, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(1.0f, f->m_sQueuedDesireParams.fDuration);
+    EXPECT_FALSE(f->InitDesire(FIELDERDESIRE_WINDUP_PASS, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_WINDUP_PASS, f->m_sQueuedDesireParams.eDesireType) << "the latest refusal";
+    ASSERT_EQ(1, Waiting()) << "the run to the net's name is withdrawn from the line";
+    EXPECT_EQ(f->mThoughtHashInitWindupPass, mGame.mThoughtsQueue->muHash);
+    other->CalculateNewDesire(); // waits behind the wind-up pass
+
+    NewStep();
+    other->CalculateNewDesire();
+    f->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WINDUP_PASS, f->m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, other->m_eFielderDesireState);
+    NewStep();
+    other->CalculateNewDesire();
+    EXPECT_EQ(FIELDERDESIRE_WAIT, other->m_eFielderDesireState);
+    f->ReleaseBall();
+}
+
+// A granted set-up that fails drops the queued copy instead of taking the match's thought every step.
+TEST_F(cFielderFrame, AGrantedSetUpThatFailsIsNotRetried)
+{
+    const auto f = Own(1, 0);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    f->InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    ASSERT_EQ(FIELDERDESIRE_RUN_TO_NET, f->m_sQueuedDesireParams.eDesireType);
+    NewStep();
+    f->CalculateNewDesire(); // granted, but without the ball the run to the net cannot start
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f->m_sQueuedDesireParams.eDesireType);
+    EXPECT_EQ(0, Waiting());
+}
+
+TEST_F(cFielderFrame, LeavingTheWaitWithdrawsAllFiveNames)
+{
+    const auto f = Own(1, 0);
+    const auto other = Own(2, 0);
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    other->CalculateNewDesire();
+    f->CalculateNewDesire();
+    for (u32 name : {f->mThoughtHashInitRunToNet, f->mThoughtHashInitGetOpen, f->mThoughtHashInitWindupPass,
+                     f->mThoughtHashInitCutAndBreak})
+        EXPECT_FALSE(mGame.IsThoughtAllowed(name));
+    ASSERT_EQ(6, Waiting());
+    ASSERT_EQ(FIELDERDESIRE_WAIT_FOR_THOUGHT_CAP, f->m_eFielderDesireState);
+    EXPECT_TRUE(f->InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(1, Waiting());
+    EXPECT_EQ(other->mThoughtHashCalcDesire, mGame.mThoughtsQueue->muHash);
+}
+
+// The kicker's 2 s wait runs out on the 103rd step of 0.02 s (the timer counts 20/1024 s a step) in any state of
+// the match: the kick-off pass goes and play is announced once.
+TEST_F(cFielderFrame, TheKickOffWaitPassesAndStartsPlayOnItsLastStepInAnyState)
+{
+    for (const cGame::eGameState state : {cGame::GS_KICKOFF, cGame::GS_GAMEPLAY, cGame::GS_POST_GOAL}) {
+        SCOPED_TRACE(state);
+        mGame.m_eGameState = state;
+        cFielder& kicker = F(0, 0);
+        g_pBall->m_v3Velocity = V(0, 0);
+        g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = kicker.m_v3Position;
+        kicker.PickupBall(g_pBall);
+        kicker.SetKickOffWaitTime();
+        Dispatch();
+        for (int step = 1; step <= 102; ++step)
+            NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(g_pBall, kicker.m_pBall);
+        EXPECT_TRUE(kicker.mbCanKickoff);
+        EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS));
+        NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(nullptr, kicker.m_pBall) << "the kick-off pass has gone";
+        EXPECT_TRUE(kicker.mArgs.bPassKickOff);
+        EXPECT_FALSE(kicker.mbCanKickoff);
+        for (int step = 0; step < 20; ++step)
+            NewStep(), kicker.Update(kStep);
+        EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+        kicker.InitDesire(FIELDERDESIRE_WAIT, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    }
+}
+
+// A human kicker stands in its user-controlled desire, taken without a thought. Pushing the stick cuts the wait to
+// 0.15 s; play starts once less than 0.05 s is left, with the ball still at its feet and one event 10.
+TEST_F(cFielderFrame, AHumanKickerPushingTheStickKicksOffAfterAShortWait)
+{
+    mGame.m_eGameState = cGame::GS_KICKOFF;
+    cFielder& kicker = F(0, 0);
+    kicker.SetAIPad(&mAIPads[0]);
+    kicker.PickupBall(g_pBall);
+    kicker.SetKickOffWaitTime();
+    Dispatch();
+    mGame.mThoughtsAllowedThisUpdate = 0;
+    kicker.Update(kStep);
+    EXPECT_EQ(FIELDERDESIRE_USER_CONTROLLED, kicker.m_eFielderDesireState);
+    EXPECT_EQ(0, Waiting()) << "no thought asked for";
+    EXPECT_NEAR(1.98f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.01f) << "the stick is centred";
+    EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed);
+
+    mAIPads[0].mStickMagnitude = 0.8f;
+    kicker.Update(kStep);
+    EXPECT_NEAR(0.15f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.001f);
+    EXPECT_TRUE(kicker.mbCanKickoff);
+    int steps = 1;
+    while (kicker.mbCanKickoff && steps < 50)
+        kicker.Update(kStep), ++steps;
+    EXPECT_EQ(7, steps) << "0.15 s less 20/1024 s a step falls below 0.05 s on the sixth step after the cut";
+    EXPECT_EQ(0u, kicker.mtKickOffWaitTimer.m_uPackedTime);
+    EXPECT_EQ(g_pBall, kicker.m_pBall) << "the kicker runs off with the ball";
+    EXPECT_EQ(ACTION_RUNNING_WB, kicker.m_eActionState);
+    for (int step = 0; step < 10; ++step)
+        kicker.Update(kStep);
+    EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
+    EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed) << "during the kick-off the kicker stands";
+    mAIPads[0].mStickMagnitude = 0.0f;
+    kicker.SetAIPad(nullptr);
+}
+
+// The power-up desire off offence goes back to defending: to intercepting when that came before, else marking.
+TEST_F(cFielderFrame, UsingAPowerupOffOffenceReturnsToDefending)
+{
+    const struct {
+        eFielderDesireState before;
+        eFielderDesireState want;
+    } cases[] = {{FIELDERDESIRE_INTERCEPT_BALL, FIELDERDESIRE_INTERCEPT_BALL},
+                 {FIELDERDESIRE_GET_IN_POSITION, FIELDERDESIRE_MARK},
+                 {FIELDERDESIRE_MARK, FIELDERDESIRE_MARK}};
+    cFielder& f = F(0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        f.InitDesire(c.before, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        f.UpdateDesireState(kStep);
+        EXPECT_EQ(c.want, f.m_eFielderDesireState);
+    }
+    // On offence the desire simply ends.
+    g_ScriptQuestionAnswers.fOffensive = 1.0f;
+    f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    f.UpdateDesireState(kStep);
+    EXPECT_EQ(FIELDERDESIRE_USE_POWERUP, f.m_eFielderDesireState);
+    EXPECT_EQ(0u, f.m_tDesireDuration.m_uPackedTime);
+}
+
+// A frozen fielder is held where it stood: no desire is chosen and its steering moves nothing; its timers run.
+TEST_F(cFielderFrame, AFrozenFielderIsHeldWhereItStood)
+{
+    cFielder& f = F(0, 1);
+    const zkVector3 at = f.m_v3Position;
+    f.m_v3Velocity = V(3, 0);
+    f.m_fDesiredSpeed = 5.0f;
+    f.m_tFrozenTimer.SetSeconds(0.1f);
+    for (int step = 0; step < 4; ++step) {
+        NewStep();
+        f.Update(kStep);
+        f.PostPhysicsUpdate();
+        EXPECT_EQ(at.x, f.m_v3Position.x);
+        EXPECT_EQ(at.y, f.m_v3Position.y);
+        EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState);
+        EXPECT_EQ(at.x, f.m_v3DesiredPosition.x);
+        EXPECT_EQ(0.0f, f.GetDistanceToDesiredPos());
+    }
+    zkCallTrace::Clear();
+    for (int step = 0; step < 2 && f.IsFrozen(); ++step)
+        f.Update(kStep);
+    EXPECT_FALSE(f.IsFrozen());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacter::KillEffect")) << "the ice comes off as it thaws";
+    NewStep();
+    f.Update(kStep);
+    EXPECT_NE(FIELDERDESIRE_NEED_DESIRE, f.m_eFielderDesireState) << "thawed, it chooses again";
+}
+
+// The head follows the ball, the Snapjaw while it is out (running, with or without the ball), or the scorer after
+// the whistle.
+TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
+{
+    BasicStadium stadium("Arena");
+    stadium.mpNPCManager = new NPCManager;
+    NPCManager& npcs = *stadium.mpNPCManager;
+    npcs.mbHasSnapjaw = true;
+    npcs.mSnapjaw.m_v3Position = V(5, 5);
+    g_pBall->m_v3Position = V(1, 2);
+    mGame.m_pScorer = &F(1, 2);
+    cFielder& f = F(0, 1);
+    enum Looks { kOff, kBall, kSnapjaw, kScorer };
+    const struct {
+        eFielderActionState action;
+        bool snapjawOut;
+        bool scorer;
+        Looks want;
+    } cases[] = {
+        {ACTION_RUNNING, false, false, kBall},       {ACTION_RUNNING, true, false, kSnapjaw},
+        {ACTION_RUNNING_WB, false, false, kOff},     {ACTION_RUNNING_WB, true, false, kSnapjaw},
+        {ACTION_POST_WHISTLE, true, true, kScorer},  {ACTION_POST_WHISTLE, false, false, kBall},
+        {ACTION_WAIT, true, false, kBall},           {ACTION_HIT, true, false, kOff},
+        {ACTION_RUNNING_WB_TURBO, true, false, kOff},
+    };
+    for (const auto& c : cases) {
+        f.m_eActionState = c.action;
+        npcs.mSnapjaw.mbHidden = !c.snapjawOut;
+        mGame.m_pScorer = c.scorer ? &F(1, 2) : nullptr;
+        f.m_pHeadTrack->m_v3OOI = V(-1, -1);
+        f.UpdateHeadTracking(kStep);
+        const zkVector3 want = c.want == kBall      ? g_pBall->m_v3Position
+                               : c.want == kSnapjaw ? npcs.mSnapjaw.m_v3Position
+                               : c.want == kScorer  ? F(1, 2).m_v3Position
+                                                    : V(-1, -1);
+        EXPECT_EQ(c.want != kOff, f.m_pHeadTrack->m_bTrackOOI) << c.action;
+        EXPECT_EQ(want.x, f.m_pHeadTrack->m_v3OOI.x) << c.action;
+        EXPECT_EQ(want.y, f.m_pHeadTrack->m_v3OOI.y) << c.action;
+    }
+    mGame.m_pScorer = nullptr;
+}
+
+// The switch button hands a human's controller to a team-mate, but not while the fielder holds the ball nor
+// during an action that may not be left.
+TEST_F(cFielderFrame, TheSwitchButtonHandsTheControllerOn)
+{
+    cFielder& f = F(0, 1);
+    const struct {
+        eFielderActionState action;
+        bool holds;
+        bool pressed;
+        bool handed;
+    } cases[] = {
+        {ACTION_RUNNING, false, true, true}, {ACTION_HIT, false, true, true},      {ACTION_RUNNING, false, false, false},
+        {ACTION_RUNNING, true, true, false}, {ACTION_PASS, false, true, false},    {ACTION_NEED_ACTION, false, true, false},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 4; ++i)
+            F(0, i).SetAIPad(nullptr);
+        Human(f);
+        if (c.holds)
+            f.PickupBall(g_pBall);
+        f.m_eActionState = c.action;
+        c.pressed ? mPad.Press({PAD_SWITCH}) : mPad.Press({PAD_PASS});
+        f.UpdateController(kStep);
+        EXPECT_EQ(c.handed, f.GetGlobalPad() == nullptr) << c.action << (c.holds ? " holding" : "");
+        int holders = 0;
+        for (int i = 0; i < 4; ++i)
+            holders += F(0, i).GetGlobalPad() == &mPad ? 1 : 0;
+        EXPECT_EQ(1, holders);
+        f.ReleaseBall();
+    }
+}
+
+// A human kicker kicks off at once with a pass, a deke or a shot; each announces play once and ends the wait.
+// Out of the kick-off the toggle button swaps the team's power-ups.
+TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
+{
+    cFielder& kicker = F(0, 0);
+    Human(kicker);
+    const struct {
+        ePadActions button;
+        const char* starts; // the action started (recorded on the call trace)
+        bool kicked;
+    } cases[] = {{PAD_PASS, "cFielder::InitActionPass", true},
+                 {PAD_DEKE, "cFielder::InitActionDeke", true},
+                 {PAD_SHOOT, "cFielder::InitActionShot", true},
+                 {PAD_HIT, "cFielder::InitActionPass", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        mGame.m_eGameState = cGame::GS_KICKOFF;
+        g_pBall->m_v3Velocity = V(0, 0);
+        g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = kicker.m_v3Position;
+        kicker.PickupBall(g_pBall);
+        kicker.InitActionRunningWB(false);
+        kicker.SetKickOffWaitTime();
+        kicker.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        Dispatch();
+        zkCallTrace::Clear();
+        mPad.Press({c.button});
+        kicker.UpdateDesireState(kStep);
+        EXPECT_EQ(c.kicked ? 1u : 0u, zkCallTrace::CountOf(c.starts));
+        EXPECT_EQ(!c.kicked, kicker.mbCanKickoff);
+        EXPECT_EQ(c.kicked, kicker.mtKickOffWaitTimer.m_uPackedTime == 0);
+        EXPECT_EQ(c.kicked ? 1u : 0u, Count(Dispatch(), GE_PLAY_STARTS));
+        EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed);
+        kicker.ReleaseBall();
+        kicker.mbCanKickoff = false;
+        kicker.mtKickOffWaitTimer.SetSeconds(0.0f);
+    }
+    mGame.m_eGameState = cGame::GS_GAMEPLAY;
+    cTeam& team = *g_pTeams[0];
+    team.m_ePowerupList[0] = {POWERUP_GREEN_PUCK, 1, false};
+    team.m_ePowerupList[1] = {POWERUP_TONIC, 1, false};
+    mPad.Press({PAD_TOGGLE_POWERUP});
+    kicker.UpdateDesireState(kStep);
+    EXPECT_EQ(POWERUP_TONIC, team.m_ePowerupList[0].eType);
+}
+
+// A human's stick sets its running speed within the jog-to-run range, or the run-to-turbo range while the turbo
+// trigger is held; with the ball the dribbling ranges.
+TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
+{
+    mAIPads[0].mStickMagnitude = 0.5f;
+    cFielder& f = F(0, 1); // jogs at 3, runs at 6; turbo 7.5, dribbles at 6, its first turbo level 6.5
+    Human(f);
+    const struct {
+        bool ball, turbo;
+        float want;
+    } cases[] = {{false, false, 4.5f}, {false, true, 6.75f}, {true, false, 4.5f}, {true, true, 6.25f}};
+    for (const auto& c : cases) {
+        if (c.ball)
+            f.PickupBall(g_pBall);
+        f.InitDesire(FIELDERDESIRE_USER_CONTROLLED, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        c.ball ? f.InitActionRunningWB(false) : f.InitActionRunning();
+        mPad.mHeldActions = c.turbo ? u64{1} << PAD_TURBO : 0;
+        f.UpdateDesireState(kStep);
+        EXPECT_FLOAT_EQ(c.want, f.m_fDesiredSpeed) << (c.ball ? "with the ball" : "") << (c.turbo ? " turbo" : "");
+        f.ReleaseBall();
+    }
+    // Winding up a shot in the burst ends it.
+    f.PickupBall(g_pBall);
+    f.SetAction(ACTION_RUNNING_WB_TURBO);
+    f.m_fActualSpeed = 7.0f;
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_ACTIVE;
+    f.UpdateDesireState(kStep);
+    EXPECT_EQ(ACTION_RUNNING_WB, f.m_eActionState);
+    EXPECT_EQ(6.0f, f.m_fActualSpeed);
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
+    f.ReleaseBall();
+}
+
+// A human's burst with the ball lasts while the trigger is held and the stick pushed, and no shot is wound up.
+TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
+{
+    cFielder& f = F(0, 0);
+    Human(f);
+    f.PickupBall(g_pBall);
+    const struct {
+        bool held;
+        float stick;
+        bool windup;
+        eFielderActionState want;
+    } cases[] = {{true, 0.5f, false, ACTION_RUNNING_WB_TURBO},
+                 {false, 0.5f, false, ACTION_RUNNING_WB},
+                 {true, 0.0f, false, ACTION_RUNNING_WB},
+                 {true, 0.5f, true, ACTION_RUNNING_WB}};
+    for (const auto& c : cases) {
+        f.SetAction(ACTION_RUNNING_WB_TURBO);
+        f.m_eAnimID = ANIM_RUN_WB_TURBO; // no clip: every step is at the clip's end
+        f.m_fDesiredSpeed = 6.5f;
+        mPad.mHeldActions = c.held ? u64{1} << PAD_TURBO : 0;
+        mAIPads[0].mStickMagnitude = c.stick;
+        f.m_pShotMeter->m_eShotMeterState = c.windup ? SHOT_METER_ACTIVE : SHOT_METER_INACTIVE;
+        f.ActionRunningWBTurbo(kStep);
+        EXPECT_EQ(c.want, f.m_eActionState) << c.held << " " << c.stick << " " << c.windup;
+    }
+    f.m_pShotMeter->m_eShotMeterState = SHOT_METER_INACTIVE;
+    f.ReleaseBall();
+}
+
+// The run to the net steers along a direction found by its space search; a fielder already running that way
+// bursts when its side's skill wants it and the way is open. Without the ball it cannot start and is not retried.
+TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
+{
+    cFielder& f = F(0, 0);
+    g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = f.m_v3Position;
+    f.PickupBall(g_pBall);
+    SkillTweaks& skill = SkillTweaks::GetSkillTweaks(0);
+    const float chance = skill.Off_TurboChance;
+    const struct {
+        float wants;      // the side's turbo chance
+        float open;       // the openness questions
+        bool alongTheRun; // already running the way the search chose
+        eTurboRequest want;
+    } cases[] = {{1.0f, 1.0f, true, TR_FORCED_ON},
+                 {0.0f, 1.0f, true, TR_FAR_DISTANCE},
+                 {1.0f, 0.6f, true, TR_FAR_DISTANCE},
+                 {1.0f, 1.0f, false, TR_FAR_DISTANCE}};
+    for (const auto& c : cases) {
+        skill.Off_TurboChance = c.wants;
+        g_ScriptQuestionAnswers.fOpen = c.open;
+        f.m_v3Velocity = V(0, 0);
+        NewStep();
+        ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+        const zkVector3 dir = f.m_DesireCommonVars.v3DesiredPosition;
+        EXPECT_NEAR(1.0f, std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z), 1e-4f) << "a direction";
+        ASSERT_NE(nullptr, f.m_pSpaceSearch);
+        EXPECT_EQ(AVOID_EVERYTHING, f.m_pAvoidance->m_ThingsToAvoid);
+        // Again, running along the chosen way (or across it).
+        f.m_v3Velocity = c.alongTheRun ? V(5.0f * dir.x, 5.0f * dir.y) : V(-5.0f * dir.y, 5.0f * dir.x);
+        f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        NewStep();
+        ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.open << " " << c.alongTheRun;
+        f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    }
+    skill.Off_TurboChance = chance;
+    g_ScriptQuestionAnswers = {};
+    f.ReleaseBall();
+    NewStep();
+    f.QueueDesire(FIELDERDESIRE_RUN_TO_NET, -1.0f, fvNotSet, fvNotSet);
+    EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    EXPECT_EQ(FIELDERDESIRE_MARK, f.m_eFielderDesireState);
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
+}
+
+// Getting open looks for a spot within 4 m of the formation spot (of the fielder's own, once there) that is open
+// for a pass from the strategic ball carrier; the carrier itself cannot get open.
+TEST_F(cFielderFrame, GettingOpenFindsASpotNearTheFormationSpot)
+{
+    cFielder& f = F(0, 2);
+    NewStep();
+    ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_GET_OPEN, 0.5f, -1.0f, fvNotSet, fvNotSet));
+    ASSERT_NE(nullptr, f.m_pSpaceSearch);
+    zkVector3 centre = {}; // the formation spot, or its own once there
+    if (f.GetFormationPosition(centre, -1.0f))
+        centre = f.m_v3Position;
+    const zkVector3& spot = f.m_DesireCommonVars.v3DesiredPosition;
+    EXPECT_LE(std::hypot(spot.x - centre.x, spot.y - centre.y), 0.95f * 4.0f + 1e-3f);
+    EXPECT_EQ(AVOID_EVERYTHING, f.m_pAvoidance->m_ThingsToAvoid);
+
+    f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+    f.m_DesireCommonVars.pSBC = &f;
+    f.QueueDesire(FIELDERDESIRE_GET_OPEN, -1.0f, fvNotSet, fvNotSet);
+    NewStep();
+    EXPECT_FALSE(f.InitDesireGetOpen());
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
+}
+
+} // namespace
