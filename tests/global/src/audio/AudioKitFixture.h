@@ -60,11 +60,13 @@ public:
     AudioKit& operator=(const AudioKit&) = delete;
     ~AudioKit() { Stop(); }
 
-    void Start()
+    // On the recorder, or on the offline mixer (tests render its blocks).
+    void Start(sndHostOutput output = sndHostOutput::Recorder)
     {
         mStarted = true;
         ResetAudioServices();
         sndHostDesc desc;
+        desc.mOutput = output;
         ASSERT_TRUE(sndHostStartup(desc));
         ASSERT_TRUE(Audio::Initialize(false));
         mBank = MakeTestBank();
