@@ -78,11 +78,17 @@ void AudioLoader::LoadFEAudioData()
 void AudioLoader::LoadInGame()
 {
     zkCallTrace::Record("AudioLoader::LoadInGame");
+    if (!Audio::IsInited())
+        return;
+    Audio::LoadInGameSFX();
+    Audio::LoadWorldSFX();
 }
 
 void AudioLoader::SetupPostPhysicsCameraLoad()
 {
     zkCallTrace::Record("AudioLoader::SetupPostPhysicsCameraLoad");
+    if (Audio::IsInited())
+        Audio::SetListenerActive(true);
 }
 
 void AudioLoader::InitCrowdFromStateTransition()
@@ -98,11 +104,19 @@ void AudioLoader::StopStreaming()
 void AudioLoader::UnloadInGame()
 {
     zkCallTrace::Record("AudioLoader::UnloadInGame");
+    if (!Audio::IsInited())
+        return;
+    Audio::ClearFadeData();
+    Audio::UnloadWorldSFX();
+    Audio::UnloadInGameSFX();
+    Audio::Silence();
 }
 
 void AudioLoader::LoadFE()
 {
     zkCallTrace::Record("AudioLoader::LoadFE");
+    if (Audio::IsInited())
+        Audio::LoadWorldSFX();
 }
 
 void AudioLoader::UnloadFE()
