@@ -3,6 +3,7 @@
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "platform/dvd/DVD.h"
+#include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
@@ -123,6 +124,36 @@ TEST_F(AudioCore, FadesEndByTheirEstimateAndOnesWithoutNumbersAreDropped)
     Audio::FadeFilter(0.0f, 0.5f, 1.0f, nan);
     Step(0.1f, 2);
     EXPECT_EQ(0u, Audio::GetNumFades());
+}
+
+TEST_F(AudioCore, TheSlowMotionFadesFollowTheMatchTuning)
+{
+    PlayerMatch match;
+    match.Install();
+    match.mTweaks->fFadeFilterFreqMin = 0.2f;
+    match.mTweaks->fFadeFilterFreqMax = 0.6f;
+    match.mTweaks->fFadeFilterSlowMoInTime = 0.5f;
+    match.mTweaks->fFadeFilterSlowMoOutTime = 0.25f;
+    const auto strength = [] { return Audio::gWorldSFX.GetGroupFilterFreq() / 16383.0f; };
+
+    Audio::FadeFilterToFullStrength();
+    Step(0.25f);
+    EXPECT_NEAR(0.4f, strength(), 1e-3f) << "half way from the minimum to the maximum";
+    Step(0.25f);
+    EXPECT_NEAR(0.6f, strength(), 1e-3f);
+    EXPECT_EQ(0u, Audio::GetNumFades());
+    EXPECT_TRUE(Audio::gWorldSFX.IsGroupFilterOn());
+
+    // Back from where it is to the minimum, over the fade-out time; any running fade is dropped first.
+    Audio::FadeFilter(0.6f, 1.0f, 10.0f, 0.0f);
+    Audio::FadeFilterFromCurrentToZero();
+    EXPECT_EQ(1u, Audio::GetNumFades());
+    Step(0.125f);
+    EXPECT_NEAR(0.4f, strength(), 1e-3f);
+    Step(0.125f);
+    EXPECT_NEAR(0.2f, strength(), 1e-3f);
+    EXPECT_EQ(0u, Audio::GetNumFades());
+    match.Uninstall();
 }
 
 TEST_F(AudioCore, OnlyKitGroupsOneAndFourAreSetByAMask)
