@@ -6,6 +6,7 @@
 #include "global/src/audio/AudioLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Audio {
@@ -45,7 +46,15 @@ ReverbPreset ReadReverbPreset(s32 stadium)
     Config options;
     options.LoadFromFile("DefaultAudioOptions.ini");
     const std::string prefix = GetReverbPrefix(stadium);
-    const auto number = [&](const char* suffix, f32 def) { return options.Get<float>((prefix + suffix).c_str(), def); };
+    const auto number = [&](const char* suffix, f32 def) {
+        const std::string key = prefix + suffix;
+        const f32 value = options.Get<float>(key.c_str(), def);
+        if (std::isfinite(value))
+            return value;
+        zkPrintf("Error: DefaultAudioOptions.ini: \"%s\" is not a number; %g is used\n", key.c_str(),
+                 static_cast<double>(def));
+        return def;
+    };
     ReverbPreset p;
     p.bHighQuality = options.Get<bool>((prefix + " Use High Quality Reverb").c_str(), true);
     p.coloration = std::clamp(number(" Reverb Coloration", 0.9f), 0.0001f, 0.9999f);

@@ -3,6 +3,7 @@
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "platform/dvd/DVD.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -242,17 +243,21 @@ TEST_F(AudioCore, ReverbIsOffByDefaultAndPresetsAreReadByStadium)
     ASSERT_NE(nullptr, mkdtemp(dir.data()));
     std::ofstream(std::filesystem::path(dir) / "DefaultAudioOptions.ini")
         << "STAD_DOME Reverb Time = 20\nSTAD_DOME Reverb Mix = 0\nSTAD_DOME Use High Quality Reverb = false\n"
+           "STAD_DOME Reverb Damping = nan\n"
            "NOT_YET_DEFINED Reverb Damping = 0.25\nNOT_YET_DEFINED Reverb Pre Delay = 1\n";
     DVDSetRoot(dir.c_str());
     zkInitFileSystem();
+    zkCapturePrints prints;
     const Audio::ReverbPreset dome = Audio::ReadReverbPreset(6);
     const Audio::ReverbPreset other = Audio::ReadReverbPreset(9);
+    EXPECT_NE(std::string::npos, prints.Take().find("Error: DefaultAudioOptions.ini: \"STAD_DOME Reverb Damping\""));
     DVDSetRoot("data");
     std::filesystem::remove_all(dir);
     EXPECT_FLOAT_EQ(9.9999f, dome.time);
     EXPECT_FLOAT_EQ(0.0001f, dome.mix);
     EXPECT_FALSE(dome.bHighQuality);
     EXPECT_FLOAT_EQ(0.9f, dome.coloration) << "a key that is not there keeps its default";
+    EXPECT_FLOAT_EQ(0.5f, dome.damping) << "and so does a value that is not a number";
     EXPECT_FLOAT_EQ(0.25f, other.damping);
     EXPECT_FLOAT_EQ(0.0999f, other.preDelay);
     EXPECT_FLOAT_EQ(3.5f, other.time);
