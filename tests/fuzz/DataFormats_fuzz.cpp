@@ -16,6 +16,7 @@
 #include "global/src/ai/FuzzyTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/SkillTweaks.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/db/GameSettings.h"
 #include "platform/dvd/DVD.h"
 #include "tests/fuzz/zkFuzzDisc.h"
@@ -103,6 +104,15 @@ void FuzzIni(const uint8_t* data, size_t size)
     for (s32 value : {audio.MusicVolume, audio.SFXVolume, audio.VoiceVolume, static_cast<s32>(audio.Mode)})
         s_sum += static_cast<u32>(value);
     s_sum += powerups.Slicks ? 1 : 0;
+    // The reverb presets of the first file stay in the kit's ranges.
+    for (s32 stadium : {-1, 6, 9}) {
+        const Audio::ReverbPreset p = Audio::ReadReverbPreset(stadium);
+        for (f32 v : {p.coloration, p.mix, p.damping, p.crosstalk})
+            if (!(v >= 0.0001f && v <= 0.9999f))
+                std::abort();
+        if (!(p.time >= 0.0101f && p.time <= 9.9999f) || !(p.preDelay >= 0.0001f && p.preDelay <= 0.0999f))
+            std::abort();
+    }
 }
 
 // The text as every tuning file: the game, fuzzy and character sets and the medium skill blend of two files.

@@ -390,7 +390,7 @@ void CreateCharacters()
                              : CreateSidekick(id, side, sidekick[side], captain[side], false);
             Place(p, side * 4 + id, team, false);
             if (p != nullptr)
-                p->m_pCharacterSFX->mFielderNumber = side * 4 + id; // the fielders' running number, 0-7
+                p->m_pCharacterSFX->mGroup = side * 4 + id; // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
         if (team != nullptr)

@@ -624,7 +624,7 @@ void cCharacter::PlayRandomWalkFootstep(float volume, bool avoidRepeat)
 
 void cCharacter::SetSFX(const SoundPropAccessor* accessor)
 {
+    m_pCharacterSFX->mpPhysObj = m_pPhysicsCharacter;
+    m_pCharacterSFX->Init();
     m_pCharacterSFX->SetSFX(accessor);
-    m_pCharacterSFX->mpPhysicsObject = m_pPhysicsCharacter;
-    m_pCharacterSFX->SetupSFX(accessor);
 }

@@ -1,203 +1,499 @@
-// Audio entry points stand-in.
+// The audio core: life, the update, master volumes, effect sets, voices, delay slots and playing by name.
 #include "global/src/audio/Audio.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/physics/PhysicsObject.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/ai/cPlayer.h"
+#include "global/src/ai/cTeam.h"
+#include "artbuild/source/SoundPropTables.h"
+#include "global/src/audio/AudioFades.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/AudioServices.h"
 
-#include <cstdio>
-#include <set>
+#include <algorithm>
+#include <cstring>
 
-void Audio::InitStreaming()
+namespace Audio {
+
+f32 gMusicVolume = 0.6f, gSFXVolume = 0.6f, gVoiceVolume = 0.6f;
+
+namespace {
+
+bool g_bAudioInitialized = false;
+bool g_bWorldSFXInitialized = false;
+bool gbGameIsPaused = false;
+bool gbStartingGame = true;
+bool g_bHomeTeamHasJustScored = false;
+bool gbListenerInit = false;
+f32 g_fAudioTimer = 0.0f;
+SND_LISTENER gListener;
+SoundAttributes gDelayedSFX[kNumDelayedSFX];
+
+bool IsFree(const SoundAttributes& slot)
+{
+    return slot.mu_Type == 0xFFFFFFFFu;
+}
+
+void ClearDelaySlots()
+{
+    for (SoundAttributes& slot : gDelayedSFX)
+        slot = SoundAttributes{};
+}
+
+void ClearEmitters()
+{
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i)
+        PlatAudio::InitEmitter(i);
+}
+
+// Every emitter follows its source, at its owner's table volume; a stopping one its owner lets go of.
+void Update3DSFXEmitters()
+{
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i) {
+        SFXEmitter* e = PlatAudio::GetSFXEmitter(i);
+        if (!PlatAudio::IsEmitterActive(e)) {
+            e->pOwner = nullptr;
+            continue;
+        }
+        if (e->pOwner == nullptr)
+            continue;
+        if (e->bIsStopping) {
+            if (e->bKeepTrack) {
+                if (e->pOwner->GetClassType() == CHAR)
+                    e->pOwner->Stop(e->soundType, SFX_STOP_FIRST);
+                else
+                    e->pOwner->StopEmitter(PlatAudio::GetEmitterHandle(e), e->soundType);
+            }
+            continue;
+        }
+        const f32 volume = e->pOwner->GetSFXVol(e->soundType);
+        zkVector3 position{}, direction{};
+        switch (e->posUpdateMethod) {
+        case PHYSOBJ:
+            if (e->pPhysObj != nullptr) {
+                e->pPhysObj->GetPosition(&position);
+                e->pPhysObj->GetLinearVelocity(&direction);
+            }
+            break;
+        case PTRS_TO_VECTORS:
+            if (e->pos.pVec != nullptr)
+                position = *e->pos.pVec;
+            if (e->dir.pVec != nullptr)
+                direction = *e->dir.pVec;
+            break;
+        case VECTORS:
+            position = e->pos.vec;
+            direction = e->dir.vec;
+            break;
+        case NONE:
+            break;
+        }
+        PlatAudio::Update3DSFXEmitter(e, position, direction, volume);
+    }
+}
+
+void UpdateDelayedSFX(f32 dt)
+{
+    for (SoundAttributes& slot : gDelayedSFX) {
+        if (IsFree(slot) || slot.mf_DelayTime < 0.0f)
+            continue;
+        if (slot.mf_DelayTime - dt > 0.0f) {
+            slot.mf_DelayTime -= dt;
+            continue;
+        }
+        SoundAttributes request = slot;
+        slot = SoundAttributes{};
+        request.mf_DelayTime = -1.0f;
+        // The slot holds the volume already adjusted.
+        request.mf_VolAdjustment = 0.0f;
+        if (request.mp_OwnerSFX == nullptr)
+            continue;
+        const f32 reverb = request.mf_VolReverb;
+        const u32 voice = request.mp_OwnerSFX->Play(request);
+        if (voice != GetSndIDError() && !PlatAudio::IsEmitterHandle(voice))
+            PlatAudio::SetSFXReverbVol(voice, reverb);
+    }
+}
+
+void UpdateListener()
+{
+    if (!gbListenerInit)
+        return;
+    zkVector3 position, heading, up;
+    if (!g_audioServices.GetTopCameraPosition(&position) || !g_audioServices.GetTopCameraViewVector(&heading) ||
+        !g_audioServices.GetTopCameraUpVector(&up))
+        return;
+    PlatAudio::Update3DSFXListener(&gListener, position, zkVector3{}, heading, up, 1.0f);
+}
+
+} // namespace
+
+// ---- Life -------------------------------------------------------------------------------------------------------
+
+bool Initialize(bool useDPL2)
+{
+    if (g_bAudioInitialized)
+        return true;
+    if (!PlatAudio::IsInitialized() && !PlatAudio::Initialize(useDPL2))
+        return false;
+    ClearDelaySlots();
+    cWorldSFX::ResetSharedRecords();
+    if (!Config::Global().Get<bool>("crowd_only", false))
+        SetVolGroupVolume(1 | 4, 0.8f, 500);
+    g_bAudioInitialized = true;
+    return true;
+}
+
+void Shutdown()
+{
+    if (!g_bAudioInitialized)
+        return;
+    UnloadWorldSFX();
+    ClearFadeData();
+    ClearDelaySlots();
+    SetListenerActive(false);
+    gbGameIsPaused = false;
+    gbStartingGame = true;
+    g_fAudioTimer = 0.0f;
+    AudioLoader::gReverbOn = false;
+    PlatAudio::Shutdown();
+    g_bAudioInitialized = false;
+}
+
+bool IsInited()
+{
+    return g_bAudioInitialized;
+}
+
+bool IsMatchRunning()
+{
+    return g_pGame != nullptr && g_pTeams[0] != nullptr && g_pTeams[1] != nullptr;
+}
+
+f32 GetAudioTimer()
+{
+    return g_fAudioTimer;
+}
+
+void SetPaused(bool paused)
+{
+    gbGameIsPaused = paused;
+}
+
+bool IsPaused()
+{
+    return gbGameIsPaused;
+}
+
+void ResetPauseStatus()
+{
+    gbGameIsPaused = false;
+}
+
+void ResetForNewGame()
+{
+    gbGameIsPaused = false;
+    gbStartingGame = true;
+    g_bHomeTeamHasJustScored = false;
+    ClearFadeData();
+}
+
+void Silence()
+{
+    PlatAudio::StopAllSound();
+}
+
+void Update(f32 dt)
+{
+    if (!g_bAudioInitialized)
+        return;
+    g_fAudioTimer += dt;
+    UpdateFades(dt);
+    if (g_bWorldSFXInitialized) {
+        gWorldSFX.UpdateAllTrackedSFX(dt);
+        gPowerupSFX.UpdateAllTrackedSFX(dt);
+        gStadGenSFX.UpdateAllTrackedSFX(dt);
+        gCrowdSFX.UpdateAllTrackedSFX(dt);
+    }
+    if (IsMatchRunning()) {
+        for (cTeam* team : g_pTeams)
+            for (int i = 0; i < 5; ++i)
+                if (cPlayer* p = team->GetPlayer(i); p != nullptr && p->m_pCharacterSFX != nullptr)
+                    p->m_pCharacterSFX->UpdateAllTrackedSFX(dt);
+        if (cCharacterSFX* villain = g_audioServices.GetVillainSFX())
+            villain->UpdateAllTrackedSFX(dt);
+    }
+    if (!gbGameIsPaused)
+        UpdateDelayedSFX(dt);
+    UpdateListener();
+    Update3DSFXEmitters();
+}
+
+// ---- Master volumes -------------------------------------------------------------------------------------------
+
+f32 MasterVolume::GetVolume(VOLUME_GROUP group)
+{
+    switch (group) {
+    case VG_Music:
+        return gMusicVolume;
+    case VG_SFX:
+        return gSFXVolume;
+    case VG_Voice:
+        return gVoiceVolume;
+    case VG_Special:
+        break;
+    }
+    return 1.0f;
+}
+
+// ---- Effect sets ----------------------------------------------------------------------------------------------
+
+void LoadWorldSFX()
+{
+    if (g_bWorldSFXInitialized)
+        return;
+    gWorldSFX.Init();
+    gWorldSFX.SetSFX(gpWORLDSoundPropAccessor);
+    gPowerupSFX.Init();
+    gPowerupSFX.SetSFX(gpPWRUPSoundPropAccessor);
+    gStadGenSFX.Init();
+    gStadGenSFX.SetSFX(gpSTADGENSoundPropAccessor);
+    if (!AudioLoader::gbDisableCrowd) {
+        gCrowdSFX.Init();
+        gCrowdSFX.SetSFX(gpCROWDSoundPropAccessor);
+    }
+    gbGameIsPaused = false;
+    g_bWorldSFXInitialized = true;
+}
+
+void UnloadWorldSFX()
+{
+    gWorldSFX.DeInit();
+    gPowerupSFX.DeInit();
+    gStadGenSFX.DeInit();
+    gCrowdSFX.DeInit();
+    cGameSFX::FreeTrackedSFXSlotPool();
+    g_bWorldSFXInitialized = false;
+}
+
+bool IsWorldSFXLoaded()
+{
+    return g_bWorldSFXInitialized;
+}
+
+void LoadInGameSFX()
+{
+    ClearEmitters();
+    ClearDelaySlots();
+    g_bHomeTeamHasJustScored = false;
+    g_fAudioTimer = 0.0f;
+}
+
+void UnloadInGameSFX()
+{
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i) {
+        PlatAudio::RemoveEmitter(i);
+        PlatAudio::InitEmitter(i);
+    }
+    ClearDelaySlots();
+    gbStartingGame = true;
+    SetListenerActive(false);
+    cGameSFX::FreeTrackedSFXSlotPool();
+    g_fAudioTimer = 0.0f;
+}
+
+// ---- Voices and emitters ----------------------------------------------------------------------------------------
+
+u32 PlaySFX(const SFXStartInfo& info)
+{
+    return g_bAudioInitialized ? PlatAudio::PlaySFX(info) : GetSndIDError();
+}
+
+bool StopSFX(u32 voice)
+{
+    zkCallTrace::Record("Audio::StopSFX", static_cast<f32>(voice));
+    if (!g_bAudioInitialized)
+        return false;
+    // A play's result may name an emitter: its sound is stopped the way its owner stops it.
+    if (PlatAudio::IsEmitterHandle(voice)) {
+        SFXEmitter* emitter = PlatAudio::GetEmitterFromHandle(voice);
+        if (emitter == nullptr || !PlatAudio::IsEmitterActive(emitter))
+            return false;
+        if (emitter->pOwner != nullptr)
+            emitter->pOwner->StopEmitter(voice, 0);
+        else
+            PlatAudio::RemoveEmitter(emitter);
+        return true;
+    }
+    return PlatAudio::StopSFX(voice);
+}
+
+bool IsSFXPlaying(u32 voice)
+{
+    if (!g_bAudioInitialized)
+        return false;
+    if (PlatAudio::IsEmitterHandle(voice))
+        return PlatAudio::IsEmitterActive(PlatAudio::GetEmitterFromHandle(voice));
+    return PlatAudio::IsSFXPlaying(voice);
+}
+
+void SetSFXVolume(u32 voice, f32 volume)
+{
+    PlatAudio::SetSFXVolume(voice, volume);
+}
+
+void SetSFXVolumeGroup(u32 effectId, s32 group)
+{
+    PlatAudio::SetSFXVolumeGroup(effectId, static_cast<u8>(std::clamp(group, 0, 255)));
+}
+
+void SetPitchBendOnSFX(u32 voice, u16 value)
+{
+    if (IsSFXPlaying(voice))
+        PlatAudio::SetPitchBendOnSFX(voice, std::min<u16>(value, 0x3FFF));
+}
+
+void SetFilterFreqOnSFX(u32 voice, u16 value)
+{
+    if (IsSFXPlaying(voice))
+        PlatAudio::SetFilterFreqOnSFX(voice, std::min<u16>(value, 0x3FFF));
+}
+
+void ActivateFilterOnSFX(u32 voice, bool on)
+{
+    if (IsSFXPlaying(voice))
+        PlatAudio::SetMIDIControllerVal14Bit(voice, SND_CTRL_FILTER_SWITCH, on ? 0x2000 : 0x1FFF);
+}
+
+void SetVolGroupVolume(s32 mask, f32 volume, s32 milliseconds)
+{
+    const u8 groups = static_cast<u8>(std::clamp(mask, 0, 255));
+    const u16 time = static_cast<u16>(std::clamp(milliseconds, 0, 65535));
+    if (groups & 1)
+        PlatAudio::SetVolGroupVolume(1, volume, time);
+    if (groups & 4)
+        PlatAudio::SetVolGroupVolume(4, volume, time);
+}
+
+void SetOutputMode(PlatAudio::KitOutputType mode)
+{
+    PlatAudio::SetOutputMode(mode);
+}
+
+void SetListenerActive(bool active)
+{
+    if (active == gbListenerInit)
+        return;
+    if (active) {
+        const zkVector3 zero{}, heading{0.0f, 0.0f, 1.0f}, up{0.0f, 1.0f, 0.0f};
+        gbListenerInit = PlatAudio::Add3DSFXListener(&gListener, zero, zero, heading, up, 100.0f, 100.0f, 1.0f, 0.0f,
+                                                     true, 343.0f);
+    } else {
+        PlatAudio::Remove3DSFXListener(&gListener);
+        gbListenerInit = false;
+    }
+}
+
+bool IsListenerActive()
+{
+    return gbListenerInit;
+}
+
+// ---- Playing by id, and the delay slots ---------------------------------------------------------------------------
+
+u32 PlaySFXbyID(const SoundAttributes& a, u32 sfxId, f32 volume, f32 reverb, s32 volumeGroup)
+{
+    if (!g_bAudioInitialized || sfxId == 0xFFFFFFFFu)
+        return GetSndIDError();
+    if (a.mf_DelayTime > 0.0f) {
+        AddDelayedSFX(a, sfxId, volume, reverb, a.mp_OwnerSFX);
+        return GetSndIDError();
+    }
+    if (volumeGroup > -1)
+        SetSFXVolumeGroup(sfxId, volumeGroup);
+    SFXStartInfo info;
+    info.uSFXID = sfxId;
+    info.fVolume = volume;
+    info.fPan = a.mf_Panning;
+    info.fVolReverb = reverb;
+    info.uSurroundPan = 0xFF;
+    info.uPitchBend = a.mu_Pitch;
+    info.uDoppler = 0x2000;
+    info.bActivateFilter = a.mb_FilterOn;
+    info.filterFreq = a.mu_FilterFreq;
+    const u32 voice = PlatAudio::PlaySFX(info);
+    if (a.mb_KeepTrack && a.mp_OwnerSFX != nullptr)
+        a.mp_OwnerSFX->KeepTrack(nullptr, a, voice);
+    return voice;
+}
+
+u32 AddDelayedSFX(const SoundAttributes& a, u32 sfxId, f32 volume, f32 reverb, cGameSFX* pOwner)
+{
+    if (!g_bAudioInitialized || sfxId == 0xFFFFFFFFu)
+        return GetSndIDError();
+    u32 chosen = kNumDelayedSFX;
+    for (u32 i = 0; i < kNumDelayedSFX && chosen == kNumDelayedSFX; ++i)
+        if (IsFree(gDelayedSFX[i]))
+            chosen = i;
+    if (chosen == kNumDelayedSFX) {
+        tDebugPrintManager::Print(DC_SOUND, "Too many delayed sfx - finding oldest slot and killing it\n");
+        chosen = 0;
+        for (u32 i = 1; i < kNumDelayedSFX; ++i)
+            if (gDelayedSFX[i].mf_DebugTimer < gDelayedSFX[chosen].mf_DebugTimer)
+                chosen = i;
+    }
+    SoundAttributes& slot = gDelayedSFX[chosen];
+    slot = a;
+    slot.mu_SfxID = sfxId;
+    slot.mf_Volume = volume;
+    slot.mf_VolReverb = reverb;
+    if (pOwner != nullptr)
+        slot.mp_OwnerSFX = pOwner;
+    slot.mb_HasCutoff = slot.mf_CutoffTime >= 0.0f;
+    slot.mf_DebugTimer = IsMatchRunning() ? g_pGame->GetGameTime() : g_fAudioTimer;
+    return sfxId;
+}
+
+void RemoveDelayedSFX(u32 slot)
+{
+    if (slot < kNumDelayedSFX)
+        gDelayedSFX[slot] = SoundAttributes{};
+}
+
+s32 IsDelayedCharSFX(u32 type, const cGameSFX* pOwner)
+{
+    for (u32 i = 0; i < kNumDelayedSFX; ++i)
+        if (!IsFree(gDelayedSFX[i]) && gDelayedSFX[i].mu_Type == type && gDelayedSFX[i].mp_OwnerSFX == pOwner)
+            return static_cast<s32>(i);
+    return -1;
+}
+
+const SoundAttributes* GetDelayedSFX(u32 slot)
+{
+    return slot < kNumDelayedSFX ? &gDelayedSFX[slot] : nullptr;
+}
+
+// ---- Stand-ins ------------------------------------------------------------------------------------------------------
+
+void InitStreaming()
 {
 }
 
-void Audio::AudioEventHandler(Event*, void*)
+void AudioEventHandler(Event*, void*)
 {
 }
 
-void Audio::Update(float)
-{
-}
-
-void Audio::CreatePriorityStreams()
+void CreatePriorityStreams()
 {
     zkCallTrace::Record("Audio::CreatePriorityStreams");
 }
 
-void Audio::DestroyPriorityStreams()
+void DestroyPriorityStreams()
 {
     zkCallTrace::Record("Audio::DestroyPriorityStreams");
 }
 
-char Audio::sLastSoundName[64] = {};
-Audio::cWorldSFX Audio::gWorldSFX{"gWorldSFX.Play", "gWorldSFX.Stop"};
-Audio::cWorldSFX Audio::gStadGenSFX{"gStadGenSFX.Play", "gStadGenSFX.Stop"};
-Audio::cWorldSFX Audio::gCrowdSFX{"gCrowdSFX.Play", "gCrowdSFX.Stop"};
-Audio::cWorldSFX gPowerupSFX{"gPowerupSFX.Play", "gPowerupSFX.Stop"};
-
-namespace {
-// The handles playing now, and the last one given.
-std::set<u32> s_playing;
-u32 s_lastHandle = 0;
-
-// A request without a sound type plays nothing.
-bool HasType(const Audio::SoundAttributes& request)
-{
-    return request.mu_Type != 0 && request.mu_Type != 0xFFFFFFFFu;
-}
-
-u32 RecordNamed(const char* call, const char* name, float value)
-{
-    std::snprintf(Audio::sLastSoundName, sizeof(Audio::sLastSoundName), "%s", name);
-    zkCallTrace::Record(call, value);
-    return Audio::NewHandle();
-}
-} // namespace
-
-u32 Audio::NewHandle()
-{
-    // Non-zero and never the error handle, even after wrapping.
-    do
-        ++s_lastHandle;
-    while (s_lastHandle == 0 || s_lastHandle == GetSndIDError());
-    s_playing.insert(s_lastHandle);
-    return s_lastHandle;
-}
-
-bool Audio::StopSFX(u32 handle)
-{
-    zkCallTrace::Record("Audio::StopSFX", static_cast<float>(handle));
-    return s_playing.erase(handle) != 0;
-}
-
-bool Audio::IsSFXPlaying(u32 handle)
-{
-    return s_playing.count(handle) != 0;
-}
-
-void Audio::FadeFilterToFullStrength()
-{
-    zkCallTrace::Record("Audio::FadeFilterToFullStrength");
-}
-
-void Audio::FadeFilter(float fromFrequency, float, float, float)
-{
-    zkCallTrace::Record("Audio::FadeFilter", fromFrequency);
-}
-
-void Audio::FadeFilterFromCurrentToZero()
-{
-    zkCallTrace::Record("Audio::FadeFilterFromCurrentToZero");
-}
-
-u32 Audio::PlayCharSFXbyStr(const char* name, unsigned, float volume, float, bool, const zkVector3*,
-                            const zkVector3*)
-{
-    return RecordNamed("Audio::PlayCharSFXbyStr", name, volume);
-}
-
-u32 Audio::PlayWorldSFXbyStr(const char* name, float volume, float, bool, bool, const zkVector3*, const zkVector3*)
-{
-    return RecordNamed("Audio::PlayWorldSFXbyStr", name, volume);
-}
-
-void Audio::StopCharSFXbyStr(const char* name, unsigned charClass)
-{
-    RecordNamed("Audio::StopCharSFXbyStr", name, static_cast<float>(charClass));
-}
-
-void Audio::StopWorldSFXbyStr(const char* name)
-{
-    RecordNamed("Audio::StopWorldSFXbyStr", name, 0.0f);
-}
-
-void Audio::cGameSFX::StopEmitter(SFXEmitter*, unsigned sound)
-{
-    zkCallTrace::Record("cGameSFX::StopEmitter", static_cast<float>(sound));
-}
-
-void Audio::cGameSFX::StopPlayingAllTrackedSFX()
-{
-    zkCallTrace::Record("cGameSFX::StopPlayingAllTrackedSFX");
-}
-
-bool Audio::cGameSFX::IsKeepingTrackOf(unsigned, void** playSet) const
-{
-    if (playSet != nullptr)
-        *playSet = nullptr;
-    return true;
-}
-
-u32 Audio::cWorldSFX::Play(const SoundAttributes& request)
-{
-    mLastRequest = request;
-    zkCallTrace::Record(mpPlayTrace, static_cast<float>(request.mu_Type));
-    return HasType(request) ? NewHandle() : GetSndIDError();
-}
-
-u32 Audio::cWorldSFX::Play(eWorldSFX sound, float, float, bool, float)
-{
-    zkCallTrace::Record(mpPlayTrace, static_cast<float>(sound));
-    return sound == 0 ? GetSndIDError() : NewHandle();
-}
-
-void Audio::cWorldSFX::Stop(unsigned sound, eSFXStopFlag)
-{
-    zkCallTrace::Record(mpStopTrace, static_cast<float>(sound));
-}
-
-u32 Audio::cWorldSFX::PlayRandomReaction(CrowdReactionType type, float, float, int, float)
-{
-    zkCallTrace::Record("cWorldSFX::PlayRandomReaction", static_cast<float>(type));
-    return NewHandle();
-}
-
-void Audio::cCharacterSFX::SetSFX(const SoundPropAccessor* accessor)
-{
-    zkCallTrace::Record("cCharacterSFX::SetSFX");
-    mpSoundPropAccessor = accessor;
-}
-
-void Audio::cCharacterSFX::SetupSFX(const SoundPropAccessor* accessor)
-{
-    zkCallTrace::Record("cCharacterSFX::SetupSFX");
-    mpSoundPropAccessor = accessor;
-}
-
-u32 Audio::cCharacterSFX::Play(const SoundAttributes& request)
-{
-    zkCallTrace::Record("cCharacterSFX::Play", static_cast<float>(request.mu_Type));
-    mLastRequest = request;
-    return HasType(request) ? NewHandle() : GetSndIDError();
-}
-
-void Audio::cCharacterSFX::Stop(eCharSFX sound, eSFXStopFlag)
-{
-    zkCallTrace::Record("cCharacterSFX::Stop", static_cast<float>(sound));
-}
-
-u32 Audio::cCharacterSFX::PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod, float, float)
-{
-    zkCallTrace::Record("cCharacterSFX::PlayRandomCharDialogue", static_cast<float>(type));
-    return NewHandle();
-}
-
-void Audio::cCharacterSFX::StopPlayingRandomCharDialogue(CharDialogueType type)
-{
-    zkCallTrace::Record("cCharacterSFX::StopPlayingRandomCharDialogue", static_cast<float>(type));
-}
-
-void Audio::cCharacterSFX::StopPlayingAllRandomCharDialogue()
-{
-    zkCallTrace::Record("cCharacterSFX::StopPlayingAllRandomCharDialogue");
-}
-
-u32 Audio::cCharacterSFX::PlayRandomWalkFootstep(float volume, bool)
-{
-    zkCallTrace::Record("cCharacterSFX::PlayRandomWalkFootstep", volume);
-    return NewHandle();
-}
-
-void Audio::cCharacterSFX::StopMovementLoop()
-{
-    zkCallTrace::Record("cCharacterSFX::StopMovementLoop");
-}
+} // namespace Audio

@@ -1,6 +1,6 @@
-// Start-up, loading and teardown of the game's audio, and the switches that turn parts of it off. The loader
-// object TheAudioLoader starts the audio when a match is built. (Stand-in: records its calls on the call trace
-// until the audio lands.)
+// Start-up, loading and teardown of the game's audio, the switches that turn parts of it off, and the lookups of
+// sound names. The loader object TheAudioLoader starts the audio when a match is built. (Stand-in: records its
+// calls on the call trace until the loader lands; the name lookups are plain searches of the generated tables.)
 #pragma once
 
 #include "engine/global/src/loader/zkLoadingManager.h"
@@ -13,6 +13,14 @@ public:
     static bool g_BGM_Off;
     static bool gbDisableCrowd;
     static bool gbDisableReverb;
+    // The stadium reverb is installed.
+    static bool gReverbOn;
+
+    // Names. The kit id of a define name (a sound group or an effect), and the type of a world or a character
+    // sound name (case-sensitive); -1 for a name that is not there.
+    static u32 GetSFXIDFromStr(const char* name);
+    static s32 GetWorldSFXTypeFromStr(const char* name);
+    static s32 GetCharSFXTypeFromStr(const char* name);
 
     static void Initialize();
     static void SetupSoundBuffers();

@@ -191,7 +191,7 @@ void CharacterTriggerHandler(const AnimTriggerCallbackInfo* pInfo)
             World(c, BALLSFX_PASS);
         break;
     case 0x9f338b11u:
-        if (Audio::gStadGenSFX.mbInited)
+        if (Audio::gStadGenSFX.IsInited())
             World(c, STADSFX_BALL_HITS_POST);
         break;
     case 0x00266a23u:

@@ -20,7 +20,7 @@ void OrvaneAnimTagScriptInterpreter::DoFunctionCall(u32 func)
     PopWord();
     const f32 volume = func == 1 || func == 3 ? PopFloat() : 100.0f;
     const bool character = func == 0 || func == 1 || func == 4;
-    const u32 charClass = character ? PopWord() : 0;
+    const s32 charClass = character ? static_cast<s32>(PopWord()) : 0;
     const char* name = PopString();
     // A pop past the stack base finished the script: nothing is played.
     if (IsFinished())

@@ -16,6 +16,7 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
@@ -307,19 +308,21 @@ TEST_F(PowerupAwardTest, AwardFillsTheFreeSlotAndRefusesWhenItMay)
 
 TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
 {
-    ScopedCallTrace trace;
-    PhysicsObject* body = reinterpret_cast<PhysicsObject*>(0x1000);
+    AudioKit kit;
+    kit.Start();
+    kit.LoadWorld({Row("PWRUPSFX_PUCK_RED_ACQUIRE", kFxShort), Row("PWRUPSFX_PUCK_GREEN_MOVE", kFxLoop),
+                   Row("PWRUPSFX_BOMB_MOVE", kFxLoop), Row("PWRUPSFX_BOMB_ACTIVATE", kFxLoop),
+                   Row("PWRUPSFX_BANA_HIT", kFxShort)});
+    StillBody body;
     zkVector3 spot;
     spot.Set(1.0f, 2.0f, 3.0f);
-    const auto last = [] { return gPowerupSFX.mLastRequest; };
 
-    // Acquire: 2-D, no position.
+    // Acquire: 2-D, at the given volume.
+    size_t from = AudioKit::LogSize();
     PowerupSoundHandle h = PowerupBase::PlayPowerupSound(POWERUP_RED_PUCK, PWRUP_SOUND_ACQUIRE, spot, 0.5f);
     EXPECT_NE(kPowerupSoundError, h);
-    EXPECT_EQ(unsigned(PWRUPSFX_PUCK_RED_ACQUIRE), last().mu_Type);
-    EXPECT_FALSE(last().mb_Is3D);
-    EXPECT_EQ(NONE, last().posUpdateMethod);
-    EXPECT_FLOAT_EQ(0.5f, last().mf_Volume);
+    EXPECT_EQ(1u, AudioKit::CountSince(from, AudioKit::Start(kFxShort) + " 64,"));
+    EXPECT_EQ(nullptr, AudioKit::EmitterOf(&gPowerupSFX, PWRUPSFX_PUCK_RED_ACQUIRE));
 
     // In effect, and the bomb's activate entry (its movement sound): attached to the body, stoppable.
     const struct {
@@ -330,12 +333,11 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
                     {POWERUP_FUSEBUG, PWRUP_SOUND_ACTIVATE, PWRUPSFX_BOMB_MOVE},
                     {POWERUP_FUSEBUG, PWRUP_SOUND_IN_EFFECT, PWRUPSFX_BOMB_ACTIVATE}};
     for (const auto& a : attached) {
-        h = PowerupBase::PlayPowerupSound(a.kind, a.event, body, 100.0f);
-        EXPECT_EQ(a.id, last().mu_Type);
-        EXPECT_TRUE(last().mb_Is3D);
-        EXPECT_EQ(PHYSOBJ, last().posUpdateMethod);
-        EXPECT_EQ(body, last().mp_PhysObj);
-        EXPECT_FLOAT_EQ(100.0f, last().mf_Volume);
+        h = PowerupBase::PlayPowerupSound(a.kind, a.event, &body, 100.0f);
+        const SFXEmitter* e = AudioKit::EmitterOf(&gPowerupSFX, a.id);
+        ASSERT_NE(nullptr, e) << a.id;
+        EXPECT_EQ(PHYSOBJ, e->posUpdateMethod);
+        EXPECT_EQ(&body, e->pPhysObj);
         ASSERT_TRUE(Audio::IsSFXPlaying(static_cast<u32>(h)));
         PowerupBase::StopPowerupInEffectSound(h);
         EXPECT_FALSE(Audio::IsSFXPlaying(static_cast<u32>(h)));
@@ -346,9 +348,11 @@ TEST_F(PowerupAwardTest, SoundsPlayTheirTableEntryIn2DAttachedOrStanding)
     // Any other event stands still: at the given position.
     PowerupBase::PlayPowerupSound(POWERUP_SLICK, PWRUP_SOUND_IN_EFFECT, spot, 100.0f); // silent entry
     PowerupBase::PlayPowerupSound(POWERUP_SLICK, PWRUP_SOUND_HIT, spot, 100.0f);
-    EXPECT_EQ(unsigned(PWRUPSFX_BANA_HIT), last().mu_Type);
-    EXPECT_EQ(VECTORS, last().posUpdateMethod);
-    EXPECT_FLOAT_EQ(2.0f, last().pos.vec.y);
+    const SFXEmitter* e = AudioKit::EmitterOf(&gPowerupSFX, PWRUPSFX_BANA_HIT);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ(VECTORS, e->posUpdateMethod);
+    EXPECT_FLOAT_EQ(2.0f, e->pos.vec.y);
+    kit.Stop();
 }
 
 TEST_F(PowerupAwardTest, SoundRequestsOutsideTheTableOrSilentPlayNothing)

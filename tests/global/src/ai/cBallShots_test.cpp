@@ -400,11 +400,16 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
 
 TEST_F(cBallShotTest, EndingThePassStopsTheSoundOnTheBall)
 {
-    const u32 voice = Audio::NewHandle();
+    const u32 voice = 0x1234u;
     g_pBall->m_uVoiceID = voice;
     g_pBall->SetPassTarget(&mReceiver, V3(1, 1, 0), false);
-    g_pBall->ClearPassTarget();
-    EXPECT_FALSE(Audio::IsSFXPlaying(voice));
+    {
+        ScopedCallTrace trace;
+        g_pBall->ClearPassTarget();
+        const s32 stop = zkCallTrace::Find("Audio::StopSFX");
+        ASSERT_GE(stop, 0);
+        EXPECT_EQ(static_cast<f32>(voice), zkCallTrace::Get(static_cast<u32>(stop)).mfValue);
+    }
     EXPECT_EQ(0u, g_pBall->m_uVoiceID);
     // No sound: nothing to stop.
     ScopedCallTrace trace;

@@ -9,10 +9,12 @@
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/world/Blinker.h"
+#include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/ai/TestTeams.h"
+#include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
@@ -40,31 +42,34 @@ void ExpectNear(const zkVector3& want, const zkVector3& got, const char* what)
 
 TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
 {
+    AudioKit kit;
+    kit.Start();
     BoundSkeleton skeleton;
     Bare c(skeleton.skeleton);
     ASSERT_NE(nullptr, c.m_pCharacterSFX);
     c.SetPosition(zkVector3{{{1.0f, 2.0f, 0.0f}}});
-    const Audio::SoundAttributes& r = c.m_pCharacterSFX->mLastRequest;
+    {
+        // Binding the class's table: the body to follow, then the table.
+        ScopedCallTrace trace;
+        c.SetSFX(kit.Table({Row("CHARSFX_TURN", kFxLoop), Row("CHARSFX_THROW", kFxLoop)}));
+        EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacterSFX::SetSFX"));
+        EXPECT_EQ(static_cast<PhysicsObject*>(c.m_pPhysicsCharacter), c.m_pCharacterSFX->mpPhysObj);
+    }
 
-    EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_TURN, VECTORS, 80.0f));
-    EXPECT_EQ(unsigned{CHARSFX_TURN}, r.mu_Type);
-    EXPECT_TRUE(r.mb_Is3D);
-    EXPECT_EQ(Audio::CHAR, r.me_ClassType);
-    EXPECT_EQ(80.0f, r.mf_Volume);
-    EXPECT_EQ(1.0f, r.mf_Attenuate);
-    EXPECT_EQ(VECTORS, r.posUpdateMethod); // held where the character stood
-    ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, r.pos.vec, "position");
+    EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_TURN, VECTORS, 0.8f));
+    const SFXEmitter* e = AudioKit::EmitterOf(c.m_pCharacterSFX, CHARSFX_TURN);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ(VECTORS, e->posUpdateMethod); // held where the character stood
+    ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, e->pos.vec, "position");
+    EXPECT_TRUE(c.IsTrackingSFX(CHARSFX_TURN));
 
-    c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 100.0f);
-    EXPECT_EQ(unsigned{CHARSFX_THROW}, r.mu_Type);
-    EXPECT_EQ(PHYSOBJ, r.posUpdateMethod);
-
-    // Binding the class's table: the table, the body to follow, then the second set-up.
-    ScopedCallTrace trace;
-    c.SetSFX(nullptr);
-    EXPECT_EQ(0, zkCallTrace::Find("cCharacterSFX::SetSFX"));
-    EXPECT_EQ(1, zkCallTrace::Find("cCharacterSFX::SetupSFX"));
-    EXPECT_EQ(static_cast<const void*>(c.m_pPhysicsCharacter), c.m_pCharacterSFX->mpPhysicsObject);
+    // On the body: a one-shot where the body is now, not followed and not tracked.
+    const size_t from = AudioKit::LogSize();
+    EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 1.0f));
+    EXPECT_EQ(1u, AudioKit::CountSince(from, AudioKit::Start3D(kFxLoop)));
+    EXPECT_EQ(nullptr, AudioKit::EmitterOf(c.m_pCharacterSFX, CHARSFX_THROW));
+    EXPECT_FALSE(c.IsTrackingSFX(CHARSFX_THROW));
+    kit.Stop();
 }
 
 class CharacterBlinkerTest : public ::testing::Test {
