@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/qorra/src/plataudio/PlatAudio.h"
 #include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/audio/SoundPropAccessor.h"
 
 #include <cstring>
@@ -73,6 +74,7 @@ void AudioLoader::InitializeReverb()
 
 void AudioLoader::LoadFEAudioData()
 {
+    g_audioServices.BuildFEAnimAudioEventLookup();
 }
 
 void AudioLoader::LoadInGame()

@@ -21,6 +21,9 @@ using CameraCallback = void (*)(eCameraMessage message);
 // chosen by changing it.
 extern eCameraType g_eCurrentCameraType;
 
+// Installs the top camera's entries of the audio layer's services (start-up).
+void InstallCameraAudioServices();
+
 class cCameraManager {
 public:
     // Pushes a gameplay camera with the shake filter as the base camera, loads the fixed camera animations (a

@@ -10,6 +10,7 @@
 #include "engine/global/src/fe/FEAnimation.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/gevent/GameEventData.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ void PlayWorld(eWorldSFX sound)
 }
 
 } // namespace
+
+void FEAudio::InstallAudioServices()
+{
+    g_audioServices.BuildFEAnimAudioEventLookup = [] { BuildAnimAudioEventLookup(); };
+}
 
 void FEAudio::BuildAnimAudioEventLookup()
 {

@@ -21,6 +21,9 @@ public:
     static void BuildAnimAudioEventLookup();
     // The same over a text already read (tests, the fuzz target). `path` names it in reports.
     static void BuildAnimAudioEventLookup(const char* text, u32 size, const char* path);
+    // Installs the table's builder as the front-end entry of the audio layer's services: the audio loader builds
+    // it when it loads the front end's sound data (start-up).
+    static void InstallAudioServices();
     // Frees the table (tests; the game keeps it for the whole run).
     static void FreeAnimAudioEventLookup();
 

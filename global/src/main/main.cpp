@@ -32,6 +32,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/camera/cCameraManager.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -294,6 +295,9 @@ void Initialize()
     AudioLoader::gbDisableCrowd = config.Get<bool>("no_crowd", false);
     AudioLoader::gbDisableReverb = config.Get<bool>("no_reverb", true);
     CrowdMood::ReadConfig();
+    // The owners above audio install what it asks of them.
+    InstallCameraAudioServices();
+    FEAudio::InstallAudioServices();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());
@@ -303,7 +307,6 @@ void Initialize()
         AudioLoader::InitializeReverb();
         Audio::InitStreaming();
         AudioLoader::LoadFEAudioData();
-        FEAudio::BuildAnimAudioEventLookup();
     }
 
     g_pEventManager->AddEventHandler(ReplayManager::EventHandler, ReplayManager::Instance(), kAllStates);

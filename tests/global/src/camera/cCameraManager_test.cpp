@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cField.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/physics/NetMeshHook.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
@@ -373,3 +374,30 @@ TEST_F(cCameraManagerTest, TheGoalCameraEasesInOverFiftyFramesAndCompletesOnce)
 }
 
 } // namespace
+
+// The audio listener's services answer from the active camera once the camera stack installs them, and nothing
+// without a camera.
+TEST_F(cCameraManagerTest, InstalledAudioServicesFollowTheActiveCamera)
+{
+    ResetAudioServices();
+    InstallCameraAudioServices();
+    zkVector3 v = V(9, 9, 9);
+    EXPECT_FALSE(g_audioServices.GetTopCameraPosition(&v));
+    EXPECT_FALSE(g_audioServices.GetTopCameraTarget(&v));
+    EXPECT_FALSE(g_audioServices.GetTopCameraViewVector(&v));
+    EXPECT_FALSE(g_audioServices.GetTopCameraUpVector(&v));
+    EXPECT_EQ(9.0f, v.x) << "nothing written without a camera";
+
+    PushBase();
+    cCameraManager::Update(0.02f);
+    ASSERT_TRUE(g_audioServices.GetTopCameraPosition(&v));
+    EXPECT_EQ(0.0f, v.x);
+    EXPECT_EQ(5.0f, v.z);
+    ASSERT_TRUE(g_audioServices.GetTopCameraTarget(&v));
+    EXPECT_EQ(10.0f, v.x);
+    ASSERT_TRUE(g_audioServices.GetTopCameraViewVector(&v));
+    EXPECT_NEAR(1.0f, v.x, 1e-5f) << "looking along +x";
+    ASSERT_TRUE(g_audioServices.GetTopCameraUpVector(&v));
+    EXPECT_NEAR(1.0f, v.z, 1e-5f);
+    ResetAudioServices();
+}

@@ -1,5 +1,5 @@
-// Front-end sounds: the marker table and its faults, marker and event sounds through the audio stand-in's
-// recording, the silence of switched-off audio, and the default disc's table against the bank's sound types.
+// Front-end sounds: the marker table and its faults, marker and event sounds reaching the sound kit's recorder,
+// the silence of switched-off audio, and the default disc's table against the bank's sound types.
 #include "global/src/fe/FEAudio.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -14,6 +14,7 @@
 #include "global/src/gevent/GameEventDestinations.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
+#include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <cstring>
@@ -26,13 +27,16 @@ const char* const kTable = "sfx_accept = WORLDSFX_FE_BUTTON_GEN_SELECT_ACCEPT\r\
                            "# a comment without an equals sign\n"
                            "sfx_deny = WORLDSFX_FE_DENY\n";
 
-class FEAudioTest : public ::testing::Test {
+class FEAudioTest : public ::testing::Test, protected AudioKit {
 protected:
     void SetUp() override
     {
         mbStarted = AudioLoader::s_bStarted;
         AudioLoader::s_bStarted = true;
         FEAudio::FreeAnimAudioEventLookup();
+        // The two sounds of the test table, each on an effect of its own.
+        Start();
+        LoadWorld({Row("WORLDSFX_FE_BUTTON_GEN_SELECT_ACCEPT", kFxShort), Row("WORLDSFX_FE_DENY", kFxLow)});
     }
     void TearDown() override
     {
@@ -40,6 +44,7 @@ protected:
         AudioLoader::s_bStarted = mbStarted;
         AudioLoader::gbDisableAudio = false;
         FESetMarkerSoundHook(nullptr);
+        Stop();
     }
     static void Build(const std::string& text) { FEAudio::BuildAnimAudioEventLookup(text.data(), text.size(), "t"); }
 
@@ -54,10 +59,12 @@ TEST_F(FEAudioTest, MarkersPlayTheirSoundTypes)
     ASSERT_EQ(2u, FEAudio::gNumAnimAudioEvents);
     EXPECT_LT(FEAudio::gp_AnimAudioEventTable[0].eventNameHash, FEAudio::gp_AnimAudioEventTable[1].eventNameHash);
     ScopedCallTrace trace;
+    size_t from = LogSize();
     FEAudio::PlayAnimAudioEvent("SFX_Accept", false); // looked up by the lower hash
-    EXPECT_STREQ("WORLDSFX_FE_BUTTON_GEN_SELECT_ACCEPT", Audio::sLastSoundName);
+    EXPECT_EQ(1u, CountSince(from, AudioKit::Start(kFxShort))) << "WORLDSFX_FE_BUTTON_GEN_SELECT_ACCEPT";
+    from = LogSize();
     FEAudio::PlayAnimAudioEvent(zkStringLowerHash("sfx_deny"), false);
-    EXPECT_STREQ("WORLDSFX_FE_DENY", Audio::sLastSoundName);
+    EXPECT_EQ(1u, CountSince(from, AudioKit::Start(kFxLow))) << "WORLDSFX_FE_DENY";
     FEAudio::PlayAnimAudioEvent("sfx_missing", false);
     EXPECT_EQ(2u, zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
     EXPECT_EQ(100.0f, zkCallTrace::Get(0).mfValue);
@@ -148,13 +155,15 @@ TEST_F(FEAudioTest, EventsPlayTheirEffects)
         ASSERT_EQ(3u, events.size());
         ScopedCallTrace trace;
         zkCapturePrints prints;
+        Step(0.1f); // past the repeat filter of the last play of the same sound
+        const size_t from = LogSize();
         for (Event* e : events)
             FEAudioEventHandler(e, nullptr);
         const std::string report = prints.Take();
         EXPECT_NE(std::string::npos, report.find("Error: Trying to get event data on event with none!\n")) << id;
         EXPECT_NE(std::string::npos, report.find("Error: GetData() failed! Data types do not match!\n")) << id;
         EXPECT_EQ(1u, zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr")) << id;
-        EXPECT_STREQ("WORLDSFX_FE_DENY", Audio::sLastSoundName);
+        EXPECT_EQ(1u, CountSince(from, AudioKit::Start(kFxLow))) << "WORLDSFX_FE_DENY, event " << id;
         g_pEventManager->DispatchEvents();
     }
     EventManager::Destroy();
