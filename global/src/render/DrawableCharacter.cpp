@@ -355,7 +355,8 @@ void DrawableCharacter::SendToGl(cCharacter& c) const
                 glUserAttach(light.mpBlock, &p, false);
             if (world != nullptr && world->m_pSpecularData != nullptr && p.state.texture[GLTT_Gloss] != kNoTexture)
                 glUserAttach(world->m_pSpecularData, &p, false);
-            if (world != nullptr && g_bCharacterTextureLighting) {
+            // The ramp lights by the light block; without one it would wash the model out to white.
+            if (light.mpBlock != nullptr && g_bCharacterTextureLighting) {
                 p.state.texture[GLTT_BumpLocal] = light.mRamp;
                 p.state.texconfig |= GLTT_BumpLocal_bit;
             }
