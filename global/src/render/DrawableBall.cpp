@@ -86,6 +86,12 @@ void DrawableBall::Blend(const f32 (&blend)[3], const DrawableBall& a, const Dra
     mPassTargetIndex = b.mPassTargetIndex;
 }
 
+void DrawableBall::EvaluateFrom(const DrawableCharacter& character)
+{
+    mPosition = character.GetBallPosition();
+    mOrientation = character.GetBallOrientation();
+}
+
 const DrawableCharacter* DrawableBall::IndexToPlayer(int index) const
 {
     if (mRenderSnapshot == nullptr || index < 0 || index >= RenderSnapshot::kNumCharacters)

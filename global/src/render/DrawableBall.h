@@ -16,6 +16,8 @@ public:
     void Grab();
     // This = a and b blended by blend[0]; the owner indices come from b, the last toucher is kept.
     void Blend(const f32 (&blend)[3], const DrawableBall& a, const DrawableBall& b);
+    // On a character drawable's ball joint (cut-scenes put the ball in hands and at feet).
+    void EvaluateFrom(const DrawableCharacter& character);
     // The character drawable of this snapshot with that table index, null for -1 or none.
     const DrawableCharacter* IndexToPlayer(int index) const;
     // Draws the match ball's world object (nothing without a match ball or its object).

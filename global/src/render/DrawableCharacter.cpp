@@ -8,9 +8,11 @@
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/PoseNodes.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cHeadTrack.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/main/main.h"
 #include "global/src/render/CharacterShadows.h"
@@ -249,6 +251,50 @@ void DrawableCharacter::BuildNodeMatrices()
     mPoseAccumulator->BuildNodeMatrices(world);
     if (track)
         mPoseAccumulator->SetBuildNodeMatrixCallback(head, nullptr, 0, 0);
+}
+
+void DrawableCharacter::EvaluateFrom(const cPoseNode& tree, const zkVector3& position, u16 facing)
+{
+    mPosition = position;
+    mVelocity = {};
+    mFacingDirection = facing;
+    mHeadSpin = mHeadTilt = 0;
+    mHeight = 0.0f;
+    mEffectsTexturing = fxGetTexturing(eFXTex_Nothing);
+    if (mPoseAccumulator == nullptr)
+        return;
+    mPoseAccumulator->InitAccumulators();
+    tree.Evaluate(1.0f, mPoseAccumulator);
+    BuildNodeMatrices();
+    if (mCharacter != nullptr) {
+        const s32 n = mPoseAccumulator->GetNumNodes();
+        const s32 hip = mCharacter->m_nBip01JointIndex;
+        const s32 head = mCharacter->m_nHeadJointIndex;
+        mBip01Position = hip >= 0 && hip < n ? mPoseAccumulator->GetNodeMatrix(hip)->GetTranslation() : position;
+        mHeadPosition = head >= 0 && head < n ? mPoseAccumulator->GetNodeMatrix(head)->GetTranslation() : position;
+    }
+}
+
+const zkMatrix4* DrawableCharacter::BallJointMatrix() const
+{
+    if (mCharacter == nullptr || mCharacter->m_eClassType < PLAYER || mPoseAccumulator == nullptr)
+        return nullptr;
+    const s32 joint = static_cast<const cPlayer*>(mCharacter)->m_nBallJointIndex;
+    return joint >= 0 && joint < mPoseAccumulator->GetNumNodes() ? mPoseAccumulator->GetNodeMatrix(joint) : nullptr;
+}
+
+zkVector3 DrawableCharacter::GetBallPosition() const
+{
+    const zkMatrix4* m = BallJointMatrix();
+    return m != nullptr ? m->GetTranslation() : mPosition;
+}
+
+zkQuaternion DrawableCharacter::GetBallOrientation() const
+{
+    zkQuaternion q = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
+    if (const zkMatrix4* m = BallJointMatrix())
+        zkMatrixToQuat(q, *m);
+    return q;
 }
 
 const cPN_SAnimController* DrawableCharacter::GetAnimController() const

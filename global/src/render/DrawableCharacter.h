@@ -43,8 +43,15 @@ public:
     void Grab(SkinAnimatedMovableNPC* h);
     // This = a and b blended by blend[0] (the weight of b).
     void Blend(const f32 (&blend)[3], const DrawableCharacter& a, const DrawableCharacter& b);
+    // A cut-scene's pose: the tree evaluated at `position` facing `facing`, standing still with the head
+    // straight and no effect (nothing of the pose before the first Grab or Blend).
+    void EvaluateFrom(const cPoseNode& tree, const zkVector3& position, u16 facing);
     // The node matrices from the accumulator, with the head turned by mHeadSpin and mHeadTilt.
     void BuildNodeMatrices();
+    // Where the source player's ball joint is and how it is turned (the character's position and no turn for a
+    // source without one).
+    zkVector3 GetBallPosition() const;
+    zkQuaternion GetBallOrientation() const;
 
     // Draws onto the live character or hazard (nothing while invisible).
     void Render(cCharacter& c) const;
@@ -94,6 +101,8 @@ private:
     // This accumulator becomes a copy of `source`, reusing its storage.
     void CopyPose(const cPoseAccumulator& source);
     void DrawShadow(const cCharacter& c, const glModel& model) const;
+    // The built matrix of the source player's ball joint, or null.
+    const zkMatrix4* BallJointMatrix() const;
 };
 
 // Tuning of the characters' drawing.

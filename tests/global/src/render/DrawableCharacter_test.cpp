@@ -6,7 +6,10 @@
 #include "engine/global/src/gl/GLSkinMesh.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
+#include "engine/global/src/sanim/PoseNodes.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/cPlayer.h"
+#include "global/src/render/RenderSnapshot.h"
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/StadiumCharacters.h"
@@ -358,4 +361,68 @@ TEST_F(DrawableCharacterTest, TheCloseUpPosesEveryCharacterAndAttachesOnlyItsOwn
     EXPECT_NE(0xFFFFFFFFu, skins[4].mProgram);
     for (auto& c : characters)
         Undress(*c);
+}
+
+namespace {
+
+// A pose of the test skeleton: the root at the origin, every bone unturned.
+class StillPose : public cPoseNode {
+public:
+    void Evaluate(s32 node, f32 w, cPoseAccumulator* acc) const override
+    {
+        const zkVector3 zero = {};
+        if (node == kRoot)
+            acc->BlendTrans(node, &zero, w, false);
+        acc->BlendRotIdentity(node, w);
+    }
+    void Evaluate(f32 w, cPoseAccumulator* acc) const override
+    {
+        for (s32 n = 0; n < acc->GetNumNodes(); ++n)
+            Evaluate(n, w, acc);
+    }
+    cPoseNode* Update(f32) override { return this; }
+    ePoseNodeType GetType() const override { return static_cast<ePoseNodeType>(0); }
+    void BlendRootTrans(zkVector3*, f32, f32*) const override {}
+    void BlendRootRot(u16*, f32, f32*) const override {}
+};
+
+} // namespace
+
+TEST_F(DrawableCharacterTest, ACutScenePosePutsTheBallOnThePlayersBallJoint)
+{
+    cPlayer player;
+    player.m_pPoseAccumulator = new cPoseAccumulator(mSkeleton.skeleton, true, true);
+    player.m_nBip01JointIndex = kRoot;
+    player.m_nHeadJointIndex = kHead;
+    player.m_nBallJointIndex = kRightHand;
+    player.m_eClassType = PLAYER;
+    player.m_v3Velocity = {1.0f, 0.0f, 0.0f};
+    DrawableCharacter d;
+    d.Grab(player);
+    d.mHeadSpin = 0x1000;
+    const StillPose pose;
+    d.EvaluateFrom(pose, zkVector3{{{5.0f, 6.0f, 0.0f}}}, 0x4000);
+    EXPECT_EQ(0.0f, d.mVelocity.x);
+    EXPECT_EQ(0, d.mHeadSpin);
+    EXPECT_EQ(fxGetTexturing(eFXTex_Nothing), d.mEffectsTexturing);
+    // Spine 1.1 up, the right hand 0.3 to the right and 0.2 up: turned a quarter, (0.3, 0, 1.3) from the feet.
+    EXPECT_NEAR(5.0f, d.mBip01Position.x, 1e-5f);
+    EXPECT_NEAR(1.6f, d.mHeadPosition.z, 1e-5f);
+    const zkVector3 ball = d.GetBallPosition();
+    EXPECT_NEAR(5.3f, ball.x, 1e-4f);
+    EXPECT_NEAR(6.0f, ball.y, 1e-4f);
+    EXPECT_NEAR(1.3f, ball.z, 1e-4f);
+    const zkQuaternion q = d.GetBallOrientation();
+    EXPECT_NEAR(std::sqrt(0.5f), std::fabs(q.z), 1e-4f) << "turned with the player";
+
+    RenderSnapshot snapshot;
+    snapshot.mBall.EvaluateFrom(d);
+    EXPECT_NEAR(5.3f, snapshot.mBall.mPosition.x, 1e-4f);
+    EXPECT_NEAR(std::sqrt(0.5f), std::fabs(snapshot.mBall.mOrientation.z), 1e-4f);
+
+    // A source that is no player holds no ball: the ball goes to its feet.
+    Bare c(mSkeleton.skeleton);
+    DrawableCharacter other;
+    other.Grab(c);
+    EXPECT_EQ(c.m_v3Position.x, other.GetBallPosition().x);
 }
