@@ -44,21 +44,15 @@ struct BenchSkeleton {
     }
 };
 
-struct Bare : cCharacter {
-    explicit Bare(const cSHierarchy* skeleton)
-        : cCharacter(ZIBBO, nullptr, skeleton, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER)
-    {
-    }
-};
 
 // Ten posed characters in the match table while it lives.
 struct Match {
     BenchSkeleton skeleton;
-    std::unique_ptr<Bare> characters[kNumCharacters];
+    std::unique_ptr<BareCharacter> characters[kNumCharacters];
     Match()
     {
         for (int i = 0; i < kNumCharacters; ++i) {
-            characters[i] = std::make_unique<Bare>(skeleton.skeleton);
+            characters[i] = std::make_unique<BareCharacter>(skeleton.skeleton);
             cPoseAccumulator& pose = *characters[i]->m_pPoseAccumulator;
             pose.InitAccumulators();
             for (s32 n = 0; n < kBones; ++n) {

@@ -28,15 +28,6 @@ namespace {
 
 using namespace character_test;
 
-// A character over the test skeleton, no body.
-struct Bare : cCharacter {
-    explicit Bare(const cSHierarchy* skeleton)
-        : cCharacter(ZIBBO, nullptr, skeleton, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER)
-    {
-        m_nHeadJointIndex = kHead;
-        m_nBip01JointIndex = kRoot;
-    }
-};
 
 // A skinned mesh of one packet that counts its posings.
 class CountingSkin : public GLSkinMesh {
@@ -82,9 +73,9 @@ protected:
         GraphicsFixture::TearDown();
     }
     // A character of the test skeleton wearing `skin`.
-    std::unique_ptr<Bare> Dressed(CountingSkin& skin)
+    std::unique_ptr<BareCharacter> Dressed(CountingSkin& skin)
     {
-        auto c = std::make_unique<Bare>(mSkeleton.skeleton);
+        auto c = std::make_unique<BareCharacter>(mSkeleton.skeleton);
         c->m_pSkinMesh[CharModel_Rigid] = &skin;
         return c;
     }
@@ -115,7 +106,7 @@ TEST(BlendAngle, GoesTheShortWayRoundAndTruncates)
 
 TEST_F(DrawableCharacterTest, GrabTakesPlaceDirtAndEffectAndBlendKeepsTheEarlierSidesOwnership)
 {
-    Bare c(mSkeleton.skeleton);
+    BareCharacter c(mSkeleton.skeleton);
     c.m_v3Position = {1.0f, 2.0f, 0.0f};
     c.m_Dirt = 0.5f;
     DrawableCharacter a, b, out;
@@ -143,7 +134,7 @@ TEST_F(DrawableCharacterTest, GrabTakesPlaceDirtAndEffectAndBlendKeepsTheEarlier
 
 TEST_F(DrawableCharacterTest, ABlendedPoseIsTheWeightedMeanOfBothPoses)
 {
-    Bare ca(mSkeleton.skeleton), cb(mSkeleton.skeleton);
+    BareCharacter ca(mSkeleton.skeleton), cb(mSkeleton.skeleton);
     cPoseAccumulator& pa = *ca.m_pPoseAccumulator;
     cPoseAccumulator& pb = *cb.m_pPoseAccumulator;
     pa.InitAccumulators();
@@ -182,7 +173,7 @@ TEST_F(DrawableCharacterTest, ABlendedPoseIsTheWeightedMeanOfBothPoses)
 
 TEST_F(DrawableCharacterTest, TheHeadTurnsOnlyWhileTheDrawablesMatricesAreBuilt)
 {
-    Bare c(mSkeleton.skeleton);
+    BareCharacter c(mSkeleton.skeleton);
     DrawableCharacter d;
     d.Grab(c);
     d.BuildNodeMatrices();
@@ -345,7 +336,7 @@ TEST_F(DrawableCharacterTest, EffectTexturingDirtAndBlinkingReachTheAttachedMode
 TEST_F(DrawableCharacterTest, TheCloseUpPosesEveryCharacterAndAttachesOnlyItsOwn)
 {
     CountingSkin skins[10];
-    std::vector<std::unique_ptr<Bare>> characters;
+    std::vector<std::unique_ptr<BareCharacter>> characters;
     DrawableCharacter drawables[10];
     for (int i = 0; i < 10; ++i) {
         characters.push_back(Dressed(skins[i]));
@@ -421,7 +412,7 @@ TEST_F(DrawableCharacterTest, ACutScenePosePutsTheBallOnThePlayersBallJoint)
     EXPECT_NEAR(std::sqrt(0.5f), std::fabs(snapshot.mBall.mOrientation.z), 1e-4f);
 
     // A source that is no player holds no ball: the ball goes to its feet.
-    Bare c(mSkeleton.skeleton);
+    BareCharacter c(mSkeleton.skeleton);
     DrawableCharacter other;
     other.Grab(c);
     EXPECT_EQ(c.m_v3Position.x, other.GetBallPosition().x);

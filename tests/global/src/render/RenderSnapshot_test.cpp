@@ -26,14 +26,6 @@ namespace {
 
 using namespace character_test;
 
-struct Bare : cCharacter {
-    explicit Bare(const cSHierarchy* skeleton)
-        : cCharacter(ZIBBO, nullptr, skeleton, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER)
-    {
-        m_nHeadJointIndex = kHead;
-        m_nBip01JointIndex = kRoot;
-    }
-};
 
 // Ten characters over the test skeleton in the match table, a stadium whose hazards tests switch on, and a
 // snapshot made for the match.
@@ -43,7 +35,7 @@ protected:
     {
         GraphicsFixture::SetUp();
         for (int i = 0; i < kNumCharacters; ++i) {
-            mCharacters[i] = std::make_unique<Bare>(mSkeleton.skeleton);
+            mCharacters[i] = std::make_unique<BareCharacter>(mSkeleton.skeleton);
             mCharacters[i]->m_v3Position = {static_cast<f32>(i), 0.0f, 0.0f};
             g_pCharacters[i] = mCharacters[i].get();
         }
@@ -66,7 +58,7 @@ protected:
     NPCManager& NPCs() { return *mStadium->mpNPCManager; }
 
     BoundSkeleton mSkeleton;
-    std::unique_ptr<Bare> mCharacters[kNumCharacters];
+    std::unique_ptr<BareCharacter> mCharacters[kNumCharacters];
     std::unique_ptr<BasicStadium> mStadium;
     RenderSnapshot a, b, out;
     const f32 mHalf[3] = {0.5f, 0.5f, 0.5f};

@@ -2,18 +2,12 @@
 // grabbed, the frame's blend drawn onto a character (its skin a red card), the ball (a blue card) and a goal net
 // (a white cloth strip), seen from straight above over a black ground. The shown picture is checked against the
 // colours and places worked out here.
-#include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/GLSkinMesh.h"
-#include "engine/global/src/gl/glMatrix.h"
-#include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/physics/NetMesh.h"
-#include "engine/qorra/src/glPlat/glplat.h"
 #include "engine/qorra/src/glPlat/glx.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
-#include "engine/qorra/src/glPlat/glxSwap.h"
-#include "engine/qorra/src/glPlat/glxTexture.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/glapp/glApp.h"
@@ -21,72 +15,25 @@
 #include "global/src/render/DrawableObject.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/WorldManager.h"
-#include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tools/gl/GlgWriter.h"
-#include "tools/gl/GltWriter.h"
+#include "tests/global/src/render/TopDownScreen.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
+using namespace top_down;
+
 enum { kGround, kRedCard, kBlueCard, kModels };
 
-std::vector<u8> Plain(u8 byte)
-{
-    GltTexture t;
-    t.m_format = GXTex_RGB565;
-    t.m_width = 4;
-    t.m_height = 4;
-    t.m_texels.assign(32, byte);
-    return BuildTextureRecord(t);
-}
-
-std::vector<u8> GlobalBundle()
-{
-    GltWriter w;
-    w.Add("global/white", Plain(0xFF));
-    return w.Build();
-}
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
-
-// A flat square of half-size `r` at height z, one colour, white-textured, unlit, depth-tested, never culled.
+// A flat square of half-size `r` at height z, one colour, white-textured, unlit.
 GlgModel Card(u32 id, f32 r, f32 z, const u8 (&colour)[4])
 {
-    GlgPacket packet;
-    packet.m_numVertices = 4;
-    packet.m_primType = GLP_QuadList;
-    packet.m_indices = {0, 1, 2, 3};
-    GlgStream pos{GLStream_Position, 12, {}};
-    GlgStream clr{GLStream_Colour, 4, {}};
-    GlgStream uv{GLStream_Diffuse, 4, {}};
-    const f32 signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& s : signs) {
-        AppendBEF32(pos.m_data, s[0] * r);
-        AppendBEF32(pos.m_data, s[1] * r);
-        AppendBEF32(pos.m_data, z);
-        clr.m_data.insert(clr.m_data.end(), colour, colour + 4);
-        AppendBE16(uv.m_data, s[0] < 0 ? 0 : 1024);
-        AppendBE16(uv.m_data, s[1] < 0 ? 0 : 1024);
-    }
-    packet.m_streams = {pos, clr, uv};
-    packet.m_program = glHash("3d unlit");
-    packet.m_texconfig = GLTT_Diffuse_bit;
-    packet.m_textures[GLTT_Diffuse] = glHash("global/white");
-    u32 raster = GL_DEFAULT_RASTER_STATE;
-    glSetRasterState(raster, GLS_Culling, GLC_None);
-    packet.m_raster = raster;
-    return GlgModel{id, {packet}};
+    const s8 up[3] = {0, 0, 64};
+    return Quad(id, V(0, 0, z), V(r, 0, 0), V(0, r, 0), colour, up, GLB_None, true);
 }
 
 std::vector<u8> SceneModels()
@@ -117,21 +64,8 @@ struct Unposed : cCharacter {
     Unposed() : cCharacter(ZIBBO, nullptr, nullptr, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER) {}
 };
 
-u32 Channel(u32 argb, int channel)
-{
-    return (argb >> (16 - 8 * channel)) & 0xFFu;
-}
-
-class SnapshotOnScreen : public ::testing::Test {
+class SnapshotOnScreen : public TopDownScreen {
 protected:
-    void SetUp() override
-    {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple");
-        VISetHeadless(true);
-        mSaved = WorldManager::s_World;
-        WorldManager::s_World = &mWorld;
-    }
     void TearDown() override
     {
         ReplayManager::Instance()->Uninitialize();
@@ -139,51 +73,17 @@ protected:
         DestroyBall();
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         NetMesh::sNetTextureHandle = 0xFFFFFFFFu;
-        WorldManager::s_World = mSaved;
-        glplatSetPacketHooks(nullptr, nullptr);
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
+        TopDownScreen::TearDown();
     }
-    // One frame seen from above (10 pixels a metre, the origin at the screen's centre) in which the replay
-    // manager draws; the picture shown.
+    // One frame seen from above in which the replay manager draws; the picture shown.
     std::vector<u32> Frame()
     {
-        glBeginFrame();
-        zkMatrix4 m;
-        glMatrixOrthographicCentered(m, 64.0f, 44.8f, 1.0f, 100.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, m);
-        glMatrixLookAt(m, V(0, 0, 50), V(0, 0, 0), V(0, 1, 0));
-        const u32 view = glAllocMatrix();
-        glSetMatrix(view, m);
-        for (eGLView v : {GLV_Shadowed, GLV_Unshadowed, GLV_Characters, GLV_UnsortedPerspective, GLV_InvisiblePlane}) {
-            glViewSetProjectionMatrix(v, projection);
-            glViewSetViewMatrix(v, view);
-        }
+        BeginTopDownFrame({GLV_Shadowed, GLV_Unshadowed, GLV_Characters, GLV_UnsortedPerspective, GLV_InvisiblePlane});
         mGround.Draw();
         ReplayManager::Instance()->RenderSnapshotAt(1.0f / 60.0f);
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        u32 w = 0;
-        u32 h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(640u, w);
-        EXPECT_EQ(448u, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/snapshot_on_screen.png").c_str(), picture, w, h);
-        return picture;
-    }
-    static u32 At(const std::vector<u32>& picture, f32 x, f32 y)
-    {
-        const u32 px = static_cast<u32>(320.0f + 10.0f * x);
-        const u32 py = static_cast<u32>(224.0f - 10.0f * y);
-        return picture.size() == 640u * 448u && px < 640u && py < 448u ? picture[py * 640u + px] : 0u;
+        return EndTopDownFrame("snapshot_on_screen");
     }
 
-    World mWorld;
-    World* mSaved = nullptr;
     glModel* mpModels = nullptr;
     DrawableModel mGround;
     DrawableModel mBall;
@@ -191,29 +91,13 @@ protected:
 
 } // namespace
 
-#define EXPECT_RGB(r, g, b, argb, what)                                                                           \
-    do {                                                                                                          \
-        EXPECT_NEAR(r, Channel(argb, 0), 4) << what;                                                              \
-        EXPECT_NEAR(g, Channel(argb, 1), 4) << what;                                                              \
-        EXPECT_NEAR(b, Channel(argb, 2), 4) << what;                                                              \
-    } while (0)
-
 TEST_F(SnapshotOnScreen, AFrameShowsTheCharactersTheBallAndTheNets)
 {
     GlTestDisc disc(GlobalBundle());
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
+    if (!StartGraphics())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    glx_SetFog(-1);
-    glAppStartup();
-    std::vector<u8> file = SceneModels();
-    void* block = zkMalloc(file.size(), 32);
-    std::memcpy(block, file.data(), file.size());
-    u32 count = 0;
-    mpModels = glxLoadModelFromMemory(block, static_cast<u32>(file.size()), &count, "scene.glg");
-    zkFree(block);
+    mpModels = LoadModels(SceneModels(), kModels);
     ASSERT_NE(nullptr, mpModels);
-    ASSERT_EQ(static_cast<u32>(kModels), count);
     mGround.m_pModel = &mpModels[kGround];
     // The stadium has no lights: the character is drawn unlit, in its own colours.
     mWorld.m_PlayerLightRamp = glHash("global/white");
