@@ -3,19 +3,16 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/gevent/GameEventData.h"
-#include "global/src/ai/cBall.h"
-#include "global/src/ai/cCharacter.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
-#include "engine/global/src/core/zkTaskManager.h"
-
-#include <utility>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 void ReplayManager::EventHandler(Event*, void*)
 {
