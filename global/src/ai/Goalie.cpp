@@ -5,6 +5,9 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/physics/PhysicsCharacter.h"
 
+bool Goalie::mbPosGoalieNetCheck = false;
+bool Goalie::mbNegGoalieNetCheck = false;
+
 namespace {
 Goalie* NewPassiveGoalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
                          cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, GoalieTweaks* tweaks,

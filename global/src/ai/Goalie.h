@@ -36,6 +36,11 @@ public:
     // The goalkeepers' game-event handler (mask 0x1, null parameter).
     static void EventHandler(Event* event, void* param);
 
+    // Whether the keeper of the goal at positive (negative) x stood beyond its goal line at the last net step:
+    // the nets then keep the ball out of the goal mouth. Set by the fixed step with the nets.
+    static bool mbPosGoalieNetCheck;
+    static bool mbNegGoalieNetCheck;
+
     // The defending goalkeeper prepares a save against the shot just launched, or against a shoot-to-score shot.
     void InitActionSaveSetup(bool mayReposition);
     void InitActionSTSSetup();

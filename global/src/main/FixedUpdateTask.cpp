@@ -86,10 +86,13 @@ bool KeeperBeyondGoalLine(bool positiveEnd)
 void UpdateNets(float step)
 {
     // The cloths exist only while the match physics does.
+    Goalie::mbPosGoalieNetCheck = KeeperBeyondGoalLine(true);
+    Goalie::mbNegGoalieNetCheck = KeeperBeyondGoalLine(false);
     for (NetMesh* net : {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh})
         if (net != nullptr)
             net->Update(step, g_pBall->m_v3Position, g_pBall->m_v3PrevPosition,
-                        KeeperBeyondGoalLine(net->mbPositiveEnd), g_pBall->m_pPhysicsBall);
+                        net->mbPositiveEnd ? Goalie::mbPosGoalieNetCheck : Goalie::mbNegGoalieNetCheck,
+                        g_pBall->m_pPhysicsBall);
 }
 
 } // namespace

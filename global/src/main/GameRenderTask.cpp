@@ -15,7 +15,6 @@
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/render/CharacterShadows.h"
-#include "global/src/render/NetMeshRenderer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
@@ -176,7 +175,6 @@ void GameRenderTask::Run(float dt)
 
     SetDebugTextureMappings();
     WorldManager::RenderWorld();
-    RenderNetMeshes();
     if (state != GAMESTATE_FRONT_END)
         ReplayManager::Instance()->RenderSnapshotAt(dt);
     gl_ModifyClearMappings();

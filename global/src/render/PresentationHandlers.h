@@ -5,47 +5,42 @@
 
 #include "engine/global/src/math/math.h"
 
+#include "global/src/render/RenderSnapshot.h"
+
 struct Event;
-class cPoseAccumulator;
-class cPN_SAnimController;
 
-// What the renderer draws of one fixed step: each character's drawable state and the ball's. (Minimal until the
-// replay lands: what the effects follow.)
-struct RenderSnapshot {
-    struct Character {
-        zkVector3 mPosition = {};
-        zkVector3 mVelocity = {};
-        cPoseAccumulator* mpPose = nullptr;
-        const cPN_SAnimController* mpController = nullptr;
-        unsigned short mFacing = 0;
-    };
-    Character mCharacters[10];
-    zkVector3 mBallPosition = {};
-    zkVector3 mBallVelocity = {};
-};
-
+// The owner of the render snapshots. Every fixed step it grabs the match into the latest snapshot; every frame it
+// draws the blend of the two latest steps weighted by how far the frame lies between them. (Stand-in until the
+// replays land: nothing is recorded or played back; its calls are recorded on the call trace.)
 class ReplayManager {
 public:
     static void EventHandler(Event* event, void* param);
     static ReplayManager* Instance();
 
     void Initialize();
+    // At a match's end: frees the snapshots' drawables; nothing is drawn until the next grab.
     void Uninitialize();
+    // At a match's start: the snapshots' net drawables and fragment handles.
     void InitializeSnapshots();
+    // Invalidates the three snapshots, then grabs.
     void ResetSnapshots();
+    // Play resumes: the two latest snapshots are forgotten, so the next frame draws the next grab unblended.
     void PrepareForRecording();
-    // Captures the render snapshot of the fixed step just simulated; it becomes the one shown unless a replay
-    // shows another.
+    // The step hand-over: the latest snapshot becomes the earlier one and the match is grabbed into the other.
     void GrabSnapshot();
-    // The snapshot being shown (a replayed one during a replay), or null before the first grab.
-    RenderSnapshot* GetCurrentRenderSnapshot() { return mpShownSnapshot; }
-    // Draws the moving actors interpolated by the fixed step's accumulator, or from the replay.
+    // The snapshot drawn (or, before the first draw, the latest grab); null before the first grab.
+    RenderSnapshot* GetCurrentRenderSnapshot();
+    // Draws the blend of the two latest steps by the fixed step's remainder (the latest alone in a cut-scene or
+    // when the earlier one is not valid).
     void RenderSnapshotAt(float dt);
 
+    RenderSnapshot mSnapshots[3]; // the third receives the blends
+    RenderSnapshot* mCurrent = &mSnapshots[0];
+    RenderSnapshot* mPrevious = &mSnapshots[1];
+    RenderSnapshot* mRender = nullptr; // drawn last; null until the first draw after recording starts
+    float mDeltaTime = 0.0f;
     float mTime = 0.0f; // replay time, seconds
-    RenderSnapshot mLiveSnapshot;
-    RenderSnapshot* mpShownSnapshot = nullptr; // a replay points it at its own snapshots
-    bool mbReplaying = false;
+    float mBlend[3] = {};
 };
 
 // The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)

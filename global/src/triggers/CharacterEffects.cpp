@@ -42,7 +42,7 @@ const RenderSnapshot* Snapshot()
 }
 
 // The snapshot's character at `index`, or null (no snapshot, or an index outside the match).
-const RenderSnapshot::Character* SnapshotCharacter(u32 index)
+const DrawableCharacter* SnapshotCharacter(u32 index)
 {
     const RenderSnapshot* s = Snapshot();
     return s != nullptr && index < static_cast<u32>(kNumCharacters) ? &s->mCharacters[index] : nullptr;
@@ -156,47 +156,47 @@ void StopWindupSounds(cCharacter* c)
 void UpdateEmitterFromBall(EmissionController* controller)
 {
     if (const RenderSnapshot* s = Snapshot()) {
-        controller->m_vPosition = s->mBallPosition;
-        controller->m_vVelocity = s->mBallVelocity;
+        controller->m_vPosition = s->mBall.mPosition;
+        controller->m_vVelocity = s->mBall.mVelocity;
     }
 }
 
 void UpdateEmitterPoseFromCharacter(EmissionController* controller)
 {
-    if (const RenderSnapshot::Character* c = SnapshotCharacter(controller->m_uUserData)) {
-        controller->m_pPose = c->mpPose;
-        controller->m_pAnimController = c->mpController;
+    if (const DrawableCharacter* c = SnapshotCharacter(controller->m_uUserData)) {
+        controller->m_pPose = c->mPoseAccumulator;
+        controller->m_pAnimController = c->GetAnimController();
     }
 }
 
 void UpdateEmitterFromCharacter(EmissionController* controller)
 {
-    if (const RenderSnapshot::Character* c = SnapshotCharacter(controller->m_uUserData)) {
+    if (const DrawableCharacter* c = SnapshotCharacter(controller->m_uUserData)) {
         controller->m_vPosition = c->mPosition;
         controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mpPose;
-        controller->m_pAnimController = c->mpController;
+        controller->m_pPose = c->mPoseAccumulator;
+        controller->m_pAnimController = c->GetAnimController();
     }
 }
 
 void UpdateEmitterFromCharacterIdxWithCoordSys(EmissionController* controller, u32 index)
 {
-    if (const RenderSnapshot::Character* c = SnapshotCharacter(index)) {
-        const f32 angle = static_cast<f32>(c->mFacing) * (2.0f * 3.14159265358979f / 65536.0f);
+    if (const DrawableCharacter* c = SnapshotCharacter(index)) {
+        const f32 angle = static_cast<f32>(c->mFacingDirection) * (2.0f * 3.14159265358979f / 65536.0f);
         controller->m_vDirection = {std::cos(angle), std::sin(angle), 0.0f};
         controller->m_vPosition = c->mPosition;
         controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mpPose;
-        controller->m_pAnimController = c->mpController;
+        controller->m_pPose = c->mPoseAccumulator;
+        controller->m_pAnimController = c->GetAnimController();
     }
 }
 
 void UpdateEmitterFromCharacterIdxWithoutAnimController(EmissionController* controller, u32 index)
 {
-    if (const RenderSnapshot::Character* c = SnapshotCharacter(index)) {
+    if (const DrawableCharacter* c = SnapshotCharacter(index)) {
         controller->m_vPosition = c->mPosition;
         controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mpPose;
+        controller->m_pPose = c->mPoseAccumulator;
     }
 }
 

@@ -23,6 +23,7 @@ public:
     static void UpdateAndRender(float dt);
 
     bool mActive = false; // the world is darkened this frame
+    float mPos = 0.0f;    // how dark: 0 none to 1 black
 };
 
 class ShootToScoreMeter {

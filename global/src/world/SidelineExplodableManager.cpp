@@ -22,3 +22,28 @@ void SidelineExplodableManager::CleanUp()
 {
     zkCallTrace::Record("SidelineExplodableManager::CleanUp");
 }
+
+std::vector<char> SidelineExplodableManager::sMainModelVisible;
+ExplosionFragment* SidelineExplodableManager::spFragments[kNumFragments] = {};
+
+int SidelineExplodableManager::GetNumExplodables()
+{
+    return static_cast<int>(sMainModelVisible.size());
+}
+
+void SidelineExplodableManager::GetVisibilityOfExplodableModels(bool* out)
+{
+    for (size_t i = 0; i < sMainModelVisible.size(); ++i)
+        out[i] = sMainModelVisible[i] != 0;
+}
+
+void SidelineExplodableManager::SetVisibilityOfUnexplodedModels(const bool* shown)
+{
+    zkCallTrace::Record("SidelineExplodableManager::SetVisibilityOfUnexplodedModels");
+    (void)shown; // the stand-in has no models to show or hide
+}
+
+ExplosionFragment* SidelineExplodableManager::GetFragmentFromHandle(unsigned short handle)
+{
+    return handle < kNumFragments ? spFragments[handle] : nullptr;
+}

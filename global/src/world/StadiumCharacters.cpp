@@ -41,3 +41,9 @@ void Snapjaw::FindTarget(cTeam*)
 {
     zkCallTrace::Record("Snapjaw::FindTarget");
 }
+
+void SkinAnimatedNPC::RenderFromReplay(const cPoseAccumulator&)
+{
+    if (mbIsVisible)
+        zkCallTrace::Record("SkinAnimatedNPC::RenderFromReplay", static_cast<float>(mType));
+}

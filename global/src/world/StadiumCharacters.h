@@ -6,6 +6,8 @@
 #include "global/src/audio/SoundIDs.h"
 
 class cFielder;
+class cPoseAccumulator;
+class cPoseNode;
 class cTeam;
 
 enum SkinAnimatedNPC_Type : s32 { SkinAnimatedNPC_SNAPJAW = 3, SkinAnimatedNPC_VORGATH = 4 };
@@ -20,16 +22,33 @@ public:
     zkVector3 m_v3Position = {};
     u16 m_aFacing = 0; // 16-bit angle
 
+    // What the render snapshot copies of the character each step and draws it from.
+    cPoseAccumulator* mpPoseAccumulator = nullptr; // the posed skeleton, or null without one
+    cPoseNode* mpPoseTree = nullptr;
+    bool mbIsVisible = true;
+    int mnHeadJointIndex = -1;
+    // Head turn as 16-bit angles held in floats.
+    virtual float GetHeadSpin() const { return 0.0f; }
+    virtual float GetHeadTilt() const { return 0.0f; }
+    // Draws the character in `pose` when it is visible. (Stand-in: recorded.)
+    void RenderFromReplay(const cPoseAccumulator& pose);
+
 private:
     SkinAnimatedNPC_Type mType;
+};
+
+// A stadium character that walks the field (the two hazards).
+class SkinAnimatedMovableNPC : public SkinAnimatedNPC {
+public:
+    using SkinAnimatedNPC::SkinAnimatedNPC;
 };
 
 enum eVorgathState : s32 { VORGATH_STATE_HIDDEN = 0, VORGATH_STATE_ATTACKING = 1 };
 
 // The villain.
-class Vorgath : public SkinAnimatedNPC {
+class Vorgath : public SkinAnimatedMovableNPC {
 public:
-    Vorgath() : SkinAnimatedNPC(SkinAnimatedNPC_VORGATH) {}
+    Vorgath() : SkinAnimatedMovableNPC(SkinAnimatedNPC_VORGATH) {}
     // Hides at once.
     void ActionHide();
     // Starts an attack (the stand-in always can).
@@ -45,12 +64,13 @@ public:
     float mfRadius = 1.0f; // its physics sphere's
     cFielder* mpTarget = nullptr;
     float mfTilt = 0.0f; // the last tilt set
+    zkMatrix4 mLastHeadMatrix = {}; // the head joint's untracked matrix of the last drawing
 };
 
 // The chained biter.
-class Snapjaw : public SkinAnimatedNPC {
+class Snapjaw : public SkinAnimatedMovableNPC {
 public:
-    Snapjaw() : SkinAnimatedNPC(SkinAnimatedNPC_SNAPJAW) {}
+    Snapjaw() : SkinAnimatedMovableNPC(SkinAnimatedNPC_SNAPJAW) {}
     // True while it is not on the field.
     bool IsHidden() const { return mbHidden; }
     void Hide();

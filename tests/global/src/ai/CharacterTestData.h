@@ -6,6 +6,7 @@
 #include "engine/global/src/loader/inventory.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/cAnimInventory.h"
+#include "global/src/ai/cCharacter.h"
 #include "tools/sanim/SAnimWriter.h"
 
 #include <cstring>
@@ -94,6 +95,17 @@ struct BoundSkeleton {
         const std::vector<u8>& bytes = w.Data();
         inventory.AddBlock(Block(bytes), static_cast<u32>(bytes.size()), "test skeleton");
         skeleton = inventory.m_lItemList.m_Head->entry;
+    }
+};
+
+// A character over `skeleton` and nothing else (no models, animations or body), its hip and head the test
+// skeleton's.
+struct BareCharacter : cCharacter {
+    explicit BareCharacter(const cSHierarchy* skeleton)
+        : cCharacter(ZIBBO, nullptr, skeleton, nullptr, nullptr, 1.0f, 0.3f, nullptr, CHARACTER)
+    {
+        m_nHeadJointIndex = kHead;
+        m_nBip01JointIndex = kRoot;
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/global/src/render/TopDownScreen.h"
 #include "tools/gl/GlgWriter.h"
 #include "tools/gl/GltWriter.h"
 
@@ -31,68 +32,11 @@
 
 namespace {
 
+using namespace top_down;
+
 // The models of the scene file, in its order.
 enum { kGround, kCaster, kRed, kFresnel, kCharacter, kModels };
 constexpr f32 kAxis = 0.70710677f;
-
-// A 4 x 4 RGB565 texture of one colour.
-std::vector<u8> Plain(u8 byte)
-{
-    GltTexture t;
-    t.m_format = GXTex_RGB565;
-    t.m_width = 4;
-    t.m_height = 4;
-    t.m_texels.assign(32, byte);
-    return BuildTextureRecord(t);
-}
-
-std::vector<u8> GlobalBundle()
-{
-    GltWriter w;
-    w.Add("global/white", Plain(0xFF));
-    w.Add("global/black", Plain(0x00));
-    return w.Build();
-}
-
-// A quad model: corners c ± a ± b, one colour and normal, textured white, unlit, indexed, never culled.
-GlgModel Quad(u32 id, const zkVector3& c, const zkVector3& a, const zkVector3& b, const u8 (&colour)[4],
-              const s8 (&normal)[3], u32 blend, bool depth)
-{
-    GlgPacket packet;
-    packet.m_numVertices = 4;
-    packet.m_primType = GLP_QuadList;
-    packet.m_indices = {0, 1, 2, 3};
-    GlgStream pos{GLStream_Position, 12, {}};
-    GlgStream nrm{GLStream_Normal, 3, {}};
-    GlgStream clr{GLStream_Colour, 4, {}};
-    GlgStream uv{GLStream_Diffuse, 4, {}};
-    const f32 signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& s : signs) {
-        for (int k = 0; k < 3; ++k)
-            AppendBEF32(pos.m_data, c.e[k] + s[0] * a.e[k] + s[1] * b.e[k]);
-        nrm.m_data.insert(nrm.m_data.end(), {static_cast<u8>(normal[0]), static_cast<u8>(normal[1]),
-                                             static_cast<u8>(normal[2])});
-        clr.m_data.insert(clr.m_data.end(), colour, colour + 4);
-        AppendBE16(uv.m_data, s[0] < 0 ? 0 : 1024);
-        AppendBE16(uv.m_data, s[1] < 0 ? 0 : 1024);
-    }
-    packet.m_streams = {pos, nrm, clr, uv};
-    packet.m_program = glHash("3d unlit");
-    packet.m_texconfig = GLTT_Diffuse_bit;
-    packet.m_textures[GLTT_Diffuse] = glHash("global/white");
-    u32 raster = GL_DEFAULT_RASTER_STATE;
-    glSetRasterState(raster, GLS_Culling, GLC_None);
-    glSetRasterState(raster, GLS_AlphaBlend, blend);
-    glSetRasterState(raster, GLS_DepthTest, depth ? 1 : 0);
-    glSetRasterState(raster, GLS_DepthWrite, depth ? 1 : 0);
-    packet.m_raster = raster;
-    return GlgModel{id, {packet}};
-}
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
 
 std::vector<u8> SceneModels()
 {
@@ -112,30 +56,13 @@ std::vector<u8> SceneModels()
     return BuildModelFile({bundle}, false);
 }
 
-u32 Channel(u32 argb, int channel)
-{
-    return (argb >> (16 - 8 * channel)) & 0xFFu;
-}
-
-class DrawablesOnScreen : public ::testing::Test {
+class DrawablesOnScreen : public top_down::TopDownScreen {
 protected:
     void SetUp() override
     {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
-        mSaved = WorldManager::s_World;
-        WorldManager::s_World = &mWorld;
+        TopDownScreen::SetUp();
         mLight.m_worldPosition = V(2.0f, 1.0f, 4.0f);
         mWorld.m_pShadowLight = &mLight;
-    }
-    void TearDown() override
-    {
-        WorldManager::s_World = mSaved;
-        glplatSetPacketHooks(nullptr, nullptr);
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
     }
     DrawableModel& Add(u32 id, const zkVector3& at)
     {
@@ -145,21 +72,10 @@ protected:
         d.m_matWorld.SetTranslation(at);
         return d;
     }
-    // One frame seen from above (10 pixels a metre, the origin at the screen's centre); the picture shown.
+    // One frame seen from above; the picture shown.
     std::vector<u32> Frame(u32 gloss, s32 partition)
     {
-        glBeginFrame();
-        zkMatrix4 m;
-        glMatrixOrthographicCentered(m, 64.0f, 44.8f, 1.0f, 100.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, m);
-        glMatrixLookAt(m, V(0, 0, 50), V(0, 0, 0), V(0, 1, 0));
-        const u32 view = glAllocMatrix();
-        glSetMatrix(view, m);
-        for (eGLView v : {GLV_Shadowed, GLV_Characters, GLV_CoPlanar0, GLV_CoPlanar, GLV_Particles}) {
-            glViewSetProjectionMatrix(v, projection);
-            glViewSetViewMatrix(v, view);
-        }
+        BeginTopDownFrame({GLV_Shadowed, GLV_Characters, GLV_CoPlanar0, GLV_CoPlanar, GLV_Particles});
         SetCharacterShadowUpdated(partition, false);
         glSetTextureState(mpModels[kFresnel].packets[0].state.texturestate, GLTS_GlossLevel, gloss);
         for (int i = 0; i < mCount; ++i)
@@ -175,29 +91,9 @@ protected:
         p.nPartitionIndex = partition;
         RenderCharacterIntoTexture(p);
         RenderProjectedShadow(p);
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        u32 w = 0;
-        u32 h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(640u, w);
-        EXPECT_EQ(448u, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/drawables_on_screen_" + std::to_string(gloss) + ".png").c_str(),
-                           picture, w, h);
-        return picture;
-    }
-    // The colour shown at a ground point: 10 pixels a metre, x to the right and y up from the screen's centre.
-    static u32 At(const std::vector<u32>& picture, f32 x, f32 y)
-    {
-        const u32 px = static_cast<u32>(320.0f + 10.0f * x);
-        const u32 py = static_cast<u32>(224.0f - 10.0f * y);
-        return picture.size() == 640u * 448u && px < 640u && py < 448u ? picture[py * 640u + px] : 0u;
+        return EndTopDownFrame("drawables_on_screen_" + std::to_string(gloss));
     }
 
-    World mWorld;
-    World* mSaved = nullptr;
     LightObject mLight;
     glModel* mpModels = nullptr;
     DrawableModel mDrawables[4];
@@ -206,29 +102,13 @@ protected:
 
 } // namespace
 
-#define EXPECT_RGB(r, g, b, argb, what)                                                                           \
-    do {                                                                                                          \
-        EXPECT_NEAR(r, Channel(argb, 0), 4) << what;                                                              \
-        EXPECT_NEAR(g, Channel(argb, 1), 4) << what;                                                              \
-        EXPECT_NEAR(b, Channel(argb, 2), 4) << what;                                                              \
-    } while (0)
-
 TEST_F(DrawablesOnScreen, TranslucencyPlanarAndProjectedShadowsAndFresnelAlpha)
 {
     GlTestDisc disc(GlobalBundle());
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
+    if (!StartGraphics())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    glx_SetFog(-1);
-    glAppStartup();
-    std::vector<u8> file = SceneModels();
-    void* block = zkMalloc(file.size(), 32);
-    std::memcpy(block, file.data(), file.size());
-    u32 count = 0;
-    mpModels = glxLoadModelFromMemory(block, static_cast<u32>(file.size()), &count, "scene.glg");
-    zkFree(block);
+    mpModels = LoadModels(SceneModels(), kModels);
     ASSERT_NE(nullptr, mpModels);
-    ASSERT_EQ(static_cast<u32>(kModels), count);
 
     Add(kGround, V(0, 0, 0));
     // An object 2 above the ground at (-10, 0), its planar shadow cast by the light at (2, 1, 4) 1 further along

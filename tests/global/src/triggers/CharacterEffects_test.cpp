@@ -220,11 +220,11 @@ TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
     EXPECT_EQ(1.0f, e->m_vPosition.x);
     EXPECT_EQ(2u, e->m_uUserData);
 
-    // In a replay the emitter follows the replayed character, not the live one.
-    RenderSnapshot replayed;
-    replayed.mCharacters[2].mPosition = {5.0f, 5.0f, 0.0f};
-    replay->mbReplaying = true;
-    replay->mpShownSnapshot = &replayed;
+    // The emitter follows the drawn snapshot (here one edited in place, as a cut-scene does), not the live
+    // character.
+    RenderSnapshot drawn;
+    drawn.mCharacters[2].mPosition = {5.0f, 5.0f, 0.0f};
+    replay->mRender = drawn.GetMutable();
     c->m_v3Position = {9.0f, 0.0f, 0.0f};
     replay->GrabSnapshot();
     EmissionManager::Update(1.0f / 60.0f);
@@ -232,9 +232,10 @@ TEST_F(CharacterEffectsTest, FollowingEmittersReadTheShownSnapshot)
     EXPECT_EQ(5.0f, e->m_vPosition.y);
 
     // A ball-following glow tracks the snapshot's ball.
-    replayed.mBallPosition = {7.0f, 0.0f, 1.0f};
+    drawn.mBall.mPosition = {7.0f, 0.0f, 1.0f};
     EmitWindupAtBall(c, "ball_pass_windup");
     EXPECT_EQ(7.0f, FxControllers()[2]->m_vPosition.x);
+    replay->mRender = nullptr;
 }
 
 TEST_F(CharacterEffectsTest, FamilyMakesItsGroupsRumblesAndSounds)

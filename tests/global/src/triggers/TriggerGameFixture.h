@@ -60,9 +60,7 @@ protected:
         cPadManager::m_aPads[0] = mSavedPad;
         rumbleActionState[0] = {};
         g_pCurrentlyUpdatingCharacter = nullptr;
-        ReplayManager* replay = ReplayManager::Instance();
-        replay->mpShownSnapshot = nullptr;
-        replay->mbReplaying = false;
+        ReplayManager::Instance()->Uninitialize();
         EmissionManager::Shutdown();
         fxClearGroups();
         EventManager::Destroy();

@@ -1,9 +1,12 @@
-// The goal-net drawer: a built cloth's strips as triangle-strip packets with the net texture in the world view,
-// a strip too long for one model split with an overlap, nothing for a cloth that was not built, and a frame
-// drawn headless through the graphics processor's executor and read back.
-#include "global/src/render/NetMeshRenderer.h"
+// The goal-net drawable: a grabbed cloth's strip as triangle-strip packets with the net texture, darkened with
+// the world, and the invisible goal planes; blending two copies; the net arrays the copies share outliving
+// whichever copy goes first; a strip too long for one model split with an overlap; and a frame drawn headless
+// through the graphics processor's executor and read back.
+#include "global/src/render/DrawableNetMesh.h"
 
+#include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/physics/NetMesh.h"
+#include "global/src/world/ScreenEffects.h"
 #include "platform/gx/GX.h"
 #include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
@@ -12,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace {
 
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 constexpr u32 kTexture = 0x0E7E7E7Eu;
+constexpr eGLView kNetView = GLV_UnsortedPerspective;
 
 // A cloth of `cols` x 2 particles at pixel positions, 100 pixels apart from (100, 100), drawn as one strip.
 void BuildCloth(NetMesh& net, int cols)
@@ -36,63 +41,147 @@ void BuildCloth(NetMesh& net, int cols)
     net.mbInitialized = true;
 }
 
-class NetMeshRendererTest : public GraphicsFixture {
+class DrawableNetMeshTest : public GraphicsFixture {
 protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
         NetMesh::sNetTextureHandle = kTexture;
+        NetMesh::s_bAnimatedNetMeshEnabled = true;
     }
     void TearDown() override
     {
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         NetMesh::sNetTextureHandle = 0xFFFFFFFFu;
+        WorldDarkening::Instance()->mPos = 0.0f;
         GraphicsFixture::TearDown();
+    }
+    // The cloth grabbed into a drawable and drawn.
+    static bool Draw(NetMesh& net)
+    {
+        DrawableNetMesh drawable(net.mbPositiveEnd);
+        drawable.Grab(net);
+        return drawable.Render();
     }
 };
 
 } // namespace
 
-TEST_F(NetMeshRendererTest, ABuiltClothsStripGoesToTheWorldViewWithTheNetTexture)
+TEST_F(DrawableNetMeshTest, AGrabbedClothsStripGoesToItsViewWithTheNetTextureAndTheGoalPlanes)
 {
-    NetMesh net(true), unbuilt(false);
+    NetMesh net(true);
     BuildCloth(net, 3);
-    NetMesh::s_bAnimatedNetMeshEnabled = true;
     const u32 rasterBefore = glGetCurrentRasterState();
-    RenderNetMeshes();
+    ASSERT_TRUE(Draw(net));
     EXPECT_EQ(rasterBefore, glGetCurrentRasterState());
 
-    const std::vector<const glModelPacket*> packets = ViewPackets(GLV_Unshadowed);
+    const std::vector<const glModelPacket*> packets = ViewPackets(kNetView);
     ASSERT_EQ(1u, packets.size());
     const glModelPacket& p = *packets[0];
     EXPECT_EQ(GLP_TriStrip, p.primType);
     ASSERT_EQ(6, p.numVertices);
     EXPECT_EQ(kTexture, p.state.texture[GLTT_Diffuse]);
     EXPECT_EQ(static_cast<u32>(GLC_None), glGetRasterState(p.state.raster, GLS_Culling));
+    EXPECT_EQ(static_cast<u32>(GLB_Standard), glGetRasterState(p.state.raster, GLS_AlphaBlend));
+    EXPECT_EQ(0u, glGetRasterState(p.state.raster, GLS_DepthWrite));
     EXPECT_EQ(300.0f, PacketPosition(p, 4).x);
     EXPECT_EQ(200.0f, PacketPosition(p, 5).y);
     const auto uv = PacketElement<std::array<s16, 2>>(p, GLStream_Diffuse, 5);
     EXPECT_EQ(2048, uv[0]);
     EXPECT_EQ(1024, uv[1]);
+    EXPECT_EQ(255, PacketColour(p, 0).c[0]);
 
-    // Disabled nets draw nothing.
-    gl_ViewStartup();
-    NetMesh::s_bAnimatedNetMeshEnabled = false;
-    RenderNetMeshes();
-    EXPECT_TRUE(ViewPackets(GLV_Unshadowed).empty());
+    // Four invisible planes, depth without colour.
+    const std::vector<const glModelPacket*> planes = ViewPackets(GLV_InvisiblePlane);
+    ASSERT_EQ(4u, planes.size());
+    EXPECT_EQ(1u, glGetRasterState(planes[0]->state.raster, GLS_DepthWrite));
+    EXPECT_EQ(0, PacketColour(*planes[0], 0).c[3]);
 }
 
-TEST_F(NetMeshRendererTest, AStripLongerThanOneModelIsSplitWithAnOverlap)
+TEST_F(DrawableNetMeshTest, NothingIsDrawnWhileAnimatedNetsAreOffOrBeforeAGrab)
+{
+    NetMesh net(true), unbuilt(false);
+    BuildCloth(net, 3);
+    DrawableNetMesh drawable(true), never(false);
+    drawable.Grab(net);
+    NetMesh::s_bAnimatedNetMeshEnabled = false;
+    EXPECT_TRUE(drawable.Render());
+    NetMesh::s_bAnimatedNetMeshEnabled = true;
+    never.Grab(unbuilt); // a cloth that was not built gives nothing to draw
+    EXPECT_FALSE(never.mbInitialized);
+    EXPECT_TRUE(never.Render());
+    EXPECT_TRUE(ViewPackets(kNetView).empty());
+    EXPECT_TRUE(ViewPackets(GLV_InvisiblePlane).empty());
+}
+
+TEST_F(DrawableNetMeshTest, FullWorldDarkeningDrawsTheNetBlack)
+{
+    NetMesh net(true);
+    BuildCloth(net, 2);
+    WorldDarkening::Instance()->mPos = 1.0f;
+    ASSERT_TRUE(Draw(net));
+    const std::vector<const glModelPacket*> packets = ViewPackets(kNetView);
+    ASSERT_EQ(1u, packets.size());
+    for (int v = 0; v < packets[0]->numVertices; ++v) {
+        const zkColour c = PacketColour(*packets[0], v);
+        EXPECT_EQ(0, c.c[0] | c.c[1] | c.c[2]);
+        EXPECT_EQ(255, c.c[3]);
+    }
+}
+
+TEST_F(DrawableNetMeshTest, BlendsParticlesAndLeavesTheTargetWhenASideWasNeverGrabbed)
+{
+    NetMesh net(false);
+    BuildCloth(net, 2);
+    DrawableNetMesh a(false), b(false), out(false), empty(false);
+    a.Grab(net);
+    net.m_v3Position[1].y = 300.0f;
+    b.Grab(net);
+    out.Blend(0.25f, a, b);
+    ASSERT_TRUE(out.mbInitialized);
+    EXPECT_EQ(4, out.mNumVertices);
+    EXPECT_FLOAT_EQ(225.0f, out.mpPosition[1].y); // 200 and 300
+    EXPECT_FLOAT_EQ(100.0f, out.mpPosition[0].y);
+
+    out.Blend(0.5f, a, empty);
+    EXPECT_FLOAT_EQ(225.0f, out.mpPosition[1].y);
+    DrawableNetMesh untouched(false);
+    untouched.Blend(0.5f, empty, b);
+    EXPECT_FALSE(untouched.mbInitialized);
+}
+
+TEST_F(DrawableNetMeshTest, TheNetsSharedArraysOutliveWhicheverCopyGoesFirst)
+{
+    NetMesh net(true);
+    BuildCloth(net, 3);
+    for (const bool firstGoesFirst : {true, false}) {
+        auto first = std::make_unique<DrawableNetMesh>(true);
+        auto second = std::make_unique<DrawableNetMesh>(true);
+        first->Grab(net);
+        second->Blend(0.5f, *first, *first);
+        EXPECT_TRUE(DrawableNetMesh::IsStaticInitialized(0));
+        (firstGoesFirst ? first : second).reset();
+        DrawableNetMesh& kept = first != nullptr ? *first : *second;
+        gl_ViewStartup();
+        ASSERT_TRUE(kept.Render()); // reads the shared strip and texture coordinates
+        EXPECT_EQ(6, ViewPackets(kNetView).at(0)->numVertices);
+        first.reset();
+        second.reset();
+        EXPECT_FALSE(DrawableNetMesh::IsStaticInitialized(0));
+    }
+}
+
+TEST_F(DrawableNetMeshTest, AStripLongerThanOneModelIsSplitWithAnOverlap)
 {
     // 70000 entries: more vertex memory than a frame has by default.
     Config::Global().Set("frame vertex memory", 2.0f);
     ASSERT_TRUE(glxInitMemory());
     NetMesh net(true);
     BuildCloth(net, 35000);
-    const bool drawn = RenderNetMesh(net);
+    const bool drawn = Draw(net);
     Config::Global().Set("frame vertex memory", 0.75f); // the default again for the later tests
     ASSERT_TRUE(drawn);
-    const std::vector<const glModelPacket*> packets = ViewPackets(GLV_Unshadowed);
+    const std::vector<const glModelPacket*> packets = ViewPackets(kNetView);
     ASSERT_EQ(2u, packets.size());
     EXPECT_EQ(65535, packets[0]->numVertices);
     EXPECT_EQ(70000 - 65533, packets[1]->numVertices);
@@ -104,14 +193,14 @@ TEST_F(NetMeshRendererTest, AStripLongerThanOneModelIsSplitWithAnOverlap)
 
 namespace {
 
-class NetMeshOnScreen : public NetMeshRendererTest {
+class NetMeshOnScreen : public DrawableNetMeshTest {
 protected:
     static void SetUpTestSuite() { sbReady = gx_test::StartHeadlessExecutor(); }
     static void TearDownTestSuite() { gxHostShutdown(); }
     void SetUp() override
     {
         ASSERT_TRUE(sbReady) << "no headless OpenGL 3.3 context";
-        NetMeshRendererTest::SetUp();
+        DrawableNetMeshTest::SetUp();
         GXInit(nullptr, 0);
         gx_test::SetPixelProjection(kWidth, kHeight);
         GXSetCullMode(GX_CULL_NONE);
@@ -135,7 +224,7 @@ protected:
         GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
         GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
         GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-        for (const glModelPacket* p : ViewPackets(GLV_Unshadowed)) {
+        for (const glModelPacket* p : ViewPackets(kNetView)) {
             EXPECT_EQ(GLP_TriStrip, p->primType);
             GXBegin(GX_TRIANGLESTRIP, GX_VTXFMT0, p->numVertices);
             for (int v = 0; v < p->numVertices; ++v) {
@@ -160,9 +249,9 @@ TEST_F(NetMeshOnScreen, AFrameDrawnHeadlessShowsTheNet)
 {
     NetMesh net(true);
     BuildCloth(net, 3); // a 200 x 100 pixel band from (100, 100)
-    // The cloth moves: the drawer draws where the particles are now.
+    // The cloth moves: the drawable draws where the particles were grabbed.
     net.m_v3Position[5].y = 300.0f;
-    ASSERT_TRUE(RenderNetMesh(net));
+    ASSERT_TRUE(Draw(net));
     const std::vector<u32> pixels = DrawWorldView();
     ASSERT_EQ(kWidth * kHeight, pixels.size());
     auto at = [&](u32 x, u32 y) { return pixels[y * kWidth + x]; };

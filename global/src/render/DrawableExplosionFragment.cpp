@@ -1,0 +1,51 @@
+// The explosion fragment drawable.
+#include "global/src/render/DrawableExplosionFragment.h"
+
+#include "global/src/render/DrawableObject.h"
+#include "global/src/world/SidelineExplodableManager.h"
+#include "global/src/world/WorldManager.h"
+
+#include <algorithm>
+
+void DrawableExplosionFragment::Grab()
+{
+    const ExplosionFragment* f = SidelineExplodableManager::GetFragmentFromHandle(mID);
+    if (f == nullptr) {
+        mVisible = false;
+        return;
+    }
+    mVisible = true;
+    mFragmentModelHash = f->mModelHash;
+    mPosition = f->mPosition;
+    zkMatrixToQuat(mOrientation, f->mRotation);
+    mOpacity = f->mfLifespan > ExplosionFragment::sfFadeOutTime ? 1.0f
+                                                                 : f->mfLifespan / ExplosionFragment::sfFadeOutTime;
+}
+
+void DrawableExplosionFragment::Blend(const f32 (&blend)[3], const DrawableExplosionFragment& a,
+                                      const DrawableExplosionFragment& b)
+{
+    const f32 t = blend[2];
+    mVisible = a.mVisible && b.mVisible && a.mFragmentModelHash == b.mFragmentModelHash;
+    if (!mVisible)
+        return;
+    for (int k = 0; k < 3; ++k)
+        mPosition.e[k] = (1.0f - t) * a.mPosition.e[k] + t * b.mPosition.e[k];
+    zkQuatSlerp(mOrientation, a.mOrientation, b.mOrientation, t);
+    mFragmentModelHash = a.mFragmentModelHash;
+    mOpacity = 0.5f * (a.mOpacity + b.mOpacity);
+}
+
+void DrawableExplosionFragment::Render() const
+{
+    World* world = WorldManager::s_World;
+    DrawableObject* object = world != nullptr ? world->FindDrawableObject(mFragmentModelHash) : nullptr;
+    if (object == nullptr)
+        return;
+    object->m_translation = mPosition;
+    object->m_orientation = mOrientation;
+    object->m_worldMatrixUpToDate = false;
+    object->m_translucency = std::clamp(mOpacity, 0.0f, 1.0f);
+    if (mVisible)
+        object->Draw();
+}
