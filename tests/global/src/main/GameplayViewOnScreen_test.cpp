@@ -101,8 +101,9 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     EXPECT_GT(farEdge(40), 10);
     EXPECT_NEAR(farEdge(40), farEdge(600), 2);
 
-    // Centred: the two greens of the pitch meet at the centre line, in the middle of the picture.
-    for (u32 y : {200u, 420u}) {
+    // Centred: the two greens of the pitch meet at the centre line, in the middle of the picture (above and below
+    // the kicker and the ball on the centre spot).
+    for (u32 y : {140u, 420u}) {
         const int left = Luma(at(240, y)), right = Luma(at(400, y));
         ASSERT_GT(std::abs(left - right), 60) << "a light and a dark cell either side, row " << y;
         int seam = -1;
