@@ -34,8 +34,11 @@ int Run(int argc, char** argv)
         lister = argc == 3 && std::strcmp(argv[1], l.mKind) == 0 ? &l : lister;
     if (lister == nullptr) {
         std::string kinds;
-        for (const Lister& l : kListers)
-            kinds += (kinds.empty() ? "" : "|") + std::string(l.mKind);
+        for (const Lister& l : kListers) {
+            if (!kinds.empty())
+                kinds += '|';
+            kinds += l.mKind;
+        }
         std::fprintf(stderr, "usage: zklist %s <file>\n", kinds.c_str());
         return 2;
     }
