@@ -42,7 +42,7 @@ struct StillBody : PhysicsObject {
 struct TestSoundRows {
     std::vector<SoundProperties> mRows;
 };
-class TestSoundTable : private TestSoundRows, public SoundPropTable {
+class TestSoundTable final : private TestSoundRows, public SoundPropTable {
 public:
     explicit TestSoundTable(std::vector<SoundProperties> rows)
         : TestSoundRows{std::move(rows)}, SoundPropTable(mRows.data(), static_cast<u32>(mRows.size()), "TEST",
