@@ -12,17 +12,6 @@
 
 namespace {
 
-void AppendF(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void AppendF(std::string& out, const char* fmt, ...)
-{
-    char line[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    out += line;
-}
-
 // Containers nest at most this deep in a listing (a guard against crafted files).
 constexpr int kMaxDepth = 64;
 
@@ -47,6 +36,16 @@ void ListRange(std::string& out, zkChunkWalk& walk, const u8* pBase, int depth)
 }
 
 }  // namespace
+
+void AppendF(std::string& out, const char* fmt, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    out += line;
+}
 
 std::string ListBundle(const u8* pData, size_t size)
 {

@@ -6,23 +6,12 @@
 #include "engine/global/src/loader/zkChunk.h"
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "global/src/world/WorldFileFormat.h"
+#include "tools/bundle/DataLister.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-void AppendF(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void AppendF(std::string& out, const char* fmt, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    out += line;
-}
 
 // A name field, cut at its first zero or at the field's end, unprintable bytes shown as '?'.
 std::string Name(const u8* p, u32 size)
