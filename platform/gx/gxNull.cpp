@@ -4,7 +4,13 @@
 
 namespace {
 
-gxNullBackend s_null;
+// Draws nothing, so it does not unpack the vertices it would throw away (they are still decoded and checked).
+class gxDiscardingBackend final : public gxNullBackend {
+public:
+    void DrawPacked(u32, const gxVtxLayout&, const u8*, u32) override {}
+};
+
+gxDiscardingBackend s_null;
 
 } // namespace
 
