@@ -4,10 +4,10 @@
 
 namespace {
 
-// Draws nothing, so it does not unpack the vertices it would throw away (they are still decoded and checked).
+// Draws nothing, so it is not given the vertices it would throw away (their indices are still checked).
 class gxDiscardingBackend final : public gxNullBackend {
 public:
-    void DrawPacked(u32, const gxVtxLayout&, const u8*, u32) override {}
+    bool DiscardsVertices() const override { return true; }
 };
 
 gxDiscardingBackend s_null;

@@ -222,8 +222,9 @@ void PackAttr(const Step& step, const u8* p, bool bigEndian, u8* pOut)
 }
 
 // Decodes `count` vertices of format `vtxfmt` from `p` into s_packed, laid out as `layout`, noting the array
-// bytes read in `pTrace`. False, with a report, when an index reads past its array: the draw is refused.
-bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layout, gxDrawTrace* pTrace)
+// bytes read in `pTrace`. False, with a report, when an index reads past its array: the draw is refused. With
+// `pack` false the indices are only checked and traced (a back end that discards what it is given).
+bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layout, gxDrawTrace* pTrace, bool pack)
 {
     Step steps[GX_VA_MAX_ATTR];
     u32 numSteps = 0;
@@ -235,13 +236,14 @@ bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layou
         const int slot = PackedSlot(a);
         steps[numSteps++] = {a, mode, fmt, ValueSize(a, fmt), slot, slot >= 0 ? layout.m_offset[slot] : 0u};
     }
-    s_packed.assign(static_cast<size_t>(count) * layout.m_stride, 0);
+    s_packed.assign(pack ? static_cast<size_t>(count) * layout.m_stride : 0u, 0);
     u8* pOut = s_packed.data();
-    for (u32 i = 0; i < count; ++i, pOut += layout.m_stride) {
+    for (u32 i = 0; i < count; ++i, pOut += pack ? layout.m_stride : 0u) {
         for (u32 k = 0; k < numSteps; ++k) {
             const Step& step = steps[k];
             if (step.m_mode == GX_DIRECT) {
-                PackAttr(step, p, true, pOut);
+                if (pack)
+                    PackAttr(step, p, true, pOut);
                 p += step.m_size;
                 continue;
             }
@@ -262,7 +264,8 @@ bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layou
                 range[0] = std::min(range[0], static_cast<u32>(at));
                 range[1] = std::max(range[1], static_cast<u32>(at + step.m_size));
             }
-            PackAttr(step, g_gx.mpArray[attr] + at, false, pOut);
+            if (pack)
+                PackAttr(step, g_gx.mpArray[attr] + at, false, pOut);
         }
     }
     return true;
@@ -354,10 +357,11 @@ u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace)
     const gxVtxLayout layout = gxMakeVtxLayout(vtxfmt);
     if (pTrace != nullptr)
         pTrace->m_formats |= 1u << vtxfmt;
-    if (!DecodeVertices(p + 2, count, vtxfmt, layout, pTrace)) {
+    const bool keep = !g_pGxBackend->DiscardsVertices();
+    if (!DecodeVertices(p + 2, count, vtxfmt, layout, pTrace, keep)) {
         if (pTrace != nullptr)
             pTrace->mbRefused = true;
-    } else if (count > 0) {
+    } else if (count > 0 && keep) {
         g_pGxBackend->DrawPacked(op & 0xF8u, layout, s_packed.data(), count);
     }
     return size;
