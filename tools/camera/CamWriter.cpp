@@ -3,6 +3,7 @@
 #include "engine/global/src/math/math.h"
 #include "global/src/camera/CamFileFormat.h"
 #include "tools/bundle/BundleWriter.h"
+#include "tools/files/ToolFiles.h"
 
 #include <cmath>
 #include <cstring>
@@ -120,35 +121,22 @@ std::vector<u8> WriteCamFile(const std::vector<CamKey>& keys)
 
 bool ParseCamText(const std::string& text, std::vector<CamKey>* pOut, std::string* pError)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string kind;
-        if (!(in >> kind))
-            continue;
-        bool ok = false;
+    const auto parse = [&](const std::string& kind, std::istringstream& in) {
         if (kind == "key") {
             CamKey key;
             bool rotated = false;
-            ok = static_cast<bool>(in >> key.mPosition[0] >> key.mPosition[1] >> key.mPosition[2] >> key.mTarget[0] >>
-                                   key.mTarget[1] >> key.mTarget[2] >> key.mFov) &&
-                 KeyOptions(in, &key, &rotated);
+            const bool ok = static_cast<bool>(in >> key.mPosition[0] >> key.mPosition[1] >> key.mPosition[2] >>
+                                              key.mTarget[0] >> key.mTarget[1] >> key.mTarget[2] >> key.mFov) &&
+                            KeyOptions(in, &key, &rotated);
             if (ok && !rotated)
                 CamLookRotation(key.mPosition, key.mTarget, key.mRotation);
             pOut->push_back(key);
-        } else if (kind == "orbit") {
-            ok = ReadOrbit(in, pOut);
+            return ok;
         }
-        if (!ok) {
-            *pError = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
-            return false;
-        }
-    }
+        return kind == "orbit" && ReadOrbit(in, pOut);
+    };
+    if (!ForEachSourceLine(text, parse, *pError))
+        return false;
     if (pOut->empty()) {
         *pError = "no key";
         return false;

@@ -122,6 +122,29 @@ bool WriteOutputFile(const std::string& path, const void* pData, size_t size, st
     return ok;
 }
 
+bool ForEachSourceLine(const std::string& text,
+                       const std::function<bool(const std::string& kind, std::istringstream& rest)>& parse,
+                       std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const size_t hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream in(line);
+        std::string kind;
+        if (!(in >> kind))
+            continue;
+        if (!parse(kind, in)) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 int ToolError(const std::string& why)
 {
     std::fprintf(stderr, "Error: %s\n", why.c_str());

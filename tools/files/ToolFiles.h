@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@ inline bool WriteOutputFile(const std::string& path, const std::string& text, st
 {
     return WriteOutputFile(path, text.data(), text.size(), error);
 }
+
+// Walks a readable source text line by line: a '#' starts a comment, blank lines are skipped, and `parse` gets each
+// other line's first word and a stream of the rest. False, with "line N: cannot read \"<line>\"" in `error`, at the
+// first line `parse` refuses.
+bool ForEachSourceLine(const std::string& text,
+                       const std::function<bool(const std::string& kind, std::istringstream& rest)>& parse,
+                       std::string& error);
 
 // Prints "Error: <why>" on stderr and returns 1, the exit code of a failed run.
 int ToolError(const std::string& why);

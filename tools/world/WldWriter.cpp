@@ -3,6 +3,7 @@
 #include "engine/global/src/core/zkString.h"
 #include "global/src/world/WorldFileFormat.h"
 #include "tools/bundle/BundleWriter.h"
+#include "tools/files/ToolFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,48 +126,44 @@ std::vector<u8> WriteWorldFile(const WldFile& file)
 
 bool ParseWldText(const std::string& text, WldFile* pOut, std::string* pError)
 {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream in(line);
-        std::string kind;
-        if (!(in >> kind))
-            continue;
-        bool ok = false;
+    const auto parse = [&](const std::string& kind, std::istringstream& in) {
         if (kind == "object") {
             WldObject o;
-            ok = static_cast<bool>(in >> std::quoted(o.mName) >> o.mModel) &&
-                 Options(in, &o.mMatrix, &o.mCreationFlags, &o.mRenderLayer, &o.mRadius, nullptr);
+            const bool ok = static_cast<bool>(in >> std::quoted(o.mName) >> o.mModel) &&
+                            Options(in, &o.mMatrix, &o.mCreationFlags, &o.mRenderLayer, &o.mRadius, nullptr);
             pOut->mObjects.push_back(o);
-        } else if (kind == "light") {
+            return ok;
+        }
+        if (kind == "light") {
             WldLight l;
             f32 atten[2] = {};
-            ok = static_cast<bool>(in >> std::quoted(l.mName) >> l.mIntensity >> l.mColour[0] >> l.mColour[1] >> l.mColour[2]) &&
-                 Options(in, &l.mMatrix, &l.mEmitFlags, nullptr, nullptr, atten);
+            const bool ok = static_cast<bool>(in >> std::quoted(l.mName) >> l.mIntensity >> l.mColour[0] >>
+                                              l.mColour[1] >> l.mColour[2]) &&
+                            Options(in, &l.mMatrix, &l.mEmitFlags, nullptr, nullptr, atten);
             l.mAttenuationStart = atten[0];
             l.mAttenuationEnd = atten[1];
             pOut->mLights.push_back(l);
-        } else if (kind == "helper" || kind == "helper2") {
+            return ok;
+        }
+        if (kind == "helper" || kind == "helper2") {
             WldHelper h;
             h.mSecondForm = kind == "helper2";
-            ok = static_cast<bool>(in >> std::quoted(h.mName)) && Options(in, &h.mMatrix, nullptr, nullptr, nullptr, nullptr);
+            const bool ok = static_cast<bool>(in >> std::quoted(h.mName)) &&
+                            Options(in, &h.mMatrix, nullptr, nullptr, nullptr, nullptr);
             pOut->mHelpers.push_back(h);
-        } else if (kind == "physics") {
+            return ok;
+        }
+        if (kind == "physics") {
             std::string rest;
             std::getline(in, rest);
             std::vector<CphElement> one;
-            ok = ParseCphText(rest, &one, pError) && one.size() == 1;
-            if (ok)
-                pOut->mPhysics.push_back(one[0]);
+            std::string why;
+            if (!ParseCphText(rest, &one, &why) || one.size() != 1)
+                return false;
+            pOut->mPhysics.push_back(one[0]);
+            return true;
         }
-        if (!ok) {
-            *pError = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
-            return false;
-        }
-    }
-    return true;
+        return false;
+    };
+    return ForEachSourceLine(text, parse, *pError);
 }
