@@ -7,6 +7,8 @@
 #include "tools/gl/GltWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -219,6 +221,35 @@ const struct {
                      {"solidoffset", 20, 1}, {"fillmode", 21, 1}};
 
 const char* const kSlots[6] = {"diffuse", "detail", "shadow", "selfillum", "gloss", "bumplocal"};
+
+f32 ReadBEF32(const u8* p)
+{
+    const u32 bits = static_cast<u32>(p[0]) << 24 | static_cast<u32>(p[1]) << 16 | static_cast<u32>(p[2]) << 8 | p[3];
+    f32 f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The skin data that hangs a single-packet model whole on one bone (identity bone matrix, weight 1 each),
+// taken from the packet's own position and normal streams. '_' in the bone name stands for a space.
+std::vector<GlgChunk> SkinWholeOnBone(const GlgPacket& packet, std::string bone)
+{
+    std::replace(bone.begin(), bone.end(), '_', ' ');
+    const u32 id = zkStringLowerHash(bone.c_str());
+    const std::array<f32, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<std::array<f32, 3>> positions;
+    std::vector<std::array<s8, 4>> normals;
+    std::vector<std::pair<u16, u16>> pairs;
+    const std::vector<u8>& pos = packet.m_streams[0].m_data;
+    const std::vector<u8>& nrm = packet.m_streams[1].m_data;
+    for (size_t v = 0; (v + 1) * 12 <= pos.size() && (v + 1) * 3 <= nrm.size(); ++v) {
+        positions.push_back({ReadBEF32(&pos[v * 12]), ReadBEF32(&pos[v * 12 + 4]), ReadBEF32(&pos[v * 12 + 8])});
+        normals.push_back({static_cast<s8>(nrm[v * 3]), static_cast<s8>(nrm[v * 3 + 1]), static_cast<s8>(nrm[v * 3 + 2]), 0});
+        pairs.push_back({static_cast<u16>(v), 65535});
+    }
+    return {SkinBonesChunk({{id, identity}}), SkinBoneMapChunk({{id, 0}}), SkinVerticesChunk(positions, normals),
+            SkinPairsChunk(pairs)};
+}
 
 } // namespace
 
@@ -506,6 +537,13 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             if (!ParseObj(objText, &mesh, &why))
                 return *pError = where + w[1] + ": " + why, false;
             keepState(PacketFromMesh(mesh));
+        } else if (w[0] == "skin") {
+            if (w.size() != 2)
+                return *pError = where + "skin needs a BONE", false;
+            if (bundle.m_models.size() != 1 || model.m_packets.size() != 1 || packet.m_streams.size() < 2 ||
+                packet.m_streams[0].m_id != 0 || packet.m_streams[1].m_id != 1)
+                return *pError = where + "skin needs the file's only model with one packet of geometry", false;
+            bundle.m_skin = SkinWholeOnBone(packet, w[1]);
         } else if (w[0] == "program") {
             const size_t at = line.find("program") + 7;
             std::string name = line.substr(at);

@@ -24,6 +24,8 @@ bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pO
 //   sphere RADIUS SLICES STACKS | box X Y Z | quad WIDTH HEIGHT | obj FILE
 //   netgrid COLS ROWS WIDTH HEIGHT  a goal net: a grid in the y-z plane (y centred, z from 0 up), white, as one
 //                                   triangle strip, as the goal-net cloth reads it
+//   skin BONE                      the file's only model, of one packet with geometry, hangs whole on the
+//                                  skeleton bone BONE ('_' for a space): a skinned model
 //   program NAME                   (the rest of the line)
 //   texture SLOT NAME              SLOT: diffuse detail shadow selfillum gloss bumplocal
 //   raster FIELD VALUE             FIELD: depthtest depthwrite depthfunc alphatest alphatestref alphablend

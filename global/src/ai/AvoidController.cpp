@@ -248,7 +248,7 @@ bool AvoidController::CalcVorgathRepulsionVector(zkVector3& out)
         return false;
     const Push push = {7.0f, 7.0f, 2.0f, 10.0f, 3.0f, 3.0f};
     const float factor = m_pFielder->m_pBall != nullptr ? 3.0f * OffAvoidance() : 1.0f;
-    return AddPush(out, m_pFielder, villain->m_v3Position, villain->mv3Velocity, Radius() + villain->mfRadius, push,
+    return AddPush(out, m_pFielder, villain->mv3Position, villain->mv3Velocity, Radius() + villain->mfRadius, push,
                    factor, 10.0f);
 }
 

@@ -276,7 +276,7 @@ void cFielder::UpdateHeadTracking(float)
     case ACTION_RUNNING:
     case ACTION_RUNNING_WB: {
         const Snapjaw* snapjaw = SnapjawOut();
-        target = snapjaw != nullptr ? &snapjaw->m_v3Position : m_eActionState == ACTION_RUNNING ? ball : nullptr;
+        target = snapjaw != nullptr ? &snapjaw->mv3Position : m_eActionState == ACTION_RUNNING ? ball : nullptr;
         break;
     }
     case ACTION_WAIT:

@@ -124,8 +124,8 @@ cFielder* FindPowerupTarget(cFielder* thrower, Vorgath* villain)
             aim = thrower->m_pController->GetMovementStickDirection();
     } else if (villain != nullptr) {
         team = g_pTeams[zkRandom(2, &zkDefaultSeed)];
-        from = villain->m_v3Position;
-        aim = villain->m_aFacing;
+        from = villain->mv3Position;
+        aim = villain->maFacingDirection;
     }
     if (team == nullptr)
         return nullptr;
@@ -360,8 +360,8 @@ void PowerupBase::PreThrow(cFielder* thrower, Vorgath* villain)
         const bool left = anim == ANIM_THROW_POWERUP_LEFT || anim == ANIM_THROW_POWERUP_LEFT_BACK;
         position = thrower->GetJointPosition(left ? thrower->m_nLeftHandJointIndex : thrower->m_nRightHandJointIndex);
     } else if (villain != nullptr) {
-        const zkVector3 ahead = AheadOf(villain->m_aFacing, 2.5f);
-        position.Set(villain->m_v3Position.x + ahead.x, villain->m_v3Position.y + ahead.y, 1.2f);
+        const zkVector3 ahead = AheadOf(villain->maFacingDirection, 2.5f);
+        position.Set(villain->mv3Position.x + ahead.x, villain->mv3Position.y + ahead.y, 1.2f);
     }
     m_v3Position = position;
     if (m_pPhysicsObject != nullptr)
@@ -395,7 +395,7 @@ void PowerupBase::ThrowAt(cFielder* thrower, Vorgath* villain)
                                             nullptr);
     else
         velocity = AheadOf(thrower != nullptr ? thrower->m_aActualFacingDirection
-                                              : villain != nullptr ? villain->m_aFacing : 0,
+                                              : villain != nullptr ? villain->maFacingDirection : 0,
                            speed);
     SetBodyVelocity(*this, velocity);
 }
@@ -425,7 +425,7 @@ void Fusebug::ThrowAt(cFielder* thrower, Vorgath* villain)
         velocity.z = t > 0.0f ? std::min(-0.5f * gravity * t, maxZ) : maxZ;
     } else {
         velocity = AheadOf(thrower != nullptr ? thrower->m_aActualFacingDirection
-                                              : villain != nullptr ? villain->m_aFacing : 0,
+                                              : villain != nullptr ? villain->maFacingDirection : 0,
                            speed);
         velocity.z = maxZ;
     }

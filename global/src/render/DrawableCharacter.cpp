@@ -165,8 +165,8 @@ void DrawableCharacter::Grab(SkinAnimatedMovableNPC* h)
     }
     if (h->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_VORGATH)
         mVorgath = static_cast<Vorgath*>(h);
-    mPosition = h->m_v3Position;
-    mFacingDirection = h->m_aFacing;
+    mPosition = h->mv3Position;
+    mFacingDirection = h->maFacingDirection;
     mHeadSpin = AngleOf(h->GetHeadSpin());
     mHeadTilt = AngleOf(h->GetHeadTilt());
     mPoseTree = h->mpPoseTree;

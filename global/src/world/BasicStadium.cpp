@@ -79,21 +79,6 @@ u32 EffectTerrainHash(eTerrain terrain)
 
 } // namespace
 
-void NPCManager::UpdateAINPCs(float dt)
-{
-    zkCallTrace::Record("NPCManager::UpdateAINPCs", dt);
-}
-
-void NPCManager::UpdateNPCs(float dt)
-{
-    zkCallTrace::Record("NPCManager::UpdateNPCs", dt);
-}
-
-void NPCManager::RenderNPCs()
-{
-    zkCallTrace::Record("NPCManager::RenderNPCs");
-}
-
 BasicStadium::BasicStadium(const char* levelName) : World(levelName)
 {
     pBasicStadiumInstance = this;

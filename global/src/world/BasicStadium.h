@@ -1,31 +1,14 @@
 // The stadium of a match: the concrete world that loads a stadium's geometry, the ball, power-up and trophy
 // models and the world file, sets up goals, field, terrain, planar shadows and camera flashes, turns the skybox
-// and the clouds, and keeps the goal light switch. Also the stadium's non-player characters (stand-in).
+// and the clouds, and keeps the goal light switch; it owns the stadium's non-player characters.
 #pragma once
 
-#include "global/src/world/StadiumCharacters.h"
+#include "global/src/world/NPCManager.h"
 #include "global/src/world/WorldManager.h"
 
 #include <vector>
 
 struct EventHandler;
-
-class NPCManager {
-public:
-    // One fixed step of the stadium characters.
-    void UpdateAINPCs(float dt);
-    // A frame of the characters' animation and their drawing. (Stand-in: recorded.)
-    void UpdateNPCs(float dt);
-    void RenderNPCs();
-    // The stadium's villain and chained biter; either may be absent (null). (Stand-in: tests switch them on.)
-    Vorgath* GetVorgath() { return mbHasVorgath ? &mVorgath : nullptr; }
-    Snapjaw* GetSnapjaw() { return mbHasSnapjaw ? &mSnapjaw : nullptr; }
-
-    bool mbHasVorgath = false;
-    bool mbHasSnapjaw = false;
-    Vorgath mVorgath;
-    Snapjaw mSnapjaw;
-};
 
 class BasicStadium : public World {
 public:

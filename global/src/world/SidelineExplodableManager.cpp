@@ -47,3 +47,8 @@ ExplosionFragment* SidelineExplodableManager::GetFragmentFromHandle(unsigned sho
 {
     return handle < kNumFragments ? spFragments[handle] : nullptr;
 }
+
+void CreateAnimatedModelExplodable(AnimatedModelExplodableCategory category, SkinAnimatedNPC*)
+{
+    zkCallTrace::Record("CreateAnimatedModelExplodable", static_cast<float>(category));
+}

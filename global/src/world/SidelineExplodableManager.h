@@ -6,6 +6,18 @@
 
 #include <vector>
 
+class SkinAnimatedNPC;
+
+enum AnimatedModelExplodableCategory : s32 {
+    EXPLODABLE_CAMERAGUY = 0,
+    EXPLODABLE_STANDUPCAMERA = 1,
+    NUM_ANIMATED_MODEL_EXPLODABLE_CATEGORIES = 2
+};
+
+// Makes the explodable that can blow the camera operator `npc` apart; it registers itself with the sideline
+// explodables (the caller keeps no pointer). (Stand-in: recorded with the category.)
+void CreateAnimatedModelExplodable(AnimatedModelExplodableCategory category, SkinAnimatedNPC* npc);
+
 // One flying piece of a blown-up explodable.
 struct ExplosionFragment {
     // The last second of a piece's life is its fade-out.

@@ -1,49 +1,30 @@
-// Stadium characters stand-in.
+// The hazards' making: both wait hidden at home on their idle clip, owning their trigger spheres.
 #include "global/src/world/StadiumCharacters.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/sanim/SHierarchy.h"
+#include "global/src/physics/PhysicsPowerup.h"
 
-void Vorgath::ActionHide()
+const zkVector3 Vorgath::gv3VorgathHomePosition = {{{0.0f, 100.0f, -10.0f}}};
+const zkVector3 Snapjaw::gv3HomePosition = {{{0.0f, 0.0f, -10.0f}}};
+
+Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle)
+    : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
-    zkCallTrace::Record("Vorgath::ActionHide");
-    mState = VORGATH_STATE_HIDDEN;
+    sphere.mpAINPC = this;
+    mfRadius = sphere.GetRadius();
+    mnHeadJointIndex = skeleton.GetNodeIndexByID(zkStringLowerHash("bip01 head"));
+    mLastHeadMatrix.SetIdentity();
+    SetAnimState(idle, 0.0f, PM_CYCLIC);
+    SetPosition(gv3VorgathHomePosition);
+    mbIsVisible = false;
 }
 
-void Vorgath::ActionInit()
+Snapjaw::Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle)
+    : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
-    zkCallTrace::Record("Vorgath::ActionInit");
-    mState = VORGATH_STATE_ATTACKING;
-}
-
-void Vorgath::SetTiltParameters(float tilt)
-{
-    zkCallTrace::Record("Vorgath::SetTiltParameters", tilt);
-    mfTilt = tilt;
-}
-
-void Vorgath::PlayRandomCharDialogue(CharDialogueType type, float)
-{
-    zkCallTrace::Record("Vorgath::PlayRandomCharDialogue", static_cast<float>(type));
-}
-
-void Vorgath::FindTarget()
-{
-    zkCallTrace::Record("Vorgath::FindTarget");
-}
-
-void Snapjaw::Hide()
-{
-    zkCallTrace::Record("Snapjaw::Hide");
-    mbHidden = true;
-}
-
-void Snapjaw::FindTarget(cTeam*)
-{
-    zkCallTrace::Record("Snapjaw::FindTarget");
-}
-
-void SkinAnimatedNPC::RenderFromReplay(const cPoseAccumulator&)
-{
-    if (mbIsVisible)
-        zkCallTrace::Record("SkinAnimatedNPC::RenderFromReplay", static_cast<float>(mType));
+    sphere.mpAINPC = this;
+    SetAnimState(idle, 0.0f, PM_CYCLIC);
+    SetPosition(gv3HomePosition);
+    mbIsVisible = false;
 }

@@ -1,54 +1,34 @@
-// The stadium's own characters: the villain who attacks the field and the chained biter. (Stand-in until the
-// stadium characters land: their calls are recorded on the call trace and change only the state below.)
+// The two field hazards: the villain who attacks the field and the chained biter. The NPC manager makes them in
+// every match, hidden at home. (Their behaviour is still a stand-in, in HazardsPending.cpp: those calls are
+// recorded on the call trace and change only the state below.)
 #pragma once
 
-#include "engine/global/src/math/math.h"
+#include "engine/global/src/loader/inventory.h"
 #include "global/src/audio/SoundIDs.h"
+#include "global/src/world/SkinAnimatedNPC.h"
 
 class cFielder;
-class cPoseAccumulator;
-class cPoseNode;
+class cSAnim;
 class cTeam;
-
-enum SkinAnimatedNPC_Type : s32 { SkinAnimatedNPC_SNAPJAW = 3, SkinAnimatedNPC_VORGATH = 4 };
-
-// A skinned, animated stadium character.
-class SkinAnimatedNPC {
-public:
-    explicit SkinAnimatedNPC(SkinAnimatedNPC_Type type) : mType(type) {}
-    virtual ~SkinAnimatedNPC() {}
-    SkinAnimatedNPC_Type GetSkinAnimatedNPC_Type() const { return mType; }
-
-    zkVector3 m_v3Position = {};
-    u16 m_aFacing = 0; // 16-bit angle
-
-    // What the render snapshot copies of the character each step and draws it from.
-    cPoseAccumulator* mpPoseAccumulator = nullptr; // the posed skeleton, or null without one
-    cPoseNode* mpPoseTree = nullptr;
-    bool mbIsVisible = true;
-    int mnHeadJointIndex = -1;
-    // Head turn as 16-bit angles held in floats.
-    virtual float GetHeadSpin() const { return 0.0f; }
-    virtual float GetHeadTilt() const { return 0.0f; }
-    // Draws the character in `pose` when it is visible. (Stand-in: recorded.)
-    void RenderFromReplay(const cPoseAccumulator& pose);
-
-private:
-    SkinAnimatedNPC_Type mType;
-};
-
-// A stadium character that walks the field (the two hazards).
-class SkinAnimatedMovableNPC : public SkinAnimatedNPC {
-public:
-    using SkinAnimatedNPC::SkinAnimatedNPC;
-};
+class PhysicsObject;
 
 enum eVorgathState : s32 { VORGATH_STATE_HIDDEN = 0, VORGATH_STATE_ATTACKING = 1 };
 
 // The villain.
 class Vorgath : public SkinAnimatedMovableNPC {
 public:
-    Vorgath() : SkinAnimatedMovableNPC(SkinAnimatedNPC_VORGATH) {}
+    // Where he waits while hidden: far outside the field and below the ground.
+    static const zkVector3 gv3VorgathHomePosition;
+
+    // On his skeleton and model (-1: none, he then draws nothing), taking over `sphere` (whose owner he becomes);
+    // plays `idle` and waits hidden at home.
+    Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle);
+
+    SkinAnimatedNPC_Type GetSkinAnimatedNPC_Type() const override { return SkinAnimatedNPC_VORGATH; }
+    void Move(float dt) override;
+    // His sphere's trigger callback.
+    static void CollisionCallback(PhysicsObject* ownBody, PhysicsObject* other, const zkVector3& position);
+
     // Hides at once.
     void ActionHide();
     // Starts an attack (the stand-in always can).
@@ -60,17 +40,27 @@ public:
     void PlayRandomCharDialogue(CharDialogueType type, float volume);
 
     eVorgathState mState = VORGATH_STATE_HIDDEN;
-    zkVector3 mv3Velocity = {};
     float mfRadius = 1.0f; // its physics sphere's
     cFielder* mpTarget = nullptr;
     float mfTilt = 0.0f; // the last tilt set
     zkMatrix4 mLastHeadMatrix = {}; // the head joint's untracked matrix of the last drawing
+    int mnHeadJointIndex = -1;      // the node of "bip01 head", -1 when the skeleton has none
 };
 
 // The chained biter.
 class Snapjaw : public SkinAnimatedMovableNPC {
 public:
-    Snapjaw() : SkinAnimatedMovableNPC(SkinAnimatedNPC_SNAPJAW) {}
+    // Where it waits while hidden: below the field.
+    static const zkVector3 gv3HomePosition;
+
+    // On its skeleton and model, taking over `sphere`; plays `idle` and waits hidden at home.
+    Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle);
+
+    SkinAnimatedNPC_Type GetSkinAnimatedNPC_Type() const override { return SkinAnimatedNPC_SNAPJAW; }
+    void Move(float dt) override;
+    // Its sphere's trigger callback.
+    static void CollisionCallback(PhysicsObject* ownBody, PhysicsObject* other, const zkVector3& position);
+
     // True while it is not on the field.
     bool IsHidden() const { return mbHidden; }
     void Hide();

@@ -1,10 +1,11 @@
 // The world loader and the stadium table (the graphics loader is in GraphicsLoader.cpp), and the characters'
-// loader stand-in. Each completes at once.
+// loader. Each completes at once.
 #include "global/src/world/WorldLoaders.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/os/OS.h"
 
@@ -77,5 +78,12 @@ void WorldLoader::ResetStadiumTerrains()
 bool NPCLoader::StartLoad(LoadingManager*)
 {
     zkCallTrace::Record("TheNPCLoader");
+    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
+    if (stadium == nullptr) {
+        zkPrintf("Error: no stadium to place its characters in\n");
+        return true;
+    }
+    delete stadium->mpNPCManager;
+    stadium->mpNPCManager = new NPCManager;
     return true;
 }

@@ -35,7 +35,8 @@ public:
     static void ResetStadiumTerrains();
 };
 
-// The stadium's non-player characters.
+// The stadium's non-player characters: makes the current stadium's NPC manager (after the world, its helpers, the
+// collision space and the match's tuning exist).
 class NPCLoader : public Loader {
 public:
     bool StartLoad(LoadingManager* manager) override;

@@ -9,6 +9,7 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
 #include "tests/global/src/ai/PlayerFixture.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <memory>
 
@@ -313,10 +314,9 @@ TEST_F(cFielderFrame, AFrozenFielderIsHeldWhereItStood)
 TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
 {
     BasicStadium stadium("Arena");
-    stadium.mpNPCManager = new NPCManager;
-    NPCManager& npcs = *stadium.mpNPCManager;
-    npcs.mbHasSnapjaw = true;
-    npcs.mSnapjaw.m_v3Position = V(5, 5);
+    stadium.mpNPCManager = MakeTestNPCManager();
+    Snapjaw& snapjaw = *stadium.mpNPCManager->GetSnapjaw();
+    snapjaw.mv3Position = V(5, 5);
     g_pBall->m_v3Position = V(1, 2);
     mGame.m_pScorer = &F(1, 2);
     cFielder& f = F(0, 1);
@@ -335,12 +335,12 @@ TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
     };
     for (const auto& c : cases) {
         f.m_eActionState = c.action;
-        npcs.mSnapjaw.mbHidden = !c.snapjawOut;
+        snapjaw.mbHidden = !c.snapjawOut;
         mGame.m_pScorer = c.scorer ? &F(1, 2) : nullptr;
         f.m_pHeadTrack->m_v3OOI = V(-1, -1);
         f.UpdateHeadTracking(kStep);
         const zkVector3 want = c.want == kBall      ? g_pBall->m_v3Position
-                               : c.want == kSnapjaw ? npcs.mSnapjaw.m_v3Position
+                               : c.want == kSnapjaw ? snapjaw.mv3Position
                                : c.want == kScorer  ? F(1, 2).m_v3Position
                                                     : V(-1, -1);
         EXPECT_EQ(c.want != kOff, f.m_pHeadTrack->m_bTrackOOI) << c.action;

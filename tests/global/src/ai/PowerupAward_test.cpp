@@ -18,6 +18,7 @@
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,10 @@ protected:
     {
         WorldManager::s_World = &mWorld;
         if (mWorld.mpNPCManager == nullptr)
-            mWorld.mpNPCManager = new NPCManager;
+            mWorld.mpNPCManager = MakeTestNPCManager();
         NPCManager* npcs = mWorld.mpNPCManager;
-        npcs->mbHasSnapjaw = npcs->mbHasVorgath = true;
-        npcs->mSnapjaw.mbHidden = !biterOut;
-        npcs->mVorgath.mState = villainOut ? VORGATH_STATE_ATTACKING : VORGATH_STATE_HIDDEN;
+        npcs->GetSnapjaw()->mbHidden = !biterOut;
+        npcs->GetVorgath()->mState = villainOut ? VORGATH_STATE_ATTACKING : VORGATH_STATE_HIDDEN;
     }
     BasicStadium mWorld{"Arena"};
 };

@@ -12,8 +12,11 @@
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -289,9 +292,10 @@ TEST_F(PowerupThrowTest, AFullTableMakesNothingButStillPostsTheThrowEvent)
     EXPECT_EQ(1, std::count(mPowerupEvents.mIds.begin(), mPowerupEvents.mIds.end(), u32(GE_POWERUP_USED)));
     // The villain's throw posts nothing.
     DestroyAllPowerups();
-    Vorgath villain;
+    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    Vorgath& villain = *npcs->GetVorgath();
     villain.mpTarget = &mFielders[3];
-    villain.m_v3Position = V3(0, -10, 0);
+    villain.mv3Position = V3(0, -10, 0);
     PowerupCreateAndThrow(nullptr, POWERUP_RED_PUCK, 1, &villain);
     ASSERT_EQ(1, CountLivePowerups());
     PowerupBase* puck = LiveObjects()[0];

@@ -5,8 +5,10 @@
 
 #include "global/src/world/StadiumCharacters.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -220,10 +222,10 @@ TEST_F(PhysicsPowerupTest, ALooseBallBouncesOffAStadiumCharacterAndStopsCurving)
 {
     s_npcTriggers.clear();
     for (SkinAnimatedNPC_Type type : {SkinAnimatedNPC_VORGATH, SkinAnimatedNPC_SNAPJAW}) {
-        Vorgath villain;
-        Snapjaw biter;
+        std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
         PhysicsNPC npc(1.0f);
-        npc.mpAINPC = type == SkinAnimatedNPC_VORGATH ? static_cast<SkinAnimatedNPC*>(&villain) : &biter;
+        npc.mpAINPC = type == SkinAnimatedNPC_VORGATH ? static_cast<SkinAnimatedNPC*>(npcs->GetVorgath())
+                                                      : npcs->GetSnapjaw();
         npc.SetCallbackFunction(RecordNPCTrigger);
         g_pBall->mbCanDamage = true;
         mpBody->m_bUseMagnusEffect = true;
@@ -244,10 +246,11 @@ TEST_F(PhysicsPowerupTest, ALooseBallBouncesOffAStadiumCharacterAndStopsCurving)
 
 TEST_F(PhysicsPowerupTest, TheChainedBiterOnlyBitesTheTeamItChases)
 {
-    Snapjaw biter;
+    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    Snapjaw& biter = *npcs->GetSnapjaw();
     biter.mpTarget = &mFielders[2]; // chasing the away team
-    Vorgath villain;
-    for (SkinAnimatedNPC* owner : {static_cast<SkinAnimatedNPC*>(&biter), static_cast<SkinAnimatedNPC*>(&villain)}) {
+    Vorgath* villain = npcs->GetVorgath();
+    for (SkinAnimatedNPC* owner : {static_cast<SkinAnimatedNPC*>(&biter), static_cast<SkinAnimatedNPC*>(villain)}) {
         s_npcTriggers.clear();
         PhysicsNPC npc(1.0f);
         npc.mpAINPC = owner;

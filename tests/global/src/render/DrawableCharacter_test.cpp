@@ -18,11 +18,13 @@
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -192,7 +194,9 @@ TEST_F(DrawableCharacterTest, TheHeadTurnsOnlyWhileTheDrawablesMatricesAreBuilt)
     EXPECT_NEAR(straight.m33, d.mPoseAccumulator->GetNodeMatrix(kHead)->m33, 1e-5f);
 
     // The villain keeps the untracked head matrix.
-    Vorgath villain;
+    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    Vorgath& villain = *npcs->GetVorgath();
+    cPoseAccumulator* own = villain.mpPoseAccumulator;
     villain.mpPoseAccumulator = new cPoseAccumulator(*c.m_pPoseAccumulator);
     villain.mnHeadJointIndex = kHead;
     DrawableCharacter v;
@@ -203,6 +207,7 @@ TEST_F(DrawableCharacterTest, TheHeadTurnsOnlyWhileTheDrawablesMatricesAreBuilt)
     EXPECT_NEAR(straight.m22, villain.mLastHeadMatrix.m22, 1e-5f);
     EXPECT_FLOAT_EQ(turned.m22, v.mPoseAccumulator->GetNodeMatrix(kHead)->m22);
     delete villain.mpPoseAccumulator;
+    villain.mpPoseAccumulator = own;
 }
 
 TEST_F(DrawableCharacterTest, AnAbsentOrHiddenHazardGrabsInvisibleAndDrawsNothing)
@@ -211,7 +216,8 @@ TEST_F(DrawableCharacterTest, AnAbsentOrHiddenHazardGrabsInvisibleAndDrawsNothin
     DrawableCharacter d;
     d.Grab(nullptr);
     EXPECT_FALSE(d.mVisible);
-    Snapjaw biter;
+    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    Snapjaw& biter = *npcs->GetSnapjaw();
     biter.mbIsVisible = false;
     d.Grab(&biter);
     EXPECT_FALSE(d.mVisible);

@@ -17,6 +17,7 @@
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
             g_pCharacters[i] = mCharacters[i].get();
         }
         mStadium = std::make_unique<BasicStadium>("");
-        mStadium->mpNPCManager = new NPCManager;
+        mStadium->mpNPCManager = new NPCManager(NPCManager::Empty{});
         for (RenderSnapshot* s : {&a, &b, &out})
             s->Initialize();
     }
@@ -69,7 +70,8 @@ protected:
 TEST_F(RenderSnapshotTest, ASnapshotNeverGrabbedDrawsNothing)
 {
     ScopedCallTrace trace;
-    NPCs().mbHasVorgath = true;
+    AddTestHazards(NPCs());
+    NPCs().GetVorgath()->mbIsVisible = true;
     SidelineExplodableManager::sMainModelVisible = {1};
     a.mCameraUp = {{{1.0f, 0.0f, 0.0f}}};
     a.Render(0.02f);
@@ -95,8 +97,9 @@ TEST_F(RenderSnapshotTest, TheFollowableListHoldsTheBallTheCharactersThenVisible
     EXPECT_EQ(0.0f, a.GetPositionForDrawableObject(13).x);
 
     // Only the villain on the field.
-    NPCs().mbHasVorgath = true;
-    NPCs().mVorgath.m_v3Position = {-5.0f, 0.0f, 0.0f};
+    AddTestHazards(NPCs());
+    NPCs().GetVorgath()->mbIsVisible = true; // hidden, the snapjaw is left out
+    NPCs().GetVorgath()->mv3Position = {-5.0f, 0.0f, 0.0f};
     a.Grab();
     a.mPowerups[17].mVisible = true;
     a.mPowerups[17].mPosition = {17.0f, 0.0f, 0.0f};

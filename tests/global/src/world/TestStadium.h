@@ -1,5 +1,5 @@
 // A stadium made without files for the tests of its callers: the drawables the match looks up (the ball, the
-// power-up masters, the two goal nets) as empty models, its characters, goals of the default disc's size,
+// power-up masters, the two goal nets) as empty models, an NPC manager without characters, goals of the default disc's size,
 // power-ups set up.
 #pragma once
 
@@ -17,7 +17,7 @@ inline BasicStadium* LoadTestStadium(const char* level = "")
 {
     auto* stadium = new BasicStadium(level);
     WorldManager::AdoptWorld(stadium);
-    stadium->mpNPCManager = new NPCManager; // as the characters' loader gives it
+    stadium->mpNPCManager = new NPCManager(NPCManager::Empty{}); // no characters; AddTestHazards adds the two
     const std::string base = stadium->m_szBaseName;
     for (const std::string& name : {std::string("gameplay/ball"), std::string("gameplay/greenpuck"),
                                     std::string("gameplay/redpuck"), std::string("gameplay/spikepuck"),

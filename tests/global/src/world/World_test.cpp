@@ -4,6 +4,7 @@
 #include "global/src/world/DrawableObject.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/global/src/world/TestNPCs.h"
 #include "tests/global/src/world/TestStadium.h"
 
 #include "engine/global/src/core/zkString.h"
@@ -57,7 +58,7 @@ TEST_F(WorldTest, VillainAndBiterAreOptional)
     ASSERT_NE(nullptr, npcs);
     EXPECT_EQ(nullptr, npcs->GetVorgath());
     EXPECT_EQ(nullptr, npcs->GetSnapjaw());
-    npcs->mbHasVorgath = npcs->mbHasSnapjaw = true;
+    AddTestHazards(*npcs);
     ASSERT_NE(nullptr, npcs->GetVorgath());
     EXPECT_EQ(SkinAnimatedNPC_VORGATH, npcs->GetVorgath()->GetSkinAnimatedNPC_Type());
     EXPECT_EQ(SkinAnimatedNPC_SNAPJAW, npcs->GetSnapjaw()->GetSkinAnimatedNPC_Type());
@@ -66,7 +67,6 @@ TEST_F(WorldTest, VillainAndBiterAreOptional)
     npcs->GetVorgath()->ActionHide();
     EXPECT_EQ(VORGATH_STATE_HIDDEN, npcs->GetVorgath()->mState);
     EXPECT_TRUE(npcs->GetSnapjaw()->IsHidden());
-    npcs->mbHasVorgath = npcs->mbHasSnapjaw = false;
 }
 
 } // namespace
