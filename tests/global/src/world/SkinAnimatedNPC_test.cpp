@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/GLSkinMesh.h"
+#include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glModel.h"
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
@@ -205,6 +206,7 @@ protected:
     }
     void TearDown() override
     {
+        mWorld.m_pShadowLight = nullptr;
         WorldManager::s_World = nullptr;
         DVDSetRoot("data");
         SkinAnimatedNPCTest::TearDown();
@@ -236,6 +238,37 @@ TEST_F(SkinAnimatedNPCDrawTest, PacketsGetTheIntensityBlockTheObjectRampAndSpecu
         EXPECT_EQ(0, source.state.texconfig & GLTT_BumpLocal_bit) << "the model itself is left alone";
         source.state.texconfig &= static_cast<u8>(~GLTT_Gloss_bit);
     }
+}
+
+TEST_F(SkinAnimatedNPCDrawTest, ShadowsAreFlattenedCopiesUnderIdentityOrTheGivenWorldMatrix)
+{
+    LightObject light;
+    light.m_worldPosition = V(0, 0, 10); // straight above: the shadow is the model flattened onto the ground
+    mWorld.m_pShadowLight = &light;
+    SkinAnimatedNPC npc(*mpSkeleton, mModelID);
+    npc.SetAnimState(Clip("still"), 0.0f, PM_CYCLIC);
+    npc.Update(0.02f);
+    npc.mWorldMatrix.SetTranslation(V(5, 6, 7));
+    const auto flattenedTranslation = [] {
+        const std::vector<const glModelPacket*> packets = ViewPackets(GLV_CoPlanar0);
+        EXPECT_EQ(1u, packets.size());
+        zkMatrix4 m;
+        glGetMatrix(packets.empty() ? 0 : packets.back()->state.matrix, m);
+        EXPECT_EQ(0.0f, m.m33) << "flat";
+        return m.GetTranslation();
+    };
+    // The posed mesh's own shadow: its packets carry the pose, so the matrix is the identity (not the world's).
+    npc.Render();
+    zkVector3 t = flattenedTranslation();
+    EXPECT_EQ(0.0f, t.x);
+    EXPECT_EQ(0.0f, t.y);
+    gl_ViewReset();
+    // Another model's shadow under a whole world matrix.
+    npc.DrawShadow(npc.mpLastModel, npc.mWorldMatrix);
+    t = flattenedTranslation();
+    EXPECT_EQ(5.0f, t.x);
+    EXPECT_EQ(6.0f, t.y);
+    EXPECT_EQ(0.0f, t.z);
 }
 
 } // namespace
