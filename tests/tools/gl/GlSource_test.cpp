@@ -105,7 +105,11 @@ TEST_F(GlSourceTest, ModelSourcesTakeGeneratorsObjAndState)
     EXPECT_EQ(10000u, sphere.m_positions.size());
 
     const char* bad[] = {"packet\n", "model a\nsphere 1 8 8\n", "model a\npacket\nraster alphablend 9\n",
-                         "model a\npacket\ntexture nowhere x\n", "model a\npacket\n", "model a\npacket\ncone 1\n"};
+                         "model a\npacket\ntexture nowhere x\n", "model a\npacket\n", "model a\npacket\ncone 1\n",
+                         // A skin needs one bone and the file's only model, of one packet with geometry.
+                         "model a\npacket\nskin bip01\n", "model a\npacket\nbox 1 1 1\nskin\n",
+                         "model a\npacket\nbox 1 1 1\npacket\nbox 1 1 1\nskin bip01\n",
+                         "model a\npacket\nbox 1 1 1\nmodel b\npacket\nbox 1 1 1\nskin bip01\n"};
     for (const char* text : bad) {
         EXPECT_FALSE(BuildModelFileFromSource(Write("bad.glg.txt", text), &bytes, &error)) << text;
         EXPECT_FALSE(error.empty());
