@@ -244,7 +244,8 @@ std::vector<GlgChunk> SkinWholeOnBone(const GlgPacket& packet, std::string bone)
     const std::vector<u8>& nrm = packet.m_streams[1].m_data;
     for (size_t v = 0; (v + 1) * 12 <= pos.size() && (v + 1) * 3 <= nrm.size(); ++v) {
         positions.push_back({ReadBEF32(&pos[v * 12]), ReadBEF32(&pos[v * 12 + 4]), ReadBEF32(&pos[v * 12 + 8])});
-        normals.push_back({static_cast<s8>(nrm[v * 3]), static_cast<s8>(nrm[v * 3 + 1]), static_cast<s8>(nrm[v * 3 + 2]), 0});
+        const auto n = [&](size_t k) { return static_cast<s8>(nrm[v * 3 + k]); };
+        normals.push_back({n(0), n(1), n(2), 0});
         pairs.push_back({static_cast<u16>(v), 65535});
     }
     return {SkinBonesChunk({{id, identity}}), SkinBoneMapChunk({{id, 0}}), SkinVerticesChunk(positions, normals),

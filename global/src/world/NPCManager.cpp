@@ -160,11 +160,7 @@ void NPCManager::BindNPCTemplate(int row, int modelID, void* pHierarchy, u32 hie
 
 cSAnim* NPCManager::FindClip(const char* name) const
 {
-    const u32 hash = zkStringHash(name);
-    for (ListEntry<cSAnim*>* e = mpInventorySAnim->m_lItemList.m_Head; e != nullptr; e = e->next)
-        if (e->entry->GetHashID() == hash)
-            return e->entry;
-    return nullptr;
+    return FindNPCClip(mpInventorySAnim, name);
 }
 
 bool NPCManager::RowReady(int row, const char* idle, cSHierarchy** ppSkeleton, cSAnim** ppIdle) const
@@ -227,17 +223,17 @@ void NPCManager::CreateHazards()
     cSAnim* idle = nullptr;
 
     CreateNPCTemplate(NPC_TEMPLATE_SNAPJAW, true);
-    if (mpSnapjaw == nullptr && RowReady(NPC_TEMPLATE_SNAPJAW, "chain_idle", &skeleton, &idle)) {
+    if (mpSnapjaw == nullptr && RowReady(NPC_TEMPLATE_SNAPJAW, Snapjaw::kIdleClip, &skeleton, &idle)) {
         auto* sphere = new PhysicsNPC(tweaks != nullptr ? tweaks->fSnapjawRadius : kDefaultSnapjawRadius);
-        mpSnapjaw = new Snapjaw(*skeleton, mNPCTemplate[NPC_TEMPLATE_SNAPJAW].modelID, *sphere, *idle);
+        mpSnapjaw = new Snapjaw(*skeleton, mNPCTemplate[NPC_TEMPLATE_SNAPJAW].modelID, *sphere, mpInventorySAnim);
         sphere->SetCallbackFunction(Snapjaw::CollisionCallback);
     }
 
     // In the lessons the villain runs (he can be asked to act) but has no model and draws nothing.
     CreateNPCTemplate(NPC_TEMPLATE_VORGATH, !InLessons());
-    if (mpVorgath == nullptr && RowReady(NPC_TEMPLATE_VORGATH, "vorgath_idle", &skeleton, &idle)) {
+    if (mpVorgath == nullptr && RowReady(NPC_TEMPLATE_VORGATH, Vorgath::kIdleClip, &skeleton, &idle)) {
         auto* sphere = new PhysicsNPC(tweaks != nullptr ? tweaks->fVorgathRadius : kDefaultVorgathRadius);
-        mpVorgath = new Vorgath(*skeleton, mNPCTemplate[NPC_TEMPLATE_VORGATH].modelID, *sphere, *idle);
+        mpVorgath = new Vorgath(*skeleton, mNPCTemplate[NPC_TEMPLATE_VORGATH].modelID, *sphere, mpInventorySAnim);
         sphere->SetCallbackFunction(Vorgath::CollisionCallback);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConvert.h"
+#include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/GLSkinMesh.h"
 #include "engine/global/src/gl/glModel.h"
@@ -11,6 +12,7 @@
 #include "engine/global/src/gl/glView.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/PoseNodes.h"
+#include "engine/global/src/sanim/SAnim.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/DrawableObject.h"
@@ -28,6 +30,17 @@ zkMatrix4 Identity()
 }
 
 } // namespace
+
+cSAnim* FindNPCClip(const cInventory<cSAnim>* clips, const char* name)
+{
+    if (clips == nullptr)
+        return nullptr;
+    const u32 hash = zkStringHash(name);
+    for (const ListEntry<cSAnim*>* e = clips->m_lItemList.m_Head; e != nullptr; e = e->next)
+        if (e->entry->GetHashID() == hash)
+            return e->entry;
+    return nullptr;
+}
 
 SkinAnimatedNPC::SkinAnimatedNPC(cSHierarchy& skeleton, int modelID)
 {

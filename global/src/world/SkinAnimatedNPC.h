@@ -3,6 +3,7 @@
 // (SkinAnimatedMovableNPC). The NPC manager makes and owns them; skeletons and clips stay in its inventories.
 #pragma once
 
+#include "engine/global/src/loader/inventory.h"
 #include "engine/global/src/math/math.h"
 #include "engine/global/src/sanim/SAnimController.h"
 
@@ -22,6 +23,9 @@ enum SkinAnimatedNPC_Type : s32 {
     SkinAnimatedNPC_VORGATH = 4,
     NUM_SkinAnimatedNPC_TYPES = 5
 };
+
+// The newest clip of that name (case-sensitive hash) in `clips`; null when none (or no inventory).
+cSAnim* FindNPCClip(const cInventory<cSAnim>* clips, const char* name);
 
 class SkinAnimatedNPC {
 public:

@@ -8,23 +8,33 @@
 const zkVector3 Vorgath::gv3VorgathHomePosition = {{{0.0f, 100.0f, -10.0f}}};
 const zkVector3 Snapjaw::gv3HomePosition = {{{0.0f, 0.0f, -10.0f}}};
 
-Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle)
+namespace {
+
+void PlayIdle(SkinAnimatedNPC& npc, cInventory<cSAnim>* clips, const char* name)
+{
+    if (cSAnim* idle = FindNPCClip(clips, name))
+        npc.SetAnimState(*idle, 0.0f, PM_CYCLIC);
+}
+
+} // namespace
+
+Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInventory<cSAnim>* clips)
     : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
     sphere.mpAINPC = this;
     mfRadius = sphere.GetRadius();
     mnHeadJointIndex = skeleton.GetNodeIndexByID(zkStringLowerHash("bip01 head"));
     mLastHeadMatrix.SetIdentity();
-    SetAnimState(idle, 0.0f, PM_CYCLIC);
+    PlayIdle(*this, clips, kIdleClip);
     SetPosition(gv3VorgathHomePosition);
     mbIsVisible = false;
 }
 
-Snapjaw::Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle)
+Snapjaw::Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInventory<cSAnim>* clips)
     : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
     sphere.mpAINPC = this;
-    SetAnimState(idle, 0.0f, PM_CYCLIC);
+    PlayIdle(*this, clips, kIdleClip);
     SetPosition(gv3HomePosition);
     mbIsVisible = false;
 }

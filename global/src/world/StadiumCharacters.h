@@ -20,9 +20,12 @@ public:
     // Where he waits while hidden: far outside the field and below the ground.
     static const zkVector3 gv3VorgathHomePosition;
 
+    // Idle clip; the manager makes him only when `clips` holds it.
+    static constexpr const char* kIdleClip = "vorgath_idle";
+
     // On his skeleton and model (-1: none, he then draws nothing), taking over `sphere` (whose owner he becomes);
-    // plays `idle` and waits hidden at home.
-    Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle);
+    // plays his idle clip from `clips` and waits hidden at home.
+    Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInventory<cSAnim>* clips);
 
     SkinAnimatedNPC_Type GetSkinAnimatedNPC_Type() const override { return SkinAnimatedNPC_VORGATH; }
     void Move(float dt) override;
@@ -53,8 +56,10 @@ public:
     // Where it waits while hidden: below the field.
     static const zkVector3 gv3HomePosition;
 
-    // On its skeleton and model, taking over `sphere`; plays `idle` and waits hidden at home.
-    Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cSAnim& idle);
+    static constexpr const char* kIdleClip = "chain_idle";
+
+    // On its skeleton and model, taking over `sphere`; plays its idle clip from `clips` and waits hidden at home.
+    Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInventory<cSAnim>* clips);
 
     SkinAnimatedNPC_Type GetSkinAnimatedNPC_Type() const override { return SkinAnimatedNPC_SNAPJAW; }
     void Move(float dt) override;

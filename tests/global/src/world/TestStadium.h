@@ -1,6 +1,6 @@
 // A stadium made without files for the tests of its callers: the drawables the match looks up (the ball, the
-// power-up masters, the two goal nets) as empty models, an NPC manager without characters, goals of the default disc's size,
-// power-ups set up.
+// power-up masters, the two goal nets) as empty models, an NPC manager without characters, goals of the default
+// disc's size, power-ups set up.
 #pragma once
 
 #include "engine/global/src/core/zkString.h"
