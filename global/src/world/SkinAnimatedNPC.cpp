@@ -150,6 +150,8 @@ void SkinAnimatedNPC::RenderFromReplay(const cPoseAccumulator& pose)
 
 void SkinAnimatedNPC::DrawShadow(const cPoseAccumulator&)
 {
+    if (mpSkinMesh == nullptr || mpSkinMesh->pModel == nullptr)
+        return;
     static const u32 program = glGetProgram("3d unlit");
     mpSkinMesh->PrepareToRender(program, nullptr);
     glModel* copy = glModelDup(mpSkinMesh->pModel, true);
