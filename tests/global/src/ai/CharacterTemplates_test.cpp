@@ -144,7 +144,7 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
     for (int c = 0; c < NUM_FIELDER_CLASSES; ++c)
         EXPECT_EQ(c == GORRIK || c == PUFFET || c == TANDRO || c == HOBBLE, g_aCharacterTemplates[c] != nullptr) << c;
     EXPECT_NE(nullptr, g_GoalieTemplate);
-    EXPECT_EQ(static_cast<const Goalie*>(g_pCharacters[8])->mArgs.pAnimInventory, g_GoalieTemplate->pAnimInventory);
+    EXPECT_EQ(g_pCharacters[8]->m_pAnimInventory, g_GoalieTemplate->pAnimInventory);
     EXPECT_EQ(nullptr, g_GoalieTemplate->pAnimRetargetListInventory);
     for (int look = 0; look < NUM_GOALIE_CLASSES; ++look)
         EXPECT_EQ(look == GORRIK_GOALIE - VESSA_GOALIE || look == TANDRO_GOALIE - VESSA_GOALIE,
