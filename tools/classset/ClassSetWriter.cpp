@@ -284,7 +284,7 @@ constexpr s32 kSaveKeys = 30;
 // The save milestones' frames: crouch, takeoff, contact and land.
 constexpr s32 kSaveMilestoneFrames[4] = {6, 9, 15, 21};
 constexpr u32 kSaveMilestoneTriggers[4] = {0x56264bbe, 0x0f9524ba, 0xcf84e7cd, 0x045424b9};
-constexpr s32 kBallBone = 23;
+constexpr s32 kBodyBone = 0; // bip01
 
 const KeeperTravel* KeeperTravelOf(const tCharacterTemplateInfo& row, const std::string& name)
 {
@@ -317,18 +317,22 @@ const Travel* TravelOf(const tCharacterTemplateInfo& row, const char* name)
     return nullptr;
 }
 
-// A save clip: the ball joint (relative to the root) moves from before the keeper to the save's point by the
-// contact frame and stays there.
+// A save clip: the whole body (bip01, and with it the ball joint and the hands, which carry no keys) moves from
+// the root to the save's point by the contact and stays there. bip01's lateral offset is the one a mirrored clip
+// turns over (the left saves), its height and reach stay.
 void SaveClip(ClipDesc& c, const KeeperSave& s)
 {
     c.mNumKeys = kSaveKeys;
-    std::vector<f32>& keys = c.mNodes[kBallBone].mTrans;
-    const f32 rest[3] = {0.3f, 0.0f, 0.9f};
-    const f32 at[3] = {s.ahead, s.left, s.up};
+    std::vector<f32>& keys = c.mNodes[kBodyBone].mTrans;
+    // A row the table plays mirrored (the punch right) keeps the clip's own side turned over.
+    const f32 side = g_GoalieAnimProperties[s.anim].mirror ? -1.0f : 1.0f;
+    const f32 at[3] = {s.ahead, side * s.left, s.up};
+    // Normalised time t samples key t (keys - 1): the contact time falls between keys 14 and 15.
+    const s32 reach = kSaveMilestoneFrames[2] * (kSaveKeys - 1) / kSaveKeys;
     for (s32 k = 0; k < kSaveKeys; ++k) {
-        const f32 t = std::min(1.0f, static_cast<f32>(k) / static_cast<f32>(kSaveMilestoneFrames[2]));
-        for (int i = 0; i < 3; ++i)
-            keys.push_back(rest[i] + t * (at[i] - rest[i]));
+        const f32 t = std::min(1.0f, static_cast<f32>(k) / static_cast<f32>(reach));
+        for (f32 v : at)
+            keys.push_back(t * v);
     }
 }
 
