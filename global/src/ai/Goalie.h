@@ -118,6 +118,11 @@ public:
     // Knocks over a fielder that is standing (null players and keepers are ignored).
     void TacklePlayer(cPlayer* pPlayer);
     void ActionOffplay(float fDeltaT);
+    // The step and strafe blends: forward to back by the target's angle, left or right by its side, and the strafe
+    // clips' playback speed. Each parameter is the keeper.
+    static void MoveWeightCB(uintptr_t nParam, cPN_SingleAxisBlender* pBlender);
+    static void MoveDirectionCB(uintptr_t nParam, cPN_SingleAxisBlender* pBlender);
+    static void StrafeSynchronizedSpeedCallback(uintptr_t nParam, cPN_SAnimController* pAnimCtrl);
 
     // ---- Saves and contacts ----
     // Plans a save against the ball in flight (cBall::Shoot passes true).
@@ -224,7 +229,8 @@ private:
     // The save choice shared by the planning and the shot computation; -1 when none.
     float ChooseSave(float t, u32 uSaveType, bool bFromTakeoff, bool bFindFailSave);
     // Plays a save on one clip from fStartTime seconds.
-    void PlaySingleSave(const SaveData* save, float fStartTime);
+    // Builds the step (or strafe) blend of the two sides' clips and cross-fades to it.
+    void BuildMoveBlend(bool bStrafe);
 
     static int s_nKeepers; // keepers built with a body; the last one destroyed frees the save library
 };

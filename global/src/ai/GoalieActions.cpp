@@ -3,6 +3,7 @@
 #include "global/src/ai/Goalie.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/sanim/PoseNodes.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AIUtil.h"
@@ -122,6 +123,56 @@ void Goalie::FindDesiredGoaliePosition(zkVector3& pos, zkVector3& dir, zkVector3
     pos = Add(Scale(m_v3Position, 0.2f), Scale(q, 0.8f));
     dir = d;
     focus = threat;
+}
+
+void Goalie::BuildMoveBlend(bool bStrafe)
+{
+    if (m_pAnimInventory == nullptr || m_pAILayer == nullptr)
+        return;
+    const int* left = bStrafe ? gStrafeLAnims : gStepLAnims;
+    const int* right = bStrafe ? gStrafeRAnims : gStepRAnims;
+    cPN_SingleAxisBlender* l = CreateSingleAxisBlender(left, 3, 1, &Goalie::MoveWeightCB, 0.1f, nullptr);
+    cPN_SAnimController* chainEnd = nullptr;
+    if (bStrafe && l != nullptr) {
+        // All six strafe clips keep one pace: the first sets it, the others follow in turn.
+        auto* first = static_cast<cPN_SAnimController*>(l->GetChild(0));
+        first->SetSynchronizedWeightCallback(&Goalie::StrafeSynchronizedSpeedCallback, reinterpret_cast<uintptr_t>(this));
+        first->m_fSynchronizedWeight = 0.0f;
+        first->SetFollower(static_cast<cPN_SAnimController*>(l->GetChild(1)));
+        static_cast<cPN_SAnimController*>(l->GetChild(1))->SetFollower(static_cast<cPN_SAnimController*>(l->GetChild(2)));
+        chainEnd = static_cast<cPN_SAnimController*>(l->GetChild(2));
+    }
+    cPN_SingleAxisBlender* r = CreateSingleAxisBlender(right, 3, 1, &Goalie::MoveWeightCB, 0.1f, chainEnd);
+    auto* direction = new cPN_SingleAxisBlender(2, &Goalie::MoveDirectionCB, reinterpret_cast<uintptr_t>(this), 0.1f);
+    direction->SetChild(0, l);
+    direction->SetChild(1, r);
+    for (cPN_SingleAxisBlender* b : {l, r})
+        if (b != nullptr) {
+            MoveWeightCB(reinterpret_cast<uintptr_t>(this), b);
+            b->SetSmoothedWeight(b->m_fDesiredWeight);
+        }
+    MoveDirectionCB(reinterpret_cast<uintptr_t>(this), direction);
+    direction->SetSmoothedWeight(direction->m_fDesiredWeight);
+    cPoseNode* old = *m_pAILayer;
+    *m_pAILayer = old != nullptr ? static_cast<cPoseNode*>(new cPN_Blender(old, direction, 0.1f)) : direction;
+    InitMovementFromAnim(0, {}, 1.0f, true);
+}
+
+void Goalie::MoveWeightCB(uintptr_t nParam, cPN_SingleAxisBlender* pBlender)
+{
+    const auto* g = reinterpret_cast<const Goalie*>(nParam);
+    pBlender->m_fDesiredWeight = static_cast<float>(std::abs(static_cast<int>(g->maLocalAngle))) / 32768.0f;
+}
+
+void Goalie::MoveDirectionCB(uintptr_t nParam, cPN_SingleAxisBlender* pBlender)
+{
+    const auto* g = reinterpret_cast<const Goalie*>(nParam);
+    pBlender->m_fDesiredWeight = g->mv3LocalContactPosition.y < 0.0f ? 1.0f : 0.0f;
+}
+
+void Goalie::StrafeSynchronizedSpeedCallback(uintptr_t nParam, cPN_SAnimController* pAnimCtrl)
+{
+    pAnimCtrl->m_fPlaybackSpeedScale = reinterpret_cast<const Goalie*>(nParam)->mfSpeedScale;
 }
 
 int Goalie::ChooseRunAnim(s16 nAngleDiff, const zkVector3& v3Position, float fIdleDistance) const
@@ -263,27 +314,20 @@ void Goalie::ActionMove(float fDeltaT)
             if (mnSubstate != 1 || m_eAnimID != GANIM_IDLE) {
                 mnSubstate = 1;
                 PlayNewAnim(GANIM_IDLE);
-                InitMovementFromAnim(0, {}, 1.0f, false);
+                InitMovementFromAnim(0, {}, 1.0f, true);
             }
         } else {
             maLocalAngle = static_cast<s16>(AIAngleOf(mv3LocalContactPosition.x, mv3LocalContactPosition.y));
             const bool step = d2 < mfGoalieStrafeDist * mfGoalieStrafeDist && mUrgency == URGENCY_LOW;
-            mnSubstate = step ? 2 : 3;
-            // Forward, sideways or back by the angle of the target; the right-hand clips for a target on the right.
-            const int a = std::abs(static_cast<int>(maLocalAngle));
-            const int column = a < 0x2AAB ? 0 : (a < 0x5555 ? 1 : 2);
-            const bool right = mv3LocalContactPosition.y < 0.0f;
-            const int* table = step ? (right ? gStepRAnims : gStepLAnims) : (right ? gStrafeRAnims : gStrafeLAnims);
-            if (m_eAnimID != table[column]) {
-                PlayNewAnim(table[column]);
-                InitMovementFromAnim(0, {}, 1.0f, false);
+            const int mode = step ? 2 : 3;
+            if (mnSubstate != mode) {
+                mnSubstate = mode;
+                BuildMoveBlend(!step);
             }
             if (!step) {
                 const float target = InterpolateRangeClamped(0.5f, 2.0f, mfGoalieStepDist, 2.0f * mfGoalieStrafeDist,
                                                              std::sqrt(d2));
                 mfSpeedScale = SeekSpeed(mfSpeedScale, target, 10.0f, 5.0f, fDeltaT);
-                if (m_pCurrentAnimController != nullptr)
-                    m_pCurrentAnimController->m_fPlaybackSpeedScale = mfSpeedScale;
             }
         }
     }
