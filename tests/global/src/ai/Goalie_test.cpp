@@ -2,6 +2,7 @@
 // on the player fixture's match with the save library built from synthetic clips.
 #include "global/src/ai/Goalie.h"
 
+#include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/gevent/GameEvents.h"
@@ -327,4 +328,47 @@ TEST(Goalie, TwoKeepersShareTheLibraryUntilTheLastIsGone)
         delete (homeFirst ? b : a);
         EXPECT_FALSE(GoalieSave::mbInitialized);
     }
+}
+
+TEST_F(GoalieFrameTest, ARunBackPedalsOnlyWhenItStarts)
+{
+    const float gx = 20.602109909057617f;
+    Goalie::mfGoalieStepDist = 0.3f;
+    Goalie::mfGoalieStrafeDist = 0.72f;
+    Goalie::mfGoalieRunDist = 2.16f;
+    // The carrier 30 m out: the keeper's place is 8 m out, behind a keeper standing 12 m out.
+    MatchBuilder(mMatch).At(1, 0, -gx + 30.0f, 0.0f).Owner(&F(1, 0));
+    Goalie& g = Home();
+    g.InitActionMove();
+    g.m_v3Position = V(-gx + 12.0f, 0.0f);
+    g.ActionMove(0.02f);
+    EXPECT_EQ(4, g.mnSubstate);
+    EXPECT_EQ(0, g.m_aDesiredFacingDirection) << "backing off, facing the threat";
+    // Running on (the back-pedal clip never took over here), it turns toward where it goes.
+    g.ActionMove(0.02f);
+    EXPECT_EQ(4, g.mnSubstate);
+    EXPECT_EQ(0x8000, g.m_aDesiredFacingDirection);
+}
+
+TEST_F(GoalieFrameTest, ADeflectedPassEndsTheInterceptionAtTheNextStep)
+{
+    Goalie& g = Home();
+    g.SetGoalieAction(GOALIEACTION_PASS_INTERCEPT, 4);
+    g.muBallDeflectCount = static_cast<u32>(g_pBall->m_bBallDeflectCount);
+    g.mfWaitTime = 1.0f;
+    g_pBall->m_bBallDeflectCount += 1;
+    g.UpdateActionState(0.02f);
+    EXPECT_EQ(GOALIEACTION_MOVE, g.mGoalieActionState);
+}
+
+TEST_F(GoalieFrameTest, APursuitDrawsItsDekeOnceOnEntry)
+{
+    const u32 seed = zkDefaultSeed;
+    u32 expected = seed;
+    const bool fooled = zkRandomf(1.0f, &expected) < 0.5f;
+    Home().InitActionPursueBallCarrier();
+    EXPECT_EQ(GOALIEACTION_PURSUE_BALL_CARRIER, Home().mGoalieActionState);
+    EXPECT_EQ(fooled, Home().mbPlayMiss);
+    EXPECT_EQ(expected, zkDefaultSeed) << "one draw";
+    zkDefaultSeed = seed;
 }
