@@ -187,9 +187,9 @@ TEST_F(GoalieSaveTest, BlendsUseOneSaveAtTheirEdgesAndUpToFourBetween)
 TEST_F(GoalieSaveTest, ALoneSaveReachesTowardTheTargetByAtMostATenth)
 {
     Build();
-    SaveData* spec = S(GANIM_DIVE_CATCH_R_HI_SPEC); // a diving catch standing alone at (1.45, 1.6)
+    SaveData* special = S(GANIM_DIVE_CATCH_R_HI_SPEC); // a diving catch standing alone at (1.45, 1.6)
     SaveList list;
-    list.AddStart(spec);
+    list.AddStart(special);
     const struct {
         float dy;
         bool found;
