@@ -16,9 +16,17 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <cstdio>
 #include <set>
 
 namespace {
+
+std::string ToHex(u32 v)
+{
+    char text[9];
+    std::snprintf(text, sizeof(text), "%08x", v);
+    return text;
+}
 
 enum class Kind { Model, Textures, Triggers, Skeleton, Clips, Physics, Retargets };
 
@@ -223,6 +231,81 @@ constexpr Travel kTravel[] = {
     {ANIM_RUN_BACKWARDS, kBackwardsSpeed, -1, 0},
 };
 
+// The goalkeeper's movement clips: steps, strafes and runs travel along (ahead, left) of its frame over one
+// cycle, so that the step, strafe and run distances measured from them are its own (a step right goes to its
+// right, -y); a mirrored clip (the left step) plays the one it mirrors.
+struct KeeperTravel {
+    const char* name;
+    s32 keys;
+    f32 ahead, left; // metres over the clip
+};
+constexpr KeeperTravel kKeeperTravel[] = {
+    {"step_right_1200", 15, 0.0f, -0.5f},      {"step_forward_1200", 15, 0.5f, 0.0f},
+    {"step_back_1200", 15, -0.5f, 0.0f},      {"strafe_300", 20, 0.0f, -1.2f},
+    {"strafe_forward_1200", 20, 1.2f, 0.0f},  {"strafe_back_1200", 20, -1.2f, 0.0f},
+    {"run_to_position", 20, 0.0f, -3.0f},      {"run_to_position_facing", 20, 0.0f, 3.0f},
+    {"run_fwd", 20, 3.5f, 0.0f},              {"run_fwd_right", 20, 3.5f, 0.0f},
+    {"run_bwd", 20, -2.5f, 0.0f},
+};
+
+// The goalkeeper's saves: where the ball joint meets the ball at contact (ahead, left, up of its frame). The
+// left-hand saves mirror these, so the saves reached by RIGHT links lie further left (larger y) and those reached
+// by UP links higher, spread over a goal mouth 3 m wide and 1.8 m high.
+struct KeeperSave {
+    s32 anim;
+    f32 ahead, left, up;
+};
+constexpr f32 kSaveHeights[5] = {1.9f, 1.6f, 1.3f, 0.9f, 0.4f}; // extra high jump, high jump, high, medium, low
+constexpr f32 kDiveHeights[3] = {1.2f, 0.7f, 0.25f};            // high, medium, low
+constexpr KeeperSave kKeeperSaves[] = {
+    {GANIM_CATCH_XHI_JMP, 0.35f, 0.0f, kSaveHeights[0]},     {GANIM_CATCH_HI_JMP, 0.35f, 0.0f, kSaveHeights[1]},
+    {GANIM_CATCH_HI, 0.35f, 0.0f, kSaveHeights[2]},          {GANIM_CATCH_MD, 0.35f, 0.0f, kSaveHeights[3]},
+    {GANIM_CATCH_LO, 0.35f, 0.0f, kSaveHeights[4]},          {GANIM_CATCH_R_XHI_JMP, 0.35f, 0.45f, kSaveHeights[0]},
+    {GANIM_CATCH_R_HI_JMP, 0.35f, 0.45f, kSaveHeights[1]},   {GANIM_CATCH_R_HI, 0.35f, 0.45f, kSaveHeights[2]},
+    {GANIM_CATCH_R_MD, 0.35f, 0.45f, kSaveHeights[3]},       {GANIM_CATCH_R_LO, 0.35f, 0.45f, kSaveHeights[4]},
+    {GANIM_DEFLECT_XHI_JMP, 0.35f, 0.0f, kSaveHeights[0]},   {GANIM_DEFLECT_HI_JMP, 0.35f, 0.0f, kSaveHeights[1]},
+    {GANIM_DEFLECT_HI, 0.35f, 0.0f, kSaveHeights[2]},        {GANIM_DEFLECT_MD, 0.35f, 0.0f, kSaveHeights[3]},
+    {GANIM_DEFLECT_LO, 0.35f, 0.0f, kSaveHeights[4]},        {GANIM_DEFLECT_R_XHI_JMP, 0.35f, 0.55f, kSaveHeights[0]},
+    {GANIM_DEFLECT_R_HI_JMP, 0.35f, 0.55f, kSaveHeights[1]}, {GANIM_DEFLECT_R_HI, 0.35f, 0.55f, kSaveHeights[2]},
+    {GANIM_DEFLECT_R_MD, 0.35f, 0.55f, kSaveHeights[3]},     {GANIM_DEFLECT_R_LO, 0.35f, 0.55f, kSaveHeights[4]},
+    {GANIM_DIVE_CATCH_R_HI, 0.35f, 0.95f, kDiveHeights[0]},  {GANIM_DIVE_CATCH_R_MD, 0.35f, 0.95f, kDiveHeights[1]},
+    {GANIM_DIVE_CATCH_R_LO, 0.35f, 0.95f, kDiveHeights[2]},  {GANIM_DIVE_CATCH_R_HI_FAR, 0.35f, 1.4f, kDiveHeights[0]},
+    {GANIM_DIVE_CATCH_R_MD_FAR, 0.35f, 1.4f, kDiveHeights[1]}, {GANIM_DIVE_CATCH_R_LO_FAR, 0.35f, 1.4f, kDiveHeights[2]},
+    {GANIM_DIVE_DEFL_R_HI, 0.35f, 1.0f, kDiveHeights[0]},    {GANIM_DIVE_DEFL_R_MD, 0.35f, 1.0f, kDiveHeights[1]},
+    {GANIM_DIVE_DEFL_R_LO, 0.35f, 1.0f, kDiveHeights[2]},    {GANIM_DIVE_DEFL_R_HI_FAR, 0.35f, 1.5f, kDiveHeights[0]},
+    {GANIM_DIVE_DEFL_R_MD_FAR, 0.35f, 1.5f, kDiveHeights[1]}, {GANIM_DIVE_DEFL_R_LO_FAR, 0.35f, 1.5f, kDiveHeights[2]},
+    {GANIM_DIVE_CATCH_R_HI_SPEC, 0.35f, 1.45f, 1.6f},        {GANIM_LEGSAVE_R_LO, 0.35f, 0.35f, 0.15f},
+    {GANIM_PUNCH_HI, 0.35f, 0.0f, 1.75f},                    {GANIM_PUNCH_R_HI, 0.35f, 0.5f, 1.7f},
+    {GANIM_S2S_BLAST_NET, 0.35f, 0.0f, 1.0f},                {GANIM_S2S_JUMP_BLAST, 0.35f, 0.0f, 1.6f},
+    {GANIM_S2S_SPIN_R, 0.35f, 0.3f, 1.0f},                   {GANIM_S2S_SAVE_STUN_START, 0.35f, 0.0f, 1.0f},
+    {GANIM_MISS_CHIP_R, 0.0f, 0.3f, 1.8f},                   {GANIM_MISS_CHIP_SHORT_R, 0.0f, 0.3f, 1.6f},
+};
+constexpr s32 kSaveKeys = 30;
+// The save milestones' frames: crouch, takeoff, contact and land.
+constexpr s32 kSaveMilestoneFrames[4] = {6, 9, 15, 21};
+constexpr u32 kSaveMilestoneTriggers[4] = {0x56264bbe, 0x0f9524ba, 0xcf84e7cd, 0x045424b9};
+constexpr s32 kBodyBone = 0; // bip01
+
+const KeeperTravel* KeeperTravelOf(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    if (row.pAnimProperties != g_GoalieAnimProperties)
+        return nullptr;
+    for (const KeeperTravel& t : kKeeperTravel)
+        if (name == t.name)
+            return &t;
+    return nullptr;
+}
+
+const KeeperSave* KeeperSaveOf(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    if (row.pAnimProperties != g_GoalieAnimProperties)
+        return nullptr;
+    for (const KeeperSave& s : kKeeperSaves)
+        if (name == g_GoalieAnimProperties[s.anim].animName)
+            return &s;
+    return nullptr;
+}
+
 // The travel of a clip name of the fielders' table, or null.
 const Travel* TravelOf(const tCharacterTemplateInfo& row, const char* name)
 {
@@ -234,8 +317,27 @@ const Travel* TravelOf(const tCharacterTemplateInfo& row, const char* name)
     return nullptr;
 }
 
-// A clip for every clip name the class's animation table uses: the travelling ones above, the others still, of
-// two keys.
+// A save clip: the whole body (bip01, and with it the ball joint and the hands, which carry no keys) moves from
+// the root to the save's point by the contact and stays there. bip01's lateral offset is the one a mirrored clip
+// turns over (the left saves), its height and reach stay.
+void SaveClip(ClipDesc& c, const KeeperSave& s)
+{
+    c.mNumKeys = kSaveKeys;
+    std::vector<f32>& keys = c.mNodes[kBodyBone].mTrans;
+    // A row the table plays mirrored (the punch right) keeps the clip's own side turned over.
+    const f32 side = g_GoalieAnimProperties[s.anim].mirror ? -1.0f : 1.0f;
+    const f32 at[3] = {s.ahead, side * s.left, s.up};
+    // Normalised time t samples key t (keys - 1): the contact time falls between keys 14 and 15.
+    const s32 reach = kSaveMilestoneFrames[2] * (kSaveKeys - 1) / kSaveKeys;
+    for (s32 k = 0; k < kSaveKeys; ++k) {
+        const f32 t = std::min(1.0f, static_cast<f32>(k) / static_cast<f32>(reach));
+        for (f32 v : at)
+            keys.push_back(t * v);
+    }
+}
+
+// A clip for every clip name the class's animation table uses: the travelling ones and the saves above, the
+// others still, of two keys.
 std::vector<u8> Clips(const tCharacterTemplateInfo& row)
 {
     ChunkWriter w;
@@ -254,13 +356,20 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
             const f32 distance = t->speed * static_cast<f32>(kTravelKeys) / 30.0f;
             c.mRootRot = {0, 0};
             c.mRootTrans = {0.0f, 0.0f, 0.0f, distance * t->ahead, distance * t->left, 0.0f};
+        } else if (const KeeperTravel* k = KeeperTravelOf(row, name)) {
+            c.mNumKeys = k->keys;
+            c.mRootRot = {0, 0};
+            c.mRootTrans = {0.0f, 0.0f, 0.0f, k->ahead, k->left, 0.0f};
+        } else if (const KeeperSave* s = KeeperSaveOf(row, name)) {
+            SaveClip(c, *s);
         }
         WriteClip(w, c);
     }
     return w.Data();
 }
 
-// Footsteps on the first running clip of the class's table; no scripts.
+// Footsteps on the first running clip of the class's table and, for the goalkeeper, the saves' crouch, takeoff,
+// contact and land; no scripts.
 bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::string* pError)
 {
     std::string source;
@@ -270,6 +379,16 @@ bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::str
             source = "clip " + name + "\ntrigger 5 0xc9f4f4b0\ntrigger 15 0x50df765d\n";
             break;
         }
+    }
+    std::set<std::string> saves;
+    for (const KeeperSave& s : kKeeperSaves) {
+        const std::string name = g_GoalieAnimProperties[s.anim].animName;
+        if (row.pAnimProperties != g_GoalieAnimProperties || !saves.insert(name).second)
+            continue;
+        source += "clip " + name + "\n";
+        for (int m = 0; m < 4; ++m)
+            source += "trigger " + std::to_string(kSaveMilestoneFrames[m]) + " 0x" + ToHex(kSaveMilestoneTriggers[m]) +
+                      "\n";
     }
     source += "code\n";
     TriggerFileDesc desc;

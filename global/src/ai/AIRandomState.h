@@ -7,11 +7,22 @@
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/FilteredRandom.h"
 
+// The goalkeepers' generators, one per use (shared by both keepers).
+struct GoalieRandomState {
+    FilteredRandomRange mSTSSave;        // the shoot-to-score save
+    FilteredRandomRange mSTSMiss;        // the shoot-to-score goal reaction
+    FilteredRandomRange mMoveDejected;   // the dejected clip after a goal against
+    FilteredRandomRange mOffplayDejected; // the next dejected clip while off play
+    FilteredRandomChance mLobStumble;    // stumbling under a chip shot
+    FilteredRandomReal mDeflect[3];      // the speed, carry and lift of a parried ball
+};
+
 struct AIRandomState {
     AIRandomState();
 
     FilteredRandomReal mShared;                               // RandomChance and GenerateFilteredRandom
     CommonDesireData mDesireCommonData[NUM_FIELDERDESIRES]; // by desire
+    GoalieRandomState mGoalie;
 };
 
 AIRandomState& GetAIRandomState();

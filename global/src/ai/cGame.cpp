@@ -14,6 +14,7 @@
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/FuzzyTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/cBall.h"
@@ -276,6 +277,13 @@ void cGame::AddToDigest(RunningChecksum& digest) const
             digest.ChecksumInt(f->m_pCurrentPlay != nullptr ? static_cast<u32>(f->m_pCurrentPlay->meCurrentPlay) : 0u);
         }
     }
+    // Each goalkeeper's state and energy.
+    for (int i = 8; i < kNumCharacters; ++i)
+        if (const cCharacter* c = g_pCharacters[i]; c != nullptr && c->m_eClassType == GOALIE) {
+            const auto* g = static_cast<const Goalie*>(c);
+            digest.ChecksumInt(static_cast<u32>(g->mGoalieActionState));
+            feed(g->mFatigue.mfEnergyLevel);
+        }
     AddPowerupsToDigest(digest);
 }
 

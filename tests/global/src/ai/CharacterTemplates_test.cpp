@@ -144,7 +144,7 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
     for (int c = 0; c < NUM_FIELDER_CLASSES; ++c)
         EXPECT_EQ(c == GORRIK || c == PUFFET || c == TANDRO || c == HOBBLE, g_aCharacterTemplates[c] != nullptr) << c;
     EXPECT_NE(nullptr, g_GoalieTemplate);
-    EXPECT_EQ(static_cast<const Goalie*>(g_pCharacters[8])->mArgs.pAnimInventory, g_GoalieTemplate->pAnimInventory);
+    EXPECT_EQ(g_pCharacters[8]->m_pAnimInventory, g_GoalieTemplate->pAnimInventory);
     EXPECT_EQ(nullptr, g_GoalieTemplate->pAnimRetargetListInventory);
     for (int look = 0; look < NUM_GOALIE_CLASSES; ++look)
         EXPECT_EQ(look == GORRIK_GOALIE - VESSA_GOALIE || look == TANDRO_GOALIE - VESSA_GOALIE,
@@ -446,3 +446,34 @@ TEST(ClassSet, NamesEachFileOnceAndRefusesOthers)
 }
 
 } // namespace
+
+// The goalkeeper measures its step, strafe and run from the generated clips, and its save library finds each save's
+// ball joint at contact (the left saves mirror the right ones) with the crouch, takeoff, contact and land triggers.
+TEST_F(CreateCharactersTest, TheKeeperMeasuresItsMovesAndSavesFromTheGeneratedClips)
+{
+    CreateAnimScriptInterp(true);
+    Goalie::mbActionDataSetup = false; // measured afresh from this class set
+    Create();
+    ASSERT_NE(nullptr, g_pCharacters[8]);
+    EXPECT_NEAR(0.3f, Goalie::mfGoalieStepDist, 1e-3f);
+    EXPECT_NEAR(0.72f, Goalie::mfGoalieStrafeDist, 1e-3f);
+    EXPECT_NEAR(2.16f, Goalie::mfGoalieRunDist, 1e-3f);
+    ASSERT_TRUE(GoalieSave::mbInitialized);
+    EXPECT_NEAR(-1.0f, GoalieSave::mpPositionTable[0].mfAnimVelocity, 1e-3f) << "a step right: 0.5 m in 0.5 s";
+    const struct {
+        s32 anim;
+        float y, z;
+    } saves[] = {{GANIM_CATCH_MD, 0.0f, 0.9f}, {GANIM_CATCH_R_HI, 0.45f, 1.3f}, {GANIM_CATCH_L_HI, -0.45f, 1.3f},
+                 {GANIM_DIVE_DEFL_L_LO_FAR, -1.5f, 0.25f}, {GANIM_PUNCH_R_HI, 0.5f, 1.7f}};
+    for (const auto& c : saves) {
+        const SaveData* s = GoalieSave::FindByAnim(c.anim);
+        ASSERT_NE(nullptr, s) << c.anim;
+        EXPECT_NEAR(0.35f, s->mv3SavePos.x, 1e-3f) << c.anim;
+        EXPECT_NEAR(c.y, s->mv3SavePos.y, 1e-3f) << c.anim;
+        EXPECT_NEAR(c.z, s->mv3SavePos.z, 1e-3f) << c.anim;
+        EXPECT_NEAR(1.0f, s->mfDuration, 1e-5f) << c.anim;
+        const float want[4] = {0.2f, 0.3f, 0.5f, 0.7f};
+        for (int m = 0; m < 4; ++m)
+            EXPECT_NEAR(want[m], s->mfMilestonePercent[m], 1e-5f) << c.anim << " milestone " << m;
+    }
+}

@@ -90,8 +90,7 @@ TEST(cFielder, ConstructionBuildsThePlayerBaseAndTheFieldersParts)
     std::unique_ptr<Goalie> g(NewGoalie(14, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(GOALIE, g->m_eClassType);
     EXPECT_EQ(4, g->m_ID);
-    EXPECT_EQ(14, g->mArgs.characterClass);
-    EXPECT_EQ(0xFFFFFFFFu, g->mArgs.modelIDs[0]);
+    EXPECT_EQ(14, g->m_eCharacterClass);
 }
 
 TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
@@ -171,12 +170,9 @@ TEST(cFielder, SetMarkMovesTheBackLink)
     EXPECT_EQ(nullptr, marker.m_pMark);
 }
 
-TEST(Goalie, SaveSetupsKeepTheirState)
+TEST(Goalie, TheShootToScoreSetupKeepsItsState)
 {
     Goalie g;
-    g.InitActionSaveSetup(true);
-    EXPECT_EQ(GOALIEACTION_SAVE_SETUP, g.mGoalieActionState);
-    EXPECT_TRUE(g.mArgs.bSaveMayReposition);
     g.InitActionSTSSetup();
     EXPECT_EQ(GOALIEACTION_STS_SETUP, g.mGoalieActionState);
 }

@@ -320,8 +320,8 @@ TEST_F(cBallTest, InNetAnswersByHolderNetAndGoalType)
     fielder.m_eClassType = FIELDER;
     Goalie keeper;
     keeper.m_eClassType = GOALIE;
-    PhysicsGoalie keeperBody(0.3f, 1.0f);
-    keeper.mpPhysicsGoalie = &keeperBody;
+    keeper.m_pPhysicsCharacter = new PhysicsGoalie(0.3f, 1.0f); // the keeper's own
+    PhysicsGoalie& keeperBody = *keeper.GetPhysicsGoalie();
     cNet* const nets[2] = {g_pTeams[0]->m_pNet, g_pTeams[1]->m_pNet};
     const float directions[2] = {nets[0]->m_fDirection, nets[1]->m_fDirection};
     struct Case {

@@ -311,7 +311,7 @@ protected:
         mKeeper.m_aActualFacingDirection = 32768; // facing -x, toward the field
         mpKeeperBody = new PhysicsGoalie(0.3f, 1.0f); // in the world the fixture made
         PhysicsGoalie& body = *mpKeeperBody;
-        mKeeper.mpPhysicsGoalie = mpKeeperBody;
+        mKeeper.m_pPhysicsCharacter = mpKeeperBody;
         // One still bone volume of radius 0.1 at (18.6, 0, 1): the shot's ball (radius 0.18) meets it at x 18.32.
         body.SetCharacterPosition(V3(19, 0, 0));
         auto* bone = new PhysicsCharacterBase::PhysicsSphereBone(nullptr, 0.1f);
@@ -334,6 +334,7 @@ protected:
     {
         g_pCharacters[8] = mSaved8;
         g_pCharacters[9] = mSaved9;
+        mKeeper.m_pPhysicsCharacter = nullptr; // freed here, before the world
         delete mpKeeperBody;
         PhysicsAIBallTest::TearDown();
     }
@@ -379,20 +380,21 @@ TEST_F(GoalieSweepTest, ARefusalOrABusyKeeperLeavesTheBallAndTheCounter)
 {
     const struct {
         const char* mpWhat;
-        bool mbAccepts, mbHoldsABall;
+        bool mbHoldsABall;
         float mNoPickup;
         bool mbSlow;
         bool mbAsked;
     } cases[] = {
-        {"refuses (takes the ball)", false, false, 0, false, true},
-        {"holds a ball", true, true, 0, false, false},
-        {"may not pick up", true, false, 0.5f, false, false},
-        {"slow ball last step", true, false, 0, true, false},
+        {"refuses (takes the ball)", false, 0, false, true},
+        {"holds a ball", true, 0, false, false},
+        {"may not pick up", false, 0.5f, false, false},
+        {"slow ball last step", false, 0, true, false},
     };
     for (const auto& c : cases) {
         mEvents = PostedEvents();
         mpBody->m_goalieContactFramesAgo = 9999;
-        mKeeper.mbStandInLetsBallBounce = c.mbAccepts;
+        // A keeper picking the ball up takes it rather than letting it bounce.
+        mKeeper.mGoalieActionState = GOALIEACTION_LOOSEBALL_PICKUP;
         mKeeper.m_pBall = c.mbHoldsABall ? g_pBall : nullptr;
         mKeeper.m_tNoPickupTimer.SetSeconds(c.mNoPickup);
         ScopedCallTrace trace;
@@ -401,7 +403,7 @@ TEST_F(GoalieSweepTest, ARefusalOrABusyKeeperLeavesTheBallAndTheCounter)
         mpBody->mbBallSpeedBelowSweepTestThreshold = c.mbSlow;
         mpBody->PostUpdate();
         Dispatch();
-        EXPECT_EQ(c.mbAsked ? 1u : 0u, zkCallTrace::CountOf("Goalie::PreCollideWithBallCallback")) << c.mpWhat;
+        EXPECT_EQ(c.mbAsked ? 1u : 0u, zkCallTrace::CountOf("Goalie::InitiatePickup")) << c.mpWhat;
         EXPECT_EQ(0u, mEvents.Count(GE_COLLISION_PLAYER_BALL)) << c.mpWhat;
         EXPECT_EQ(9999, mpBody->m_goalieContactFramesAgo) << c.mpWhat;
         EXPECT_NEAR(20.0f, Velocity().x, 1e-4f) << c.mpWhat;
