@@ -57,6 +57,7 @@ public:
     // accumulator from it (node matrices built) and destroys the tree.
     template <typename Frame>
     void Replay(Frame& f);
+
     // Draws onto the live character or hazard (nothing while invisible).
     void Render(cCharacter& c) const;
     void Render(SkinAnimatedMovableNPC& h) const;

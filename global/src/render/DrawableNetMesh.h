@@ -36,6 +36,7 @@ public:
     // positive value jolts the grabbed cloth again.
     void Replay(SaveFrame& f);
     void Replay(LoadFrame& f);
+
     // Whether net `index`'s shared arrays exist.
     static bool IsStaticInitialized(int index);
 

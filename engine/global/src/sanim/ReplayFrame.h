@@ -62,7 +62,8 @@ enum ReplayNonBlendables : s32 {
 };
 
 // The two directions of a frame; replayable objects overload on them. mInterval is the frame's recording
-// interval (1 every step, 2 every second step, 3 every third); 0 writes and reads every member.
+// interval (1 every step, 2 every second step, 3 every third): members tagged with an interval are in its frames
+// only, untagged ones in every frame.
 struct SaveFrame {
     cReplayFrame& mFrame;
     s32 mInterval = 0;

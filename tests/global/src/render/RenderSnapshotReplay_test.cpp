@@ -9,6 +9,8 @@
 #include "engine/global/src/replay/ReplayCursor.h"
 #include "engine/global/src/replay/Replayable.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/PoseNodes.h"
+#include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/BasicStadium.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -317,4 +321,85 @@ TEST_F(RenderSnapshotReplayTest, ARecordedJoltIsAppliedOnlyWhenItChangesAndIsPos
         EXPECT_EQ(f.z, positive.m_v3Position[0].z) << f.jolt;
         EXPECT_EQ(f.jolt, net.mJolt);
     }
+}
+
+TEST_F(RenderSnapshotReplayTest, ACharacterPosesFromTheTreeItRecordedWithEveryNodeKindAndAMirroredClip)
+{
+    // Two clips bending every bone over their keys, each bone its own way (so mirroring shows), bound.
+    auto bending = [](const char* name, u16 step) {
+        ClipDesc c = Clip(name, 30);
+        for (s32 n = 0; n < kNumBones; ++n) {
+            c.mNodes[n].mProps = cSAnim::PROP_ROT_Z;
+            for (s32 k = 0; k < 30; ++k) {
+                c.mNodes[n].mRot.push_back(static_cast<u16>(step * k + 1500 * n));
+                c.mNodes[n].mTrans.insert(c.mNodes[n].mTrans.end(), {0.01f * k, 0.1f * n, 0.02f * k * n});
+            }
+        }
+        return c;
+    };
+    const std::vector<u8> bytes = Bundle({bending("idle", 400), bending("jog", 900)});
+    cInventory<cSAnim> clips;
+    clips.AddBlock(Block(bytes), static_cast<u32>(bytes.size()), "clips");
+    const cSAnim* idle = clips.m_lItemList.m_Head->entry;
+    const cSAnim* jog = clips.m_lItemList.m_Head->next->entry;
+    ASSERT_NE(nullptr, idle);
+    ASSERT_NE(nullptr, jog);
+    // A blender from a mirrored clip to a feather over a single-axis blender of both clips. Values are exact
+    // in the frame's steps (times in 1/32768, blend positions in 1/128); the feather has no weights, as one read
+    // back from a frame has.
+    auto controller = [](const cSAnim* clip, bool mirror, f32 t) {
+        cPN_SAnimController* c = new cPN_SAnimController(clip, nullptr, PM_CYCLIC, nullptr, 0, mirror);
+        c->SetTime(t);
+        return c;
+    };
+    cPN_SingleAxisBlender* axis = new cPN_SingleAxisBlender(2, nullptr, 0, 0.0f);
+    axis->SetChild(0, controller(idle, false, 0.25f));
+    axis->SetChild(1, controller(jog, false, 0.5f));
+    axis->SetSmoothedWeight(0.375f);
+    cPN_Feather* feather = new cPN_Feather;
+    feather->SetChild(0, axis);
+    feather->SetChild(1, controller(jog, true, 0.75f));
+    cPN_Blender* tree = new cPN_Blender(controller(idle, true, 0.125f), feather, 1.0f);
+    tree->SetBlendTime(0.5f);
+
+    const zkVector3 at = {{{2.0f, -3.5f, 0.0f}}};
+    BareCharacter& c = *mCharacters[4];
+    c.m_v3Position = at;
+    c.m_aActualFacingDirection = 0x2000;
+    c.m_pPoseTree = tree;
+    RenderSnapshot& s = Live();
+    s.Grab();
+    s.mCharacters[4].mHeadSpin = s.mCharacters[4].mHeadTilt = 0;
+    FrameBytes one;
+    SaveFrame save{one.mCursor, 1};
+    s.mCharacters[4].Replay(save);
+    // The record, its tree: present and kind bytes, child counts, children, then each kind's own fields.
+    EXPECT_EQ(36u + 2 + 4 + (2 + 4 + 10) + (2 + 4 + (2 + 4 + 2 * (2 + 4 + 10) + 1) + (2 + 4 + 10)) + 1,
+              one.mCursor.Used());
+
+    RenderSnapshot& r = Loaded();
+    r.Grab();
+    Load(r.mCharacters[4], one, 1);
+    EXPECT_EQ(nullptr, r.mCharacters[4].mPoseTree) << "the tree read is destroyed once posed";
+    // The same tree evaluated directly at the same place.
+    DrawableCharacter direct;
+    direct.Grab(c);
+    direct.EvaluateFrom(*tree, at, 0x2000);
+    const cPoseAccumulator& loaded = *r.mCharacters[4].mPoseAccumulator;
+    const cPoseAccumulator& want = *direct.mPoseAccumulator;
+    ASSERT_EQ(want.GetNumNodes(), loaded.GetNumNodes());
+    for (s32 n = 0; n < want.GetNumNodes(); ++n)
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(want.GetNodeMatrix(n)->e[k], loaded.GetNodeMatrix(n)->e[k], 1e-4f)
+                << n << " " << k;
+    // The pose does depend on what was recorded: another time of the mirrored clip poses differently.
+    static_cast<cPN_SAnimController*>(tree->GetChild(0))->SetTime(0.3f);
+    direct.EvaluateFrom(*tree, at, 0x2000);
+    f32 moved = 0.0f;
+    for (s32 n = 0; n < want.GetNumNodes(); ++n)
+        for (int k = 0; k < 16; ++k)
+            moved = std::max(moved, std::fabs(want.GetNodeMatrix(n)->e[k] - loaded.GetNodeMatrix(n)->e[k]));
+    EXPECT_GT(moved, 0.01f);
+    c.m_pPoseTree = nullptr;
+    delete tree;
 }
