@@ -13,7 +13,7 @@
 #include "global/src/main/main.h"
 #include "global/src/pad/FlickDetection.h"
 #include "global/src/physics/PhysicsLoader.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 

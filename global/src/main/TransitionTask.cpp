@@ -47,6 +47,7 @@
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"

@@ -1,6 +1,7 @@
 // The ball drawable.
 #include "global/src/render/DrawableBall.h"
 
+#include "engine/global/src/replay/Replayable.h"
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glView.h"
@@ -154,3 +155,22 @@ void DrawableBall::RenderOnto(DrawableObject& object, const zkVector3& viewAxis)
     object.m_CB = callback;
     object.m_uObjectCreationFlags = flags;
 }
+
+template <typename Frame>
+void DrawableBall::Replay(Frame& f)
+{
+    for (f32& e : mPosition.e)
+        Replayable<1, FloatCompressor<-127, 127, 7>>(f, e);
+    for (f32& e : mOrientation.e)
+        Replayable<1, FloatCompressor<-1, 1, 13>>(f, e);
+    for (f32& e : mVelocity.e)
+        Replayable<1, FloatCompressor<-127, 127, 5>>(f, e);
+    Replayable<1>(f, mVisible);
+    Replayable<1>(f, mOwnerIndex);
+    Replayable<1>(f, mPrevOwnerIndex);
+    Replayable<1>(f, mPassTargetIndex);
+    Replayable<1>(f, mLastTouchIndex);
+}
+
+template void DrawableBall::Replay(SaveFrame&);
+template void DrawableBall::Replay(LoadFrame&);

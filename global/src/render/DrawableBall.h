@@ -18,6 +18,9 @@ public:
     void Blend(const f32 (&blend)[3], const DrawableBall& a, const DrawableBall& b);
     // On a character drawable's ball joint (cut-scenes put the ball in hands and at feet).
     void EvaluateFrom(const DrawableCharacter& character);
+    // The record in replay frames, every member at interval 1.
+    template <typename Frame>
+    void Replay(Frame& f);
     // The character drawable of this snapshot with that table index, null for -1 or none.
     const DrawableCharacter* IndexToPlayer(int index) const;
     // Draws the match ball's world object (nothing without a match ball or its object).

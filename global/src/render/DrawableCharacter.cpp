@@ -1,6 +1,7 @@
 // The character drawable.
 #include "global/src/render/DrawableCharacter.h"
 
+#include "engine/global/src/replay/Replayable.h"
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/gl/GLSkinMesh.h"
@@ -456,3 +457,58 @@ void DrawableCharacter::DrawShadow(const cCharacter& c, const glModel& model) co
     RenderCharacterIntoTexture(p);
     RenderProjectedShadow(p);
 }
+
+namespace {
+
+// Effect texturing in replay frames: its kind 0-4, or ~0 for none.
+u32 TexturingKind(const EffectsTexturing* t)
+{
+    for (int k = 0; k < eFXTex_Num; ++k)
+        if (t != nullptr && t == fxGetTexturing(static_cast<eEffectsTextureType>(k)))
+            return static_cast<u32>(k);
+    return ~0u;
+}
+
+const EffectsTexturing* TexturingOfKind(u32 kind)
+{
+    return kind < eFXTex_Num ? fxGetTexturing(static_cast<eEffectsTextureType>(kind)) : nullptr;
+}
+
+} // namespace
+
+template <typename Frame>
+void DrawableCharacter::Replay(Frame& f)
+{
+    using Position = FloatCompressor<-63, 63, 3>;
+    using Velocity = FloatCompressor<-252, 252, 3>;
+    Replayable<1>(f, mDirt);
+    for (zkVector3* v : {&mPosition, &mBip01Position, &mHeadPosition})
+        for (f32& e : v->e)
+            Replayable<1, Position>(f, e);
+    for (f32& e : mVelocity.e)
+        Replayable<1, Velocity>(f, e);
+    Replayable<1>(f, mVisible);
+    Replayable<1>(f, mFacingDirection);
+    Replayable<1>(f, mHeadSpin);
+    Replayable<1>(f, mHeadTilt);
+    u32 texturing = TexturingKind(mEffectsTexturing);
+    Replayable<1>(f, texturing);
+    if (!ReplayTagIn(1, f.mInterval))
+        return;
+    if constexpr (std::is_same_v<Frame, SaveFrame>) {
+        ReplayPoseNode(f, mPoseTree);
+    } else {
+        mEffectsTexturing = TexturingOfKind(texturing);
+        cPoseNode* tree = nullptr;
+        if (ReplayPoseNode(f, &tree) && tree != nullptr && mPoseAccumulator != nullptr) {
+            mPoseAccumulator->InitAccumulators();
+            tree->Evaluate(1.0f, mPoseAccumulator);
+            BuildNodeMatrices();
+        }
+        delete tree;
+        mPoseTree = nullptr;
+    }
+}
+
+template void DrawableCharacter::Replay(SaveFrame&);
+template void DrawableCharacter::Replay(LoadFrame&);

@@ -53,6 +53,11 @@ public:
     zkVector3 GetBallPosition() const;
     zkQuaternion GetBallOrientation() const;
 
+    // The record in replay frames, every member at interval 1. Loading a frame's pose tree poses the
+    // accumulator from it (node matrices built) and destroys the tree.
+    template <typename Frame>
+    void Replay(Frame& f);
+
     // Draws onto the live character or hazard (nothing while invisible).
     void Render(cCharacter& c) const;
     void Render(SkinAnimatedMovableNPC& h) const;

@@ -1,6 +1,7 @@
 // The explosion fragment drawable.
 #include "global/src/render/DrawableExplosionFragment.h"
 
+#include "engine/global/src/replay/Replayable.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/WorldManager.h"
@@ -49,3 +50,18 @@ void DrawableExplosionFragment::Render() const
     if (mVisible)
         object->Draw();
 }
+
+template <typename Frame>
+void DrawableExplosionFragment::Replay(Frame& f)
+{
+    Replayable<3>(f, mVisible);
+    if (!mVisible)
+        return;
+    Replayable<3>(f, mFragmentModelHash);
+    Replayable<3>(f, mPosition);
+    Replayable<3>(f, mOrientation);
+    Replayable<3>(f, mOpacity);
+}
+
+template void DrawableExplosionFragment::Replay(SaveFrame&);
+template void DrawableExplosionFragment::Replay(LoadFrame&);

@@ -11,6 +11,9 @@ public:
     void Grab();
     // This = a and b blended by blend[2]; pieces of different models blend invisible.
     void Blend(const f32 (&blend)[3], const DrawableExplosionFragment& a, const DrawableExplosionFragment& b);
+    // The record in replay frames, at interval 3: the visible flag, and the rest only when visible.
+    template <typename Frame>
+    void Replay(Frame& f);
     // Places the world object of the piece's model, fades it and draws it when visible.
     void Render() const;
 

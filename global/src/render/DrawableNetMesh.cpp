@@ -1,6 +1,7 @@
 // The goal-net drawable.
 #include "global/src/render/DrawableNetMesh.h"
 
+#include "engine/global/src/replay/Replayable.h"
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/gl/glQuad3.h"
 #include "engine/global/src/gl/glRasterState.h"
@@ -172,4 +173,22 @@ void RenderGoalPlanes()
         quad.SetColour(255, 255, 0, 0);
         quad.Attach(GLV_InvisiblePlane, 1, true);
     }
+}
+
+void DrawableNetMesh::Replay(SaveFrame& f)
+{
+    if (mpNetMesh != nullptr)
+        mJolt = mpNetMesh->mJolt;
+    Replayable<0>(f, mJolt);
+}
+
+void DrawableNetMesh::Replay(LoadFrame& f)
+{
+    f32 jolt = mJolt;
+    Replayable<0>(f, jolt);
+    if (jolt == mJolt)
+        return;
+    mJolt = jolt;
+    if (jolt > 0.0f && mpNetMesh != nullptr)
+        mpNetMesh->JoltNet(jolt);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 
 class NetMesh;
+struct LoadFrame;
+struct SaveFrame;
 struct shortVector2;
 
 class DrawableNetMesh {
@@ -29,6 +31,11 @@ public:
     // The strip and the goal planes, while animated nets are enabled and particles are held. False when the
     // mesh writer failed (the strip is then dropped).
     bool Render() const;
+
+    // The record in replay frames: the cloth's jolt. Saving takes it from the cloth; loading a changed
+    // positive value jolts the grabbed cloth again.
+    void Replay(SaveFrame& f);
+    void Replay(LoadFrame& f);
 
     // Whether net `index`'s shared arrays exist.
     static bool IsStaticInitialized(int index);

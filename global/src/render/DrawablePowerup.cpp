@@ -1,6 +1,7 @@
 // The power-up drawable.
 #include "global/src/render/DrawablePowerup.h"
 
+#include "engine/global/src/replay/Replayable.h"
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
@@ -83,3 +84,19 @@ BallShadowParams PowerupShadow(f32 radius)
 {
     return BallShadowParams{10.0f, 1.75f * radius, 4.0f * radius, 150, 48, {{255, 255, 255, 255}}};
 }
+
+template <typename Frame>
+void DrawablePowerup::Replay(Frame& f)
+{
+    Replayable<3>(f, mVisible);
+    if (!mVisible)
+        return;
+    Replayable<3>(f, mType);
+    Replayable<3>(f, mOrientation);
+    Replayable<3>(f, mPosition);
+    Replayable<3>(f, mScale);
+    Replayable<3>(f, mRadius);
+}
+
+template void DrawablePowerup::Replay(SaveFrame&);
+template void DrawablePowerup::Replay(LoadFrame&);

@@ -17,6 +17,9 @@ public:
     void Grab(int slot);
     // This = a and b blended by blend[2]; only a visible result takes new values.
     void Blend(const f32 (&blend)[3], const DrawablePowerup& a, const DrawablePowerup& b);
+    // The record in replay frames, at interval 3: the visible flag, and the rest only when visible.
+    template <typename Frame>
+    void Replay(Frame& f);
     // Places and shows (or hides) the slot's world object and, when visible, draws it and its blob shadow.
     void Render(int slot) const;
 

@@ -7,95 +7,10 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/gevent/GameEventData.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
-
-void ReplayManager::EventHandler(Event*, void*)
-{
-}
-
-ReplayManager* ReplayManager::Instance()
-{
-    static ReplayManager instance;
-    return &instance;
-}
-
-void ReplayManager::Initialize()
-{
-    zkCallTrace::Record("ReplayManager::Initialize");
-    mTime = 0.0f;
-}
-
-void ReplayManager::Uninitialize()
-{
-    zkCallTrace::Record("ReplayManager::Uninitialize");
-    // The drawables name characters and nets that go with the match.
-    for (RenderSnapshot& s : mSnapshots) {
-        s.Free();
-        s.Invalidate();
-    }
-    mRender = nullptr;
-}
-
-void ReplayManager::InitializeSnapshots()
-{
-    zkCallTrace::Record("ReplayManager::InitializeSnapshots");
-    for (RenderSnapshot& s : mSnapshots)
-        s.Initialize();
-}
-
-void ReplayManager::ResetSnapshots()
-{
-    zkCallTrace::Record("ReplayManager::ResetSnapshots");
-    for (RenderSnapshot& s : mSnapshots)
-        s.Invalidate();
-    GrabSnapshot();
-}
-
-void ReplayManager::PrepareForRecording()
-{
-    zkCallTrace::Record("ReplayManager::PrepareForRecording");
-    mPrevious->Invalidate();
-    mCurrent->Invalidate();
-    mRender = nullptr;
-}
-
-void ReplayManager::GrabSnapshot()
-{
-    zkCallTrace::Record("ReplayManager::GrabSnapshot");
-    std::swap(mCurrent, mPrevious);
-    mCurrent->Grab();
-}
-
-RenderSnapshot* ReplayManager::GetCurrentRenderSnapshot()
-{
-    if (mRender != nullptr)
-        return mRender;
-    return mCurrent->mValid ? mCurrent : nullptr;
-}
-
-void ReplayManager::RenderSnapshotAt(float dt)
-{
-    zkCallTrace::Record("ReplayManager::RenderSnapshotAt", dt);
-    const float remainder = FixedUpdateTask::mAccumulatedDeltaT;
-    for (float& b : mBlend)
-        b = remainder / g_fFixedUpdateTick;
-    mDeltaTime = remainder;
-    mRender = mCurrent;
-    const zkTaskManager* tasks = zkTaskManager::m_pInstance;
-    const bool cutscene = tasks != nullptr && (tasks->m_CurrState == GAMESTATE_CUTSCENE ||
-                                               (tasks->m_CurrState == GAMESTATE_INGAME_MENU &&
-                                                tasks->m_PrevState == GAMESTATE_CUTSCENE));
-    if (!cutscene && mPrevious->mValid) {
-        mSnapshots[2].Blend(mBlend, *mPrevious, *mCurrent);
-        mRender = &mSnapshots[2];
-    }
-    mRender->Render(dt);
-}
 
 void ReplayChoreo::EventHandler(Event*, void*)
 {

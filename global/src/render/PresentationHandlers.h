@@ -1,47 +1,11 @@
-// The replay recorder and player, the replay choreography, the cut-scene player and the match presentation:
-// their game-event handlers (registered with every mask bit and their singleton as parameter) and the calls the
-// frame tasks make. (Stand-in: records its calls on the call trace until they land.)
+// The replay choreography, the cut-scene player and the match presentation: their game-event handlers
+// (registered with every mask bit and their singleton as parameter) and the calls the frame tasks make.
+// (Stand-in: records its calls on the call trace until they land.)
 #pragma once
 
 #include "engine/global/src/math/math.h"
 
-#include "global/src/render/RenderSnapshot.h"
-
 struct Event;
-
-// The owner of the render snapshots. Every fixed step it grabs the match into the latest snapshot; every frame it
-// draws the blend of the two latest steps weighted by how far the frame lies between them. (Stand-in until the
-// replays land: nothing is recorded or played back; its calls are recorded on the call trace.)
-class ReplayManager {
-public:
-    static void EventHandler(Event* event, void* param);
-    static ReplayManager* Instance();
-
-    void Initialize();
-    // At a match's end: frees the snapshots' drawables; nothing is drawn until the next grab.
-    void Uninitialize();
-    // At a match's start: the snapshots' net drawables and fragment handles.
-    void InitializeSnapshots();
-    // Invalidates the three snapshots, then grabs.
-    void ResetSnapshots();
-    // Play resumes: the two latest snapshots are forgotten, so the next frame draws the next grab unblended.
-    void PrepareForRecording();
-    // The step hand-over: the latest snapshot becomes the earlier one and the match is grabbed into the other.
-    void GrabSnapshot();
-    // The snapshot drawn (or, before the first draw, the latest grab); null before the first grab.
-    RenderSnapshot* GetCurrentRenderSnapshot();
-    // Draws the blend of the two latest steps by the fixed step's remainder (the latest alone in a cut-scene or
-    // when the earlier one is not valid).
-    void RenderSnapshotAt(float dt);
-
-    RenderSnapshot mSnapshots[3]; // the third receives the blends
-    RenderSnapshot* mCurrent = &mSnapshots[0];
-    RenderSnapshot* mPrevious = &mSnapshots[1];
-    RenderSnapshot* mRender = nullptr; // drawn last; null until the first draw after recording starts
-    float mDeltaTime = 0.0f;
-    float mTime = 0.0f; // replay time, seconds
-    float mBlend[3] = {};
-};
 
 // The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);

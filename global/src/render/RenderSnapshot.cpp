@@ -4,7 +4,9 @@
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glAnim.h"
 #include "engine/global/src/gl/glRasterState.h"
+#include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/physics/NetMesh.h"
+#include "engine/global/src/replay/Replayable.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 
 s32 RenderSnapshot::sNumExplodableVisibilityRecords = -1;
+RenderSnapshot::ReplayNets RenderSnapshot::sReplayNets;
 
 namespace {
 
@@ -207,4 +210,79 @@ zkVector3 RenderSnapshot::GetPositionForDrawableObject(int n) const
         --k;
     }
     return {};
+}
+
+template <typename Frame>
+void RenderSnapshot::Replay(Frame& f)
+{
+    constexpr bool kLoading = std::is_same_v<Frame, LoadFrame>;
+    for (DrawableCharacter& c : mCharacters)
+        Replayable<0>(f, c);
+    for (DrawablePowerup& p : mPowerups)
+        Replayable<0>(f, p);
+    for (DrawableExplosionFragment& p : mExplosionFragments)
+        Replayable<0>(f, p);
+    SizeExplodableRecords(std::max(sNumExplodableVisibilityRecords, 0));
+    for (int i = 0; i < mNumExplodableRecords; ++i)
+        Replayable<0>(f, mpExplodableVisibilityRecords[i]);
+    Replayable<0>(f, mSnapjaw);
+    Replayable<0>(f, mVorgath);
+    Replayable<0>(f, mBall);
+    Replayable<1>(f, mCameraUp);
+    Replayable<1>(f, mGoalLight);
+    if (ReplayTagIn(3, f.mInterval)) {
+        // Effects cannot be blended: they are placed from the earlier frame of a pair only.
+        if constexpr (kLoading) {
+            if (f.mReplayNonBlendables == REPLAY_NON_BLENDABLES)
+                EmissionManager::InstanceForReplayOnly()->Replay(f);
+        } else {
+            EmissionManager::InstanceForReplayOnly()->Replay(f);
+        }
+    }
+    if (NetMesh::s_bAnimatedNetMeshEnabled && ReplayTagIn(1, f.mInterval)) {
+        if constexpr (kLoading)
+            StepReplayNets(f);
+        for (DrawableNetMesh* net : {mpNetMeshPositiveX, mpNetMeshNegativeX}) {
+            f32 jolt = 0.0f; // keeps the layout of a snapshot without its net drawables
+            if (net != nullptr)
+                net->Replay(f);
+            else
+                Replayable<0>(f, jolt);
+        }
+    }
+    mValid = true;
+}
+
+template void RenderSnapshot::Replay(SaveFrame&);
+template void RenderSnapshot::Replay(LoadFrame&);
+
+void RenderSnapshot::StepReplayNets(const LoadFrame& f)
+{
+    ReplayNets& nets = sReplayNets;
+    NetMesh* positive = NetMesh::spPositiveXNetMesh;
+    NetMesh* negative = NetMesh::spNegativeXNetMesh;
+    const auto grab = [&] {
+        if (mpNetMeshPositiveX != nullptr && positive != nullptr)
+            mpNetMeshPositiveX->Grab(*positive);
+        if (mpNetMeshNegativeX != nullptr && negative != nullptr)
+            mpNetMeshNegativeX->Grab(*negative);
+    };
+    if (nets.mUpdatePending) {
+        nets.mUpdatePending = false;
+        if (positive != nullptr)
+            positive->Update(kNetStep, mBall.mPosition, nets.mPrevBallPosition, mDoGoalieNetTestPosX, nullptr);
+        if (negative != nullptr)
+            negative->Update(kNetStep, mBall.mPosition, nets.mPrevBallPosition, mDoGoalieNetTestNegX, nullptr);
+        nets.mPrevBallPosition = mBall.mPosition;
+        grab();
+    }
+    // The earlier frame of a pair closer to the playback time than the one read before: playback moved on to a
+    // new pair. (Only earlier frames count: the later one's 0 would hide every move.)
+    if (f.mReplayNonBlendables != REPLAY_NON_BLENDABLES)
+        return;
+    if (f.mNonBlendableAheadOfFrame < nets.mPrevAheadOfFrame) {
+        grab();
+        nets.mUpdatePending = true;
+    }
+    nets.mPrevAheadOfFrame = f.mNonBlendableAheadOfFrame;
 }

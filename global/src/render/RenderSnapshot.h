@@ -11,6 +11,8 @@
 #include "global/src/render/DrawableNetMesh.h"
 #include "global/src/render/DrawablePowerup.h"
 
+struct LoadFrame;
+
 class RenderSnapshot {
 public:
     static constexpr int kNumCharacters = 10;
@@ -46,6 +48,22 @@ public:
     // Index n of that list; the zero vector past its end.
     zkVector3 GetPositionForDrawableObject(int n) const;
 
+    // The snapshot in a replay frame of the frame's interval: characters, power-ups, pieces, explodable flags,
+    // hazards, ball, camera up vector, goal light, effects and nets. Loading the earlier frame of a pair also
+    // places the effects; loading interval-1 frames steps the live net cloths once per new pair of frames.
+    template <typename Frame>
+    void Replay(Frame& f);
+
+    // What replays keep of the live nets between frames (one set for the run).
+    struct ReplayNets {
+        bool mUpdatePending = false;
+        zkVector3 mPrevBallPosition = {};
+        f32 mPrevAheadOfFrame = 0.0f;
+    };
+    static ReplayNets sReplayNets;
+    // The step the nets advance by in a replay.
+    static constexpr f32 kNetStep = 0.02f;
+
     // The number of explodable records of this snapshot.
     int NumExplodableRecords() const { return mNumExplodableRecords; }
 
@@ -70,6 +88,9 @@ public:
     static s32 sNumExplodableVisibilityRecords;
 
 private:
+    // While a replay frame of interval 1 is read: the live net cloths advance one step for each new pair of
+    // frames (from the recorded ball) and the net drawables copy them.
+    void StepReplayNets(const LoadFrame& f);
     // Makes the record array `count` long (kept when it already is).
     void SizeExplodableRecords(int count);
     int mNumExplodableRecords = 0;

@@ -54,12 +54,24 @@ public:
     }
 };
 
-// The two directions of a frame; replayable objects overload on them.
+// Whether a frame being loaded is the earlier one of the pair around the playback time: values that cannot be
+// blended (effects) are taken from the earlier frame only.
+enum ReplayNonBlendables : s32 {
+    REPLAY_NON_BLENDABLES = 0,
+    DO_NOT_REPLAY_NON_BLENDABLES = 1,
+};
+
+// The two directions of a frame; replayable objects overload on them. mInterval is the frame's recording
+// interval (1 every step, 2 every second step, 3 every third): members tagged with an interval are in its frames
+// only, untagged ones in every frame.
 struct SaveFrame {
     cReplayFrame& mFrame;
+    s32 mInterval = 0;
 };
 struct LoadFrame {
     cReplayFrame& mFrame;
     s32 mDepth = 0;  // node references being read, outermost first
     f32 mNonBlendableAheadOfFrame = 0.0f;  // seconds the shown frame lies past the stored one
+    s32 mInterval = 0;
+    ReplayNonBlendables mReplayNonBlendables = REPLAY_NON_BLENDABLES;
 };

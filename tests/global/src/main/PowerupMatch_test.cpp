@@ -18,6 +18,7 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/global/src/main/ThrowPowerup.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 
 #include <gtest/gtest.h>
@@ -117,20 +118,10 @@ protected:
         auto throwKind = [&](int kind) {
             cFielder* thrower = throwers[static_cast<size_t>(kind) % throwers.size()];
             cFielder* target = targets[static_cast<size_t>(kind) % targets.size()];
-            int slot = 0;
-            while (slot < kNumPowerupSlots && g_pPowerups[slot] != nullptr)
-                ++slot;
-            const ePowerUpType k = static_cast<ePowerUpType>(kind);
-            const float r = PowerupBase::GetRadiusFor(k, POWERUP_SIZE_SMALL);
-            PowerupBase* p = NewPowerup(k, target, r, POWERUP_SIZE_SMALL, false, slot);
-            p->Init(thrower, nullptr);
+            const float r = PowerupBase::GetRadiusFor(static_cast<ePowerUpType>(kind), POWERUP_SIZE_SMALL);
             const zkVector3 at = {{{target->m_v3Position.x - 2.0f, target->m_v3Position.y, r + 0.1f}}};
             const zkVector3 v = {{{12.0f, 0.0f, kind == POWERUP_FUSEBUG ? 4.0f : 0.0f}}};
-            p->m_pPhysicsObject->SetPosition(at, WORLD_COORDINATES);
-            p->m_pPhysicsObject->SetLinearVelocity(v);
-            p->m_v3Position = p->m_v3PrevPosition = at;
-            p->m_v3Velocity = v;
-            g_pPowerups[slot] = p;
+            ThrowPowerup(kind, thrower, target, at, v);
         };
         for (const auto& wave : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{4, 5}}) {
             for (int kind : wave)

@@ -25,6 +25,7 @@
 #include "global/src/main/main.h"
 #include "global/src/render/CharacterShadows.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/Blinker.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldLoaders.h"

@@ -11,7 +11,7 @@
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/main/FixedUpdateTask.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"

@@ -13,7 +13,7 @@
 #include "global/src/glapp/glApp.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/render/DrawableObject.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/render/TopDownScreen.h"

@@ -15,7 +15,7 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "tests/global/src/main/FakePad.h"
 
