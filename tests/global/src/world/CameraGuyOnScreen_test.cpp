@@ -2,7 +2,8 @@
 // at rest its camera points along its +y; with the drawn snapshot's ball to its side it turns toward it.
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/gl/GLInventory.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/RenderSnapshot.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/CameraGuy.h"
 #include "global/src/world/NPCManager.h"
 #include "platform/dvd/DVD.h"

@@ -5,7 +5,8 @@
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/cHeadTrack.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/RenderSnapshot.h"
+#include "global/src/render/ReplayManager.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
 
