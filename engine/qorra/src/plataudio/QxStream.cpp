@@ -694,8 +694,8 @@ void StereoAudioStream::StartWarmReads()
 void StereoAudioStream::InterleaveHeaderRead(const u8* pHeader)
 {
     const u32 interleave = ReadBE32(pHeader + 4);
-    if (interleave == 0 || interleave % 32 != 0 || interleave > m_Buffers[0]->m_BufferSize / 2) {
-        Refuse("its interleave is 0, not whole 32-byte units or larger than half a ring");
+    if (interleave == 0 || interleave % 32 != 0 || interleave > m_Buffers[0]->m_BufferSize) {
+        Refuse("its interleave is 0, not whole 32-byte units or larger than a ring");
         return;
     }
     m_Interleave = interleave;
@@ -711,7 +711,10 @@ void StereoAudioStream::StartData()
         b->m_UpdateOffset = first;
     if (ReachedEnd(first))
         return;
+    // The next block follows at once when the ring holds it.
     const u32 next = GetUpdateReadLength();
+    if (first + next > m_Buffers[0]->m_BufferSize)
+        return;
     ReadBlock(RK_Data, first, next, 0, 0);
     m_Buffers[0]->m_UpdateOffset = first + next;
     ReachedEnd(first + next);

@@ -63,7 +63,6 @@ public:
     AudioBufferMgr() = default;
     AudioBufferMgr(const AudioBufferMgr&) = delete;
     AudioBufferMgr& operator=(const AudioBufferMgr&) = delete;
-    ~AudioBufferMgr() { Shutdown(); }
 
     // Takes the pool (32-byte aligned, owned by the caller and kept for the whole run, so a read still in
     // progress always lands in valid memory); false when one is already set or the size is 0.

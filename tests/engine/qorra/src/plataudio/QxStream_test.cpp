@@ -190,7 +190,7 @@ TEST_F(QxStream, FilesWithBadHeadersAreRefused)
     };
     const Case cases[] = {
         {"interleave 0", 4, 0},
-        {"interleave larger than half a ring", 4, 32768},
+        {"interleave larger than a ring", 4, 65536},
         {"interleave not whole 32-byte units", 4, 4100},
         {"no samples", 12, 0},
         {"rate 0", 12 + 8, 0},

@@ -46,7 +46,8 @@ inline std::vector<s16> Decoded(const std::vector<s16>& pcm, u32 times = 1)
 
 class StreamDisc {
 public:
-    void Start()
+    // The disc and the file system only.
+    void StartDisc()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "streamdiscXXXXXX").string();
         ASSERT_NE(nullptr, mkdtemp(pattern.data()));
@@ -55,24 +56,43 @@ public:
         DVDSetRoot(mDisc.c_str());
         zkInitMemory();
         zkInitFileSystem();
-        sndHostDesc desc;
-        ASSERT_TRUE(sndHostStartup(desc));
-        ASSERT_TRUE(PlatAudio::Initialize(false));
+        mDiscStarted = true;
+    }
+    // The seven rings and the tap, over a kit already running.
+    void StartRings()
+    {
         PlatAudio::InitStreaming();
         PlatAudio::ConfigureStreamBuffers(7);
         s_played.clear();
         sndHostSetStreamTap(&Tap);
-        mStarted = true;
+    }
+    // Disc, kit on the recorder, rings.
+    void Start()
+    {
+        StartDisc();
+        sndHostDesc desc;
+        ASSERT_TRUE(sndHostStartup(desc));
+        ASSERT_TRUE(PlatAudio::Initialize(false));
+        mKitStarted = true;
+        StartRings();
     }
     void Stop()
     {
-        if (!mStarted)
-            return;
-        mStarted = false;
         sndHostSetStreamTap(nullptr);
+        if (mKitStarted) {
+            mKitStarted = false;
+            Drain();
+            PlatAudio::Shutdown();
+            sndHostShutdown();
+        }
+        StopDisc();
+    }
+    void StopDisc()
+    {
+        if (!mDiscStarted)
+            return;
+        mDiscStarted = false;
         Drain();
-        PlatAudio::Shutdown();
-        sndHostShutdown();
         DVDSetRoot("data");
         std::filesystem::remove_all(mDisc);
     }
@@ -130,5 +150,6 @@ protected:
     }
     static inline std::map<SND_STREAMID, std::vector<s16>> s_played;
     std::filesystem::path mDisc;
-    bool mStarted = false;
+    bool mDiscStarted = false;
+    bool mKitStarted = false;
 };
