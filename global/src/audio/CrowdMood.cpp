@@ -10,6 +10,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/TrackManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -539,6 +540,9 @@ void CrowdMood::Init()
 void CrowdMood::Purge()
 {
     zkCallTrace::Record("CrowdMood::Purge");
+    // A chant stream lent to the priority stream may still wait on its track.
+    if (g_CrowdAudio.pChantStream != nullptr)
+        g_pTrackManager->DropStream(g_CrowdAudio.pChantStream);
     delete g_CrowdAudio.pChantStream;
     delete g_CrowdAudio.pHeckleStream;
     g_CrowdAudio.pChantStream = nullptr;

@@ -262,6 +262,12 @@ void StreamTrack::Clear()
     m_State = 0;
 }
 
+void StreamTrack::DropStream(const StereoAudioStream* pStream)
+{
+    if (const s32 i = IndexOf(pStream); i >= 0)
+        StopQStream(static_cast<u32>(i));
+}
+
 void StreamTrack::ApplyMasterVolume(VOLUME_GROUP group, f32 master)
 {
     if (m_Count == 0)

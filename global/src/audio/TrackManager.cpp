@@ -127,6 +127,13 @@ void TrackManager<N>::OnMasterVolumeChange(VOLUME_GROUP group)
 }
 
 template <u32 N>
+void TrackManager<N>::DropStream(const StereoAudioStream* pStream)
+{
+    for (const auto& t : m_Tracks)
+        t->DropStream(pStream);
+}
+
+template <u32 N>
 void TrackManager<N>::Update(f32 dt)
 {
     TrackManagerBase::Update(dt);

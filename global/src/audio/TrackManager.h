@@ -130,6 +130,8 @@ public:
     void Update(f32 dt);
     // Stops everything at once and forgets the queue and the idle callback.
     void Clear();
+    // Lets go of a stream the track was handed (stopped, not destroyed), wherever it waits.
+    void DropStream(const StereoAudioStream* pStream);
 
     void SetIdleCallback(const Callback& cb) { m_IdleCallback = cb; }
     bool IsActive() const { return m_State != 0; }
@@ -198,6 +200,8 @@ public:
     virtual void StopAllTracks(u32 fade);
     virtual void OnMasterVolumeChange(VOLUME_GROUP group);
     void Update(f32 dt) override;
+    // Every track lets go of a stream its owner is about to destroy.
+    void DropStream(const StereoAudioStream* pStream);
     u32 GetNumTracks() const { return static_cast<u32>(m_Tracks.size()); }
     StreamTrack* GetTrack(const char* pName);
 

@@ -17,21 +17,33 @@ namespace {
 
 f32 s_benchClock = 0.0f;
 
+// The disc, the mixer, the audio layer and the rings, once: Google Benchmark calls a benchmark more than once, and
+// the file system is not started twice while it serves.
+bool StartOnce()
+{
+    static const bool started = [] {
+        DVDSetRoot(ZK_DISC_PATH);
+        zkInitMemory();
+        zkInitFileSystem();
+        sndHostDesc desc;
+        desc.mOutput = sndHostOutput::Mixer;
+        if (!sndHostStartup(desc) || !Audio::Initialize(false))
+            return false;
+        Audio::LoadWorldSFX();
+        Audio::InitStreaming();
+        PlatAudio::ConfigureStreamBuffers(7);
+        CrowdMood::ReadConfig();
+        return true;
+    }();
+    return started;
+}
+
 void BM_TwoStereoStreamsAndTheCrowd(benchmark::State& state)
 {
-    DVDSetRoot(ZK_DISC_PATH);
-    zkInitMemory();
-    zkInitFileSystem();
-    sndHostDesc desc;
-    desc.mOutput = sndHostOutput::Mixer;
-    if (!sndHostStartup(desc) || !Audio::Initialize(false)) {
+    if (!StartOnce()) {
         state.SkipWithError("the mixer does not start");
         return;
     }
-    Audio::LoadWorldSFX();
-    Audio::InitStreaming();
-    PlatAudio::ConfigureStreamBuffers(7);
-    CrowdMood::ReadConfig();
     CrowdMood::SetGameClock([] { return s_benchClock; });
     CrowdMood::Init();
     CrowdMood::SetCrowdVolume(127, 0);
@@ -69,9 +81,6 @@ void BM_TwoStereoStreamsAndTheCrowd(benchmark::State& state)
         g_pTrackManager->Update(0.0f);
     CrowdMood::Purge();
     CrowdMood::SetGameClock(nullptr);
-    Audio::UnloadWorldSFX();
-    Audio::Shutdown();
-    sndHostShutdown();
 }
 BENCHMARK(BM_TwoStereoStreamsAndTheCrowd)->Unit(benchmark::kMillisecond);
 

@@ -371,10 +371,13 @@ void AudioStream::Purge()
 {
     if (m_pFile != nullptr) {
         zkCancelPendingAsyncReads(m_pFile, &StreamReads::Cancelled);
+        // A read already in progress finishes first (bounded).
+        for (u32 i = 0; i < kPurgeWaitSteps && zkAsyncReadsPending(m_pFile); ++i)
+            zkServiceFileSystem();
         const bool queued = zkAsyncReadsPending(m_pFile);
         StreamReads::Release(this, !queued);
         if (queued)
-            zkPrintf("Error: stream \"%s\" is purged with a read in progress\n", m_Path);
+            zkPrintf("Error: stream \"%s\" is purged with a read still in progress; its file stays open\n", m_Path);
         else
             zkClose(m_pFile);
     } else {

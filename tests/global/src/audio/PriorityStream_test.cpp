@@ -123,3 +123,21 @@ TEST_F(PriorityStreamTest, PauseAndResumeRestartTheHeadWithItsFadeIn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PriorityStreamTest, ThePurgedCrowdTakesItsLentChantOffTheTrack)
+{
+    StereoAudioStream* chant = CrowdMood::GetChantStream();
+    ASSERT_TRUE(StepUntil([&] { return chant->GetState() == SS_Playing; }));
+    mPriority->PlayStream(zkStringLowerHash("piece"), 1.0f, false, 0, 400, nullptr);
+    ASSERT_EQ(chant, mTrack->GetEntry(0)->pStream);
+    mMgr.DropStream(chant);  // what the crowd's Purge asks of the game's manager
+    ASSERT_EQ(1u, mTrack->GetQueueLength());
+    EXPECT_EQ(zkStringLowerHash("piece"), HeadId()) << "the piece follows at once";
+    CrowdMood::Purge();
+    Step(20);
+    EXPECT_TRUE(mTrack->IsActive());
+}
+
+} // namespace
