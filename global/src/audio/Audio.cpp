@@ -12,6 +12,8 @@
 #include "global/src/audio/AudioFades.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/AudioServices.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/audio/TrackManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -212,6 +214,9 @@ void Update(f32 dt)
         return;
     g_fAudioTimer += dt;
     UpdateFades(dt);
+    g_pTrackManager->Update(dt);
+    if (IsMatchRunning())
+        CrowdMood::Update(dt);
     if (g_bWorldSFXInitialized) {
         gWorldSFX.UpdateAllTrackedSFX(dt);
         gPowerupSFX.UpdateAllTrackedSFX(dt);
@@ -478,22 +483,8 @@ const SoundAttributes* GetDelayedSFX(u32 slot)
 
 // ---- Stand-ins ------------------------------------------------------------------------------------------------------
 
-void InitStreaming()
-{
-}
-
 void AudioEventHandler(Event*, void*)
 {
-}
-
-void CreatePriorityStreams()
-{
-    zkCallTrace::Record("Audio::CreatePriorityStreams");
-}
-
-void DestroyPriorityStreams()
-{
-    zkCallTrace::Record("Audio::DestroyPriorityStreams");
 }
 
 } // namespace Audio

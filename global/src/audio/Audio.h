@@ -14,6 +14,7 @@
 #include "global/src/audio/WorldSFX.h"
 
 struct Event;
+class PriorityStream;
 
 namespace Audio {
 
@@ -122,10 +123,22 @@ struct ReverbPreset {
 ReverbPreset ReadReverbPreset(s32 stadium);
 const char* GetReverbPrefix(s32 stadium);
 
-// ---- Until the loader's event handler and the streams land -------------------------------------------------------
+// ---- Streaming (AudioStreaming.cpp) --------------------------------------------------------------------------------
+// Starts the platform streaming and reads the stream-name list into the track manager.
 void InitStreaming();
-void AudioEventHandler(Event* event, void* param);
+// The ring count for what comes next (7 a match, 4 the front end, 2 the loading screen); nothing with "no_stream".
+void ConfigureStreamBuffers(u32 count);
+PriorityStream* GetPriorityStream();
+// The "Priority" track and its stream, made after the match's other tracks; destroyed with the match.
 void CreatePriorityStreams();
 void DestroyPriorityStreams();
+// Every track stops at once (nothing while audio is off).
+void StopStreaming();
+// Expands a stream file name's parameter: "stadium", "homecaptain", "awaycaptain", "goalscorer" or "RAND<n>"
+// (n 1-99; case is ignored). False, writing nothing, for anything else or what cannot be named now.
+bool TrackMgrFileNameParamLookup(const char* param, char* pOut, u32 size);
+
+// ---- Until the loader's event handler lands ----------------------------------------------------------------------
+void AudioEventHandler(Event* event, void* param);
 
 } // namespace Audio

@@ -5,6 +5,7 @@
 #include "engine/qorra/src/plataudio/PlatAudio.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioServices.h"
+#include "global/src/audio/CrowdMood.h"
 #include "global/src/audio/SoundPropAccessor.h"
 
 #include <cstring>
@@ -96,6 +97,11 @@ void AudioLoader::SetupPostPhysicsCameraLoad()
 void AudioLoader::InitCrowdFromStateTransition()
 {
     zkCallTrace::Record("AudioLoader::InitCrowdFromStateTransition");
+    // The crowd comes up to full volume once the match's sounds are loaded.
+    if (gbDisableAudio || !Audio::IsInited() || !Audio::IsWorldSFXLoaded())
+        return;
+    Audio::ResetPauseStatus();
+    CrowdMood::SetCrowdVolume(127, 0);
 }
 
 void AudioLoader::StopStreaming()

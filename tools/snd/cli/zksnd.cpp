@@ -1,11 +1,14 @@
 // zksnd: makes sound banks and stream files from WAV files, and lists them.
 //   zksnd bank <manifest> <proj|pool|sdir|samp> <out>   one file of the manifest's bank
-//   zksnd stream [--interleave N] <in.wav> <out>         a mono or stereo DSP-ADPCM stream file
+//   zksnd stream [--interleave N] [--stereo] <in.wav> <out>  a mono or stereo DSP-ADPCM stream file; --stereo
+//                                                        makes a mono input both channels of a stereo one
 //   zksnd list <file>...                                 a bank file (by its extension) or a stream file
+//   zksnd key <prefix> <id>                              a stream-list key of that prefix for a fixed stream id
 #include "engine/global/src/core/zkEndian.h"
 #include "platform/snd/sndADPCM.h"
 #include "tools/snd/SndManifest.h"
 #include "tools/files/ToolFiles.h"
+#include "tools/snd/StreamKey.h"
 #include "tools/snd/StreamWriter.h"
 
 #include <cstdio>
@@ -17,7 +20,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: zksnd bank <manifest> <proj|pool|sdir|samp> <out>\n"
-                         "       zksnd stream [--interleave N] <in.wav> <out>\n"
+                         "       zksnd stream [--interleave N] [--stereo] <in.wav> <out>\n"
+                         "       zksnd key <prefix> <hex id>\n"
                          "       zksnd list <file>...\n");
     return 2;
 }
@@ -121,10 +125,18 @@ int Run(int argc, char** argv)
             return Usage();
         return WriteOutput(argv[4], *out);
     }
-    if (command == "stream" && (argc == 4 || (argc == 6 && std::strcmp(argv[2], "--interleave") == 0))) {
+    if (command == "stream" && argc >= 4) {
         u32 interleave = 0x8000;
-        if (argc == 6)
-            interleave = static_cast<u32>(std::strtoul(argv[3], nullptr, 10));
+        bool stereo = false;
+        int arg = 2;
+        for (; arg < argc - 2; ++arg) {
+            if (std::strcmp(argv[arg], "--interleave") == 0 && arg + 1 < argc - 2)
+                interleave = static_cast<u32>(std::strtoul(argv[++arg], nullptr, 10));
+            else if (std::strcmp(argv[arg], "--stereo") == 0)
+                stereo = true;
+            else
+                return Usage();
+        }
         if (interleave < 32 || interleave % 32 != 0)
             return ToolError("the interleave must be a multiple of 32");
         WavData wav;
@@ -132,8 +144,10 @@ int Run(int argc, char** argv)
         if (!ReadWavFile(argv[argc - 2], &wav, &error))
             return ToolError(error);
         std::vector<u8> out;
-        if (wav.mChannels == 1) {
+        if (wav.mChannels == 1 && !stereo) {
             out = WriteMonoStream(wav.mSamples, wav.mRate);
+        } else if (wav.mChannels == 1) {
+            out = WriteStereoStream(wav.mSamples, wav.mSamples, wav.mRate, interleave);
         } else {
             std::vector<s16> l(wav.mSamples.size() / 2), r(wav.mSamples.size() / 2);
             for (size_t i = 0; i < l.size(); ++i) {
@@ -143,6 +157,13 @@ int Run(int argc, char** argv)
             out = WriteStereoStream(l, r, wav.mRate, interleave);
         }
         return WriteOutput(argv[argc - 1], out);
+    }
+    if (command == "key" && argc == 4) {
+        const std::string key = StreamKeyForId(argv[2], static_cast<u32>(std::strtoul(argv[3], nullptr, 16)));
+        if (key.empty())
+            return ToolError(std::string("no key of prefix ") + argv[2] + " (a-z, 0-9 and _ only)");
+        std::printf("%s\n", key.c_str());
+        return 0;
     }
     if (command == "list" && argc >= 3) {
         int status = 0;

@@ -1,5 +1,5 @@
 // Platform audio: start-up and shut-down, the two sound stacks and their groups, the sample window cache that
-// feeds streamed pushes, the diagnostics, the PC host's output and frame stepping, and the stream calls.
+// feeds streamed pushes, the diagnostics, and the PC host's output and frame stepping.
 #include "engine/qorra/src/plataudio/PlatAudio_local.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -192,6 +192,7 @@ void Shutdown()
 {
     if (!s_initialized)
         return;
+    ShutdownStreaming();
     sndQuit();
     for (u32 s = kNumStacks; s-- > 0;) {  // audio RAM is freed last in, first out
         if (stack_list[s].aramAddr != 0)
@@ -361,18 +362,6 @@ void PrintAvailableARAMMemory()
     const u32 used = s_initialized ? gPrimaryStackSize + kSecondaryStackSize : 0;
     tDebugPrintManager::Print(DC_MEMORY, "Audio RAM: %u bytes in sound stacks, %u bytes free\n", used, AR_SIZE - used);
     PrintSoundStackInfo();
-}
-
-// ---- Streams (stand-in until streaming lands) -------------------------------------------------------------
-
-void ConfigureStreamBuffers(u32 count)
-{
-    zkCallTrace::Record("PlatAudio::ConfigureStreamBuffers", static_cast<f32>(count));
-}
-
-void StopAllStreams()
-{
-    zkCallTrace::Record("PlatAudio::StopAllStreams");
 }
 
 // ---- The PC host ------------------------------------------------------------------------------------------------

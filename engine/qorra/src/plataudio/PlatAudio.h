@@ -11,6 +11,9 @@
 
 class PhysicsObject;
 class cGameSFX;
+namespace QxAudioStreaming {
+class AudioBufferMgr;
+}
 
 // How the audio layer refreshes a positional sound's place each frame.
 enum PosUpdateMethod : u32 { NONE = 0, PHYSOBJ = 1, VECTORS = 2, PTRS_TO_VECTORS = 3 };
@@ -214,9 +217,19 @@ bool DeactivateDPL2();
 bool IsDPL2Active();
 void SetOutputMode(KitOutputType mode);
 
-// ---- Streams ------------------------------------------------------------------------------------------------
+// ---- Streams (QxStream.h) -------------------------------------------------------------------------------------
+// Sets the stream ring pool up (384384 bytes), once; later calls change nothing.
+void InitStreaming();
+bool IsStreamingInited();
+// Deletes the rings and cuts the pool into `count` new ones (at most 8): 7 for a match, 4 for the front end, 2
+// on the loading screen. Streams holding rings are stopped first. Nothing before InitStreaming.
 void ConfigureStreamBuffers(u32 count);
+// Stops every stream that holds a ring, releasing its rings.
 void StopAllStreams();
+// Stops every stream, deletes the rings and lets go of the pool; streaming is no longer initialised.
+void ShutdownStreaming();
+// The ring pool streams are built on (null before InitStreaming).
+QxAudioStreaming::AudioBufferMgr* GetStreamBufferMgr();
 
 // ---- The PC host --------------------------------------------------------------------------------------------
 // Picks the kit's output before start-up: with a window the mixer plays on the sound device, pumped at each
