@@ -210,9 +210,7 @@ float IsPassInPlay()
     if (ball == nullptr || ball->m_pPassTarget == nullptr || t == nullptr)
         return 0.0f;
     const float d = Dist2(ball->m_v3Position, ball->m_pPassTarget->m_v3Position);
-    // A zero full-confidence distance counts the pass fully until it arrives.
-    if (!(t->fPassInPlayFullConfidenceDistance > 0.0f))
-        return Crisp(d > 0.0f);
+    // A full-confidence distance of 0 counts every pass fully (0 / 0 is not a number, and min keeps the 1).
     return std::min(1.0f, d / t->fPassInPlayFullConfidenceDistance);
 }
 
@@ -395,7 +393,7 @@ float OnTheirTeam(cFielder* fielder)
 
 float Marking(cFielder* fielder, cPlayer* player)
 {
-    return Crisp(fielder != nullptr && fielder->m_pMark == player);
+    return Crisp(fielder != nullptr && player != nullptr && fielder->m_pMark == player);
 }
 
 float RepeatingLastDesire(cFielder* fielder, eScriptFielderDesire desire)

@@ -196,6 +196,26 @@ TEST_F(CommonScript, WhomToHit)
     F(1, 3).m_pBall = nullptr;
 }
 
+TEST_F(CommonScript, TakingOverTheBallOwnersMark)
+{
+    cFielder& me = F(0, 0);
+    FuzzyScriptSetCurrentFielder(&me);
+    FuzzyVariant r = Fuzzy::ShouldIMarkBallOwner(&me);
+    EXPECT_EQ(0.0f, r.GetFloat()) << "no ball owner";
+    EXPECT_EQ(1.0f, r.Confidence);
+    // The owner has got past its marker (it stands behind the marker, toward the marker's own goal).
+    mB.At(1, 0, 0, 0).At(0, 2, 5, 0).Owner(&F(1, 0)).Marks(0, 2, &F(1, 0));
+    F(1, 0).m_pMarker = &F(0, 2);
+    FuzzyScriptSetCurrentFielder(&me);
+    r = Fuzzy::ShouldIMarkBallOwner(&me);
+    EXPECT_EQ(1.0f, r.GetFloat());
+    EXPECT_EQ(1.0f, r.Confidence);
+    mB.Marks(0, 0, &F(1, 0)); // already marking it
+    FuzzyScriptSetCurrentFielder(&me);
+    EXPECT_EQ(0.0f, Fuzzy::ShouldIMarkBallOwner(&me).GetFloat());
+    F(1, 0).m_pMarker = nullptr;
+}
+
 TEST_F(CommonScript, StrafeBallChain)
 {
     cFielder& f = F(0, 1);
