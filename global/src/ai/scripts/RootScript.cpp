@@ -2,7 +2,9 @@
 #include "global/src/ai/scripts/RootScript.h"
 
 #include "global/src/ai/scripts/FuzzyRules.h"
-#include "global/src/ai/scripts/Plays/DefaultPlays.h"
+#include "global/src/ai/scripts/Plays/DefaultDefensive.h"
+#include "global/src/ai/scripts/Plays/DefaultLoose.h"
+#include "global/src/ai/scripts/Plays/DefaultOffensive.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 
