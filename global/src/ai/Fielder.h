@@ -186,6 +186,13 @@ public:
     void InitActionSquishReact();
     bool CanLooseBallPass() const { return false; }
     bool CanLooseBallShoot() const { return false; }
+    // Pending until the ball actions land: no perfect pass to `receiver`, and no slide in reach of a mover at
+    // `position` with `velocity` (`time`, when given, would receive the meeting time).
+    bool DoCalcCanDoPerfectPass(const cPlayer* /*receiver*/) const { return false; }
+    bool CanISlideAttack(const zkVector3& /*position*/, const zkVector3& /*velocity*/, float* /*time*/) const
+    {
+        return false;
+    }
     // The kicker's wait before its kick-off pass: 2 s, and mbCanKickoff set.
     void SetKickOffWaitTime();
     void SetBombImpactTime(const zkVector3& location, float radius);

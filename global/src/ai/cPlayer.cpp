@@ -20,7 +20,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/ai/scripts/ScriptQuestions.h"
+#include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
@@ -622,7 +622,8 @@ bool cPlayer::SwapController()
         const u32 theirs = chosen->m_tSwapControllerTimer[port].m_uPackedTime;
         if (mine == 0 && theirs != 0)
             chosen = c;
-        else if (mine <= theirs && Fuzzy::GetSwapControllerScore(c) > Fuzzy::GetSwapControllerScore(chosen))
+        else if (mine <= theirs && Fuzzy::GetSwapControllerScore(c).GetFloat() >
+                                     Fuzzy::GetSwapControllerScore(chosen).GetFloat())
             chosen = c;
     }
     if (chosen == nullptr)

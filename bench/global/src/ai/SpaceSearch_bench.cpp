@@ -1,5 +1,5 @@
-// Space search cost: a lead-pass search over the full circle at five rings (every sample scored), with the
-// question answers of the current scripts, reported per search.
+// Space search cost: a lead-pass search over the full circle at five rings (every sample scored), with the script
+// questions asked about four opponents and a keeper, reported per search.
 #include "global/src/ai/SpaceSearch.h"
 
 #include "global/src/ai/Fielder.h"
@@ -17,16 +17,22 @@ void BM_SpaceSearchFullCircleFiveRings(benchmark::State& state)
     cFielder passer;
     cFielder receiver;
     cFielder keeper;
+    cFielder opponents[4];
     passer.m_pTeam = receiver.m_pTeam = g_pTeams[0];
+    g_pTeams[0]->m_pPlayers[0] = &passer;
+    g_pTeams[0]->m_pPlayers[1] = &receiver;
     keeper.m_pTeam = g_pTeams[1];
     g_pTeams[1]->m_pPlayers[4] = &keeper;
+    for (int i = 0; i < 4; ++i) {
+        opponents[i].m_pTeam = g_pTeams[1];
+        opponents[i].m_ID = i;
+        opponents[i].m_v3Position = {{{-4.0f + 3.0f * static_cast<float>(i), 4.0f - 2.0f * static_cast<float>(i), 0.0f}}};
+        g_pTeams[1]->m_pPlayers[i] = &opponents[i];
+    }
     keeper.m_v3Position = {{{18.0f, 0.0f, 0.0f}}};
     passer.m_v3Position = {{{-6.0f, -2.0f, 0.0f}}};
     receiver.m_v3Position = {{{0.0f, 1.0f, 0.0f}}};
     receiver.m_v3Velocity = {{{0.0f, 5.0f, 0.0f}}};
-    g_ScriptQuestionAnswers = {};
-    g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
-    g_ScriptQuestionAnswers.fOpenPosition = 0.5f;
     SSearchBestPass search(&passer, &receiver);
     search.m_bDebugOn = true; // score every sample
     zkVector3 out;
@@ -36,8 +42,9 @@ void BM_SpaceSearchFullCircleFiveRings(benchmark::State& state)
         benchmark::DoNotOptimize(score);
         benchmark::DoNotOptimize(out);
     }
-    g_pTeams[1]->m_pPlayers[4] = nullptr;
-    g_ScriptQuestionAnswers = {};
+    for (cTeam* team : g_pTeams)
+        for (cPlayer*& p : team->m_pPlayers)
+            p = nullptr;
     DestroyTestTeams();
 }
 BENCHMARK(BM_SpaceSearchFullCircleFiveRings);

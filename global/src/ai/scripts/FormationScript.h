@@ -1,5 +1,5 @@
-// The formation script: the three formations a team's formation manager uses. (The ball-position set is a seam
-// until the script's tree lands: always the moderate set.)
+// The formation script: the three formations a team's formation manager uses; the ball-position set follows the
+// score and the time left in the match.
 #pragma once
 
 #include "global/src/ai/FuzzyVariant.h"

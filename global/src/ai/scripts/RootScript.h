@@ -1,5 +1,5 @@
-// The table of decision entities: the strategy entity first, then one entity per play. (Seam until the root
-// script lands: the entities carry their kinds and ids but no trees, so nothing is chosen yet.)
+// The root script: the strategy tree that gives a fielder its play from its role, its team's style and its team's
+// situation, and the table of the 44 decision entities (the strategy entity, then one entity per play).
 #pragma once
 
 #include "global/src/ai/DecisionEntity.h"
@@ -14,3 +14,8 @@ inline int GetNumDecisionEntities()
 {
     return kNumDecisionEntities;
 }
+
+// The strategy entity's tree: queues the play 1 + 12 situation + 3 role + style of the current fielder (one play
+// at confidence 1, the default play time) and answers 1; answers 0 and queues nothing without a fielder of one of
+// the four roles in a team of one of the three styles and situations.
+FuzzyVariant StrategyChoosePlay(cDecisionEntity* entity);

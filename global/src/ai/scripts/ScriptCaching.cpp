@@ -43,10 +43,12 @@ void ScriptQuestionCache::Clear()
 const FuzzyVariant* ScriptQuestionCache::Lookup(const ScriptCacheKey& key)
 {
     ++mTotalLookups;
+    ++mLifetimeLookups;
     FuzzyVariant* found = nullptr;
     if (!mQuestionCacheMap.Find(key, &found))
         return nullptr;
     ++mCacheHits;
+    ++mLifetimeHits;
     return found;
 }
 

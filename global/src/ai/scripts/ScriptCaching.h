@@ -59,6 +59,8 @@ public:
     zkAVLTreeSlotPool<ScriptCacheKey, FuzzyVariant, ScriptCacheKeyCompare> mQuestionCacheMap;
     u32 mTotalLookups = 0; // since the last clear (diagnostics)
     u32 mCacheHits = 0;
+    u64 mLifetimeLookups = 0; // since the cache was made, for the hit rate over a match (diagnostics)
+    u64 mLifetimeHits = 0;
 };
 
 // A cached routine: the result stored for (routine, argument) in this update, or `evaluate`() stored and

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // The strategy and play trees of these tests: what they queue is set by each test.
@@ -56,6 +58,8 @@ protected:
         Trees::playConfidence = 1.0f;
         Trees::playDuration = -1.0f;
         Trees::abort = false;
+        for (int i = 0; i < kNumDecisionEntities; ++i)
+            mSaved[i] = {g_pDecisionEntities[i].m_pDTF, g_pDecisionEntities[i].m_pAF};
         g_pDecisionEntities[0].m_pDTF = Trees::Strategy;
         for (eAIPlay p : {AIPLAY_OFFENSE_WINGER_PASSIVE, AIPLAY_DEFENSE_MIDFIELD_AGGRESSIVE}) {
             g_pDecisionEntities[1 + p].m_pDTF = Trees::Play;
@@ -64,13 +68,14 @@ protected:
     }
     void TearDown() override
     {
-        for (cDecisionEntity& e : g_pDecisionEntities) {
-            e.m_pDTF = nullptr;
-            e.m_pAF = nullptr;
+        for (int i = 0; i < kNumDecisionEntities; ++i) {
+            g_pDecisionEntities[i].m_pDTF = mSaved[i].first;
+            g_pDecisionEntities[i].m_pAF = mSaved[i].second;
         }
         ResetAIRandomState();
     }
 
+    std::pair<DecisionTreeFn, DecisionTreeFn> mSaved[kNumDecisionEntities]; // the table's own trees
     cFielder mFielder;
     AIPlay mPlay{&mFielder, AIPLAY_NULL, -1.0f};
 };

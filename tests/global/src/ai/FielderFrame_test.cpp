@@ -274,7 +274,7 @@ TEST_F(cFielderFrame, UsingAPowerupOffOffenceReturnsToDefending)
         EXPECT_EQ(c.want, f.m_eFielderDesireState);
     }
     // On offence the desire simply ends.
-    g_ScriptQuestionAnswers.fOffensive = 1.0f;
+    f.m_pTeam->mpCurrentSituation = SITUATION_OFFENSE;
     f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, -1.0f, fvNotSet, fvNotSet);
     f.UpdateDesireState(kStep);
     EXPECT_EQ(FIELDERDESIRE_USE_POWERUP, f.m_eFielderDesireState);
@@ -500,16 +500,16 @@ TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
     const float chance = skill.Off_TurboChance;
     const struct {
         float wants;      // the side's turbo chance
-        float open;       // the openness questions
+        bool keeperFar;   // the opposing keeper 20 m away (else 8 m: not far enough to burst)
         bool alongTheRun; // already running the way the search chose
         eTurboRequest want;
-    } cases[] = {{1.0f, 1.0f, true, TR_FORCED_ON},
-                 {0.0f, 1.0f, true, TR_FAR_DISTANCE},
-                 {1.0f, 0.6f, true, TR_FAR_DISTANCE},
-                 {1.0f, 1.0f, false, TR_FAR_DISTANCE}};
+    } cases[] = {{1.0f, true, true, TR_FORCED_ON},
+                 {0.0f, true, true, TR_FAR_DISTANCE},
+                 {1.0f, false, true, TR_FAR_DISTANCE},
+                 {1.0f, true, false, TR_FAR_DISTANCE}};
     for (const auto& c : cases) {
         skill.Off_TurboChance = c.wants;
-        g_ScriptQuestionAnswers.fOpen = c.open;
+        mGoalies[1].m_v3Position = V(f.m_v3Position.x + (c.keeperFar ? 20.0f : 8.0f), f.m_v3Position.y);
         f.m_v3Velocity = V(0, 0);
         NewStep();
         ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
@@ -522,11 +522,10 @@ TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
         f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
         NewStep();
         ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
-        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.open << " " << c.alongTheRun;
+        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.keeperFar << " " << c.alongTheRun;
         f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }
     skill.Off_TurboChance = chance;
-    g_ScriptQuestionAnswers = {};
     f.ReleaseBall();
     NewStep();
     f.QueueDesire(FIELDERDESIRE_RUN_TO_NET, -1.0f, fvNotSet, fvNotSet);

@@ -93,14 +93,17 @@ TEST_F(FormationEvalTest, TheKeyPlayerIsTheCarrierTheKeeperTheMarkerTheIntercept
     mBuild.Marks(0, 3, nullptr).Human(0, 1, 2); // nobody marks it: the first human
     EXPECT_EQ(&F(0, 1), key(defensive));
     F(0, 1).m_pController = nullptr;
-    mBuild.Owner(nullptr); // a loose ball: our first interceptor
-    home.m_pBallInterceptOrderedFielders[0] = &F(0, 3);
+    // A loose ball at a fielder's feet: our best interceptor.
+    mBuild.Owner(nullptr).BallAt(F(0, 3).m_v3Position.x, F(0, 3).m_v3Position.y);
     EXPECT_EQ(&F(0, 3), key(defensive));
-    home.m_pBallInterceptOrderedFielders[0] = nullptr;
-    mBuild.Clear(); // nobody: by kind
+    mBuild.Clear(); // nobody able to reach it (all frozen): by kind
+    for (int i = 0; i < 4; ++i)
+        F(0, i).m_tFrozenTimer.SetSeconds(1.0f);
     EXPECT_EQ(&F(0, 2), key(defensive)) << "the rear-most";
     EXPECT_EQ(&F(0, 0), key(offensive)) << "the front-most, the earlier on a tie";
     EXPECT_EQ(home.GetStriker(), key(ball));
+    for (int i = 0; i < 4; ++i)
+        F(0, i).m_tFrozenTimer.SetSeconds(0.0f);
 
     // Worked out once per update.
     mBuild.Owner(&F(0, 1));

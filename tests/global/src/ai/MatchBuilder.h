@@ -78,6 +78,27 @@ public:
         F(side, i).m_eRole = role;
         return *this;
     }
+    // Every fielder still on its own spot near a sideline (home at y -11, away at y 11; x -12, -4, 4, 12), each
+    // keeper still in the middle of its own goal line, the ball at the centre spot: nobody near anybody.
+    MatchBuilder& Spread()
+    {
+        const float xs[4] = {-12.0f, -4.0f, 4.0f, 12.0f};
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 4; ++i)
+                At(side, i, xs[i], side == 0 ? -11.0f : 11.0f).Moving(side, i, 0.0f, 0.0f);
+            Goalie& g = mMatch.mGoalies[side];
+            g.m_v3Position = g_pTeams[side]->m_pNet->m_v3NetLocation;
+            g.m_v3Velocity.Set(0.0f, 0.0f, 0.0f);
+        }
+        if (g_pBall != nullptr)
+            BallAt(0.0f, 0.0f);
+        return *this;
+    }
+    MatchBuilder& KeeperAt(int side, float x, float y)
+    {
+        mMatch.mGoalies[side].m_v3Position.Set(x, y, 0.0f);
+        return *this;
+    }
 
     // Nobody holds, is passed or marks; no person controls anybody.
     void Clear()

@@ -68,11 +68,9 @@ struct PlayerMatch {
             mPads[pad].m_nPadNum = pad;
             mAIPads[pad].m_pGlobalPad = &mPads[pad];
         }
-        g_ScriptQuestionAnswers = {};
     }
     void Uninstall()
     {
-        g_ScriptQuestionAnswers = {};
         g_pCurrentlyUpdatingTeam = nullptr;
         for (auto& side : mFielders)
             for (cFielder& f : side)

@@ -3,7 +3,7 @@
 #include "global/src/ai/ShotMeter.h"
 
 #include "global/src/ai/SkillTweaks.h"
-#include "tests/global/src/ai/PlayerFixture.h"
+#include "tests/global/src/ai/MatchBuilder.h"
 
 namespace {
 
@@ -42,10 +42,17 @@ TEST_F(ShotMeterTest, ReleaseTurnsTheWindupIntoSpeedAndScore)
 
 TEST_F(ShotMeterTest, ScoreWeighsTheSituationForOrdinaryAndChipShots)
 {
-    g_ScriptQuestionAnswers.fLikelyToScore = 0.5f;
-    g_ScriptQuestionAnswers.fOpen = 0.2f;
-    g_ScriptQuestionAnswers.fOpenToTheirNet = 0.6f;
-    g_ScriptQuestionAnswers.fGoalieOutOfPosition = 1.0f;
+    // Three metres out, the keeper off its line toward one post, a defender close by: every answer in between.
+    const float goalX = g_pTeams[1]->m_pNet->m_v3NetLocation.x;
+    MatchBuilder(mMatch).Spread().At(0, 0, goalX - 3.0f, 0.3f).At(1, 0, goalX - 3.5f, 2.5f).KeeperAt(
+        1, goalX - 1.0f, 0.6f);
+    const float likely = LikelyToScore(&mShooter);
+    const float open = 0.5f * (Open(&mShooter) + OpenToTheirNet(&mShooter));
+    const float goalieOut = GoalieOutOfPosition(&mShooter);
+    for (float answer : {likely, open, goalieOut}) {
+        EXPECT_GT(answer, 0.0f);
+        EXPECT_LT(answer, 1.0f);
+    }
     mTweaks->fShotMeterRatingsWeight = 0.5f;
     mTweaks->fShotMeterNetOpenWeight = 0.2f;
     mTweaks->fShotMeterPlayerOpenWeight = 0.1f;
@@ -54,14 +61,14 @@ TEST_F(ShotMeterTest, ScoreWeighsTheSituationForOrdinaryAndChipShots)
     mpMeter->Reset();
     mpMeter->m_fTime = 0.3f; // s = 0.4
     mpMeter->ShotReleased(&mShooter);
-    EXPECT_FLOAT_EQ(0.4f * 0.2f + 0.5f * 0.2f + 0.4f * 0.1f + 0.8f * 0.5f, mpMeter->m_fScoreValue);
+    EXPECT_FLOAT_EQ(0.4f * 0.2f + likely * 0.2f + open * 0.1f + 0.8f * 0.5f, mpMeter->m_fScoreValue);
     for (bool loose : {false, true}) {
         SCOPED_TRACE(loose);
         (loose ? mShooter.mActionLooseBallShotVars.bIsChipShot : mShooter.mActionShotVars.bIsChipShot) = true;
         mpMeter->Reset();
         mpMeter->m_fTime = 0.3f;
         mpMeter->ShotReleased(&mShooter);
-        EXPECT_FLOAT_EQ(0.4f * 0.1f + 1.0f * 0.25f + 0.5f * 0.15f + 0.8f * 0.5f, mpMeter->m_fScoreValue);
+        EXPECT_FLOAT_EQ(0.4f * 0.1f + goalieOut * 0.25f + likely * 0.15f + 0.8f * 0.5f, mpMeter->m_fScoreValue);
         mShooter.mActionShotVars.bIsChipShot = mShooter.mActionLooseBallShotVars.bIsChipShot = false;
     }
 }

@@ -9,7 +9,7 @@
 #include "engine/global/src/debug/ShapeRender.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
-#include "tests/global/src/ai/PlayerFixture.h"
+#include "tests/global/src/ai/MatchBuilder.h"
 
 #include <cmath>
 #include <functional>
@@ -178,28 +178,44 @@ TEST_F(SpaceSearchDrawing, TheSampledPathIsDrawnFromTheCentreOnlyWhenAsked)
     }
 }
 
-class SpaceSearchEvaluators : public PlayerFixture {};
+// The evaluators weigh the script questions' answers on a built match state.
+class SpaceSearchEvaluators : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        MatchBuilder(mMatch).Spread();
+    }
+    const cNet* AwayNet() const { return g_pTeams[1]->m_pNet; }
+};
 
 TEST_F(SpaceSearchEvaluators, CutAndBreak)
 {
-    g_ScriptQuestionAnswers.fPositionIsInFrontOfNet = 0.8f; // FGREATER(0.8, 0.5) = 0.6
-    g_ScriptQuestionAnswers.fWideOpenPosition = 0.5f;
-    g_ScriptQuestionAnswers.fPositionIsAtIdealDistanceForShooting = 1.0f;
+    MatchBuilder(mMatch).At(1, 1, 5.0f, 2.0f); // an opponent near the tested spot
     SSearchCutAndBreak s(&F(0, 1));
     EXPECT_EQ(-1.0f, s.m_fNetDirection); // the home goal: upfield is +x
-    EXPECT_NEAR((0.5f * 0.6f + 0.4f * 0.5f + 0.3f * 1.0f) / 1.2f, s.EvaluatePosition(V(3, 0), V(0, 0), DIR_NONE, 0),
-                1e-5f);
+    const zkVector3 test = V(3, 0);
+    const float front = PositionIsInFrontOfNet(test, AwayNet());
+    const float open = WideOpenPosition(test, g_pTeams[1], &F(0, 1));
+    const float ideal = PositionIsAtIdealDistanceForShooting(test, F(0, 1).GetAIOffNetLocation(nullptr));
+    ASSERT_GT(open, 0.0f);
+    ASSERT_LT(open, 1.0f);
+    EXPECT_NEAR((0.5f * FGREATER(front, 0.5f) + 0.4f * open + 0.3f * ideal) / 1.2f,
+                s.EvaluatePosition(test, V(0, 0), DIR_NONE, 0), 1e-5f);
 }
 
 TEST_F(SpaceSearchEvaluators, OpenLaneForAPassAndForAShot)
 {
-    g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
-    g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
-    F(0, 0).m_v3Position = V(-3, 4);
+    MatchBuilder b(mMatch);
+    b.At(0, 0, -3, 4).At(0, 1, 3, 4).At(1, 2, -1.5f, 2.5f); // an opponent half-way along the pass lane
     SSearchOpenLane pass(&F(0, 0), &F(0, 1));
     EXPECT_FALSE(pass.m_bOtherPosIsTarget);
     EXPECT_EQ(-3.0f, pass.m_v3OtherPos.x);
-    EXPECT_NEAR(0.7f * 0.5f + 0.3f * 1.0f, pass.EvaluatePosition(V(0, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
+    const zkVector3 test = V(0, 0);
+    const float lane = OpenToPosition(V(-3, 4), test, nullptr, &F(0, 0), &F(0, 1), false);
+    ASSERT_LT(lane, 1.0f);
+    EXPECT_NEAR(0.7f * lane + 0.3f * OpenPosition(test, g_pTeams[1], &F(0, 1)),
+                pass.EvaluatePosition(test, V(0, 0), DIR_NONE, 0), 1e-5f);
 
     g_pBall->m_v3Position = V(2, 1);
     SSearchOpenLane loose(nullptr, &F(1, 1));
@@ -210,33 +226,35 @@ TEST_F(SpaceSearchEvaluators, OpenLaneForAPassAndForAShot)
     EXPECT_TRUE(shot.m_bOtherPosIsTarget);
     EXPECT_EQ(g_pTeams[1]->m_pNet->m_v3NetLocation.x, shot.m_v3OtherPos.x);
     EXPECT_EQ(0.5f * cNet::m_fNetWidth, shot.m_v3OtherPos.y); // y 4 kept within the goal mouth
-    EXPECT_NEAR(0.5f, shot.EvaluatePosition(V(0, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
+    EXPECT_NEAR(OpenToPosition(test, shot.m_v3OtherPos, nullptr, &F(0, 0), nullptr, false),
+                shot.EvaluatePosition(test, V(0, 0), DIR_NONE, 0), 1e-5f);
 }
 
 TEST_F(SpaceSearchEvaluators, IdealShotWeighsTheGoalkeeper)
 {
-    g_ScriptQuestionAnswers.fOpenToPosition = 0.5f; // the shot lane: o = 0.5
-    g_ScriptQuestionAnswers.fLikelyToScoreFromPosition = 0.6f;
-    g_ScriptQuestionAnswers.fPositionIsInFrontOfNet = 0.4f;
     SSearchIdealShot s(&F(0, 0));
     EXPECT_EQ(&mGoalies[1], s.m_pGoalie);
-    g_ScriptQuestionAnswers.fNearToGoaliePosition = 0.5f;
-    EXPECT_NEAR(0.1f * 0.5f + 0.35f * 0.6f + 0.2f * 0.4f + 0.35f * 0.5f,
-                s.EvaluatePosition(V(0, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
-    g_ScriptQuestionAnswers.fNearToGoaliePosition = 0.3f;
-    EXPECT_NEAR(0.2f * 0.5f + 0.4f * 0.6f + 0.4f * 0.4f, s.EvaluatePosition(V(0, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
+    const float goalX = AwayNet()->m_v3NetLocation.x;
+    for (float keeperDistance : {4.0f, 11.0f}) { // near the goalkeeper (above 0.3) and not
+        SCOPED_TRACE(keeperDistance);
+        const zkVector3 test = V(goalX - 6.0f, 1.0f);
+        MatchBuilder(mMatch).KeeperAt(1, test.x + keeperDistance > goalX ? goalX : test.x + keeperDistance, 1.0f);
+        const zkVector3& keeper = mGoalies[1].m_v3Position;
+        const float o = OpenToPosition(test, F(0, 0).GetAIOffNetLocation(nullptr), nullptr, &F(0, 0), nullptr, false);
+        const float l = LikelyToScoreFromPosition(test, keeper, AwayNet());
+        const float f = PositionIsInFrontOfNet(test, AwayNet());
+        const float g = NearToGoaliePosition(test, keeper);
+        const float want = g > 0.3f ? 0.1f * o + 0.35f * l + 0.2f * f + 0.35f * (1.0f - g)
+                                    : 0.2f * o + 0.4f * l + 0.4f * f;
+        EXPECT_NEAR(want, s.EvaluatePosition(test, V(0, 0), DIR_NONE, 0), 1e-5f);
+    }
 }
 
 TEST_F(SpaceSearchEvaluators, RunToNetNearAndFar)
 {
-    g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
-    g_ScriptQuestionAnswers.fLikelyToScoreFromPosition = 0.6f;
-    g_ScriptQuestionAnswers.fPositionIsInFrontOfNet = 0.4f;
-    g_ScriptQuestionAnswers.fOpenPosition = 0.5f;
-    g_ScriptQuestionAnswers.fCloseToSideline = 0.25f;
     cFielder& runner = F(0, 2);
     SSearchRunToNet s(&runner);
-    const float goalX = g_pTeams[1]->m_pNet->m_v3NetLocation.x;
+    const float goalX = AwayNet()->m_v3NetLocation.x;
     runner.m_v3Position = V(goalX - 9.0f, 0);
     EXPECT_NEAR(s.m_SSearchIdealShot.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0),
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-6f);
@@ -245,14 +263,16 @@ TEST_F(SpaceSearchEvaluators, RunToNetNearAndFar)
     cached.bCacheIsValid = true; // the formation places the runner at (10, 0)
     cached.vPosition = V(10, 0);
     const float close = NormalizeVal(goalX - 10.0f, 50.0f, 1.5f);
-    EXPECT_NEAR((5.0f * close + 0.5f * 0.5f + 0.4f * 1.0f + 0.6f * 0.75f) / 6.5f,
+    const float open = OpenPosition(V(10, 0), g_pTeams[1], &runner);
+    const float sideline = CloseToSideline(V(10, 0));
+    EXPECT_NEAR((5.0f * close + 0.5f * open + 0.4f * 1.0f + 0.6f * (1.0f - sideline)) / 6.5f,
                 s.EvaluatePosition(V(10, 0), V(0, 0), DIR_NONE, 0), 1e-5f);
 }
 
 TEST_F(SpaceSearchEvaluators, BestPass)
 {
-    g_ScriptQuestionAnswers.fOpenToPosition = 1.0f;
-    g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
+    // The passer at the centre spot and no opponent near the tested spot: the lane and the spot are open.
+    MatchBuilder(mMatch).At(0, 0, 0, 0).At(1, 1, -16, 11).At(1, 2, 16, 11);
     cFielder& target = F(0, 1);
     SSearchBestPass s(&F(0, 0), &target);
     const float side = cField::GetSidelineY(1u);

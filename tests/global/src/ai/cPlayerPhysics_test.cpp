@@ -71,6 +71,10 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
     mA.m_v3Position = mA.m_v3PrevPosition = V3(-8.0f, 0.0f, 0.0f);
     mB.m_v3Position = mB.m_v3PrevPosition = V3(0.0f, 0.0f, 0.0f);
     mMatch.mGoalies[1].m_v3Position = V3(20.0f, 8.0f, 0.0f);
+    mMatch.mGoalies[0].m_v3Position = g_pTeams[0]->m_pNet->m_v3NetLocation;
+    for (int side = 0; side < 2; ++side) // everybody else down the far sideline, out of the lanes
+        for (int i = side == 0 ? 2 : 0; i < 4; ++i)
+            mMatch.mFielders[side][i].m_v3Position = V3(-12.0f + 6.0f * static_cast<float>(i), -11.0f, 0.0f);
     Place(V3(-7.0f, 0.0f, 0.18f), V3(-3.0f, 0.0f, 0.0f));
     for (int i = 0; i < 50 && mA.m_pBall == nullptr; ++i) {
         Move(mA, V3(2.0f, 0.0f, 0.0f));
@@ -93,9 +97,6 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
     // A lead pass to B, who is running on up the field.
     mB.m_v3Velocity = V3(4.0f, 0.0f, 0.0f);
     mB.m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
-    g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
-    g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
-    g_ScriptQuestionAnswers.nPassDirection = DIR_AWAYFROM_TARGET;
     mA.DoRegularPassing(&mB, false, true);
     ASSERT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mB.m_eFielderDesireState);
     const zkVector3 meet = mB.mArgs.v3ReceiveIntercept;

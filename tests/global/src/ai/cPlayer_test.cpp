@@ -7,7 +7,7 @@
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SpaceSearch.h"
 #include "global/src/physics/PhysicsCharacter.h"
-#include "tests/global/src/ai/PlayerFixture.h"
+#include "tests/global/src/ai/MatchBuilder.h"
 
 #include <cmath>
 
@@ -227,16 +227,34 @@ protected:
         mpReceiver->m_v3Position = V(0, 0);
         mpReceiver->m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
         mGoalies[1].m_v3Position = V(20, 0);
-        // Half-open lanes: the receiver's own spot scores 0.73, the spot a ring ahead along its run 0.79.
-        g_ScriptQuestionAnswers.fOpenToPosition = 0.5f;
-        g_ScriptQuestionAnswers.fOpenPosition = 1.0f;
-        g_ScriptQuestionAnswers.nPassDirection = DIR_AWAYFROM_TARGET;
+        mGoalies[0].m_v3Position = g_pTeams[0]->m_pNet->m_v3NetLocation;
     }
-    // The receiver moving up the field at 4 m/s, running at `run`: the search finds (0, 1.667).
+    // The receiver moving up the field at 4 m/s, running at `run`.
     void RunningReceiver(float run)
     {
         mpReceiver->m_v3Velocity = V(0, 4);
         static_cast<FielderTweaks*>(mpReceiver->m_pTweaks)->fRunningSpeed = run;
+    }
+    // The pass up the field (+x for the home side, where the receiver's lead search looks): the passer 5 m behind
+    // the receiver, the ball 0.5 m ahead of the passer, the receiver running up the field at 4 m/s and able to run
+    // at `run`, the opposing keeper aside.
+    void UpTheField(float run)
+    {
+        mpPasser->m_v3Position = V(-5, 0);
+        g_pBall->m_v3Position = V(-4.5f, 0, 0.18f);
+        mpReceiver->m_v3Position = V(0, 0);
+        mpReceiver->m_v3Velocity = V(4, 0);
+        mGoalies[1].m_v3Position = V(0, -11);
+        static_cast<FielderTweaks*>(mpReceiver->m_pTweaks)->fRunningSpeed = run;
+    }
+    // The spot the receiver's lead search finds.
+    zkVector3 FoundSpot()
+    {
+        zkVector3 found = {};
+        if (SpaceSearch* search = mpReceiver->m_pSpaceSearch)
+            search->FindBestPosition(found, mpReceiver->m_v3Position, DIR_UPFIELD, &mpPasser->m_v3Position, 5.0f,
+                                     21845);
+        return found;
     }
     cFielder* mpPasser = nullptr;
     cFielder* mpReceiver = nullptr;
@@ -244,29 +262,47 @@ protected:
 
 TEST_F(PassingTest, LeadPassToTheFoundSpot)
 {
-    RunningReceiver(6.0f);
+    // Up the field the lane and the spot are open: the search's best spot, a few metres ahead of the run.
+    UpTheField(6.0f);
     mpPasser->DoRegularPassing(mpReceiver, false, true);
     ASSERT_NE(nullptr, mpReceiver->m_pSpaceSearch);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
-    EXPECT_NEAR(0.0f, mpReceiver->mArgs.v3ReceiveIntercept.x, 1e-3f);
-    EXPECT_NEAR(5.0f / 3.0f, mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
-    // Pass speed 12.31 + 0.5 * 6 (the lead run closes on the ball); the receiver's run slows to arrive with it.
-    const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 3.0f;
-    const float t = (5.0f / 3.0f + 4.5f) / speed;
-    EXPECT_NEAR((5.0f / 3.0f) / t, mpReceiver->mArgs.v3ReceiveLeadVelocity.y, 1e-2f);
-    EXPECT_NEAR(speed, g_pBall->m_v3Velocity.y, 1e-2f);
-    EXPECT_NEAR(0.5f + (5.0f / 3.0f + 3.5f) / 6.5f * 1.5f, g_pBall->m_v3Velocity.z, 1e-3f);
+    const zkVector3 found = FoundSpot();
+    const zkVector3& meet = mpReceiver->mArgs.v3ReceiveIntercept;
+    EXPECT_NEAR(found.x, meet.x, 1e-3f);
+    EXPECT_NEAR(found.y, meet.y, 1e-3f);
+    const float run = std::hypot(found.x, found.y);
+    ASSERT_GT(run, 1.0f);
+    // The pass speed for 4.5 m, raised by half the lead run's speed away from the ball; the run slows to arrive
+    // with the ball.
+    const float away = found.x / run; // the cosine between the run and the way from the ball
+    const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 0.5f * 6.0f * away;
+    const float ballRun = std::hypot(found.x + 4.5f, found.y);
+    const float t = ballRun / speed;
+    const zkVector3& lead = mpReceiver->mArgs.v3ReceiveLeadVelocity;
+    EXPECT_NEAR(run / t, std::hypot(lead.x, lead.y), 1e-2f);
+    EXPECT_NEAR(speed, std::hypot(g_pBall->m_v3Velocity.x, g_pBall->m_v3Velocity.y), 1e-2f);
+    EXPECT_NEAR(0.5f + (ballRun - 1.0f) / 6.5f * 1.5f, g_pBall->m_v3Velocity.z, 1e-3f);
 }
 
 TEST_F(PassingTest, NeededRunAboveRunningSpeedFallsBackToTheIntercept)
 {
-    RunningReceiver(3.5f);
+    UpTheField(3.5f);
     mpPasser->DoRegularPassing(mpReceiver, false, true);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
-    // The ball at 14.06 m/s chases the receiver running away at 3.5 m/s from 4.5 m.
-    const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 1.75f;
-    EXPECT_NEAR(3.5f * 4.5f / (speed - 3.5f), mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
-    EXPECT_NEAR(3.5f, mpReceiver->mArgs.v3ReceiveLeadVelocity.y, 1e-4f);
+    // The ball chases the receiver running at 3.5 m/s toward the found spot from 4.5 m.
+    const zkVector3 found = FoundSpot();
+    const float run = std::hypot(found.x, found.y);
+    ASSERT_GT(run, 1.0f);
+    const zkVector3& lead = mpReceiver->mArgs.v3ReceiveLeadVelocity;
+    EXPECT_NEAR(3.5f, std::hypot(lead.x, lead.y), 1e-4f);
+    EXPECT_NEAR(found.x / run, lead.x / 3.5f, 1e-3f) << "toward the spot";
+    const zkVector3& meet = mpReceiver->mArgs.v3ReceiveIntercept;
+    const float t = std::hypot(meet.x, meet.y) / 3.5f;
+    EXPECT_NEAR(lead.x * t, meet.x, 1e-3f);
+    EXPECT_NEAR(lead.y * t, meet.y, 1e-3f);
+    const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 0.5f * 3.5f * found.x / run;
+    EXPECT_NEAR(speed * t, std::hypot(meet.x + 4.5f, meet.y), 2e-3f) << "the ball arrives with the receiver";
 }
 
 TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
@@ -288,26 +324,18 @@ TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
     EXPECT_EQ(AngleOfXY(0.0f, -5.48f), mpReceiver->mArgs.aReceiveFacing); // facing the ball
 }
 
-TEST_F(PassingTest, LowScoreLeadsAlongTheFacingAndAClippedInterceptIsNotLed)
+TEST_F(PassingTest, AClippedInterceptIsNotLed)
 {
-    // Nothing scores well: the search keeps a poor spot, and the receiver is led along its facing (+y).
-    g_ScriptQuestionAnswers = {};
-    mGoalies[1].m_v3Position = V(0, 0);
-    mpReceiver->m_aActualFacingDirection = 16384;
+    // A slow runner on the sideline: the needed run is beyond it, and the intercept along its run toward the
+    // found spot lies within a body's radius of the line, so the pass goes to the feet.
+    UpTheField(0.5f);
+    const float y = cField::GetSidelineY(1u) - 0.2f;
+    mpReceiver->m_v3Position = V(0.0f, y);
+    mpPasser->m_v3Position = V(-5.0f, y);
+    g_pBall->m_v3Position = V(-4.5f, y, 0.18f);
     mpPasser->DoRegularPassing(mpReceiver, false, true);
-    EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
-    const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 3.0f;
-    EXPECT_NEAR(0.0f, mpReceiver->mArgs.v3ReceiveIntercept.x, 1e-3f);
-    EXPECT_NEAR(6.0f * 4.5f / (speed - 6.0f), mpReceiver->mArgs.v3ReceiveIntercept.y, 1e-3f);
-
-    // The same toward the goal line: the intercept lies beyond it, so the pass goes to the feet.
-    mpReceiver->m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
-    mpReceiver->m_v3Position = V(19.5f, 0);
-    mGoalies[1].m_v3Position = V(19.5f, 0);
-    mpReceiver->m_aActualFacingDirection = 0;
-    g_pBall->m_v3Position = V(15, 0, 0.18f);
-    mpPasser->m_v3Position = V(14.5f, 0);
-    mpPasser->DoRegularPassing(mpReceiver, false, true);
+    const zkVector3 found = FoundSpot();
+    ASSERT_GT(std::hypot(found.x, found.y - y), 1.0f) << "a spot worth leading to";
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, mpReceiver->m_eFielderDesireState);
     EXPECT_GT(g_pBall->m_v3Velocity.x, 0.0f);
     EXPECT_NEAR(0.0f, g_pBall->m_v3Velocity.y, 1e-4f);
@@ -489,13 +517,12 @@ TEST_F(cPlayerTest, SwapControllerChoosesByTheTimerRule)
 
 TEST_F(cPlayerTest, SwapControllerWeighsScoresAmongTimersNoLonger)
 {
-    // Candidates F(0, 1) to F(0, 3) in order, with their timers for port 1 and their swap scores.
-    static const float* s_scores = nullptr;
-    g_ScriptQuestionAnswers.pfnSwapControllerScore = [](const cPlayer* p) { return s_scores[p->m_ID]; };
+    // Candidates F(0, 1) to F(0, 3) in order, with their timers for port 1 and their closeness to the ball: a
+    // candidate stands 25 (1 - closeness) m from it, so its swap score rises with the closeness.
     const struct {
         const char* mpWhat;
         float mfTimers[4];
-        float mfScores[4];
+        float mfCloseness[4];
         int mWant;
     } cases[] = {
         {"the best score among run-out timers", {0, 0, 0, 0}, {0, 0.2f, 0.9f, 0.5f}, 2},
@@ -506,8 +533,8 @@ TEST_F(cPlayerTest, SwapControllerWeighsScoresAmongTimersNoLonger)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpWhat);
-        s_scores = c.mfScores;
         for (int i = 1; i < 4; ++i) {
+            MatchBuilder(mMatch).At(0, i, 25.0f * (1.0f - c.mfCloseness[i]) - 10.0f, 0.0f).BallAt(-10.0f, 0.0f);
             F(0, i).m_pController = nullptr;
             F(0, i).m_tSwapControllerTimer[1].SetSeconds(c.mfTimers[i]);
         }

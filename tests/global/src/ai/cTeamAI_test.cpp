@@ -247,8 +247,7 @@ TEST_F(cTeamAITest, RolesAreResortedAtOnceOnASituationChangeElseEveryThirdOfASec
 
 TEST_F(cTeamAITest, APassNobodyReceivesIsDropped)
 {
-    g_pBall->m_pPassTarget = &F(0, 2);
-    g_ScriptQuestionAnswers.pPassTarget = &F(0, 1); // the question names another receiver
+    g_pBall->m_pPassTarget = &F(0, 2); // its target is not receiving it
     zkCapturePrints prints;
     Step();
     EXPECT_NE(std::string::npos, prints.Take().find("caught bad pass case"));
@@ -256,7 +255,7 @@ TEST_F(cTeamAITest, APassNobodyReceivesIsDropped)
     EXPECT_EQ(SITUATION_LOOSE, Team(0).mpCurrentSituation);
 
     // The receiver of a pass counts as holding the ball.
-    g_ScriptQuestionAnswers.pPassTarget = nullptr;
+    F(1, 2).m_eFielderDesireState = FIELDERDESIRE_RECEIVE_PASS_FROM_RUN;
     g_pBall->m_pPassTarget = &F(1, 2);
     Step();
     EXPECT_EQ(SITUATION_DEFENSE, Team(0).mpCurrentSituation);
@@ -269,9 +268,6 @@ TEST_F(cTeamAITest, MarksTakeThePairingWithTheLargestTotalAndNobodyMarksInAttack
     // home 1 and away 1 with home 0. Fielders 2 and 3 pair far from the rest.
     Place(1, {{0.0f, 0.0f}, {0.0f, 2.5f}, {20.0f, 0.5f}, {-20.0f, 0.5f}});
     Place(0, {{0.0f, 2.0f}, {0.0f, -2.5f}, {20.0f, 0.0f}, {-20.0f, 0.0f}});
-    // A position answer that is not a number counts as 0.
-    g_ScriptQuestionAnswers.fDownfieldFrom = std::numeric_limits<float>::quiet_NaN();
-    g_ScriptQuestionAnswers.fAbleToInterceptBall = std::numeric_limits<float>::quiet_NaN();
     g_pBall->m_pOwner = &F(0, 3);
     Step();
     EXPECT_EQ(&F(0, 1), F(1, 0).m_pMark);
