@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/global/src/ai/GoalieTestClips.h"
 #include "tests/global/src/ai/MatchBuilder.h"
@@ -219,6 +220,10 @@ TEST_F(GoalieFrameTest, TheKeeperStandsOnTheLineFromItsGoalToAStillCarrier)
     for (const auto& c : cases) {
         MatchBuilder(mMatch).Clear();
         MatchBuilder(mMatch).At(1, 0, -gx + c.distance, 0.0f).Owner(&F(1, 0));
+        // The defenders stand between the carrier and their net: no breakaway.
+        for (int i = 0; i < 4; ++i)
+            MatchBuilder(mMatch).At(0, i, -gx + 0.5f * c.distance, -0.75f + 0.5f * i);
+        ASSERT_LE(OnBreakaway(&F(1, 0)), 0.8f) << c.distance;
         g_pBall->m_v3Position.z = 0.0f;
         Goalie& g = Home();
         g.m_v3Position = V(-gx + 0.5f, 0.0f);
@@ -246,10 +251,16 @@ TEST_F(GoalieFrameTest, ABreakawayBringsTheKeeperOutWithUrgency)
         eUrgency urgency;
     } cases[] = {{1.0f, 8.0f, URGENCY_MED}, {0.8f, 2.5f, URGENCY_LOW}};
     for (const auto& c : cases) {
-        g_ScriptQuestionAnswers.fOnBreakaway = c.breakaway;
-        MatchBuilder(mMatch).At(1, 0, -gx + 15.0f, 0.0f).Owner(&F(1, 0));
+        const float ax = -gx + 15.0f;
+        MatchBuilder(mMatch).At(1, 0, ax, 0.0f).Owner(&F(1, 0));
         for (int i = 1; i < 4; ++i)
             MatchBuilder(mMatch).At(1, i, 5.0f, 0.0f); // the attacker's mates in their own half
+        // The defenders are far behind the attacker; for the lesser breakaway the last one is 1 m behind it.
+        for (int i = 0; i < 4; ++i)
+            MatchBuilder(mMatch).At(0, i, 10.0f, -6.0f + 4.0f * i);
+        if (c.breakaway < 1.0f)
+            MatchBuilder(mMatch).At(0, 3, ax + 1.0f, 0.0f);
+        ASSERT_EQ(c.breakaway, OnBreakaway(&F(1, 0)));
         Goalie& g = Home();
         g.mUrgency = URGENCY_LOW;
         g.m_v3Position = V(-gx + c.out + 0.5f, 0.0f);
