@@ -49,20 +49,6 @@ float DefaultDuration(eFielderDesireState desire)
 
 constexpr float kPostWhistleDelayToFinishAction = 2.0f;
 
-FuzzyVariant PlayerVariant(cPlayer* player)
-{
-    FuzzyVariant v;
-    v.SetPlayer(player);
-    return v;
-}
-
-FuzzyVariant FlagVariant(bool flag)
-{
-    FuzzyVariant v;
-    v.SetBool(flag);
-    return v;
-}
-
 bool InGameplay()
 {
     return g_pGame != nullptr &&

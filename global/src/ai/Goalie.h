@@ -22,6 +22,14 @@ struct SaveData {
     zkVector3 mv3SavePos = {};
 };
 
+// The keeper's energy, 0 to 100.
+struct GoalieFatigue {
+    float mfEnergyLevel = 100.0f;
+    float mfRecoverRate = 0.0f;
+    float mfTimeSinceLastSave = 0.0f;
+    float mfHotStreakTimer = 0.0f;
+};
+
 class Goalie : public cPlayer {
 public:
     Goalie()
@@ -52,7 +60,23 @@ public:
     // Releases the held ball on the pass animation's frame.
     void DoPassRelease();
 
+    // The save planning the shooters ask for (passive until the goalkeeper AI lands, GoaliePending.cpp: they
+    // record their call and choose no save).
+    // Seconds until the ball crosses the keeper's plane; the crossing point goes to mv3TargetPosition.
+    float CalcTimeToPlane();
+    // Chooses the save of the given types for a ball reaching the plane point; the desired facing.
+    u16 CalcBestSave(float fTimeToContact, const zkVector3& v3BallPositionStart, const zkVector3& v3BallPositionSave,
+                     u32 uSaveType, bool bSearchNear);
+    float CalcSaveParameters(float fTimeToContact, u32 uSaveType, bool bFromTakeoff, bool bFindFailSave);
+    // The shoot-to-score stun save, and the swat to one side (below 0 random, 0 right, above 0 left).
+    void FindSTSStunData();
+    void ChooseSwatAnim(s32 nIndex);
+
     eGoalieActionState mGoalieActionState = GOALIEACTION_MOVE;
+    GoalieFatigue mFatigue;
+    u32 muSaveType = 0xFFFF;       // the save types allowed against the coming shot
+    bool mbShouldMiss = false;     // the coming shot is meant to beat the keeper
+    zkVector3 mv3TargetPosition = {};
     SaveData* mpSaveData = nullptr; // the chosen save, or null
     cPlayer* mpShooter = nullptr;   // the shoot-to-score shooter it faces, or null
     PhysicsGoalie* mpPhysicsGoalie = nullptr;

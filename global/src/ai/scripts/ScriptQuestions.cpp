@@ -30,6 +30,16 @@ float ReceivingPass(cFielder* fielder)
     return Answer("ReceivingPass", target ? 1.0f : 0.0f);
 }
 
+float OpenTo(cPlayer*, cPlayer*)
+{
+    return Answer("OpenTo", g_ScriptQuestionAnswers.fOpenTo);
+}
+
+float ReceivingVolleyPass(cPlayer*)
+{
+    return Answer("ReceivingVolleyPass", g_ScriptQuestionAnswers.fReceivingVolleyPass);
+}
+
 float StrategicBallOwner(cFielder*)
 {
     return Answer("StrategicBallOwner", g_ScriptQuestionAnswers.fStrategicBallOwner);

@@ -22,6 +22,8 @@ struct ScriptQuestionAnswers {
     float fLikelyToScore = 0.0f;
     float fOpen = 0.0f;
     float fOpenToTheirNet = 0.0f;
+    float fOpenTo = 1.0f;
+    float fReceivingVolleyPass = 0.0f;
     float fGoalieOutOfPosition = 0.0f;
     float fNearToTheirGoalie = 0.0f;
     float fFarToTheirGoalie = 1.0f;
@@ -54,6 +56,8 @@ float Incapacitated(cPlayer* player);
 float LikelyToScore(cFielder* fielder);
 float Open(cFielder* fielder);
 float OpenToTheirNet(cFielder* fielder);
+float OpenTo(cPlayer* from, cPlayer* to);
+float ReceivingVolleyPass(cPlayer* player);
 float GoalieOutOfPosition(cFielder* fielder);
 float NearToTheirGoalie(cFielder* fielder);
 float FarToTheirGoalie(cFielder* fielder);
