@@ -5,6 +5,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cField.h"
+#include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -41,7 +42,6 @@ protected:
     void TearDown() override
     {
         cNet::SetNetDimensions(mSavedNet[0], mSavedNet[1], mSavedNet[2], 0.0f);
-        g_ScriptQuestionAnswers = {};
         PlayerFixture::TearDown();
     }
     // The shooter holds the ball at `at`.
@@ -208,22 +208,26 @@ TEST_F(cFielderBall, APerfectPassFailsAtEachBoundary)
     const zkVector3 goalMouth = passer.GetAIOffNetLocation(nullptr);
     const struct {
         const char* what;
-        float openNet, open;
+        bool marked; // an opponent beside the receiver
         float passerToNet, receiverToNet;
         bool perfect;
     } cases[] = {
-        {"well placed", 1.0f, 1.0f, 12.0f, 8.0f, true},
-        {"score just below 0.68", 0.6799f, 0.6799f, 12.0f, 8.0f, false},
-        {"passer 12.5 out", 1.0f, 1.0f, 12.5f, 8.0f, false},
-        {"receiver 12.5 out", 1.0f, 1.0f, 12.0f, 12.5f, false},
-        {"receiver at the minimum distance", 1.0f, 1.0f, 11.0f, 8.0f, false},
+        {"well placed", false, 12.0f, 8.0f, true},
+        {"receiver marked", true, 12.0f, 8.0f, false},
+        {"passer 12.5 out", false, 12.5f, 8.0f, false},
+        {"receiver 12.5 out", false, 12.0f, 12.5f, false},
+        {"receiver at the minimum distance", false, 11.0f, 8.0f, false},
     };
+    // The opponents are far behind the passer, but for the one marking the receiver.
+    for (int i = 0; i < 4; ++i)
+        F(1, i).SetPosition(V(goalMouth.x > 0.0f ? -15.0f : 15.0f, 8.0f - 5.0f * i));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_ScriptQuestionAnswers.fOpenToTheirNet = c.openNet;
-        g_ScriptQuestionAnswers.fOpen = c.open;
         passer.SetPosition(V(goalMouth.x - c.passerToNet, 0.0f));
         receiver.SetPosition(V(goalMouth.x - c.receiverToNet, 0.0f));
+        F(1, 0).SetPosition(c.marked ? V(receiver.m_v3Position.x, 0.8f) : V(goalMouth.x > 0.0f ? -15.0f : 15.0f, 8.0f));
+        const float score = 0.67f * OpenToTheirNet(&receiver) + 0.33f * Open(&receiver);
+        ASSERT_EQ(!c.marked, score > 0.68f) << score;
         EXPECT_EQ(c.perfect, passer.DoCalcCanDoPerfectPass(&receiver));
     }
 }

@@ -3,7 +3,8 @@
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/ShotMeter.h"
-#include "global/src/ai/scripts/CommonScript.h"
+#include "global/src/ai/scripts/ScriptCaching.h"
+#include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "tests/global/src/ai/PadStick.h"
@@ -19,14 +20,14 @@ protected:
     {
         PlayerFixture::SetUp();
         ResetAIRandomState();
-        g_ActionChooserAnswers = {};
+        ScriptQuestionCache::CreateInstance();
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < 4; ++i)
                 F(side, i).SetPosition(V(side == 0 ? -4.0f - 3.0f * i : 4.0f + 3.0f * i, 3.0f * i - 4.0f));
     }
     void TearDown() override
     {
-        g_ActionChooserAnswers = {};
+        ScriptQuestionCache::DestroyInstance();
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < 4; ++i)
                 F(side, i).SetAIPad(nullptr);
@@ -38,6 +39,20 @@ protected:
         v.SetInt(desire);
         v.Confidence = confidence;
         return v;
+    }
+    // The fielder's three action choosers answer as given within this update (as if just evaluated).
+    struct Answers {
+        FuzzyVariant windup, passReceive, looseBall;
+    };
+    static void Choose(cFielder& f, const Answers& a)
+    {
+        ScriptQuestionCache& cache = *ScriptQuestionCache::s_pInstance;
+        cache.Clear();
+        Variant who;
+        who.SetPlayer(&f);
+        cache.Store(MakeScriptCacheKey(CACHED_GET_BEST_WINDUP_SHOT_ACTION, who), a.windup);
+        cache.Store(MakeScriptCacheKey(CACHED_GET_BEST_PASS_RECEIVE_ACTION, who), a.passReceive);
+        cache.Store(MakeScriptCacheKey(CACHED_GET_BEST_LOOSE_BALL_ACTION, who), a.looseBall);
     }
 };
 
@@ -75,14 +90,18 @@ TEST_F(cFielderControl, TheSecondStickQueuesADekeToItsSide)
 TEST_F(cFielderControl, AChoiceIsActedOnFromItsThreshold)
 {
     cFielder& f = F(0, 0);
-    g_ActionChooserAnswers.windup = Choice(FIELDERDESIRE_PASS, 0.6f);
-    g_ActionChooserAnswers.windup.ExtraData.SetPlayer(&F(0, 1));
+    Answers a;
+    a.windup = Choice(FIELDERDESIRE_PASS, 0.6f);
+    a.windup.ExtraData.SetPlayer(&F(0, 1));
+    Choose(f, a);
     EXPECT_TRUE(f.DoAIWindupActionSelection());
     EXPECT_EQ(FIELDERDESIRE_PASS, f.m_eFielderDesireState);
-    g_ActionChooserAnswers.windup.Confidence = 0.59f;
+    a.windup.Confidence = 0.59f;
+    Choose(f, a);
     EXPECT_FALSE(f.DoAIWindupActionSelection());
 
-    g_ActionChooserAnswers.looseBall = Choice(FIELDERDESIRE_HIT, 0.6f);
+    a.looseBall = Choice(FIELDERDESIRE_HIT, 0.6f);
+    Choose(f, a);
     EXPECT_FALSE(f.DoAILooseBallActionSelection()) << "a loose-ball hit needs more than 0.6";
 
     const FilteredRandomChance before = GetAIRandomState().mReceivePassChoice;
@@ -96,20 +115,30 @@ TEST_F(cFielderControl, AChoiceIsActedOnFromItsThreshold)
 TEST_F(cFielderControl, ClosedLanesLoftAndStalePowerupsAreRefused)
 {
     cFielder& f = F(0, 0);
-    g_ActionChooserAnswers.passReceive = Choice(FIELDERDESIRE_PASS, 0.7f);
-    g_ActionChooserAnswers.passReceive.ExtraData.SetPlayer(&F(0, 2));
-    for (const float open : {0.4f, 0.5f}) {
-        g_ScriptQuestionAnswers.fOpenTo = open;
+    Answers a;
+    a.passReceive = Choice(FIELDERDESIRE_PASS, 0.7f);
+    a.passReceive.ExtraData.SetPlayer(&F(0, 2));
+    // The lane to the target is clear, then an opponent stands in the middle of it.
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        const zkVector3 mid = V(0.5f * (f.m_v3Position.x + F(0, 2).m_v3Position.x),
+                                0.5f * (f.m_v3Position.y + F(0, 2).m_v3Position.y));
+        F(1, 0).SetPosition(blocked ? mid : V(15.0f, 9.0f));
+        const bool closed = OpenTo(&f, &F(0, 2)) < 0.5f;
+        ASSERT_EQ(blocked, closed) << OpenTo(&f, &F(0, 2));
+        Choose(f, a);
         EXPECT_TRUE(f.DoAIReceivePassActionSelection());
-        EXPECT_EQ(open < 0.5f ? 2 : 1, f.m_DesireReceivePassSharedVars.iAttemptOneTouchPass);
+        EXPECT_EQ(closed ? 2 : 1, f.m_DesireReceivePassSharedVars.iAttemptOneTouchPass);
         EXPECT_EQ(&F(0, 2), f.m_DesireReceivePassSharedVars.pOneTouchPassTarget);
     }
     cTeam& team = *g_pTeams[0];
     team.m_ePowerupList[0] = {POWERUP_GREEN_PUCK, 1, false};
-    g_ActionChooserAnswers.windup = Choice(FIELDERDESIRE_USE_POWERUP, 0.9f);
-    g_ActionChooserAnswers.windup.ExtraData.SetInt(POWERUP_SLICK);
+    a.windup = Choice(FIELDERDESIRE_USE_POWERUP, 0.9f);
+    a.windup.ExtraData.SetInt(POWERUP_SLICK);
+    Choose(f, a);
     EXPECT_FALSE(f.DoAIWindupActionSelection());
-    g_ActionChooserAnswers.passReceive = g_ActionChooserAnswers.windup;
+    a.passReceive = a.windup;
+    Choose(f, a);
     EXPECT_TRUE(f.DoAIReceivePassActionSelection());
     EXPECT_EQ(POWERUP_GREEN_PUCK, team.m_ePowerupList[0].eType) << "nothing was used";
 }
@@ -178,12 +207,12 @@ TEST_F(cFielderControl, TheWaveVoiceIsSharedAcrossFielders)
 {
     g_pBall->SetPosition(F(0, 0).m_v3Position);
     F(0, 0).PickupBall(g_pBall);
-    g_ScriptQuestionAnswers.fOpenToTheirNet = 1.0f;
-    g_ScriptQuestionAnswers.fOpen = 1.0f;
     const zkVector3 goalMouth = F(0, 0).GetAIOffNetLocation(nullptr);
     F(0, 0).SetPosition(V(goalMouth.x - 10.0f, 0.0f));
     F(0, 1).SetPosition(V(goalMouth.x - 5.0f, 2.0f));
     F(0, 2).SetPosition(V(goalMouth.x - 5.0f, -2.0f));
+    for (int i = 0; i < 4; ++i) // the opponents far behind, so the mates are open
+        F(1, i).SetPosition(V(goalMouth.x > 0.0f ? -15.0f : 15.0f, 8.0f - 5.0f * i));
     const float saved = FixedUpdateTask::mSimulationTime;
     const struct {
         int who;
