@@ -4,6 +4,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
+#include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -118,7 +119,10 @@ TEST_F(cFielderControl, ClosedLanesLoftAndStalePowerupsAreRefused)
     Answers a;
     a.passReceive = Choice(FIELDERDESIRE_PASS, 0.7f);
     a.passReceive.ExtraData.SetPlayer(&F(0, 2));
-    // The lane to the target is clear, then an opponent stands in the middle of it.
+    // The lane to the target is clear (the mate between them steps aside), then an opponent stands in the middle.
+    F(0, 1).SetPosition(V(-7.0f, -9.0f));
+    FuzzyScriptSetCurrentTeam(g_pTeams[0]);
+    FuzzyScriptSetCurrentFielder(&f);
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked);
         const zkVector3 mid = V(0.5f * (f.m_v3Position.x + F(0, 2).m_v3Position.x),
@@ -131,6 +135,7 @@ TEST_F(cFielderControl, ClosedLanesLoftAndStalePowerupsAreRefused)
         EXPECT_EQ(closed ? 2 : 1, f.m_DesireReceivePassSharedVars.iAttemptOneTouchPass);
         EXPECT_EQ(&F(0, 2), f.m_DesireReceivePassSharedVars.pOneTouchPassTarget);
     }
+    FuzzyScriptClearGlobals();
     cTeam& team = *g_pTeams[0];
     team.m_ePowerupList[0] = {POWERUP_GREEN_PUCK, 1, false};
     a.windup = Choice(FIELDERDESIRE_USE_POWERUP, 0.9f);

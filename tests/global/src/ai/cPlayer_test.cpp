@@ -195,6 +195,8 @@ TEST_F(cPlayerTest, PickupPostsTheReception)
         CreateBall();
         g_pBall->m_pPassTarget = c.target;
         taker.m_DesireReceivePassSharedVars.iAttemptOneTouchShot = c.oneTouch;
+        // A one-touch shot is only asked of a fielder receiving the pass.
+        taker.m_eFielderDesireState = c.oneTouch != 0 ? FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE : FIELDERDESIRE_WAIT;
         taker.m_tBallPossessionTimer.SetSeconds(3.0f);
         taker.m_tBallUnPossessionTimer.SetSeconds(3.0f);
         zkCallTrace::Clear();
