@@ -336,8 +336,24 @@ void SaveClip(ClipDesc& c, const KeeperSave& s)
     }
 }
 
-// A clip for every clip name the class's animation table uses: the travelling ones and the saves above, the
-// others still, of two keys.
+// The fielders' ball, throw and deke clips last 20 keys (2/3 s), so their contact moments (the pass's release,
+// the shot's kick, the throw) come before the clip is done.
+constexpr s32 kActionKeys = 20;
+constexpr const char* kActionClips[] = {"pass_1200", "pass_300", "pass_600", "windup_kick", "windup_powershot",
+                                        "arm_powerup", "arm_powerup_600", "deke_300"};
+
+bool IsActionClip(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    if (row.pAnimProperties != g_GlobalAnimProperties)
+        return false;
+    for (const char* clip : kActionClips)
+        if (name == clip)
+            return true;
+    return false;
+}
+
+// A clip for every clip name the class's animation table uses: the travelling ones, the saves and the fielders'
+// action clips above, the others still, of two keys.
 std::vector<u8> Clips(const tCharacterTemplateInfo& row)
 {
     ChunkWriter w;
@@ -348,7 +364,7 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
             continue;
         ClipDesc c;
         c.mName = name;
-        c.mNumKeys = 2;
+        c.mNumKeys = IsActionClip(row, name) ? kActionKeys : 2;
         c.mSignature = kClassSetSignature;
         c.mNodes.resize(kClassSetBones);
         if (const Travel* t = TravelOf(row, name)) {
@@ -368,8 +384,15 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
     return w.Data();
 }
 
-// Footsteps on the first running clip of the class's table and, for the goalkeeper, the saves' crouch, takeoff,
-// contact and land; no scripts.
+// The fielders' throws use the held power-up at key 8 and clear the power-up layer at key 16; a deke's burst of
+// speed comes at key 6.
+constexpr const char* kFielderTriggers =
+    "clip arm_powerup\ntrigger 8 0x4ddc1c64\ntrigger 16 0xc5408ac8\n"
+    "clip arm_powerup_600\ntrigger 8 0x4ddc1c64\ntrigger 16 0xc5408ac8\n"
+    "clip deke_300\ntrigger 6 0x9de91576\n";
+
+// Footsteps on the first running clip of the class's table, the fielders' action triggers and, for the
+// goalkeeper, the saves' crouch, takeoff, contact and land; no scripts.
 bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::string* pError)
 {
     std::string source;
@@ -390,6 +413,8 @@ bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::str
             source += "trigger " + std::to_string(kSaveMilestoneFrames[m]) + " 0x" + ToHex(kSaveMilestoneTriggers[m]) +
                       "\n";
     }
+    if (row.pAnimProperties == g_GlobalAnimProperties)
+        source += kFielderTriggers;
     source += "code\n";
     TriggerFileDesc desc;
     return ParseTriggerSource(source, desc, *pError) && WriteTriggerFile(desc, *pOut, *pError);

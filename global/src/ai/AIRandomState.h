@@ -23,6 +23,20 @@ struct AIRandomState {
     FilteredRandomReal mShared;                               // RandomChance and GenerateFilteredRandom
     CommonDesireData mDesireCommonData[NUM_FIELDERDESIRES]; // by desire
     GoalieRandomState mGoalie;
+    // The fielders' shots: the post, the aim errors, the keeper's miss, the yellow shoot-to-score planned as a
+    // save and the swat.
+    FilteredRandomChance mShotPost;
+    FilteredRandomReal mShotYAccuracy;
+    FilteredRandomReal mShotZAccuracy;
+    FilteredRandomReal mShotMiss;
+    FilteredRandomReal mShotSTS;
+    FilteredRandomReal mShotSwat;
+    // The AI's acting on a chooser's answer: in a wind-up, a pass receipt, at a loose ball.
+    FilteredRandomChance mWindupChoice;
+    FilteredRandomChance mReceivePassChoice;
+    FilteredRandomChance mLooseBallChoice;
+    // The simulation time of the last wave voice line (one for all fielders); below 0 when none played yet.
+    float mfLastWaveVoiceTime = -1.0f;
 };
 
 AIRandomState& GetAIRandomState();

@@ -27,6 +27,17 @@ void MakePerpendicularPlane(const zkVector3& point, u16 normalAngle, zkVector4& 
 // The direction of (dx, dy) as a 16-bit angle from the engine's table arc tangent: 0 along +x, 16384 along +y,
 // truncated. (0, 0) has no direction and gives 0xC000: callers that can meet it guard it.
 u16 AIAngleOf(float dx, float dy);
+// Squared distances: in 3-D, and in the x-y plane.
+inline float DistanceSquared3D(const zkVector3& a, const zkVector3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+inline float PlaneDistanceSquared(const zkVector3& a, const zkVector3& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
 // The turn from `from` to `to` as a signed 16-bit value (-32768..32767), widened to 32 bits so that negating or
 // taking the size of half a turn stays exact.
 s32 AIAngleDelta(u16 to, u16 from);

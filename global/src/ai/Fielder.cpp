@@ -359,10 +359,33 @@ void cFielder::UpdateActionState(float dt)
     case ACTION_RUNNING_WB_TURBO_TURN:
         ActionRunningWBTurboTurn(dt);
         break;
+    case ACTION_SHOT:
+        ActionShot(dt);
+        break;
+    case ACTION_PASS:
+        ActionPass(dt);
+        break;
+    case ACTION_ONETIMER:
+        ActionOneTimer(dt);
+        break;
+    case ACTION_LATE_ONETIMER_FROM_VOLLEY:
+    case ACTION_ONETOUCH_PASS_FROM_VOLLEY:
+        ActionEndOnly(dt);
+        break;
+    case ACTION_LOOSE_BALL_SHOT:
+        ActionLooseBallShot(dt);
+        break;
+    case ACTION_LOOSE_BALL_PASS:
+        ActionLooseBallPass(dt);
+        break;
+    case ACTION_RECEIVE_PASS:
+        ActionReceivePass(dt);
+        break;
     default:
         // The other actions' steps come with their owners; ACTION_WAIT and ACTION_POST_WHISTLE do nothing.
         break;
     }
+    DoHandleActiveShotMeter();
 }
 
 void cFielder::StartRunning()

@@ -153,24 +153,125 @@ public:
     static void JogRunSABcallback(uintptr_t fielder, cPN_SingleAxisBlender* blender);
     static void JogRunSynchronizedWeightCallback(uintptr_t fielder, cPN_SAnimController* controller);
 
-    // ---- Operations of later work (passive bodies, FielderPending.cpp) ----
+    // ---- Controls (FielderControl.cpp) ----
+    // The buttons of a controlled fielder holding the ball: pass, shoot (the wind-up), deke or the second stick.
+    void TestButtonsRunningWB(float dt);
+    // The buttons of a controlled fielder without the ball: one-touch requests to a receiving team-mate, loose
+    // balls, hits and slide attacks. Nothing unless m_bCanTestController.
+    void TestButtonsRunning();
+    // Queues the press made during an action that cannot be left (m_eLastPadAction); a later press overwrites.
+    void TestButtonsToQueueActions(float dt);
+    // Replays the queued press; false (nothing started) for anything but the five replayable presses.
+    bool TestQueuedActions();
+    bool S2SShootWasPressed();
+    // A receiver's one-touch requests: 2 with its own aim trigger held, else 1.
+    void SetAttemptOneTouchShot();
+    void SetAttemptOneTouchPass();
+    // The one-touch shot request (0, 1 or 2) while the fielder receives a pass, else 0.
+    s32 GetOneTouchShotDesire();
+    void ClearVolleyPass() {}
+    bool UsePerfectPass() const;
+    void ClearPassTargetIfAmThePassTarget();
+    bool ShouldITurboWithoutBall();
+    // Sets the desired facing (towards the ball and the mark when they pull hard enough); true when it differs
+    // from the desired movement direction.
+    bool ShouldIStrafe();
+    // Calls for a perfect pass from the team-mate holding the ball, or stops calling when it is no longer on.
+    void ShouldIWave();
+    // The AI acting at once on a script chooser's answer; true when the choice was acted on.
+    bool DoAIWindupActionSelection();
+    bool DoAIReceivePassActionSelection();
+    bool DoAILooseBallActionSelection();
+
+    // ---- Power-ups (FielderPowerups.cpp) ----
+    // The speed under an aegis or a tonic; a negative speed is returned unchanged.
+    float GetSpeedPowerupAdjusted(float speed) const;
+    float GetSlideAttackSpeed() const;
+    // A burst to 12 (animation trigger), unless a shot is being wound up.
+    void DoSpeedBoost();
+    // Takes a power-up into the hand: its throw animation starts; an aegis or a Snapjaw is used at once.
+    void SetPowerup(ePowerUpType kind, s32 count, cPlayer* target);
+    // Uses the held power-up (the throw animation's trigger).
+    void ThrowPowerup();
+    // Uses the team's current power-up (or its second one, toggled in).
+    void UseTeamPowerup(cPlayer* target);
+    // Ends a running aegis or tonic; other kinds are left alone.
     void CleanUpPowerupEffect();
+    // The power-up layer blends an animation in.
+    bool IsPowerupLayerPlaying() const;
+
+    // ---- Ball actions (FielderBallActions.cpp) ----
+    void InitActionShot(bool chipShot);
+    void ActionShot(float dt);
+    // A pass to `receiver`: the ball leaves at the release moment of the pass clip; a kick-off pass is never led.
+    void InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass);
+    void ActionPass(float dt);
+    // Whether a pass to `target` now would be a perfect pass.
+    bool DoCalcCanDoPerfectPass(cFielder* target);
+    void InitActionOneTimer(s32 trapAnim, const zkVector3& trapPosition, float trapTime, bool chipShot);
+    void ActionOneTimer(float dt);
+    void InitActionLateOneTimerFromVolley();
+    void InitActionOneTouchPassFromVolley(cPlayer* target);
+    // The late one-timer and the one-touch pass play out their clips.
+    void ActionEndOnly(float dt);
+    void InitActionLooseBallShot(bool chipShot);
+    void ActionLooseBallShot(float dt);
+    // A null target passes to the best pass target.
+    void InitActionLooseBallPass(cPlayer* target, bool volley);
+    void ActionLooseBallPass(float dt);
+    void DoCommonInitActionLooseBall(const zkVector3& looseBallTarget);
+    void InitActionReceivePass(s32 trapAnim, const zkVector3& trapPosition, float trapTime);
+    void ActionReceivePass(float dt);
+    void InitActionPostWhistle() override;
+    // A clip on the AI layer; a fielder without animations only notes the clip.
+    void PlayAnim(int id, bool defaultBlend, float blend, bool restartCyclic, bool mirrorSwap);
+
+    // ---- Shooting and target search (FielderShooting.cpp) ----
+    void DoRegularShooting();
+    void DoFindBestShotTarget(zkVector3& target, float& speed, bool isSTS);
+    void CalcRegularShot(zkVector3& velocity, zkVector3& target);
+    void CalcShootToScoreShot(zkVector3& velocity, zkVector3& target);
+    void DoCalcShootToScoreResult(float perfectJumpTime, float perfectReleaseTime, float actualJumpTime,
+                                  float actualReleaseTime);
+    // A person's shot button while the shot meter runs.
+    void DoHandleActiveShotMeter();
+    void DoClearBall();
+    cFielder* DoFindBestHitTarget();
+    // The slide tackle's target position and velocity; the meeting time (or the full slide time without one).
+    float DoFindBestSlideAttackTarget(zkVector3& position, zkVector3& velocity);
+    bool CanISlideAttack(const zkVector3& position, const zkVector3& velocity, float* time);
+    void DoPositioningInterceptBall();
+    void ShootBallDueToContact(u16 direction);
+    void ShootBallDueToContact(const zkVector3& incomingVelocity);
+    void DoAwardPowerupStuff(eAwardPowerupType type, float amount);
+    // Books a card on this fielder for its foul on `foulee`.
+    void DoPenaltyCardBooking(cFielder* foulee, ePenaltyType type);
+    // The bomb's blast reaches the fielder at 25 units a second.
+    void SetBombImpactTime(const zkVector3& location, float radius);
+    // The kicker's wait before its kick-off pass: 2 s, and mbCanKickoff set.
+    void SetKickOffWaitTime();
+    void SetSlideAttackSuccessFlag();
+    // Either chip flag (the shot's or the loose-ball shot's) is set.
+    bool IsChipShot() const;
+
+    // ---- Receiving (FielderReceiving.cpp) ----
+    // The trap clip for a pass, by the angle from the receiver's future facing to the ball; null when no row holds it.
+    const LooseBallContactAnimInfo* GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& futurePosition,
+                                                                      u16 futureFacing, bool lead, bool volley);
+    // The one-timer clip, by the angle from the kicker's future facing to `target`.
+    const LooseBallContactAnimInfo* GetOneTimerBallContactAnimInfo(u16 futureFacing, const zkVector3& futurePosition,
+                                                                   const zkVector3& target, bool lead, bool volley);
+    // Where the clip's ball joint touches the ball, relative to the fielder, turned by `facing`.
+    void GetReceivePassBallContactOffset(zkVector3& out, u16 facing, const LooseBallContactAnimInfo* info) const;
+
+    // ---- Operations of later work (passive bodies, FielderPending.cpp) ----
     // Marks `mark`, keeping its back-link to this fielder.
     void SetMark(cFielder* mark);
     void InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity, bool flag,
                                       const zkVector3& intercept);
     void InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag);
-    // A fielder holding the ball passes it at once (DoRegularPassing; a kick-off pass is never led).
-    void InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass);
-    void InitActionShot(bool chipShot);
     // The end of a match without a shoot-to-score: an ordinary shot.
     void InitActionShootToScore();
-    void InitActionLooseBallPass(cPlayer* target, bool volley);
-    void InitActionLooseBallShot(bool chipShot);
-    void InitActionReceivePass();
-    void InitActionOneTimer();
-    void InitActionOneTouchPassFromVolley();
-    void InitActionLateOneTimerFromVolley();
     void InitActionHit(cPlayer* target);
     void InitActionSlideAttack(cPlayer* target);
     void InitActionDeke(ePadActions button);
@@ -186,19 +287,6 @@ public:
     void InitActionSquishReact();
     bool CanLooseBallPass() const { return false; }
     bool CanLooseBallShoot() const { return false; }
-    // Pending until the ball actions land: no perfect pass to `receiver`, and no slide in reach of a mover at
-    // `position` with `velocity` (`time`, when given, would receive the meeting time).
-    bool DoCalcCanDoPerfectPass(const cPlayer* /*receiver*/) const { return false; }
-    bool CanISlideAttack(const zkVector3& /*position*/, const zkVector3& /*velocity*/, float* /*time*/) const
-    {
-        return false;
-    }
-    // The kicker's wait before its kick-off pass: 2 s, and mbCanKickoff set.
-    void SetKickOffWaitTime();
-    void SetBombImpactTime(const zkVector3& location, float radius);
-    // Timed by animation triggers.
-    void ThrowPowerup();
-    void DoSpeedBoost();
     // Reactions to hits: true when the fielder was hit (not when down, after the whistle, invincible or frozen).
     bool CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity);
     bool CollideWithFreezeCallback();
@@ -208,20 +296,6 @@ public:
     void CollideWithSidelineFragmentCallback(const zkVector3& location, const zkVector3& velocity);
     // Ball contacts.
     void TestCollisionForInvicibility(cFielder* other);
-    void SetSlideAttackSuccessFlag();
-    void DoPenaltyCardBooking(cFielder* victim, ePenaltyType type);
-    void ShootBallDueToContact(const zkVector3& contactVelocity);
-    void DoAwardPowerupStuff(eAwardPowerupType type, float amount);
-    // The speed scaled by the running speed power-up (none yet: unchanged).
-    float GetSpeedPowerupAdjusted(float speed) const { return speed; }
-    // The one-touch shot desire stored while receiving a pass; FIELDERDESIRE_NEED_DESIRE (0) otherwise.
-    eFielderDesireState GetOneTouchShotDesire() const { return mOneTouchShotDesire; }
-    void ClearVolleyPass() {}
-    // The receiving animation for a pass (mReceiveAnimInfo for now) and the offset from the character to the ball
-    // at its contact (mv3ReceiveContactOffset).
-    const LooseBallContactAnimInfo* GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& intercept,
-                                                                      u16 contactFacing, bool lead, bool volley);
-    void GetReceivePassBallContactOffset(zkVector3& out, u16 facing, const LooseBallContactAnimInfo* info) const;
     // In play a fielder without the ball picks up a ball CanPickupBall allows (until the contacts land).
     void PendingBallPickup();
     // Not down, not after the whistle, not invincible: a hit lands (until the contacts land).
@@ -383,10 +457,7 @@ public:
     u32 mThoughtHashInitWindupPass = 0;
     u32 mThoughtHashInitCutAndBreak = 0;
 
-    // ---- Pending state (until receiving and the contacts land) ----
-    eFielderDesireState mOneTouchShotDesire = FIELDERDESIRE_NEED_DESIRE;
-    LooseBallContactAnimInfo mReceiveAnimInfo;
-    zkVector3 mv3ReceiveContactOffset = {};
+    // ---- Pending state (until the contacts land) ----
     // The arguments of the last call of each pending operation.
     struct Args {
         const LooseBallContactAnimInfo* pReceiveInfo = nullptr;
@@ -423,6 +494,17 @@ private:
     // Steps 2.1-2.4 of the update: the desire, frozen, power-up effect and bomb timers.
     void UpdateTimers(float dt);
     FielderTweaks* FTweaks() const;
+    void PassToBestTarget(cGlobalPad* pad);
+    // Ball-action helpers (FielderBallActions.cpp, FielderShooting.cpp).
+    int DirectionQuadrant(const zkVector3& target) const;
+    bool ClipPassesTime(float x) const;
+    bool ClipPassesKey(float key) const;
+    bool BallActionEnds() const;
+    void StartFinishActionDesire();
+    bool ShotIsPerfect() const;
+    void ShootFirstTime(bool allowChip);
+    float ShotSpeedOrTapIn(float speed) const;
+    float SlideMeetingTime(const zkVector3& position, const zkVector3& velocity) const;
     // Desire sections (FielderDesires.cpp).
     bool SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused);
     // The thought name that guards a desire's set-up; 0 for a desire whose set-up needs none.

@@ -65,11 +65,7 @@ const GameTweaks* Game()
 // A clip on the AI layer; a fielder without animations only notes the clip.
 void Play(cFielder* f, int id, bool defaultBlend, float blend, bool restartCyclic, bool mirrorSwap)
 {
-    if (f->m_pAnimInventory == nullptr || f->m_pAILayer == nullptr) {
-        f->m_eAnimID = id;
-        return;
-    }
-    f->SetAnimState(id, defaultBlend, blend, restartCyclic, mirrorSwap);
+    f->PlayAnim(id, defaultBlend, blend, restartCyclic, mirrorSwap);
 }
 
 void SetPlayback(cFielder* f, float speed)
@@ -78,6 +74,15 @@ void SetPlayback(cFielder* f, float speed)
         f->m_pCurrentAnimController->m_fPlaybackSpeedScale = speed;
 }
 } // namespace
+
+void cFielder::PlayAnim(int id, bool defaultBlend, float blend, bool restartCyclic, bool mirrorSwap)
+{
+    if (m_pAnimInventory == nullptr || m_pAILayer == nullptr) {
+        m_eAnimID = id;
+        return;
+    }
+    SetAnimState(id, defaultBlend, blend, restartCyclic, mirrorSwap);
+}
 
 bool cFielder::ClipFinished() const
 {

@@ -49,20 +49,6 @@ float DefaultDuration(eFielderDesireState desire)
 
 constexpr float kPostWhistleDelayToFinishAction = 2.0f;
 
-FuzzyVariant PlayerVariant(cPlayer* player)
-{
-    FuzzyVariant v;
-    v.SetPlayer(player);
-    return v;
-}
-
-FuzzyVariant FlagVariant(bool flag)
-{
-    FuzzyVariant v;
-    v.SetBool(flag);
-    return v;
-}
-
 bool InGameplay()
 {
     return g_pGame != nullptr &&
@@ -645,12 +631,17 @@ void cFielder::KickOffFromPad(cGlobalPad& pad)
     if (pad.JustPressed(PAD_PASS, true)) {
         const bool volley = pad.JustPressed(PAD_AIM, true);
         InitActionPass(DoFindBestPassTarget(volley, false), volley, true);
-    } else if (pad.JustPressed(PAD_DEKE, true)) {
+    } else if (pad.JustPressed(PAD_DEKE, true) ||
+               (m_pController != nullptr && m_pController->GetCStickMovementStickMagnitude() > 0.0f)) {
         InitActionDeke(PAD_DEKE);
     } else if (pad.JustPressed(PAD_SHOOT, true)) {
         DoResetShotMeter(0.0f);
-        m_pShotMeter->CalcOneTimerValue(this, g_pBall != nullptr && g_pBall->mbIsPerfectPass);
+        m_pShotMeter->CalcOneTimerValue(this, UsePerfectPass());
         InitActionShot(pad.JustPressed(PAD_AIM, true));
+    } else if (pad.JustPressed(PAD_USE, true)) {
+        if (!IsPlayingPowerupAnim())
+            UseTeamPowerup(nullptr);
+        StartRunning();
     } else if (m_pController != nullptr && m_pController->GetMovementStickMagnitude() > 0.001f) {
         // Pushing the stick cuts the wait to 0.15 s; the kicker runs off once less than 0.05 s is left.
         kicked = false;
@@ -670,7 +661,7 @@ void cFielder::KickOffFromPad(cGlobalPad& pad)
     mbCanKickoff = false;
 }
 
-void cFielder::DesireUserControlled(float)
+void cFielder::DesireUserControlled(float dt)
 {
     cGlobalPad* pad = GetGlobalPad();
     if (pad == nullptr) {
@@ -686,32 +677,48 @@ void cFielder::DesireUserControlled(float)
         m_aDesiredMovementDirection = m_aActualFacingDirection;
         return;
     }
-    // (The power-up button waits for the fielder's power-up use.)
-    if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr)
+    if (pad->JustPressed(PAD_USE, true)) {
+        if (!IsPlayingPowerupAnim() && !(g_pGame != nullptr && g_pGame->mbCaptainShotToScoreOn))
+            UseTeamPowerup(nullptr);
+    } else if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr) {
         m_pTeam->TogglePowerup(false);
+    }
     if (m_eActionState == ACTION_SHOOT_TO_SCORE)
         return;
     if (IsActionDone())
         StartRunning();
     SetDesiredFacingDirection();
-    // The stick sets the speed, the turbo trigger the faster range. (The buttons of the running actions come with
-    // the controls.)
+    // The stick sets the speed, the turbo trigger the faster range; the buttons start the actions.
     const bool turbo = m_pController != nullptr && m_pController->IsTurboPressed();
     if (ft != nullptr) {
         if (m_eActionState == ACTION_RUNNING) {
+            TestButtonsRunning();
             turbo ? SetDesiredSpeed(ft->fRunningSpeed, ft->fRunningTurboSpeed)
                   : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningSpeed);
+            if (g_pBall != nullptr && g_pBall->m_pOwner == nullptr)
+                DoPositioningInterceptBall();
         } else if (m_eActionState == ACTION_RUNNING_WB) {
+            TestButtonsRunningWB(dt);
             turbo ? SetDesiredSpeed(ft->fRunningWBSpeed, ft->fRunningWBTurboSpeedLevel1)
                   : SetDesiredSpeed(ft->fJoggingSpeed, ft->fRunningWBSpeed);
-        } else if (m_eActionState == ACTION_RUNNING_WB_TURBO && !IsBallAwayFromCarrier() && MeterActive()) {
-            // Winding up a shot ends the burst.
-            m_fActualSpeed = ft->fRunningWBSpeed;
-            InitActionRunningWB(false);
+        } else if (m_eActionState == ACTION_RUNNING_WB_TURBO) {
+            if (IsBallAwayFromCarrier()) {
+                TestButtonsToQueueActions(dt);
+            } else if (!TestQueuedActions()) {
+                TestButtonsRunningWB(dt);
+                if (MeterActive()) {
+                    // Winding up a shot ends the burst.
+                    m_fActualSpeed = ft->fRunningWBSpeed;
+                    InitActionRunningWB(false);
+                }
+            }
         }
     }
     const zkVector3 ahead = {0.25f * m_fDesiredSpeed, 0.0f, 0.0f};
     zkVector3 offset = {};
     RotateVectorZAxis(offset, ahead, m_aDesiredMovementDirection);
     m_v3DesiredPosition = {m_v3Position.x + offset.x, m_v3Position.y + offset.y, m_v3Position.z};
+    if (m_pTeam == nullptr || m_pTeam->mpCurrentSituation != SITUATION_LOOSE)
+        ShouldIStrafe();
+    ShouldIWave();
 }

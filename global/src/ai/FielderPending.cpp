@@ -21,21 +21,6 @@ void RecordAction(const char* call, cFielder* f, eFielderActionState action)
 }
 } // namespace
 
-
-
-
-
-
-
-
-
-void cFielder::CleanUpPowerupEffect()
-{
-    Record("cFielder::CleanUpPowerupEffect", this);
-}
-
-
-
 void cFielder::SetMark(cFielder* mark)
 {
     Record("cFielder::SetMark", this);
@@ -64,25 +49,6 @@ void cFielder::InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* inf
     mArgs.pReceiveInfo = info;
     mArgs.aReceiveFacing = contactFacing;
     mArgs.bReceiveFlag = flag;
-}
-
-
-void cFielder::InitActionPass(cPlayer* receiver, bool volley, bool kickOffPass)
-{
-    Record("cFielder::InitActionPass", this);
-    SetAction(ACTION_PASS);
-    mArgs.pPassReceiver = receiver;
-    mArgs.bPassVolley = volley;
-    mArgs.bPassKickOff = kickOffPass;
-    if (m_pBall != nullptr)
-        DoRegularPassing(receiver, volley, !kickOffPass);
-}
-
-void cFielder::InitActionShot(bool chipShot)
-{
-    Record("cFielder::InitActionShot", this);
-    SetAction(ACTION_SHOT);
-    mActionShotVars.bIsChipShot = chipShot;
 }
 
 void cFielder::InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock)
@@ -124,36 +90,6 @@ void cFielder::InitActionShootToScore()
 {
     Record("cFielder::InitActionShootToScore", this);
     InitActionShot(false);
-}
-
-void cFielder::InitActionLooseBallPass(cPlayer*, bool)
-{
-    RecordAction("cFielder::InitActionLooseBallPass", this, ACTION_LOOSE_BALL_PASS);
-}
-
-void cFielder::InitActionLooseBallShot(bool)
-{
-    RecordAction("cFielder::InitActionLooseBallShot", this, ACTION_LOOSE_BALL_SHOT);
-}
-
-void cFielder::InitActionReceivePass()
-{
-    RecordAction("cFielder::InitActionReceivePass", this, ACTION_RECEIVE_PASS);
-}
-
-void cFielder::InitActionOneTimer()
-{
-    RecordAction("cFielder::InitActionOneTimer", this, ACTION_ONETIMER);
-}
-
-void cFielder::InitActionOneTouchPassFromVolley()
-{
-    RecordAction("cFielder::InitActionOneTouchPassFromVolley", this, ACTION_ONETOUCH_PASS_FROM_VOLLEY);
-}
-
-void cFielder::InitActionLateOneTimerFromVolley()
-{
-    RecordAction("cFielder::InitActionLateOneTimerFromVolley", this, ACTION_LATE_ONETIMER_FROM_VOLLEY);
 }
 
 void cFielder::InitActionHit(cPlayer*)
@@ -211,30 +147,6 @@ void cFielder::InitActionSquishReact()
     RecordAction("cFielder::InitActionSquishReact", this, ACTION_SQUISH_REACT);
 }
 
-void cFielder::SetKickOffWaitTime()
-{
-    Record("cFielder::SetKickOffWaitTime", this);
-    mbCanKickoff = true;
-    mtKickOffWaitTimer.SetSeconds(2.0f);
-}
-
-void cFielder::SetBombImpactTime(const zkVector3& location, float radius)
-{
-    Record("cFielder::SetBombImpactTime", this);
-    mv3BombImpactLocation = location;
-    mfBombImpactRadius = radius;
-}
-
-void cFielder::ThrowPowerup()
-{
-    Record("cFielder::ThrowPowerup", this);
-}
-
-void cFielder::DoSpeedBoost()
-{
-    Record("cFielder::DoSpeedBoost", this);
-}
-
 bool cFielder::CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity)
 {
     Record("cFielder::CollideWithPuckCallback", this);
@@ -280,46 +192,5 @@ void cFielder::TestCollisionForInvicibility(cFielder* other)
 {
     Record("cFielder::TestCollisionForInvicibility", this);
     mArgs.pInvincibilityOther = other;
-}
-
-void cFielder::SetSlideAttackSuccessFlag()
-{
-    Record("cFielder::SetSlideAttackSuccessFlag", this);
-}
-
-void cFielder::DoPenaltyCardBooking(cFielder* victim, ePenaltyType type)
-{
-    Record("cFielder::DoPenaltyCardBooking", this);
-    mArgs.pPenaltyVictim = victim;
-    mArgs.ePenalty = type;
-}
-
-void cFielder::ShootBallDueToContact(const zkVector3& contactVelocity)
-{
-    Record("cFielder::ShootBallDueToContact", this);
-    mArgs.v3ContactVelocity = contactVelocity;
-}
-
-void cFielder::DoAwardPowerupStuff(eAwardPowerupType type, float amount)
-{
-    Record("cFielder::DoAwardPowerupStuff", this);
-    mArgs.eAward = type;
-    mArgs.fAwardAmount = amount;
-}
-
-const LooseBallContactAnimInfo* cFielder::GetReceivePassBallContactAnimInfo(cBall*, const zkVector3& intercept,
-                                                                            u16 contactFacing, bool lead, bool volley)
-{
-    Record("cFielder::GetReceivePassBallContactAnimInfo", this);
-    mArgs.v3ReceiveIntercept = intercept;
-    mArgs.aReceiveFacing = contactFacing;
-    mArgs.bReceiveLead = lead;
-    mArgs.bReceiveVolley = volley;
-    return &mReceiveAnimInfo;
-}
-
-void cFielder::GetReceivePassBallContactOffset(zkVector3& out, u16, const LooseBallContactAnimInfo*) const
-{
-    out = mv3ReceiveContactOffset;
 }
 

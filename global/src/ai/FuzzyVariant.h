@@ -35,3 +35,18 @@ static_assert(std::is_trivially_copyable_v<FuzzyVariant> && !std::is_polymorphic
 // The shared not-set value: scripts pass it where a parameter is not given, and it matches any parameter when
 // queued desires are compared.
 inline constexpr FuzzyVariant fvNotSet{};
+
+// A value holding a player (a desire's target) or a flag (a desire's option).
+inline FuzzyVariant PlayerVariant(cPlayer* player)
+{
+    FuzzyVariant v;
+    v.SetPlayer(player);
+    return v;
+}
+
+inline FuzzyVariant FlagVariant(bool flag)
+{
+    FuzzyVariant v;
+    v.SetBool(flag);
+    return v;
+}

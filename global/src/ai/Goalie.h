@@ -141,6 +141,9 @@ public:
     // The save facing toward the path from v3BallPositionStart to v3BallPositionSave, with the save chosen.
     u16 CalcBestSave(float fTimeToContact, const zkVector3& v3BallPositionStart, const zkVector3& v3BallPositionSave,
                      unsigned int uSaveType, bool bSearchNear);
+    // The shoot-to-score stun save, and the swat to one side (below 0 random, 0 right, above 0 left).
+    void FindSTSStunData();
+    void ChooseSwatAnim(s32 nIndex);
     float CheckForDelflectAwayFromNet();
     void CheckForLimbEndZoneCollision();
     void InitActionChipShotStumble();

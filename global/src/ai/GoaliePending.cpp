@@ -168,3 +168,15 @@ void Goalie::ActionLooseBallPursueRolling(float)
     Record("Goalie::ActionLooseBallPursueRolling", this);
     InitActionMove();
 }
+
+void Goalie::FindSTSStunData()
+{
+    Record("Goalie::FindSTSStunData", this);
+    mpSaveData = nullptr;
+}
+
+void Goalie::ChooseSwatAnim(s32)
+{
+    Record("Goalie::ChooseSwatAnim", this);
+    mpSaveData = nullptr;
+}

@@ -114,8 +114,7 @@ PowerupBase* OwnerOf(PhysicsObject* body)
 
 const GameTweaks& PowerupBase::Tweaks()
 {
-    static const GameTweaks none;
-    return g_pGame != nullptr && g_pGame->m_pGameTweaks != nullptr ? *g_pGame->m_pGameTweaks : none;
+    return GameTweaksOrDefaults();
 }
 
 PowerupBase::PowerupBase(cFielder* target, ePowerUpType type, float radius, ePowerupSize size, bool exploder,

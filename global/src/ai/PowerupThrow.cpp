@@ -120,7 +120,7 @@ cFielder* FindPowerupTarget(cFielder* thrower, Vorgath* villain)
         team = thrower->m_pTeam != nullptr ? thrower->m_pTeam->GetOtherTeam() : nullptr;
         from = thrower->m_v3Position;
         aim = thrower->m_aActualFacingDirection;
-        if (thrower->m_pController != nullptr && thrower->m_pController->GetMovementStickMagnitude() != 0.0f)
+        if (thrower->m_pController != nullptr && thrower->m_pController->GetMovementStickMagnitude() > 0.0f)
             aim = thrower->m_pController->GetMovementStickDirection();
     } else if (villain != nullptr) {
         team = g_pTeams[zkRandom(2, &zkDefaultSeed)];

@@ -491,3 +491,9 @@ void DestroyPowerups()
     DestroyAllPowerups();
     CompactPowerups();
 }
+
+const GameTweaks& GameTweaksOrDefaults()
+{
+    static const GameTweaks none;
+    return g_pGame != nullptr && g_pGame->m_pGameTweaks != nullptr ? *g_pGame->m_pGameTweaks : none;
+}

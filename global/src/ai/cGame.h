@@ -136,6 +136,8 @@ private:
 
 // The match, from entering play to leaving it; null otherwise.
 extern cGame* g_pGame;
+// The match's game tuning; the built-in defaults when no match (or no tuning) is set up.
+const GameTweaks& GameTweaksOrDefaults();
 // The team of the character being updated, or null outside a character's update.
 extern cTeam* g_pCurrentlyUpdatingTeam;
 

@@ -161,8 +161,10 @@ public:
     cTeam* m_pTeam = nullptr;
     SpaceSearch* m_pSpaceSearch = nullptr;
 
-private:
+    // The side of the player's team (0 without a team).
     int Side() const;
+
+private:
     // The human-controlled teammate that hands its controller over when this player takes the ball.
     cPlayer* FindControllerDonor(const cBall* pBall) const;
     // The body holds the ball at the ball node.

@@ -3,6 +3,7 @@
 #include "global/src/world/StadiumCharacters.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/Fielder.h"
 
 void Vorgath::ActionHide()
 {
@@ -48,6 +49,13 @@ void Snapjaw::Hide()
 void Snapjaw::FindTarget(cTeam*)
 {
     zkCallTrace::Record("Snapjaw::FindTarget");
+}
+
+void Snapjaw::Fall(cFielder*, cPlayer* target)
+{
+    zkCallTrace::Record("Snapjaw::Fall");
+    mbHidden = false;
+    mpTarget = target != nullptr && target->m_eClassType == FIELDER ? static_cast<cFielder*>(target) : nullptr;
 }
 
 void Snapjaw::Move(float) {}

@@ -9,6 +9,9 @@
 
 class cFielder;
 class cSAnim;
+class cPlayer;
+class cPoseAccumulator;
+class cPoseNode;
 class cTeam;
 class PhysicsObject;
 
@@ -71,6 +74,8 @@ public:
     void Hide();
     // Picks its target among the team's fielders (the stand-in: none).
     void FindTarget(cTeam* team);
+    // Drops in on `target`, called in by `thrower` (the stand-in: it comes out with that target).
+    void Fall(cFielder* thrower, cPlayer* target);
 
     bool mbHidden = true;
     cFielder* mpTarget = nullptr;

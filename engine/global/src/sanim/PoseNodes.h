@@ -189,6 +189,7 @@ public:
     void ClearNodeWeights();
     // A node's weight; 0 without a weight table or out of range.
     f32 GetNodeWeight(s32 node) const;
+    eFeatherBlendMode GetBlendMode() const { return m_eFeatherBlendMode; }
     f32 GetBlendTime() const { return m_fBlendTime; }
     void SetBlendTime(f32 t) { m_fBlendTime = t; }
 

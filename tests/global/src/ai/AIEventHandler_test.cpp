@@ -82,14 +82,14 @@ TEST_F(AIEventHandlerTest, AComputerKickerPassesToASidekickAndPlayStartsTheNextF
     for (int kick = 0; kick < 24; ++kick) {
         g_pBall->m_pOwner = &F(0, 0);
         F(0, 0).mbCanKickoff = true;
-        F(0, 0).mArgs.pPassReceiver = nullptr;
+        F(0, 0).mActionPassingVars.pPassTarget = nullptr;
         ASSERT_TRUE(PostGameEvent(GE_KICKOFF_READY));
         EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS)) << "posted during the dispatch, delivered next frame";
         EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
-        EXPECT_TRUE(F(0, 0).mArgs.bPassKickOff);
-        EXPECT_FALSE(F(0, 0).mArgs.bPassVolley);
+        EXPECT_FALSE(F(0, 0).mActionPassingVars.bAllowLeadPass) << "a kick-off pass is never led";
+        EXPECT_FALSE(F(0, 0).mActionPassingVars.bVolleyPass);
         EXPECT_FALSE(F(0, 0).mbCanKickoff);
-        receivers.insert(F(0, 0).mArgs.pPassReceiver);
+        receivers.insert(F(0, 0).mActionPassingVars.pPassTarget);
     }
     EXPECT_EQ((std::set<cPlayer*>{&F(0, 1), &F(0, 2), &F(0, 3)}), receivers);
 }
@@ -100,8 +100,9 @@ TEST_F(AIEventHandlerTest, AHumanKickerWaitsAndWithoutAKickerPlayStartsAtOnce)
     F(1, 0).m_pController = &mAIPads[1];
     PostGameEvent(GE_KICKOFF_READY);
     Dispatch();
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::SetKickOffWaitTime"));
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionPass"));
+    EXPECT_TRUE(F(1, 0).mbCanKickoff);
+    EXPECT_NEAR(2.0f, F(1, 0).mtKickOffWaitTimer.GetSeconds(), 0.001f) << "the human kicker waits";
+    EXPECT_NE(ACTION_PASS, F(1, 0).m_eActionState);
     EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS));
 
     g_pBall->m_pOwner = &mGoalies[1]; // a goalkeeper is no kicker
@@ -112,6 +113,15 @@ TEST_F(AIEventHandlerTest, AHumanKickerWaitsAndWithoutAKickerPlayStartsAtOnce)
 
 TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCountsFreshHits)
 {
+    // The fielders the blast is on its way to (their timers are cleared for the next blast).
+    const auto armed = [this] {
+        unsigned n = 0;
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 4; ++i)
+                if (F(side, i).mtBombImpactTime.m_uPackedTime != 0)
+                    ++n, F(side, i).mtBombImpactTime.SetSeconds(0.0f);
+        return n;
+    };
     CollectPowerupHits();
     mTweaks->fPowerupExplosionRadius = 4.0f;
     F(0, 0).m_v3Position = V(0.0f, 0.0f);  // the thrower
@@ -127,7 +137,7 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     F(1, 3).m_v3Position = V(30.0f, 0.0f);
     Bomb(2.0f, &F(0, 0), false);
     Dispatch();
-    EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_EQ(3u, armed());
     EXPECT_FLOAT_EQ(0.5f, F(0, 2).mfBombImpactRadius) << "the blast's radius over the tuned one";
     EXPECT_EQ(0.0f, F(0, 3).mfBombImpactRadius);
     // The power-ups and the sideline blow up after each team's fielders.
@@ -143,7 +153,7 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     F(0, 2).m_tFrozenTimer.SetSeconds(0.0f);
     Bomb(2.0f, &F(0, 0), true);
     Dispatch();
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_EQ(0u, armed());
     EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::CollideWithFreezeCallback"));
     EXPECT_EQ((std::vector<cFielder*>{&F(0, 0)}), PowerupHits());
 
@@ -152,7 +162,7 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     mGame.m_eGameState = cGame::GS_POST_GOAL;
     Bomb(2.0f, nullptr, false);
     Dispatch();
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::SetBombImpactTime"));
+    EXPECT_EQ(0u, armed());
     EXPECT_EQ(0u, zkCallTrace::CountOf("SidelineExplodableManager::TriggerExplosions"));
 }
 

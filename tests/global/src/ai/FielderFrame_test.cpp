@@ -8,6 +8,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
+#include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
 
@@ -63,7 +64,8 @@ protected:
             for (int i = 0; i < 4; ++i)
                 F(side, i).SetAIPad(nullptr);
         mAIPads[0].m_pGlobalPad = &mMatch.mPads[0];
-        mAIPads[0].mStickMagnitude = 0.0f;
+        CentreSticks(mPad);
+        CentreSticks(mMatch.mPads[0]);
         PlayerFixture::TearDown();
     }
     // Binds `f` to controller 0, which holds mPad.
@@ -211,7 +213,6 @@ TEST_F(cFielderFrame, TheKickOffWaitPassesAndStartsPlayOnItsLastStepInAnyState)
         EXPECT_EQ(0u, Count(Dispatch(), GE_PLAY_STARTS));
         NewStep(), kicker.Update(kStep);
         EXPECT_EQ(nullptr, kicker.m_pBall) << "the kick-off pass has gone";
-        EXPECT_TRUE(kicker.mArgs.bPassKickOff);
         EXPECT_FALSE(kicker.mbCanKickoff);
         for (int step = 0; step < 20; ++step)
             NewStep(), kicker.Update(kStep);
@@ -237,7 +238,7 @@ TEST_F(cFielderFrame, AHumanKickerPushingTheStickKicksOffAfterAShortWait)
     EXPECT_NEAR(1.98f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.01f) << "the stick is centred";
     EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed);
 
-    mAIPads[0].mStickMagnitude = 0.8f;
+    SetMovementStick(*mAIPads[0].m_pGlobalPad, 0, 0.8f);
     kicker.Update(kStep);
     EXPECT_NEAR(0.15f, kicker.mtKickOffWaitTimer.GetSeconds(), 0.001f);
     EXPECT_TRUE(kicker.mbCanKickoff);
@@ -252,7 +253,7 @@ TEST_F(cFielderFrame, AHumanKickerPushingTheStickKicksOffAfterAShortWait)
         kicker.Update(kStep);
     EXPECT_EQ(1u, Count(Dispatch(), GE_PLAY_STARTS));
     EXPECT_EQ(0.0f, kicker.m_fDesiredSpeed) << "during the kick-off the kicker stands";
-    mAIPads[0].mStickMagnitude = 0.0f;
+    CentreSticks(*mAIPads[0].m_pGlobalPad);
     kicker.SetAIPad(nullptr);
 }
 
@@ -390,12 +391,12 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
     Human(kicker);
     const struct {
         ePadActions button;
-        const char* starts; // the action started (recorded on the call trace)
+        eFielderActionState action; // the action it is in afterwards (the deke's stand-in ends at once: it runs on)
         bool kicked;
-    } cases[] = {{PAD_PASS, "cFielder::InitActionPass", true},
-                 {PAD_DEKE, "cFielder::InitActionDeke", true},
-                 {PAD_SHOOT, "cFielder::InitActionShot", true},
-                 {PAD_HIT, "cFielder::InitActionPass", false}};
+    } cases[] = {{PAD_PASS, ACTION_PASS, true},
+                 {PAD_DEKE, ACTION_RUNNING_WB, true},
+                 {PAD_SHOOT, ACTION_SHOT, true},
+                 {PAD_HIT, ACTION_RUNNING_WB, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         mGame.m_eGameState = cGame::GS_KICKOFF;
@@ -409,7 +410,7 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
         zkCallTrace::Clear();
         mPad.Press({c.button});
         kicker.UpdateDesireState(kStep);
-        EXPECT_EQ(c.kicked ? 1u : 0u, zkCallTrace::CountOf(c.starts));
+        EXPECT_EQ(c.action, kicker.m_eActionState);
         EXPECT_EQ(!c.kicked, kicker.mbCanKickoff);
         EXPECT_EQ(c.kicked, kicker.mtKickOffWaitTimer.m_uPackedTime == 0);
         EXPECT_EQ(c.kicked ? 1u : 0u, Count(Dispatch(), GE_PLAY_STARTS));
@@ -431,7 +432,7 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
 // trigger is held; with the ball the dribbling ranges.
 TEST_F(cFielderFrame, AHumansStickAndTurboTriggerSetItsSpeed)
 {
-    mAIPads[0].mStickMagnitude = 0.5f;
+    SetMovementStick(mPad, 0, 0.5f);
     cFielder& f = F(0, 1); // jogs at 3, runs at 6; turbo 7.5, dribbles at 6, its first turbo level 6.5
     Human(f);
     const struct {
@@ -480,7 +481,7 @@ TEST_F(cFielderFrame, AHumansTurboLastsWhileTheTriggerIsHeld)
         f.m_eAnimID = ANIM_RUN_WB_TURBO; // no clip: every step is at the clip's end
         f.m_fDesiredSpeed = 6.5f;
         mPad.mHeldActions = c.held ? u64{1} << PAD_TURBO : 0;
-        mAIPads[0].mStickMagnitude = c.stick;
+        SetMovementStick(mPad, 0, c.stick);
         f.m_pShotMeter->m_eShotMeterState = c.windup ? SHOT_METER_ACTIVE : SHOT_METER_INACTIVE;
         f.ActionRunningWBTurbo(kStep);
         EXPECT_EQ(c.want, f.m_eActionState) << c.held << " " << c.stick << " " << c.windup;

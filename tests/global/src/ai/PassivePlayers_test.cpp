@@ -120,21 +120,18 @@ TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
 
     f.InitActionPass(&receiver, true, false);
     EXPECT_EQ(ACTION_PASS, f.m_eActionState);
-    EXPECT_EQ(&receiver, f.mArgs.pPassReceiver);
-    EXPECT_TRUE(f.mArgs.bPassVolley);
-    EXPECT_FALSE(f.mArgs.bPassKickOff);
+    EXPECT_EQ(&receiver, f.mActionPassingVars.pPassTarget);
+    EXPECT_TRUE(f.mActionPassingVars.bAllowLeadPass);
     f.InitActionShot(true);
     EXPECT_TRUE(f.mActionShotVars.bIsChipShot);
     f.InitActionHitReact(&receiver, 0x4000, true);
     EXPECT_EQ(ACTION_HIT_REACT, f.m_eActionState);
     EXPECT_EQ(0x4000, f.mArgs.aHitDirection);
-    f.DoAwardPowerupStuff(AWARD_POWERUP_INTERCEPT_PASS, 0.0f);
-    EXPECT_EQ(AWARD_POWERUP_INTERCEPT_PASS, f.mArgs.eAward);
     f.CleanUpAction();
     EXPECT_EQ(ACTION_NEED_ACTION, f.m_eActionState);
 
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionPass"));
-    EXPECT_EQ(3.0f, zkCallTrace::Get(zkCallTrace::Find("cFielder::InitActionPass")).mfValue);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+    EXPECT_EQ(3.0f, zkCallTrace::Get(zkCallTrace::Find("cFielder::InitActionHitReact")).mfValue);
     zkCallTrace::Enable(false);
 }
 

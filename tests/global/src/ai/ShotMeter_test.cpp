@@ -4,6 +4,8 @@
 
 #include "global/src/ai/SkillTweaks.h"
 #include "tests/global/src/ai/MatchBuilder.h"
+#include "tests/global/src/ai/PadStick.h"
+#include "tests/global/src/ai/PlayerFixture.h"
 
 namespace {
 
@@ -136,11 +138,10 @@ TEST_F(ShotMeterTest, AimFollowsTheStickSide)
         float aim;
     } cases[] = {{false, 1.0f, 0x4000, 0.0f}, {true, 0.0f, 0x4000, 0.0f},   {true, 1.0f, 0x4000, 1.0f},
                  {true, 1.0f, 0xC000, -1.0f}, {true, 1.0f, 0x7FFF, 1.0f},   {true, 1.0f, 0x8000, -1.0f},
-                 {true, 0.0001f, 0x4000, 0.0f}};
+                 {true, 0.00009f, 0x4000, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction);
-        mAIPads[0].mStickMagnitude = c.magnitude;
-        mAIPads[0].mStickDirection = c.direction;
+        SetMovementStick(*mAIPads[0].m_pGlobalPad, c.direction, c.magnitude);
         mShooter.m_pController = c.bound ? &mAIPads[0] : nullptr;
         mpMeter->ShotReleased(&mShooter);
         EXPECT_EQ(c.aim, mpMeter->mfSShotAimValue);

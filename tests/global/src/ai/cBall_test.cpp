@@ -15,6 +15,10 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "tests/global/src/physics/BallTestWorld.h"
+#include "global/src/gevent/GameEvents.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -506,13 +510,17 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         EXPECT_EQ(c.owner, g_pBall->m_pOwner);
         ASSERT_EQ(c.steal ? 1u : 0u, mEvents.mAttacks.size());
         if (c.steal) {
-            EXPECT_EQ((std::vector<u32>{GE_BALL_RECEIVED, GE_BALL_STOLEN}), mEvents.mIds);
+            // A slide that takes the ball (not head-on into another slide) is booked as a foul on the carrier.
+            const bool booked = c.tacklerSlides && std::string(c.what).rfind("two slides", 0) != 0;
+            EXPECT_EQ(booked ? (std::vector<u32>{GE_FOUL_ON_CARRIER, GE_BALL_RECEIVED, GE_BALL_STOLEN})
+                             : (std::vector<u32>{GE_BALL_RECEIVED, GE_BALL_STOLEN}),
+                      mEvents.mIds);
             EXPECT_EQ(&mTackler, mEvents.mAttacks[0].pAttacker);
             EXPECT_EQ(3, mEvents.mAttacks[0].nAttackerPadID);
             EXPECT_EQ(&mCarrier, mEvents.mAttacks[0].pTarget);
             EXPECT_EQ(0.0f, mEvents.mAttacks[0].fAttackIntensity);
         }
-        EXPECT_EQ(c.knockedLoose ? 1u : 0u, zkCallTrace::CountOf("cFielder::ShootBallDueToContact"));
+        EXPECT_EQ(c.knockedLoose, g_pBall->m_pOwner == nullptr);
         if (c.knockedLoose) {
             EXPECT_NEAR(0.33f, mCarrier.m_tNoPickupTimer.GetSeconds(), 1e-3f);
             EXPECT_NEAR(0.33f, mTackler.m_tNoPickupTimer.GetSeconds(), 1e-3f);
@@ -526,8 +534,9 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
                   mCarrier.m_eFielderDesireState);
         // Any touch changes the path and makes the fielder's spot the shot origin.
         // (a release by the carrier changes it once more).
+        // (a release by the carrier changes it once more, and so does knocking the ball loose).
         const bool released = c.ballAway && !c.carrierSlides && !c.tacklerSlides;
-        EXPECT_EQ(changes + 1 + (released ? 1 : 0), g_pBall->m_bBallPathChangeCount);
+        EXPECT_EQ(changes + 1 + (released ? 1 : 0) + (c.knockedLoose ? 1 : 0), g_pBall->m_bBallPathChangeCount);
         EXPECT_TRUE(Same(g_pBall->m_v3Position, g_pBall->m_v3ShotOrigin));
         // Back to the carrier holding the ball for the next case.
         if (g_pBall->m_pOwner != nullptr)
@@ -593,13 +602,15 @@ TEST_F(cBallContactTest, LooseBallTouchEndsShotAndPass)
         mTackler.m_eActionState = (c.slides) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
         const s32 deflects = g_pBall->m_bBallDeflectCount;
         ScopedCallTrace trace;
+        mEvents = PostedEvents();
         g_pBall->CollideWithCharacterCallback(c.toucher);
+        Dispatch();
         EXPECT_EQ(0u, g_pBall->m_tShotTimer.m_uPackedTime);
         EXPECT_FALSE(g_pBall->mbIsPerfectShot);
         EXPECT_EQ(nullptr, g_pBall->m_pPassTarget);
         EXPECT_EQ(c.passTarget != nullptr ? 4u : 0u, g_pBall->m_uGoalType);
         EXPECT_EQ(c.receiveSounds, zkCallTrace::CountOf("gStadGenSFX.Play"));
-        EXPECT_EQ(c.award ? 1u : 0u, zkCallTrace::CountOf("cFielder::DoAwardPowerupStuff"));
+        EXPECT_EQ(c.award, std::count(mEvents.mIds.begin(), mEvents.mIds.end(), u32{GE_POWERUP_AWARD}) == 1);
         EXPECT_EQ(c.toucher, g_pBall->m_pLastTouch);
         EXPECT_EQ(deflects + 1, g_pBall->m_bBallDeflectCount);
     }

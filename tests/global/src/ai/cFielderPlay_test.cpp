@@ -33,7 +33,8 @@ protected:
     cFielder* mpReceiver = nullptr;
 };
 
-TEST_F(cFielderPlay, AHolderAskedToPassKicksTheBallToTheReceiverAtOnce)
+// Without clips the release comes in the pass's first step.
+TEST_F(cFielderPlay, AHolderAskedToPassKicksTheBallToTheReceiverAtTheRelease)
 {
     // A kick-off pass is never led; any other pass may be (the receiver is asked to look for space).
     for (const bool kickOff : {true, false}) {
@@ -44,6 +45,8 @@ TEST_F(cFielderPlay, AHolderAskedToPassKicksTheBallToTheReceiverAtOnce)
         Dispatch();
         mpPasser->InitActionPass(mpReceiver, false, kickOff);
         EXPECT_EQ(ACTION_PASS, mpPasser->m_eActionState);
+        EXPECT_EQ(mpPasser, mpPasser->m_pBall->m_pOwner) << "held until the release";
+        mpPasser->ActionPass(0.02f);
         EXPECT_EQ(nullptr, mpPasser->m_pBall);
         EXPECT_EQ(nullptr, g_pBall->m_pOwner);
         EXPECT_GT(g_pBall->m_v3Velocity.y, 1.0f); // towards the receiver up the field
@@ -61,7 +64,8 @@ TEST_F(cFielderPlay, AFielderWithoutTheBallOnlyRecordsThePass)
 {
     mpPasser->InitActionPass(mpReceiver, true, false);
     EXPECT_EQ(ACTION_PASS, mpPasser->m_eActionState);
-    EXPECT_EQ(mpReceiver, mpPasser->mArgs.pPassReceiver);
+    EXPECT_EQ(mpReceiver, mpPasser->mActionPassingVars.pPassTarget);
+    mpPasser->ActionPass(0.02f);
     EXPECT_EQ(0.0f, g_pBall->m_v3Velocity.y);
     EXPECT_TRUE(Dispatch().empty());
 }

@@ -478,11 +478,10 @@ TEST_F(cGameTest, AHumanKickerKicksOffWhenItsWaitRunsOut)
     }
     EXPECT_EQ(cGame::GS_GAMEPLAY, mpGame->m_eGameState);
     EXPECT_NEAR(2.0f, waited, 0.1f); // the timer counts whole 1/1024 s, so a 0.02 s step counts as 20/1024
-    EXPECT_TRUE(captain->mArgs.bPassKickOff);
-    EXPECT_NE(captain, g_pBall->m_pOwner) << "the kick-off pass has left";
     EXPECT_FALSE(captain->mbCanKickoff);
     for (int i = 0; i < 100; ++i)
         MatchStep(), Dispatch();
+    EXPECT_NE(captain, g_pBall->m_pOwner) << "the kick-off pass has left";
     EXPECT_EQ(1u, mEvents.Count(GE_PLAY_STARTS)) << "the wait fires once";
     captain->m_pController = nullptr;
 }

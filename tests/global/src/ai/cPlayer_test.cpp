@@ -8,6 +8,8 @@
 #include "global/src/ai/SpaceSearch.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "tests/global/src/ai/MatchBuilder.h"
+#include "tests/global/src/ai/PadStick.h"
+#include "tests/global/src/ai/PlayerFixture.h"
 
 #include <cmath>
 
@@ -192,7 +194,9 @@ TEST_F(cPlayerTest, PickupPostsTheReception)
         SCOPED_TRACE(c.what);
         CreateBall();
         g_pBall->m_pPassTarget = c.target;
-        taker.mOneTouchShotDesire = static_cast<eFielderDesireState>(c.oneTouch);
+        taker.m_DesireReceivePassSharedVars.iAttemptOneTouchShot = c.oneTouch;
+        // A one-touch shot is only asked of a fielder receiving the pass.
+        taker.m_eFielderDesireState = c.oneTouch != 0 ? FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE : FIELDERDESIRE_WAIT;
         taker.m_tBallPossessionTimer.SetSeconds(3.0f);
         taker.m_tBallUnPossessionTimer.SetSeconds(3.0f);
         zkCallTrace::Clear();
@@ -441,8 +445,7 @@ TEST_F(cPlayerTest, BestPassTarget)
     EXPECT_EQ(&F(0, 1), passer.DoFindBestPassTarget(false, false));
     // The stick aims the flashlight.
     passer.m_pController = &mAIPads[0];
-    mAIPads[0].mStickMagnitude = 1.0f;
-    mAIPads[0].mStickDirection = 16384;
+    SetMovementStick(*mAIPads[0].m_pGlobalPad, 16384, 1.0f);
     EXPECT_EQ(&F(0, 2), passer.DoFindBestPassTarget(false, false));
     passer.m_pController = nullptr;
     // A candidate that cannot receive is passed over.
@@ -555,11 +558,10 @@ TEST_F(cPlayerTest, DesiredFacingBlendsTheSwapFacingIn)
     EXPECT_EQ(777, p.m_aDesiredFacingDirection);
     EXPECT_EQ(777, p.m_aDesiredMovementDirection);
     p.m_pController = &mAIPads[0];
-    mAIPads[0].mStickMagnitude = 0.0f;
+    CentreSticks(*mAIPads[0].m_pGlobalPad);
     p.SetDesiredFacingDirection(); // stick at rest
     EXPECT_EQ(777, p.m_aDesiredFacingDirection);
-    mAIPads[0].mStickMagnitude = 1.0f;
-    mAIPads[0].mStickDirection = 0;
+    SetMovementStick(*mAIPads[0].m_pGlobalPad, 0, 1.0f);
     p.SetDesiredFacingDirection();
     EXPECT_EQ(0, p.m_aDesiredFacingDirection);
     // Half the swap-facing time left: halfway from the stick to the kept facing, the shorter way round.

@@ -118,8 +118,8 @@ TEST_F(cTeamAITest, KickoffSpotsAreMirroredForTheTwoSidesAndTheConcedingSideHasT
     EXPECT_FLOAT_EQ(18.0f, mGoalies[1].m_v3Position.x);
     EXPECT_FLOAT_EQ(0.0f, mGoalies[1].m_v3Position.y);
     EXPECT_EQ(32768, mGoalies[1].m_aActualFacingDirection);
-    // The fielders start afresh.
-    EXPECT_EQ(ACTION_NEED_ACTION, F(0, 1).m_eActionState);
+    // The fielders start afresh, holding still for the whistle.
+    EXPECT_EQ(ACTION_POST_WHISTLE, F(0, 1).m_eActionState);
     EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, F(0, 1).m_sQueuedDesireParams.eDesireType);
     EXPECT_EQ(PSS_ARRIVED, F(0, 1).m_ePositionSeekState);
 }
@@ -311,11 +311,14 @@ TEST_F(cTeamAITest, StoppingPlayEndsTheCharactersEffectsAndTheLingeringSounds)
     mine->m_uUserData = 9;
     EmissionController* stadium = EmissionManager::Create(fxGetGroup("lingering"), 0);
     stadium->m_uUserData = 42;
+    for (cFielder* f : Team(0).m_pAIOrderedFielders)
+        f->m_ePowerup = POWERUP_TONIC;
     Team(0).StopGameplayEffectsAndSounds();
+    for (cFielder* f : Team(0).m_pAIOrderedFielders)
+        EXPECT_EQ(POWERUP_NONE, f->m_ePowerup) << "the tonic's effect has ended";
     EXPECT_FALSE(EmissionManager::IsStillAlive(mine));
     EXPECT_TRUE(EmissionManager::IsStillAlive(stadium));
     EXPECT_EQ(5u, zkCallTrace::CountOf("cGameSFX::StopPlayingAllTrackedSFX"));
-    EXPECT_EQ(4u, zkCallTrace::CountOf("cFielder::CleanUpPowerupEffect"));
     EXPECT_EQ(6u, zkCallTrace::CountOf("gStadGenSFX.Stop"));
     // The power-ups' flight loops and the bomb's fuse stop with play.
     EXPECT_EQ(7u, zkCallTrace::CountOf("gPowerupSFX.Stop"));

@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/cBall.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
@@ -78,6 +79,8 @@ protected:
     {
         const float x = direction * (cField::GetGoalLineX(1u) - 1.5f);
         const zkVector3 from = {{{x, 0.0f, 0.4f}}};
+        if (g_pBall->m_pOwner != nullptr)
+            g_pBall->m_pOwner->ReleaseBall();
         g_pBall->WarpTo(from);
         g_pBall->SetVelocity(zkVector3{{{direction * 15.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
         FakeBallWorld::InvalidateBallCache();
