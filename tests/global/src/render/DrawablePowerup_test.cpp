@@ -10,8 +10,8 @@
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/WorldManager.h"
-#include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
+#include "tests/global/src/render/RenderTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +32,15 @@ public:
     DrawableModel mObject;
 };
 
-class DrawablePowerupTest : public GraphicsFixture {
+// The game's graphics start-up runs over fresh graphics memory: the blob shadow attaches its persistent blocks.
+class DrawablePowerupTest : public RenderFixture {
 protected:
     void TearDown() override
     {
         PowerupRegistry::Clear();
         for (ExplosionFragment*& f : SidelineExplodableManager::spFragments)
             f = nullptr;
-        GraphicsFixture::TearDown();
+        RenderFixture::TearDown();
     }
 };
 
