@@ -25,6 +25,7 @@
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/global/src/transitions/ModeledScreenTransition.h"
+#include "engine/global/src/transitions/TransitionSequence.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
@@ -82,6 +83,12 @@ const u8 g_StackWatermarkFiller = 'x';
 FrameCounter g_FrameCounter("frame", "send");
 
 namespace {
+
+// The sound a transition sequence starts with one of its members: a world effect, not placed.
+void PlayTransitionSound(const char* name)
+{
+    Audio::PlayWorldSFXbyStr(name, 1.0f, -1.0f, false, true, nullptr, nullptr);
+}
 
 ResetTask resetTask;
 TransitionTask transitionTask;
@@ -348,6 +355,7 @@ void Initialize()
 
     SetupViews();
     g_ShapeRenderer.Initialize();
+    TransitionSequence::s_pfnPlaySound = PlayTransitionSound;
     Wiper::Instance()->Initialize();
     DepthOfFieldManager::Instance()->Initialize();
     FlareHandler::Instance()->Initialize();
@@ -390,6 +398,7 @@ void SetupViews()
     ParticleSystem::AddView(GLV_Particles);
     ModeledScreenTransition::s_3DView = GLV_Transitions3D;
 }
+
 
 void MainStart()
 {
