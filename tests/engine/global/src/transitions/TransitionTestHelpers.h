@@ -4,7 +4,9 @@
 
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/transitions/ScreenTransitionManager.h"
+#include "engine/global/src/transitions/TransitionScript.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,24 @@ public:
 private:
     ScreenTransitionManager* m_pManager = nullptr;
 };
+
+// The transition of one block, its keyword first ("transition", "model", "colourblend" without a name), read
+// outside any manager.
+template <typename T>
+std::unique_ptr<T> ReadBlock(const std::string& text)
+{
+    SimpleParser parser;
+    if (!parser.StartParsing(text.data(), static_cast<s32>(text.size()), true))
+        return nullptr;
+    TransitionScript script(parser, "test");
+    const char* token = script.NextKeyword();
+    const std::string keyword = token != nullptr ? token : "";
+    ScreenTransition* read = ReadTransitionBlock(keyword.c_str(), script);
+    T* typed = dynamic_cast<T*>(read);
+    if (typed == nullptr)
+        delete read;
+    return std::unique_ptr<T>(typed);
+}
 
 struct RecordingCallback : ScreenTransitionCallback {
     void TransitionFinished() override { ++finished; }
