@@ -69,6 +69,7 @@
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -84,10 +85,16 @@ FrameCounter g_FrameCounter("frame", "send");
 
 namespace {
 
-// The sound a transition sequence starts with one of its members: a world effect, not placed.
+// The sound a transition sequence starts with one of its members: a world effect, not placed. The script
+// lower-cases its names; world effects are named in upper case.
 void PlayTransitionSound(const char* name)
 {
-    Audio::PlayWorldSFXbyStr(name, 1.0f, -1.0f, false, true, nullptr, nullptr);
+    char upper[64];
+    size_t n = 0;
+    for (; name[n] != 0 && n + 1 < sizeof(upper); ++n)
+        upper[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[n])));
+    upper[n] = 0;
+    Audio::PlayWorldSFXbyStr(upper, 1.0f, -1.0f, false, true, nullptr, nullptr);
 }
 
 ResetTask resetTask;

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/effects/EffectsGroup.h"
 #include "engine/global/src/gl/GLInventory.h"
+#include "engine/global/src/gl/glMemory.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "engine/global/src/transitions/TransitionLight.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -24,6 +25,7 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
+        ModeledScreenTransition::s_3DView = GLV_Transitions3D;
         m_pDisc = std::make_unique<GlTestDisc>();
         WriteRing();
         ModeledScreenTransition::ForgetModels();
@@ -32,6 +34,7 @@ protected:
     {
         ModeledScreenTransition::ForgetModels();
         m_pDisc.reset();
+        ModeledScreenTransition::s_3DView = GLV_Transitions;
         GraphicsFixture::TearDown();
     }
     void WriteRing(const std::vector<u8>& model = RingModel(), const std::vector<u8>& skeleton = RingSkeleton(),
@@ -191,7 +194,7 @@ TEST_F(ModeledScreenTransitionTest, TheOutlineIsAClosedLoopOfTheModelsVertices)
     gl_ViewReset();
     m->Render(GLV_Transitions);
     const auto packets = ViewPackets(GLV_Transitions3D);
-    ASSERT_FALSE(packets.empty());
+    ASSERT_EQ(2u, packets.size()) << "the model, then its outline";
     const glModelPacket& line = *packets.back();
     EXPECT_EQ(GLP_LineStrip, line.primType);
     ASSERT_EQ(5, line.numVertices);
@@ -202,6 +205,27 @@ TEST_F(ModeledScreenTransitionTest, TheOutlineIsAClosedLoopOfTheModelsVertices)
         EXPECT_FLOAT_EQ(loop[v][1], p.y) << v;
     }
     EXPECT_EQ(40, PacketColour(line, 2).c[3]);
+    m->Cancel();
+}
+
+TEST_F(ModeledScreenTransitionTest, ARunAfterALaterResourceReleaseStillDraws)
+{
+    const Model m = ReadModel("name ring\noutline\nlight\nambient 10 20 30\npoint 0 0 1 255 255 255\nend");
+    // A game state's resources come and go after the transitions were read at start-up.
+    const u64 mark = glResourceMark();
+    m->Reset();
+    m->Update(0.5f);
+    m->Render(GLV_Transitions);
+    m->Cancel();
+    glResourceRelease(mark);
+    m->Reset();
+    m->Update(0.5f);
+    gl_ViewReset();
+    m->Render(GLV_Transitions);
+    const auto packets = ViewPackets(GLV_Transitions3D);
+    ASSERT_EQ(2u, packets.size()) << "the model and its outline";
+    EXPECT_TRUE(glUserHasType(GLUD_Light, packets[0]));
+    EXPECT_EQ(5, packets[1]->numVertices);
     m->Cancel();
 }
 
