@@ -469,7 +469,8 @@ void TransitionTask::DestroyGameState()
         StatsTracker::Instance()->DestroyEventHandler();
 
     glResourceRelease(m_GameResourceMark);
-    ScreenTransitionManager::CancelAllTransitions();
+    if (ScreenTransitionManager::s_pInstance != nullptr)
+        ScreenTransitionManager::s_pInstance->CancelAllTransitions();
 
     FreePoseNodeSlotPools();
     glViewCompact();

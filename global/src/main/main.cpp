@@ -25,6 +25,7 @@
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/global/src/transitions/ModeledScreenTransition.h"
+#include "engine/global/src/transitions/TransitionSequence.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
@@ -68,6 +69,7 @@
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -82,6 +84,18 @@ const u8 g_StackWatermarkFiller = 'x';
 FrameCounter g_FrameCounter("frame", "send");
 
 namespace {
+
+// The sound a transition sequence starts with one of its members: a world effect, not placed. The script
+// lower-cases its names; world effects are named in upper case.
+void PlayTransitionSound(const char* name)
+{
+    char upper[64];
+    size_t n = 0;
+    for (; name[n] != 0 && n + 1 < sizeof(upper); ++n)
+        upper[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[n])));
+    upper[n] = 0;
+    Audio::PlayWorldSFXbyStr(upper, 1.0f, -1.0f, false, true, nullptr, nullptr);
+}
 
 ResetTask resetTask;
 TransitionTask transitionTask;
@@ -348,6 +362,7 @@ void Initialize()
 
     SetupViews();
     g_ShapeRenderer.Initialize();
+    TransitionSequence::s_pfnPlaySound = PlayTransitionSound;
     Wiper::Instance()->Initialize();
     DepthOfFieldManager::Instance()->Initialize();
     FlareHandler::Instance()->Initialize();
@@ -390,6 +405,7 @@ void SetupViews()
     ParticleSystem::AddView(GLV_Particles);
     ModeledScreenTransition::s_3DView = GLV_Transitions3D;
 }
+
 
 void MainStart()
 {

@@ -21,6 +21,7 @@
 #include "engine/qorra/src/glPlat/glxMemory.h"
 #include "platform/dvd/DVD.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
+#include "engine/global/src/transitions/ScreenTransitionManager.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Fielder.h"
@@ -404,4 +405,23 @@ TEST_F(TransitionTaskTest, LeavingPlayDiscardsPendingRecordsBeforeTheMatchIsFree
     g_pEventManager->DispatchEvents();
     // The goal named a player of the match that is gone; the record-less event is kept.
     EXPECT_EQ(std::vector<u32>{GE_PRESENTATION_ENDED}, delivered);
+}
+
+TEST_F(TransitionTaskTest, LeavingPlayCancelsTheRunningScreenTransitionAndTellsItsClient)
+{
+    struct Client : ScreenTransitionCallback {
+        void TransitionFinished() override { ++finished; }
+        int finished = 0;
+    } client;
+    ScreenTransitionManager* transitions = ScreenTransitionManager::CreateInstance();
+    const char script[] = "colourblend fade 5 0 0 0 0 0 0 0 1\n";
+    transitions->AddTransitions(script, sizeof(script) - 1);
+    transitions->m_pCallback = &client;
+    Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
+    transitions->EnableRandomTransition("fade");
+    ASSERT_NE(nullptr, transitions->m_pActiveTransition);
+    Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
+    EXPECT_EQ(nullptr, transitions->m_pActiveTransition);
+    EXPECT_EQ(1, client.finished);
+    ScreenTransitionManager::DestroyInstance();
 }
