@@ -56,19 +56,29 @@ TEST_F(GoalCameraTest, TheCameraSettlesTenBehindTheBallThreeUpLookingAtTheGoal)
     EXPECT_NEAR(16.0f, camera.GetCameraPosition().y, 1e-3f);
 }
 
-TEST_F(GoalCameraTest, WhileAKeeperHoldsTheBallNothingMoves)
+TEST_F(GoalCameraTest, WhileAKeeperHoldsTheBallOrAShotFliesNothingMoves)
 {
-    GoalCamera camera;
-    const zkVector3 before = camera.GetCameraPosition();
-    const zkMatrix4 view = camera.GetViewMatrix();
-    mMatch.mGoalies[1].m_v3Position = {{{15.0f, 2.0f, 0.0f}}};
-    g_pBall->m_pOwner = &mMatch.mGoalies[1];
-    mPads[0].mHeld = PAD_BUTTON_Y;
-    for (int i = 0; i < 10; ++i)
-        camera.Update(0.02f);
-    EXPECT_EQ(before.x, camera.GetCameraPosition().x);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(view.e[i], camera.GetViewMatrix().e[i]);
+    for (bool keeper : {true, false}) {
+        GoalCamera camera;
+        const zkVector3 before = camera.GetCameraPosition();
+        const zkMatrix4 view = camera.GetViewMatrix();
+        mMatch.mGoalies[1].m_v3Position = {{{15.0f, 2.0f, 0.0f}}};
+        g_pBall->m_v3Position = {{{15.0f, 2.0f, 0.0f}}};
+        if (keeper)
+            g_pBall->m_pOwner = &mMatch.mGoalies[1];
+        else
+            g_pBall->m_tShotTimer.m_uPackedTime = 1024;
+        mPads[0].mHeld = PAD_BUTTON_Y;
+        for (int i = 0; i < 10; ++i)
+            camera.Update(0.02f);
+        EXPECT_EQ(before.x, camera.GetCameraPosition().x) << keeper;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(view.e[i], camera.GetViewMatrix().e[i]) << keeper;
+        g_pBall->m_pOwner = nullptr;
+        g_pBall->m_tShotTimer.m_uPackedTime = 0;
+        g_pBall->m_v3Position = {};
+        mPads[0].mHeld = 0;
+    }
 }
 
 TEST_F(GoalCameraTest, YHeldShowsTheSideViewAndLeavesTheStoredPositions)
