@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/math/math.h"
 
 enum eCameraType : s32 {
@@ -63,4 +64,21 @@ public:
 inline u16 CameraDegreesToAngle(float degrees)
 {
     return static_cast<u16>(zkFloatToInt<s32>(degrees * 65536.0f / 360.0f));
+}
+
+inline zkMatrix4 IdentityView()
+{
+    zkMatrix4 m;
+    m.SetIdentity();
+    return m;
+}
+
+// `view` becomes the view from `eye` looking at `target`; it stays as it was when that direction is not defined:
+// the two points are one, or the camera looks straight along the up vector (no way to tell right from left).
+inline void LookAtView(zkMatrix4& view, const zkVector3& eye, const zkVector3& target, const zkVector3& up)
+{
+    const zkVector3 z = {{{eye.x - target.x, eye.y - target.y, eye.z - target.z}}};
+    const zkVector3 x = {{{up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x}}};
+    if (x.x != 0.0f || x.y != 0.0f || x.z != 0.0f)
+        glMatrixLookAt(view, eye, target, up);
 }

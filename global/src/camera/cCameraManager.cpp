@@ -7,6 +7,13 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/cField.h"
+#include "global/src/camera/FaceCam.h"
+#include "global/src/camera/FixedCameras.h"
+#include "global/src/camera/GoalCamera.h"
+#include "global/src/camera/ReplayCamera.h"
+#include "global/src/camera/TopDownCamera.h"
+#include "global/src/camera/cDebugCamera.h"
+#include "global/src/camera/cFollowCamera.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
@@ -24,13 +31,6 @@ constexpr zkVector3 kUp = {{{0.0f, 0.0f, 1.0f}}};
 constexpr float kFixedStep = 0.02f;   // transitions advance by the simulation step, whatever the frame took
 constexpr float kStartupStep = 0.017f;
 
-zkMatrix4 Identity()
-{
-    zkMatrix4 m;
-    m.SetIdentity();
-    return m;
-}
-
 // The camera stack, bottom first; cameras still on it when the program ends are deleted then.
 struct CameraStack : std::vector<cBaseCamera*> {
     ~CameraStack()
@@ -42,20 +42,25 @@ struct CameraStack : std::vector<cBaseCamera*> {
 
 // The base form of each camera type: what the manager builds when that type is wanted as the base camera.
 using BaseForm = cBaseCamera* (*)();
+template <class Camera, auto... Args>
+cBaseCamera* Make()
+{
+    return new Camera(Args...);
+}
 const BaseForm kBaseForms[NUM_CAMERA_TYPES] = {
-    nullptr,                                  // debug
-    nullptr,                                  // follow a character
-    nullptr,                                  // follow the ball
-    nullptr,                                  // replay
-    [] { return static_cast<cBaseCamera*>(new cAnimCamera); },
-    nullptr,                                  // kick-off
-    nullptr,                                  // top-down
-    [] { return static_cast<cBaseCamera*>(new GameplayCamera); },
-    nullptr,                                  // the matrix effect has none
-    nullptr,                                  // goal
-    nullptr,                                  // shoot-to-score
-    nullptr,                                  // animation viewer
-    nullptr,                                  // face close-up
+    Make<cDebugCamera>,
+    Make<cFollowCamera, FOLLOW_CHARACTER>,
+    Make<cFollowCamera, FOLLOW_BALL>,
+    Make<ReplayCamera>,
+    Make<cAnimCamera>,
+    Make<cKickOffCamera>,
+    Make<TopDownCamera>,
+    Make<GameplayCamera>,
+    nullptr, // the matrix effect has none
+    Make<GoalCamera>,
+    Make<cShootToScoreCamera>,
+    Make<cAnimViewerCamera>,
+    Make<FaceCam, 2.0f>,
 };
 
 s32 sWarnedBaseType = -1; // the wanted base type last reported as missing
@@ -105,13 +110,13 @@ eCameraType g_eCurrentCameraType = eCameraType_Gameplay;
 zkVector3 cCameraManager::m_UpVectorStack[kUpVectorStackDepth] = {kUp, kUp};
 s32 cCameraManager::m_UpVectorStackSize = 0;
 float cCameraManager::m_fFOV = 50.0f;
-zkMatrix4 cCameraManager::m_matView = Identity();
+zkMatrix4 cCameraManager::m_matView = IdentityView();
 u16 cCameraManager::m_aJoystickRemap = 0;
 eCameraTransition cCameraManager::m_transition = eCT_NONE;
 float cCameraManager::m_fTransitionTime = 1.0f;
 float cCameraManager::m_fTransitionSpeed = 1.0f;
 CameraCallback cCameraManager::m_pCallback = nullptr;
-zkMatrix4 cCameraManager::m_matPrevView = Identity();
+zkMatrix4 cCameraManager::m_matPrevView = IdentityView();
 float cCameraManager::m_fPrevFOV = 50.0f;
 cRumbleFilter* cCameraManager::m_pRumbleFilter = nullptr;
 CameraLoader TheCameraLoader;

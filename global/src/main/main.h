@@ -29,6 +29,8 @@ extern bool g_bFrameSmiler;
 extern zkLocalization::zkLanguage g_Language;
 extern LoadingManager* g_pTheLoadingManagerTask;
 extern bool g_DoStackWatermarkTests;
+// The profiling display is showing (never, in this build): development controls that share its buttons stand.
+extern bool g_bProfiling;
 extern const u8 g_StackWatermarkFiller;
 
 // KEY=VALUE settings from the command line; start-up applies them after the configuration files, like a

@@ -61,7 +61,7 @@ public:
     RenderSnapshot* mCurrent = &mSnapshots[0];
     RenderSnapshot* mPrevious = &mSnapshots[1];
     RenderSnapshot* mRender = nullptr; // drawn last; null until the first draw after recording starts
-    cFollowCamera mDebugCamera{cFollowCamera::FOLLOW_SELECTABLE}; // the scrubbing mode's free camera
+    cFollowCamera mDebugCamera{FOLLOW_SELECTABLE}; // the scrubbing mode's free camera
     u32 mEvents = 0;       // replay event bits since the last recorded step
     float mSpeed = 1.0f;   // replay seconds per real second
     float mSpeedUp = 0.0f; // change of mSpeed per real second

@@ -83,7 +83,8 @@ void BM_WorldRender(benchmark::State& state)
     World::sbFreezeFrustum = true;
     // The occlusion test of the fading objects measures them against a camera behind the +x goal.
     auto* camera = new MatrixEffectCam;
-    camera->mv3Position = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    const zkVector3 behind = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    camera->Reset(behind, behind, behind);
     cCameraManager::PushCamera(camera);
 
     for (auto _ : state) {

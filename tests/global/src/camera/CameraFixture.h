@@ -1,6 +1,7 @@
 // Common ground of the camera tests: an empty camera stack before and after each test (still cameras at the
 // bottom are not swapped for the gameplay camera), the event manager with
-// the game's destinations and the ids it delivered, and a camera that holds whatever view it is given.
+// the game's destinations and the ids it delivered, a camera that holds whatever view it is given and a drawn
+// snapshot.
 #pragma once
 
 #include "engine/global/src/eventman/zkEventManager.h"
@@ -8,6 +9,7 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
+#include "global/src/render/ReplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,17 @@ public:
     zkVector3 mTarget = {};
     int mUpdates = 0;
     int mReactivations = 0;
+};
+
+// A snapshot the replay manager draws while the object lives; none before and after.
+class ScopedDrawnSnapshot {
+public:
+    ScopedDrawnSnapshot() { ReplayManager::Instance()->mRender = mSnapshot.GetMutable(); }
+    ~ScopedDrawnSnapshot() { ReplayManager::Instance()->mRender = nullptr; }
+    RenderSnapshot* operator->() { return &mSnapshot; }
+
+private:
+    RenderSnapshot mSnapshot;
 };
 
 class CameraFixture : public ::testing::Test {

@@ -243,8 +243,8 @@ TEST_F(cCameraManagerTest, ABaseSwapBuildsTheWantedKindAndMakesTheWorldOpaque)
     EXPECT_EQ(nullptr, cCameraManager::GetActiveCamera()->m_pFilter);
     EXPECT_EQ(1.0f, wall.m_translucency);
 
-    // A type without a base form keeps the current camera, with one warning.
-    g_eCurrentCameraType = eCameraType_Goal;
+    // The matrix effect has no base form: the current camera stays, with one warning.
+    g_eCurrentCameraType = eCameraType_MatrixEffect;
     {
         zkCapturePrints prints;
         cCameraManager::Update(0.016f);
@@ -260,6 +260,31 @@ TEST_F(cCameraManagerTest, ABaseSwapBuildsTheWantedKindAndMakesTheWorldOpaque)
     EXPECT_EQ(eCameraType_Gameplay, g_eCurrentCameraType);
     EXPECT_EQ(eCameraType_Gameplay, cCameraManager::GetActiveCamera()->GetType());
     WorldManager::s_World = nullptr;
+}
+
+// Every camera type but the matrix effect has a base form; swapping them in and out one after another leaks
+// nothing and leaves the gameplay camera with its shake at the end.
+TEST_F(cCameraManagerTest, EveryBaseFormSwapsInAndOut)
+{
+    {
+        zkCapturePrints quiet;
+        cCameraManager::Startup();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int type = 0; type < NUM_CAMERA_TYPES; ++type) {
+            if (type == eCameraType_MatrixEffect)
+                continue;
+            g_eCurrentCameraType = static_cast<eCameraType>(type);
+            cCameraManager::Update(0.016f);
+            cCameraManager::Update(0.016f);
+            ASSERT_EQ(type, cCameraManager::GetActiveCamera()->GetType());
+            EXPECT_TRUE(std::isfinite(cCameraManager::m_matView.m11)) << type;
+            EXPECT_GE(cCameraManager::m_fFOV, 1.0f);
+        }
+    }
+    g_eCurrentCameraType = eCameraType_Gameplay;
+    cCameraManager::Update(0.016f);
+    EXPECT_EQ(eCameraType_Gameplay, cCameraManager::GetActiveCamera()->GetType());
 }
 
 TEST_F(cCameraManagerTest, ASecondUpVectorPushWarnsAndStaysOnTheReplayEntry)

@@ -9,6 +9,7 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/camera/cCameraManager.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/gevent/GameEventData.h"
@@ -110,6 +111,16 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100);
     ASSERT_TRUE(In(cGame::GS_POST_GOAL));
     EXPECT_EQ(1, g_pTeams[0]->m_nScore);
+    // The goal camera eases in over a second and circles the ball, clockwise for a home goal, moving out.
+    auto* goalCamera = cCameraManager::GetCamera<MatrixEffectCam>(eCameraType_MatrixEffect);
+    ASSERT_NE(nullptr, goalCamera);
+    EXPECT_EQ(goalCamera, cCameraManager::GetActiveCamera());
+    EXPECT_EQ(eCT_EASE_IN, cCameraManager::m_transition);
+    EXPECT_EQ(1.0f, cCameraManager::m_fTransitionSpeed);
+    const zkPolar startPolar = goalCamera->mCurrentPolarFromTarget;
+    RunUntil([] { return false; }, 5);
+    EXPECT_LT(static_cast<s16>(goalCamera->mCurrentPolarFromTarget.a - startPolar.a), 0);
+    EXPECT_NE(startPolar.r, goalCamera->mCurrentPolarFromTarget.r);
     RunUntil([this] { return !mEvents.mGoals.empty(); }, 5);
     ASSERT_EQ(1u, mEvents.mGoals.size());
     EXPECT_EQ(0, mEvents.mGoals[0].uTeamIndex);
@@ -121,6 +132,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     EXPECT_EQ(0.0f, g_pBall->m_v3Position.y);
     EXPECT_EQ(0.18f, g_pBall->m_v3Position.z);
     EXPECT_EQ(g_pTeams[1]->GetCaptain(), g_pBall->m_pOwner) << "the side that conceded kicks off";
+    EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_MatrixEffect)) << "the reset removed the goal camera";
     EXPECT_EQ(clockAtGoal, g_pGame->GetGameTime()) << "the clock stands still between goal and play";
     RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
     ASSERT_TRUE(In(cGame::GS_GAMEPLAY));

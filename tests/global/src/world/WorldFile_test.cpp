@@ -396,7 +396,8 @@ TEST_F(WorldRenderTest, OccludersFadeToATenthAndGameplayHidesMarkedObjects)
 {
     // A camera behind the +x goal line: the wall just in front of it hides the field.
     auto* behindGoal = new MatrixEffectCam;
-    behindGoal->mv3Position = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    const zkVector3 behind = {{{cField::GetGoalLineX(1u) + 5.0f, 0.0f, 2.0f}}};
+    behindGoal->Reset(behind, behind, behind);
     cCameraManager::PushCamera(behindGoal);
     DrawableModel& wall = Add("wall", cField::GetGoalLineX(1u) + 4.0f, 1.0f);
     mWorld.m_frustumPlane[0][3] = 100.0f;
