@@ -17,4 +17,13 @@ void MatrixEffectCam::Reset(const zkVector3& position, const zkVector3& target, 
     mv3Position = position;
     mv3Target = target;
     mv3FinalTarget = finalTarget;
+    mfTime = 0.0f;
+}
+
+void MatrixEffectCam::Update(float dt)
+{
+    const bool running = mfTime < mfDuration;
+    mfTime += dt;
+    if (running && mfTime >= mfDuration && mFinishedCallback != nullptr)
+        mFinishedCallback(this);
 }

@@ -7,7 +7,8 @@
 class MatrixEffectCam : public cBaseCamera {
 public:
     eCameraType GetType() const override { return eCameraType_MatrixEffect; }
-    void Update(float) override {}
+    // Counts the camera's time; once it passes mfDuration the finished callback runs (once).
+    void Update(float dt) override;
     // Looks from the position at the target.
     zkMatrix4 GetViewMatrix() const override;
     float GetFOV() const override { return mfFOV; }
@@ -15,6 +16,13 @@ public:
     zkVector3 GetCameraPosition() const override { return mv3Position; }
     // Starts from `position` looking at `target`, ending on `finalTarget`.
     void Reset(const zkVector3& position, const zkVector3& target, const zkVector3& finalTarget);
+    // The distance from the target the spin starts at (it widens to mfDesiredDistanceFromTarget).
+    void SetInitialDistance(float distance) { mfInitialDistance = distance; }
+
+    using FinishedCallback = void (*)(MatrixEffectCam* camera);
+    FinishedCallback mFinishedCallback = nullptr;
+    float mfInitialDistance = 0.0f;
+    float mfTime = 0.0f; // seconds since Reset
 
     float mfDuration = 1.0f;
     float mfZoomTime = 1.0f;
