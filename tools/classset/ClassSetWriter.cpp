@@ -246,6 +246,9 @@ constexpr KeeperTravel kKeeperTravel[] = {
     {"run_to_position", 20, 0.0f, -3.0f},      {"run_to_position_facing", 20, 0.0f, 3.0f},
     {"run_fwd", 20, 3.5f, 0.0f},              {"run_fwd_right", 20, 3.5f, 0.0f},
     {"run_bwd", 20, -2.5f, 0.0f},
+    // Jogging with the ball at 1.6 m/s (the run-out before the keeper's pass).
+    {"jog_forward_with_ball_1200", 20, 1.07f, 0.0f},      {"jog_forward_with_ball_1200_left", 20, 1.07f, 0.0f},
+    {"jog_forward_with_ball_1200_right", 20, 1.07f, 0.0f},
 };
 
 // The goalkeeper's saves: where the ball joint meets the ball at contact (ahead, left, up of its frame). The
@@ -295,7 +298,7 @@ constexpr u32 kSaveMilestoneTriggers[4] = {0x56264bbe, 0x0f9524ba, 0xcf84e7cd, 0
 constexpr s32 kBodyBone = 0; // bip01
 
 // The goalkeeper's clips that let the held ball go, with their release key: the throws and kicks of a held ball
-// (30 keys, still) and the loose-ball kicks and the swat (after their contact).
+// (30 keys, still), the loose-ball kicks, the swat and the blast into the net (after their contact).
 constexpr u32 kKeeperReleaseTrigger = 0xb631c31a;
 struct KeeperRelease {
     const char* name;
@@ -305,6 +308,7 @@ struct KeeperRelease {
 constexpr KeeperRelease kKeeperReleases[] = {
     {"throw_over_hand", 12, true}, {"throw_underhand", 12, true}, {"kick_long", 12, true},
     {"kick_goal", 17, false},      {"kick_goal_fast", 17, false}, {"ball_swat", 18, false},
+    {"s2s_blast_into_net", 24, false},
 };
 
 const KeeperRelease* KeeperReleaseOf(const tCharacterTemplateInfo& row, const std::string& name)

@@ -483,3 +483,19 @@ TEST_F(GoalieBallPlayTest, ABlastCarriesTheKeeperOneMetreBehindTheLineAndInsideT
     }
     cNet::m_fNetWidth = savedWidth;
 }
+
+TEST_F(GoalieBallPlayTest, ThePounceReachesAsFarAsTheTrapClipPlusThePounceRange)
+{
+    const float reach = LooseBallAnims::mTrapBallInfo.mfPickupDistance;
+    EXPECT_NEAR(0.8f, reach, 1e-5f);
+    const float range = reach + static_cast<GoalieTweaks*>(Home().m_pTweaks)->fPounceRange;
+    for (const float off : {-0.05f, 0.05f}) {
+        MatchBuilder(mMatch).At(1, 0, -19.6f + range + off, 0.0f);
+        F(1, 0).PickupBall(g_pBall);
+        g_pBall->m_v3Position = F(1, 0).m_v3Position;
+        EXPECT_EQ(off < 0.0f, Home().IsWithinPounceRange()) << off;
+        F(1, 0).ReleaseBall();
+    }
+    Home().InitActionPursueBallCarrier();
+    EXPECT_EQ(&LooseBallAnims::mTrapBallInfo, Home().mpLooseBallInfo);
+}
