@@ -3,6 +3,7 @@
 // kick and the shoot-to-score returns).
 #include "global/src/ai/Goalie.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/pad/GlobalPad.h"
@@ -342,6 +343,7 @@ void Goalie::ActionPass(float fDeltaT)
 
 void Goalie::DoPassRelease()
 {
+    zkCallTrace::Record("Goalie::DoPassRelease", static_cast<f32>(mIndex));
     if (g_pBall == nullptr || m_pBall == nullptr)
         return;
     cBall& ball = *g_pBall;

@@ -3,6 +3,7 @@
 // pickup and the touch.
 #include "global/src/ai/Goalie.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AIUtil.h"
@@ -557,6 +558,7 @@ void Goalie::ActionLooseBallPickup(float fDeltaT)
 
 void Goalie::InitiatePickup()
 {
+    zkCallTrace::Record("Goalie::InitiatePickup", static_cast<f32>(mIndex));
     if (g_pBall == nullptr)
         return;
     cBall& ball = *g_pBall;
