@@ -246,6 +246,9 @@ constexpr KeeperTravel kKeeperTravel[] = {
     {"run_to_position", 20, 0.0f, -3.0f},      {"run_to_position_facing", 20, 0.0f, 3.0f},
     {"run_fwd", 20, 3.5f, 0.0f},              {"run_fwd_right", 20, 3.5f, 0.0f},
     {"run_bwd", 20, -2.5f, 0.0f},
+    // Jogging with the ball at 1.6 m/s (the run-out before the keeper's pass).
+    {"jog_forward_with_ball_1200", 20, 1.07f, 0.0f},      {"jog_forward_with_ball_1200_left", 20, 1.07f, 0.0f},
+    {"jog_forward_with_ball_1200_right", 20, 1.07f, 0.0f},
 };
 
 // The goalkeeper's saves: where the ball joint meets the ball at contact (ahead, left, up of its frame). The
@@ -279,12 +282,51 @@ constexpr KeeperSave kKeeperSaves[] = {
     {GANIM_S2S_BLAST_NET, 0.35f, 0.0f, 1.0f},                {GANIM_S2S_JUMP_BLAST, 0.35f, 0.0f, 1.6f},
     {GANIM_S2S_SPIN_R, 0.35f, 0.3f, 1.0f},                   {GANIM_S2S_SAVE_STUN_START, 0.35f, 0.0f, 1.0f},
     {GANIM_MISS_CHIP_R, 0.0f, 0.3f, 1.8f},                   {GANIM_MISS_CHIP_SHORT_R, 0.0f, 0.3f, 1.6f},
+    // The clips that meet a loose ball: the pickups (the low catch above is one), the kicks, the trap, the
+    // charge at a shoot-to-score shooter and the swat (the left ones mirror these).
+    {GANIM_PICKUP, 0.6f, 0.0f, 0.2f},                        {GANIM_PICKUP_FOOT, 0.9f, 0.0f, 0.1f},
+    {GANIM_PICKUP_BACK, -0.8f, 0.0f, 0.2f},                  {GANIM_DIVE_PICKUP_L90, 0.2f, 1.2f, 0.2f},
+    {GANIM_DIVE_PICKUP_L180, 0.8f, 0.8f, 0.2f},              {GANIM_KICK_GOAL, 0.5f, -0.15f, 0.1f},
+    {GANIM_RUN_KICK_GOAL, 1.2f, -0.15f, 0.1f},               {GANIM_RUN_KICK_DRIBBLE_R, 1.0f, -0.15f, 0.1f},
+    {GANIM_TRAP_ATTACK, 0.8f, 0.0f, 0.1f},                   {GANIM_S2S_ATTACK_HIGH, 1.2f, 0.0f, 0.3f},
+    {GANIM_SWAT_BALL_R, 0.35f, -0.5f, 1.0f},
 };
 constexpr s32 kSaveKeys = 30;
 // The save milestones' frames: crouch, takeoff, contact and land.
 constexpr s32 kSaveMilestoneFrames[4] = {6, 9, 15, 21};
 constexpr u32 kSaveMilestoneTriggers[4] = {0x56264bbe, 0x0f9524ba, 0xcf84e7cd, 0x045424b9};
 constexpr s32 kBodyBone = 0; // bip01
+
+// The goalkeeper's clips that let the held ball go, with their release key: the throws and kicks of a held ball
+// (30 keys, still), the loose-ball kicks, the swat and the blast into the net (after their contact).
+constexpr u32 kKeeperReleaseTrigger = 0xb631c31a;
+struct KeeperRelease {
+    const char* name;
+    s32 key;
+    bool still; // a still clip of kSaveKeys keys (the others are the moving clips above)
+};
+constexpr KeeperRelease kKeeperReleases[] = {
+    {"throw_over_hand", 12, true}, {"throw_underhand", 12, true}, {"kick_long", 12, true},
+    {"kick_goal", 17, false},      {"kick_goal_fast", 17, false}, {"ball_swat", 18, false},
+    {"s2s_blast_into_net", 24, false},
+};
+
+const KeeperRelease* KeeperReleaseOf(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    if (row.pAnimProperties != g_GoalieAnimProperties)
+        return nullptr;
+    for (const KeeperRelease& r : kKeeperReleases)
+        if (name == r.name)
+            return &r;
+    return nullptr;
+}
+
+// The captain's shoot-to-score: long enough to reach its end key (125), with the moments a goalkeeper's charge
+// must land before (0x85181B83) and should land on (0x2C8DABFA), just before the first kick key (103).
+constexpr const char* kShootToScoreClip = "captain_shoot_to_score";
+constexpr s32 kShootToScoreKeys = 140;
+constexpr const char* kShootToScoreTriggers = "clip captain_shoot_to_score\ntrigger 100 0x85181b83\n"
+                                              "trigger 102 0x2c8dabfa\n";
 
 const KeeperTravel* KeeperTravelOf(const tCharacterTemplateInfo& row, const std::string& name)
 {
@@ -365,6 +407,10 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
         ClipDesc c;
         c.mName = name;
         c.mNumKeys = IsActionClip(row, name) ? kActionKeys : 2;
+        if (row.pAnimProperties == g_GlobalAnimProperties && std::string(name) == kShootToScoreClip)
+            c.mNumKeys = kShootToScoreKeys;
+        if (const KeeperRelease* r = KeeperReleaseOf(row, name); r != nullptr && r->still)
+            c.mNumKeys = kSaveKeys;
         c.mSignature = kClassSetSignature;
         c.mNodes.resize(kClassSetBones);
         if (const Travel* t = TravelOf(row, name)) {
@@ -412,9 +458,17 @@ bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::str
         for (int m = 0; m < 4; ++m)
             source += "trigger " + std::to_string(kSaveMilestoneFrames[m]) + " 0x" + ToHex(kSaveMilestoneTriggers[m]) +
                       "\n";
+        if (const KeeperRelease* r = KeeperReleaseOf(row, name))
+            source += "trigger " + std::to_string(r->key) + " 0x" + ToHex(kKeeperReleaseTrigger) + "\n";
     }
-    if (row.pAnimProperties == g_GlobalAnimProperties)
+    for (const KeeperRelease& r : kKeeperReleases)
+        if (row.pAnimProperties == g_GoalieAnimProperties && r.still)
+            source += "clip " + std::string(r.name) + "\ntrigger " + std::to_string(r.key) + " 0x" +
+                      ToHex(kKeeperReleaseTrigger) + "\n";
+    if (row.pAnimProperties == g_GlobalAnimProperties) {
         source += kFielderTriggers;
+        source += kShootToScoreTriggers;
+    }
     source += "code\n";
     TriggerFileDesc desc;
     return ParseTriggerSource(source, desc, *pError) && WriteTriggerFile(desc, *pOut, *pError);

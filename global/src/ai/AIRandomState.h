@@ -15,6 +15,9 @@ struct GoalieRandomState {
     FilteredRandomRange mOffplayDejected; // the next dejected clip while off play
     FilteredRandomChance mLobStumble;    // stumbling under a chip shot
     FilteredRandomReal mDeflect[3];      // the speed, carry and lift of a parried ball
+    FilteredRandomRange mSwats;          // the swat clip of a shoot-to-score (right or left)
+    FilteredRandomChance mSTSAttack;     // charging a winding-up shoot-to-score shooter
+    FilteredRandomReal mStunTime;        // the length of a shoot-to-score stun
 };
 
 struct AIRandomState {

@@ -335,6 +335,9 @@ void cFielder::CleanUpAction()
     case ACTION_SHOT:
         mActionShotVars.bIsChipShot = false;
         break;
+    case ACTION_SHOOT_TO_SCORE:
+        CleanActionShootToScore();
+        break;
     default:
         break;
     }
@@ -380,6 +383,9 @@ void cFielder::UpdateActionState(float dt)
         break;
     case ACTION_RECEIVE_PASS:
         ActionReceivePass(dt);
+        break;
+    case ACTION_SHOOT_TO_SCORE:
+        ActionShootToScore(dt);
         break;
     default:
         // The other actions' steps come with their owners; ACTION_WAIT and ACTION_POST_WHISTLE do nothing.

@@ -17,6 +17,8 @@
 #include <cstdint>
 
 class AIPlay;
+class MatrixEffectCam;
+class cAnimCamera;
 class AnimRetargetList;
 class AvoidController;
 class CharacterPhysicsData;
@@ -254,6 +256,13 @@ public:
     // Either chip flag (the shot's or the loose-ball shot's) is set.
     bool IsChipShot() const;
 
+    // ---- The shoot-to-score (FielderShootToScore.cpp) ----
+    // The jump with the timing meter; at the end of the game an ordinary shot instead.
+    void InitActionShootToScore();
+    void ActionShootToScore(float dt);
+    // Puts the match back (time scales, darkening, drawing, lighting, cameras) however the action is left.
+    void CleanActionShootToScore();
+
     // ---- Receiving (FielderReceiving.cpp) ----
     // The trap clip for a pass, by the angle from the receiver's future facing to the ball; null when no row holds it.
     const LooseBallContactAnimInfo* GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& futurePosition,
@@ -270,8 +279,6 @@ public:
     void InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity, bool flag,
                                       const zkVector3& intercept);
     void InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag);
-    // The end of a match without a shoot-to-score: an ordinary shot.
-    void InitActionShootToScore();
     void InitActionHit(cPlayer* target);
     void InitActionSlideAttack(cPlayer* target);
     void InitActionDeke(ePadActions button);
@@ -378,7 +385,7 @@ public:
         bool isCaptainSts = false;
         bool isCurrentlyInvincible = false;
         bool isInUnbreakablePart = false;
-        void* captainStsCamera = nullptr;
+        cAnimCamera* captainStsCamera = nullptr; // owned while on the camera stack
         float preCaptainStsPlaybackSpeed = 0.0f;
         float fCaptainYellowWidth = 0.0f;
     } mActionShootToScoreVars;
@@ -505,6 +512,9 @@ private:
     void ShootFirstTime(bool allowChip);
     float ShotSpeedOrTapIn(float speed) const;
     float SlideMeetingTime(const zkVector3& position, const zkVector3& velocity) const;
+    // The captain's cut-in: its start, and the strike at the first kick key.
+    void StartCaptainCutIn();
+    void StartCaptainStrike();
     // Desire sections (FielderDesires.cpp).
     bool SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, FuzzyVariant& opt2, bool& refused);
     // The thought name that guards a desire's set-up; 0 for a desire whose set-up needs none.
@@ -534,3 +544,6 @@ extern NewFielderFn g_pfnNewFielder;
 cFielder* NewFielder(s32 playerID, s32 side, s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy,
                      cAnimInventory* animInventory, const CharacterPhysicsData* physicsData, FielderTweaks* tweaks,
                      AnimRetargetList* retargetList);
+
+// The super shot's orbiting camera has finished: normal speed again.
+void MatrixCamFinishedCallback(MatrixEffectCam* camera);

@@ -86,12 +86,6 @@ void cFielder::PendingBallPickup()
         PickupBall(g_pBall);
 }
 
-void cFielder::InitActionShootToScore()
-{
-    Record("cFielder::InitActionShootToScore", this);
-    InitActionShot(false);
-}
-
 void cFielder::InitActionHit(cPlayer*)
 {
     RecordAction("cFielder::InitActionHit", this, ACTION_HIT);

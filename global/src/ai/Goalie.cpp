@@ -9,12 +9,15 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -101,6 +104,7 @@ Goalie::Goalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, 
     ++s_nKeepers;
     InitActionMove();
     GoalieSave::InitData(this);
+    LooseBallAnims::Init(this);
     if (!mbActionDataSetup) {
         zkVector3 end = {};
         GetJointPositionFuture(&end, GANIM_STEP_RIGHT, -1, 1.0f, true, true, false);
@@ -120,9 +124,12 @@ Goalie::Goalie(s32 characterClass, const u32* modelIDs, cSHierarchy* hierarchy, 
 Goalie::~Goalie()
 {
     mpSaveData = nullptr;
-    // Both keepers point into the library: only the last one built with a body frees it.
-    if (s_nKeepers > 0 && --s_nKeepers == 0)
+    // Both keepers point into the library and the loose-ball tables: only the last one built with a body frees
+    // them.
+    if (s_nKeepers > 0 && --s_nKeepers == 0) {
         GoalieSave::ClearData();
+        LooseBallAnims::Destroy();
+    }
 }
 
 const GoalieTweaks* Goalie::Tweaks() const
@@ -155,10 +162,13 @@ void Goalie::Update(float fDeltaT)
     if (m_pHeadTrack != nullptr) {
         bool track = false;
         if (mbDoHeadTrack) {
-            // (Looking at the pass target while kicking a loose ball away comes with the loose-ball play.)
             if (g_pBall != nullptr && g_pBall->m_pOwner != this) {
                 track = true;
                 m_pHeadTrack->m_v3OOI = g_pBall->m_v3Position;
+            } else if (mGoalieActionState == GOALIEACTION_LOOSEBALL_PICKUP && mpLooseBallInfo != nullptr &&
+                       mpLooseBallInfo->mAnimType == LOOSEBALL_ANIM_KICK && mpPassTarget != nullptr) {
+                track = true;
+                m_pHeadTrack->m_v3OOI = mpPassTarget->m_v3Position;
             }
         }
         m_pHeadTrack->m_bTrackOOI = track;
@@ -204,6 +214,11 @@ void Goalie::CleanGoalieAction()
         break;
     case GOALIEACTION_STS:
         mbPosGoalieNetCheck = mbNegGoalieNetCheck = false;
+        // A swat leaves its slow motion behind it however the state ends.
+        if (mpShooter != nullptr && FixedUpdateTask::mTimeScale < 1.0f) {
+            Audio::FadeFilterFromCurrentToZero();
+            FixedUpdateTask::mTimeScale = 1.0f;
+        }
         break;
     case GOALIEACTION_STS_RECOVER:
         mpSaveData = nullptr;

@@ -18,6 +18,8 @@ class cAnimInventory;
 class cFielder;
 class cPoseNode;
 class cSHierarchy;
+class cPN_SingleAxisBlender;
+class cBall;
 struct LooseBallInfo;
 
 enum eUrgency : s32 { URGENCY_LOW = 0, URGENCY_MED, URGENCY_HIGH, NUM_URGENCY_LEVELS };
@@ -154,30 +156,54 @@ public:
     bool PreCollideWithBallCallback(dContact* contact);
     void ActionSnapBall(float fDeltaT);
 
-    // ---- Holding the ball, loose balls, shoot-to-score (the ball play) ----
+    // ---- Holding and distributing the ball (GoalieDistribution.cpp) ----
     void InitActionMoveWB();
     void ActionMoveWB(float fDeltaT);
-    void InitActionPass();
+    // Enters PASS: a throw or kick to a teammate found with bFindPassTarget, else a clearance kick.
+    void InitActionPass(bool bFindPassTarget);
     void ActionPass(float fDeltaT);
+    // The teammate to pass to (the one nearest the centre spot when the choice is refused); may be null.
+    cPlayer* FindOpenPassTarget();
+    // Whether a teammate may not receive the keeper's pass (behind it inside the box width, within 4 m, or
+    // within 7 m with an upright opponent within 3 m of it). Null is refused.
+    bool IsRefusedPassTarget(const cPlayer* pTarget) const;
+    // The ball leaves the hands (the clip's release trigger); nothing unless the keeper holds it.
     void DoPassRelease();
-    void InitActionSTSSetup();
-    void ActionSTSSetup(float fDeltaT);
-    void ActionSTS(float fDeltaT);
-    void ActionSTSRecover(float fDeltaT);
-    void ActionSTSAttackSetup(float fDeltaT);
-    void ActionSTSAttack(float fDeltaT);
-    void HandleSTSContact();
-    bool CheckForSTSAttack();
+    // Weight callback of the jog blend: the parameter is the keeper.
+    static void RunWeightCB(uintptr_t nParam, cPN_SingleAxisBlender* pSAB);
+
+    // ---- Loose balls (GoalieLooseBall.cpp) ----
+    bool IsLooseBallClose(float fDistFromBox) const;
+    // True when an opponent about to shoot the loose ball made the keeper act.
     bool CheckForLooseBallShotInProgress();
-    bool IsLooseBallClose(float fDistance) const;
     void InitActionLooseBallSetup();
     void ActionLooseBallSetup(float fDeltaT);
+    void ActionLooseBallPursueRolling(float fDeltaT);
+    void ActionLooseBallPursueBouncing(float fDeltaT);
+    void InitActionLooseBallCatch();
     void ActionLooseBallCatch(float fDeltaT);
     void InitActionLooseBallPickup(float fDistance, bool bStartPickup);
     void ActionLooseBallPickup(float fDeltaT);
     void InitiatePickup();
-    void ActionLooseBallPursueBouncing(float fDeltaT);
-    void ActionLooseBallPursueRolling(float fDeltaT);
+
+    // ---- Shoot-to-score defence (GoalieShootToScore.cpp) ----
+    // The choices the shooter's flight computation makes before the shot.
+    void FindSTSSpinData(bool bLeft);
+    // Returns whether only the net blast may be used (the shot comes from near the goal line).
+    bool FindSTSMissData(const zkVector3& v3From);
+    void InitActionSTSSetup();
+    void ActionSTSSetup(float fDeltaT);
+    void InitActionSTS();
+    void ActionSTS(float fDeltaT);
+    void InitActionSTSRecover();
+    void ActionSTSRecover(float fDeltaT);
+    void InitActionSTSAttack();
+    void ActionSTSAttackSetup(float fDeltaT);
+    void ActionSTSAttack(float fDeltaT);
+    void HandleSTSContact(cBall* pBall);
+    bool IsOpponentInSTS() const;
+    bool CheckForSTSAttack();
+    void WhackSTSPlayer(cFielder* pShooter);
 
     eGoalieActionState mGoalieActionState = GOALIEACTION_MOVE;
     eGoalieActionState mPrevGoalieActionState = GOALIEACTION_MOVE;
@@ -235,6 +261,17 @@ private:
     // Builds the step (or strafe) blend of the two sides' clips and cross-fades to it.
     void BuildMoveBlend(bool bStrafe);
 
+    // Loose-ball and distribution helpers.
+    void RunToward(const zkVector3& target);
+    void StartJogBlend();
+    u16 LimitStickAtBoxEdges(u16 a);
+    // The actual facing held within 59.2 degrees of straight upfield.
+    u16 UpfieldFacing() const;
+    void ReturnBallToShooter(cBall& ball);
+    // The shoot-to-score save's blend at the keeper's own place.
+    void BlendSTSSave();
+
+    bool mbJogBlendReported = false;
     static int s_nKeepers; // keepers built with a body; the last one destroyed frees the save library
 };
 

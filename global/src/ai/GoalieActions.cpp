@@ -14,6 +14,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Goalie_local.h"
+#include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/audio/Audio.h"
@@ -45,8 +46,6 @@ const int gStrafeRAnims[3] = {GANIM_STRAFE_FORWARD_R, GANIM_STRAFE_RIGHT, GANIM_
 const int gOffplayDejected[5] = {GANIM_DEJECTED1, GANIM_DEJECTED2, GANIM_DEJECTED3, GANIM_DEJECTED4,
                                  GANIM_DEJECTED5};
 constexpr float gfAttackCarrierDist = 4.0f;
-// The trap clip's pickup reach, until the loose-ball clip tables come with the keeper's ball play.
-constexpr float kTrapPickupDistance = 0.8f;
 
 // The opposing fielder holding the ball, not in a shoot-to-score, or null.
 cFielder* OpposingCarrier(const Goalie* g)
@@ -231,7 +230,7 @@ bool Goalie::IsWithinPounceRange() const
     const cFielder* owner = OpposingCarrier(this);
     if (owner == nullptr || Tweaks() == nullptr)
         return false;
-    const float r = kTrapPickupDistance + Tweaks()->fPounceRange;
+    const float r = LooseBallAnims::mTrapBallInfo.mfPickupDistance + Tweaks()->fPounceRange;
     return PlaneDistSq(owner->m_v3Position, m_v3Position) < r * r ||
            PlaneDistSq(g_pBall->m_v3Position, m_v3Position) < r * r;
 }
@@ -534,7 +533,7 @@ void Goalie::ActionPreCrouch(float fDeltaT)
 void Goalie::InitActionPursueBallCarrier()
 {
     SetGoalieAction(GOALIEACTION_PURSUE_BALL_CARRIER, 0);
-    mpLooseBallInfo = nullptr;
+    mpLooseBallInfo = &LooseBallAnims::mTrapBallInfo;
     const float chance = Tweaks() != nullptr ? Tweaks()->fPounceDekeChance : 0.5f;
     mbPlayMiss = RandomUnitBelowOne() < chance;
 }
@@ -558,7 +557,7 @@ void Goalie::ActionPursueBallCarrier(float)
     zkVector3 focus = {};
     u16 ang = 0;
     FindDesiredGoaliePosition(pos, cover, focus, ang, nullptr);
-    const float r = kTrapPickupDistance;
+    const float r = LooseBallAnims::mTrapBallInfo.mfPickupDistance;
     const float k = std::clamp(Length(m), 0.5f * r, r);
     const float c = Length(cover);
     if (c > 0.0f) {
@@ -637,12 +636,13 @@ void Goalie::InitActionPursueRecover()
 
 void Goalie::TrackTarget(const zkVector3& v3Target, float fRatio)
 {
-    // Steers the ball joint onto the target by the end of the clip (the pickup moment comes with the loose-ball
-    // clip tables).
+    // Steers the ball joint onto the target at the clip's pickup moment (the end of a clip without one).
     zkVector3 joint = {};
     zkVector3 root = {};
     u16 facing = 0;
-    GetCurrentAnimFuture(m_nBallJointIndex, 1.0f, &joint, &root, &facing);
+    const float at = mpLooseBallInfo != nullptr && mpLooseBallInfo->mfPickupTime > 0.0f ? mpLooseBallInfo->mfPickupTime
+                                                                                         : 1.0f;
+    GetCurrentAnimFuture(m_nBallJointIndex, at, &joint, &root, &facing);
     const zkVector3 toTarget = Sub(v3Target, m_v3Position);
     const zkVector3 toJoint = Sub(joint, m_v3Position);
     const s32 turn = AIAngleDelta(AIAngleOf(toTarget.x, toTarget.y), AIAngleOf(toJoint.x, toJoint.y));

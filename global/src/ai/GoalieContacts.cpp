@@ -84,7 +84,7 @@ void Goalie::CollideWithBallCallback(cBall* pBall)
         }
         break;
     case GOALIEACTION_STS:
-        HandleSTSContact();
+        HandleSTSContact(pBall);
         break;
     case GOALIEACTION_PURSUE_BALL_CARRIER:
     case GOALIEACTION_PURSUE_BALL_POUNCE:

@@ -48,39 +48,35 @@ zkAVLTree<s32, SaveData*> gSaveMap;
 
 SaveList gSaveGrid[kGridColumns][kGridRows];
 
+CharacterClips::CharacterClips(const cPlayer* c) : mpCharacter(c) {}
+
+f32 CharacterClips::GetClipSeconds(s32 animID) const
+{
+    const cSAnim* clip =
+        mpCharacter->m_pAnimInventory != nullptr ? mpCharacter->m_pAnimInventory->GetAnim(animID) : nullptr;
+    return clip != nullptr ? clip->GetDuration() : 0.0f;
+}
+
+void CharacterClips::VisitTriggers(s32 animID, bool (*visitor)(f32, f32, u32, f32, void*), void* user) const
+{
+    GetAnimTriggerInfo(mpCharacter, animID, visitor, user);
+}
+
+zkVector3 CharacterClips::GetBallJointAt(s32 animID, f32 t) const
+{
+    zkVector3 p = {};
+    mpCharacter->GetJointPositionFuture(&p, animID, mpCharacter->m_nBallJointIndex, t, true, true, false);
+    return p;
+}
+
+zkVector3 CharacterClips::GetRootAt(s32 animID, f32 t) const
+{
+    zkVector3 p = {};
+    mpCharacter->GetJointPositionFuture(&p, animID, -1, t, true, true, false);
+    return p;
+}
+
 namespace {
-
-// The library's view of a keeper's clips.
-class CharacterClips final : public SaveClipSource {
-public:
-    explicit CharacterClips(const Goalie* g) : mpGoalie(g) {}
-    f32 GetClipSeconds(s32 animID) const override
-    {
-        const cSAnim* clip = mpGoalie->m_pAnimInventory != nullptr ? mpGoalie->m_pAnimInventory->GetAnim(animID)
-                                                                    : nullptr;
-        return clip != nullptr ? clip->GetDuration() : 0.0f;
-    }
-    void VisitTriggers(s32 animID, bool (*visitor)(f32, f32, u32, f32, void*), void* user) const override
-    {
-        GetAnimTriggerInfo(mpGoalie, animID, visitor, user);
-    }
-    zkVector3 GetBallJointAt(s32 animID, f32 t) const override
-    {
-        zkVector3 p = {};
-        mpGoalie->GetJointPositionFuture(&p, animID, mpGoalie->m_nBallJointIndex, t, true, true, false);
-        return p;
-    }
-    zkVector3 GetRootAt(s32 animID, f32 t) const override
-    {
-        zkVector3 p = {};
-        mpGoalie->GetJointPositionFuture(&p, animID, -1, t, true, true, false);
-        return p;
-    }
-
-private:
-    const Goalie* mpGoalie;
-};
-
 f32 FatigueOf(u32 type, const GoalieTweaks& tw)
 {
     if (type & SAVE_TYPE_CATCH)

@@ -8,6 +8,7 @@
 #include "engine/global/src/math/math.h"
 
 class Goalie;
+class cPlayer;
 class GoalieTweaks;
 
 // One bit per save; a save has exactly one.
@@ -117,6 +118,19 @@ public:
     virtual void VisitTriggers(s32 animID, bool (*visitor)(f32, f32, u32, f32, void*), void* user) const = 0;
     virtual zkVector3 GetBallJointAt(s32 animID, f32 t) const = 0;
     virtual zkVector3 GetRootAt(s32 animID, f32 t) const = 0;
+};
+
+// The clips of a player built with a body and an animation inventory.
+class CharacterClips final : public SaveClipSource {
+public:
+    explicit CharacterClips(const cPlayer* c);
+    f32 GetClipSeconds(s32 animID) const override;
+    void VisitTriggers(s32 animID, bool (*visitor)(f32, f32, u32, f32, void*), void* user) const override;
+    zkVector3 GetBallJointAt(s32 animID, f32 t) const override;
+    zkVector3 GetRootAt(s32 animID, f32 t) const override;
+
+private:
+    const cPlayer* mpCharacter;
 };
 
 // The library: static state only. Game thread only.

@@ -33,6 +33,7 @@
 #include "global/src/world/SidelineExplodableManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -187,6 +188,8 @@ void cGame::Update(float dt)
         }
     }
 
+    // The AI's share of the step (the teams' and the characters' updates) for the match benchmark.
+    const auto aiStart = std::chrono::steady_clock::now();
     for (cTeam* team : g_pTeams) {
         if (team == nullptr)
             continue;
@@ -211,6 +214,8 @@ void cGame::Update(float dt)
     }
     g_pCurrentlyUpdatingCharacter = nullptr;
     g_pCurrentlyUpdatingTeam = nullptr;
+    FixedUpdateTask::sStepCosts.mfAI +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - aiStart).count();
 
     const float remaining = m_fGameDuration - GetGameTime();
     if (g_pBall != nullptr)

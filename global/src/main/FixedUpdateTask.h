@@ -42,9 +42,11 @@ public:
     // The host time the run's steps spent in each part, in seconds (the match benchmark's breakdown; the host's
     // monotonic clock, whatever the time base): the match's logic (the game with its teams, characters and ball,
     // the stadium's characters), the characters' pre- and post-physics updates (their animation and bodies), and
-    // the physics step with the ball's and the nets' updates after it.
+    // the physics step with the ball's and the nets' updates after it. mfAI is the part of mfMatch spent in the
+    // teams' and the characters' updates (the fielders', the keepers' and the team AI).
     struct StepCosts {
         double mfMatch = 0.0;
+        double mfAI = 0.0;
         double mfCharacters = 0.0;
         double mfPhysics = 0.0;
     };

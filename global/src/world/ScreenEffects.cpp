@@ -40,6 +40,24 @@ void WorldDarkening::UpdateAndRender(float dt)
     zkCallTrace::Record("WorldDarkening::UpdateAndRender", dt);
 }
 
+void WorldDarkening::Fade(float speed, float target)
+{
+    zkCallTrace::Record("WorldDarkening::Fade", target);
+    mSpeed = speed;
+    mTarget = target;
+}
+
+ShootToScoreMeter ShootToScoreMeter::instance;
+
+void ShootToScoreMeter::TurnOnMeter(eShootToScoreMeterType type, float yellowWidth)
+{
+    zkCallTrace::Record("ShootToScoreMeter::TurnOnMeter", yellowWidth);
+    m_MeterType = type;
+    mfYellowWidth = yellowWidth;
+    m_bMeterVisible = true;
+    mbShowSavedWhiteBar = false;
+}
+
 void ShootToScoreMeter::UpdateAndRender(float dt)
 {
     zkCallTrace::Record("ShootToScoreMeter::UpdateAndRender", dt);
@@ -48,6 +66,11 @@ void ShootToScoreMeter::UpdateAndRender(float dt)
 void PhotoFlash::Render(float dt)
 {
     zkCallTrace::Record("PhotoFlash::Render", dt);
+}
+
+void PhotoFlash::Flash()
+{
+    zkCallTrace::Record("PhotoFlash::Flash");
 }
 
 void UpdateAndRenderIndicators(float dt)

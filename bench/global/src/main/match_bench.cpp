@@ -81,6 +81,7 @@ void BM_WholeMatch(benchmark::State& state)
     state.counters["startup_ms"] = 1000.0 * startup;
     state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
     state.counters["match_logic_pct"] = wall > 0.0 ? 100.0 * costs.mfMatch / wall : 0.0;
+    state.counters["ai_pct"] = wall > 0.0 ? 100.0 * costs.mfAI / wall : 0.0; // within match logic
     state.counters["characters_pct"] = wall > 0.0 ? 100.0 * costs.mfCharacters / wall : 0.0;
     state.counters["physics_pct"] = wall > 0.0 ? 100.0 * costs.mfPhysics / wall : 0.0;
     state.counters["rest_pct"] = wall > 0.0 ? 100.0 * rest / wall : 0.0;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GoalieSave.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <map>
 
@@ -11,6 +13,17 @@ namespace GoalieTest {
 inline zkVector3 V(float x, float y, float z)
 {
     return {{{x, y, z}}};
+}
+
+// A keeper's tuning with the built-in values (the largest shot fatigue 20).
+inline GoalieTweaks* DefaultGoalieTweaks()
+{
+    zkCapturePrints quiet; // no tuning file: the built-in values
+    auto* t = new GoalieTweaks("test.ini");
+    for (const TweakKey<GoalieTweaks>& k : GoalieTweaks::Keys())
+        StoreTweak(k.field(*t), k.info.type, k.info.def);
+    t->fShotFatigueMax = 20.0f;
+    return t;
 }
 
 // Synthetic save clips over a goal mouth 3 m wide and 1.8 m high (the points the class-set generator gives the

@@ -14,15 +14,7 @@
 
 namespace {
 
-GoalieTweaks* DefaultGoalieTweaks()
-{
-    zkCapturePrints quiet; // no tuning file: the built-in values
-    auto* t = new GoalieTweaks("test.ini");
-    for (const TweakKey<GoalieTweaks>& k : GoalieTweaks::Keys())
-        StoreTweak(k.field(*t), k.info.type, k.info.def);
-    t->fShotFatigueMax = 20.0f;
-    return t;
-}
+using GoalieTest::DefaultGoalieTweaks;
 
 class GoalieFrameTest : public PlayerFixture {
 protected:

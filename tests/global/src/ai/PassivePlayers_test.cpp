@@ -167,11 +167,4 @@ TEST(cFielder, SetMarkMovesTheBackLink)
     EXPECT_EQ(nullptr, marker.m_pMark);
 }
 
-TEST(Goalie, TheShootToScoreSetupKeepsItsState)
-{
-    Goalie g;
-    g.InitActionSTSSetup();
-    EXPECT_EQ(GOALIEACTION_STS_SETUP, g.mGoalieActionState);
-}
-
 } // namespace

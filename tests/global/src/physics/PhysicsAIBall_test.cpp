@@ -406,7 +406,8 @@ TEST_F(GoalieSweepTest, ARefusalOrABusyKeeperLeavesTheBallAndTheCounter)
         EXPECT_EQ(c.mbAsked ? 1u : 0u, zkCallTrace::CountOf("Goalie::InitiatePickup")) << c.mpWhat;
         EXPECT_EQ(0u, mEvents.Count(GE_COLLISION_PLAYER_BALL)) << c.mpWhat;
         EXPECT_EQ(9999, mpBody->m_goalieContactFramesAgo) << c.mpWhat;
-        EXPECT_NEAR(20.0f, Velocity().x, 1e-4f) << c.mpWhat;
+        // The sweep leaves the ball; a keeper starting its pickup halves a fast one itself.
+        EXPECT_NEAR(c.mbAsked ? 10.0f : 20.0f, Velocity().x, 1e-4f) << c.mpWhat;
     }
 }
 
