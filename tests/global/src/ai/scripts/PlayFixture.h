@@ -75,9 +75,11 @@ protected:
         g_pTeams[0]->mpCurrentSituation = home;
         g_pTeams[1]->mpCurrentSituation = away;
     }
-    // The side's current power-up, with a usage chance of 1 in every situation.
+    // The side's only power-up, with a usage chance of 1 in every situation.
     static void Powerup(int side, ePowerUpType kind)
     {
+        for (PowerUpTeamType& slot : g_pTeams[side]->m_ePowerupList)
+            slot = PowerUpTeamType();
         g_pTeams[side]->SetCurrentPowerUp(kind, 1);
         for (auto& situation : SkillTweaks::GetSkillTweaks(side).PowerupUsageChance)
             situation[kind] = 1.0f;
