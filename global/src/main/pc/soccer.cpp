@@ -2,7 +2,9 @@
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
@@ -109,6 +111,19 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
     }
 }
 
+// The passes, shots and attacks started over the run (game events 12, 17 and 19), counted as they are delivered.
+u32 g_uPlayCounts[3] = {};
+
+void CountPlay(Event* event, void*)
+{
+    switch (event->m_uEventID) {
+    case GE_PASS: ++g_uPlayCounts[0]; break;
+    case GE_SHOT: ++g_uPlayCounts[1]; break;
+    case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
+    default: break;
+    }
+}
+
 bool IsDirectory(const std::string& path)
 {
     struct stat st {};
@@ -201,6 +216,8 @@ int main(int argc, char** argv)
     SetStartupOverrides(overrides);
     glx_SetShotFrames(shots);
     MainStart();
+    if (g_pEventManager != nullptr)
+        g_pEventManager->AddEventHandler(CountPlay, nullptr, 0xFFFFFFFFu);
     long pass = 0;
     for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
@@ -223,6 +240,9 @@ int main(int argc, char** argv)
         for (const std::string& line : sndHostLog())
             sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
         std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
+        std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
+                    g_uPlayCounts[2]);
+        std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);
     }
     // The match and the shell are torn down before the host goes.
     ShutdownForTests();
