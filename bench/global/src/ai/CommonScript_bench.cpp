@@ -1,7 +1,7 @@
 // The cached common script routines evaluated cold (an emptied cache, so each call runs its whole tree with the
 // routines it asks) on a midfield state with every player on the field, reported per call; and the question
 // cache's hit rate over a seeded minute of the CI match (headless, nothing drawn), reported as counters.
-#include "bench/global/src/ai/Midfield.h"
+#include "bench/global/src/ai/MidfieldState.h"
 #include "bench/global/src/ai/SeededMinute.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
@@ -18,7 +18,7 @@ namespace {
 template <auto Routine>
 void BM_CachedRoutineCold(benchmark::State& state)
 {
-    Midfield m;
+    MidfieldState m;
     for (auto _ : state) {
         ScriptQuestionCache::s_pInstance->Clear();
         benchmark::DoNotOptimize(Routine(m.Carrier()));
@@ -38,7 +38,7 @@ BENCHMARK(BM_CachedRoutineCold<Fuzzy::GetBestLooseBallAction>)->Unit(benchmark::
 template <auto Routine>
 void BM_CachedTeamRoutineCold(benchmark::State& state)
 {
-    Midfield m;
+    MidfieldState m;
     for (auto _ : state) {
         ScriptQuestionCache::s_pInstance->Clear();
         benchmark::DoNotOptimize(Routine(g_pTeams[1]));

@@ -2,7 +2,7 @@
 // on the midfield state, reported per tree: the worst a fielder's thought can cost a step. And the match's logic
 // (teams, characters with their AI, the ball) per step over a seeded minute of the CI match, computer against
 // computer, against the 67 us a whole step may take.
-#include "bench/global/src/ai/Midfield.h"
+#include "bench/global/src/ai/MidfieldState.h"
 #include "bench/global/src/ai/SeededMinute.h"
 #include "global/src/ai/DecisionEntity.h"
 #include "global/src/ai/scripts/Plays/DefaultDefensive.h"
@@ -16,12 +16,15 @@ namespace {
 
 // The tree for fielder `slot` of the home side (3 holds the ball), the sides in the given situations, every
 // fielder in its own role (striker, winger, midfield, defence by slot).
-void RunTreeCold(benchmark::State& state, DecisionTreeFn tree, int slot, eSituation home, eSituation away)
+void RunTreeCold(benchmark::State& state, DecisionTreeFn tree, int slot, eSituation home, eSituation away,
+                 void (*setUp)(MidfieldState&) = nullptr)
 {
-    Midfield m;
+    MidfieldState m;
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 4; ++i)
             m.mFielders[side][i].m_eRole = static_cast<eRole>(i);
+    if (setUp != nullptr)
+        setUp(m);
     g_pTeams[0]->mpCurrentSituation = home;
     g_pTeams[1]->mpCurrentSituation = away;
     cFielder* f = &m.mFielders[0][slot];
@@ -49,7 +52,8 @@ BENCHMARK(BM_OffensivePlayCarrierCold)->Unit(benchmark::kMicrosecond);
 // The striker off the ball in the offensive zone: the cut-and-break space search.
 void BM_OffensivePlayStrikerCold(benchmark::State& state)
 {
-    RunTreeCold(state, Fuzzy::DefaultOffensivePlay, 0, SITUATION_OFFENSE, SITUATION_DEFENSE);
+    RunTreeCold(state, Fuzzy::DefaultOffensivePlay, 0, SITUATION_OFFENSE, SITUATION_DEFENSE,
+                [](MidfieldState& m) { m.mFielders[0][0].m_v3Position = {{{12.0f, 3.0f, 0.0f}}}; });
 }
 BENCHMARK(BM_OffensivePlayStrikerCold)->Unit(benchmark::kMicrosecond);
 
@@ -59,9 +63,14 @@ void BM_DefensivePlayCold(benchmark::State& state)
 }
 BENCHMARK(BM_DefensivePlayCold)->Unit(benchmark::kMicrosecond);
 
+// A chaser, with the opponents' fielders chasing too.
 void BM_LoosePlayCold(benchmark::State& state)
 {
-    RunTreeCold(state, Fuzzy::DefaultLoosePlay, 1, SITUATION_LOOSE, SITUATION_LOOSE);
+    RunTreeCold(state, Fuzzy::DefaultLoosePlay, 1, SITUATION_LOOSE, SITUATION_LOOSE, [](MidfieldState& m) {
+        m.mFielders[0][1].m_eFielderDesireState = FIELDERDESIRE_INTERCEPT_BALL;
+        for (cFielder& f : m.mFielders[1])
+            f.m_eFielderDesireState = FIELDERDESIRE_INTERCEPT_BALL;
+    });
 }
 BENCHMARK(BM_LoosePlayCold)->Unit(benchmark::kMicrosecond);
 

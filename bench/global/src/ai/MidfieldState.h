@@ -13,8 +13,8 @@
 #include "global/src/ai/scripts/ScriptGlobals.h"
 #include "tests/global/src/ai/TestTeams.h"
 
-struct Midfield {
-    Midfield()
+struct MidfieldState {
+    MidfieldState()
     {
         g_pGame = &mGame;
         CreateTestTeams();
@@ -48,7 +48,7 @@ struct Midfield {
         ScriptQuestionCache::CreateInstance();
         FuzzyScriptSetCurrentFielder(&mFielders[0][3]);
     }
-    ~Midfield()
+    ~MidfieldState()
     {
         FuzzyScriptClearGlobals();
         ScriptQuestionCache::DestroyInstance();
