@@ -10,6 +10,7 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/ai/scripts/RootScript.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/FlickDetection.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -17,6 +18,7 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iterator>
@@ -33,7 +35,22 @@ RunningChecksum FixedUpdateTask::sMatchDigest;
 u32 FixedUpdateTask::suDigestSteps = 0;
 float FixedUpdateTask::sfDistanceRun[10] = {};
 static_assert(std::size(FixedUpdateTask::sfDistanceRun) == kNumCharacters);
+u32 FixedUpdateTask::suMostPlayTreesInAStep = 0;
 FixedUpdateTask::StepCosts FixedUpdateTask::sStepCosts;
+
+namespace {
+
+// The play trees run so far, over every play's decision entity.
+u32 PlayTreesRun()
+{
+    u32 n = 0;
+    for (const cDecisionEntity& entity : g_pDecisionEntities)
+        if (entity.m_type == DECISION_ENTITY_PLAY)
+            n += static_cast<u32>(entity.m_iNumDTFCalls);
+    return n;
+}
+
+} // namespace
 
 FixedUpdateTask::FixedUpdateTask()
 {
@@ -118,8 +135,10 @@ void FixedUpdateTask::RunOneStep()
     const Clock::time_point matchStart = Clock::now();
     // Play without a built match (a failed build) simulates nothing rather than touching missing objects.
     if (g_pGame != nullptr) {
+        const u32 treesBefore = PlayTreesRun();
         g_pGame->PreUpdate(step);
         g_pGame->Update(step);
+        suMostPlayTreesInAStep = std::max(suMostPlayTreesInAStep, PlayTreesRun() - treesBefore);
     }
     if (BasicStadium* stadium = BasicStadium::GetCurrentStadium(); stadium != nullptr && stadium->mpNPCManager)
         stadium->mpNPCManager->UpdateAINPCs(step);

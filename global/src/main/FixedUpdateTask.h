@@ -38,6 +38,9 @@ public:
     // away fielders 4-7, the keepers 8 and 9): the sum of its moves in the physics steps, so a character put
     // somewhere (a kick-off reset) covers no ground by it.
     static float sfDistanceRun[10];
+    // The most play trees (the fielders' desire decisions) the match ran in one step of the run: the match's
+    // thought budget allows one.
+    static u32 suMostPlayTreesInAStep;
 
     // The host time the run's steps spent in each part, in seconds (the match benchmark's breakdown; the host's
     // monotonic clock, whatever the time base): the match's logic (the game with its teams, characters and ball,

@@ -2,7 +2,9 @@
 // runs the main loop until the window closes, a quit signal arrives or the "frames" count runs out.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMain.h"
+#include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
@@ -42,7 +44,9 @@ void Usage(FILE* out)
         "  headless=true     no window; a virtual video retrace paces the frames\n"
         "  draw=false        with headless=true: run every task but draw nothing\n"
         "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digests\n"
-        "                    of the match's state and of the sound kit's calls over the run\n"
+        "                    of the match's state and of the sound kit's calls over the run, the ground each\n"
+        "                    character covered, the passes, shots and attacks made and the most play trees\n"
+        "                    run in one step\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
         "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
@@ -106,6 +110,19 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
         if (comma == std::string::npos)
             return true;
         start = comma + 1;
+    }
+}
+
+// The passes, shots and attacks started over the run (game events 12, 17 and 19), counted as they are delivered.
+u32 g_uPlayCounts[3] = {};
+
+void CountPlay(Event* event, void*)
+{
+    switch (event->m_uEventID) {
+    case GE_PASS: ++g_uPlayCounts[0]; break;
+    case GE_SHOT: ++g_uPlayCounts[1]; break;
+    case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
+    default: break;
     }
 }
 
@@ -201,6 +218,8 @@ int main(int argc, char** argv)
     SetStartupOverrides(overrides);
     glx_SetShotFrames(shots);
     MainStart();
+    if (g_pEventManager != nullptr)
+        g_pEventManager->AddEventHandler(CountPlay, nullptr, 0xFFFFFFFFu);
     long pass = 0;
     for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
@@ -223,6 +242,9 @@ int main(int argc, char** argv)
         for (const std::string& line : sndHostLog())
             sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
         std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
+        std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
+                    g_uPlayCounts[2]);
+        std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);
     }
     // The match and the shell are torn down before the host goes.
     ShutdownForTests();

@@ -1,11 +1,13 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
-#         [-DOTHER_SEED=n] -P SameMatchTwice.cmake
+#         [-DPLAYS_OCCUR=ON] [-DOTHER_SEED=n] -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
-# "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground. The ground each
-# character covered is shown either way. OTHER_SEED plays the match once more with seed=n added to the arguments
-# and fails when that match ends with the same digest.
+# "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
+# a run without a pass, a shot or an attack (game events 12, 17 and 19). The ground each character covered and
+# those counts are shown either way. A run whose match ran more than one play tree in a step fails: the match's
+# thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
+# when that match ends with the same digest.
 if(NOT DEFINED END_STATES)
     set(END_STATES GS_OVERTIME)
 endif()
@@ -40,6 +42,17 @@ foreach(run 1 2)
     if(distances STREQUAL "")
         message(FATAL_ERROR "run ${run}: no distances run\nstdout:\n${out}")
     endif()
+    string(REGEX MATCH "Passes, shots and attacks \\(events 12, 17, 19\\): ([0-9]+) ([0-9]+) ([0-9]+)" plays "${out}")
+    if(plays STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no counts of passes, shots and attacks\nstdout:\n${out}")
+    endif()
+    if(PLAYS_OCCUR AND (CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 EQUAL 0 OR CMAKE_MATCH_3 EQUAL 0))
+        message(FATAL_ERROR "run ${run}: a match without a pass, a shot or an attack (${plays})")
+    endif()
+    string(REGEX MATCH "Most play trees in one step: ([0-9]+)" trees "${out}")
+    if(trees STREQUAL "" OR CMAKE_MATCH_1 GREATER 1)
+        message(FATAL_ERROR "run ${run}: more than one play tree in a step, or no count (\"${trees}\")")
+    endif()
     if(FIELDERS_RUN)
         string(REGEX MATCHALL "[0-9]+\\.[0-9]+" metres "${distances}")
         list(SUBLIST metres 0 8 fielders)
@@ -55,7 +68,7 @@ endif()
 if(NOT sound1 STREQUAL sound2)
     message(FATAL_ERROR "the runs sound different: \"${sound1}\" and \"${sound2}\"")
 endif()
-message(STATUS "${digest1}; ${sound1}; ${distances}")
+message(STATUS "${digest1}; ${sound1}; ${distances}; ${plays}; ${trees}")
 if(DEFINED OTHER_SEED)
     execute_process(COMMAND ${PROGRAM} ${ARGS} seed=${OTHER_SEED} RESULT_VARIABLE code OUTPUT_VARIABLE out
         ERROR_VARIABLE err TIMEOUT 600)
