@@ -23,6 +23,7 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/audio/CharacterSFX.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/BasicStadium.h"
@@ -123,6 +124,23 @@ FielderTweaks* cFielder::FTweaks() const
 
 // The step
 
+namespace {
+// The dribbling sound loop: on at 4.5 m/s or more, off when the dribble ends or slows below 0.5 m/s.
+void UpdateMovementSound(cFielder& f)
+{
+    const eFielderActionState a = f.m_eActionState;
+    const bool dribbling = a == ACTION_RUNNING_WB || a == ACTION_RUNNING_WB_TURBO || a == ACTION_RUNNING_WB_TURBO_TURN;
+    Audio::cCharacterSFX& sfx = *f.m_pCharacterSFX;
+    const bool started = sfx.IsMovementLoopStarted();
+    if (dribbling && f.m_fActualSpeed >= 4.5f) {
+        if (!(started && sfx.IsMovementLoopPlaying()))
+            sfx.StartMovementLoop();
+    } else if (started && (!dribbling || f.m_fActualSpeed < 0.5f)) {
+        sfx.StopMovementLoop();
+    }
+}
+} // namespace
+
 void cFielder::PreUpdate(float dt)
 {
     cPlayer::PreUpdate(dt);
@@ -188,7 +206,9 @@ void cFielder::Update(float dt)
     }
     // The ball pickup of the contacts, until they land.
     PendingBallPickup();
-    // 8.-10. (The movement sound loop waits for its sound.)
+    // 7. The dribbling sound loop: on at speed, off when the dribble ends or nearly stops.
+    UpdateMovementSound(*this);
+    // 8.-10.
     UpdateController(dt);
     m_bHasBeenUpdated = true;
     RandomChance(0.0f);

@@ -272,13 +272,32 @@ public:
                                                                    const zkVector3& target, bool lead, bool volley);
     // Where the clip's ball joint touches the ball, relative to the fielder, turned by `facing`.
     void GetReceivePassBallContactOffset(zkVector3& out, u16 facing, const LooseBallContactAnimInfo* info) const;
+    // The contact searches over the ball's predicted path (at most 5 s): where the fielder's root must be and
+    // after how many seconds the clip must start (one tick more for a fielder not yet updated this step), and
+    // where and when the clip touches the ball. False when no contact was found.
+    // Standing, facing `facing`: the ball's closest approach to the clip's contact point.
+    bool DoLooseBallContactFromIdle(zkVector3& startPosition, float& startTime, zkVector3& ballPosition,
+                                    float& ballTime, u16 facing, const LooseBallContactAnimInfo* info);
+    // Running, toward a contact reached at the running speed straight ahead.
+    bool DoLooseBallContactFromRun(zkVector3& startPosition, float& startTime, zkVector3& ballPosition,
+                                   float& ballTime, const LooseBallContactAnimInfo* info);
+    // Running onto a pass aimed at `passIntercept`: the ball's closest approach to it.
+    bool DoLooseBallContactFromRun2(zkVector3& startPosition, float& startTime, zkVector3& ballPosition,
+                                    float& ballTime, const LooseBallContactAnimInfo* info,
+                                    const zkVector3& passIntercept);
+    // The passer's call once the pass has left: the receiver runs onto it (at `leadVelocity`) or turns on the
+    // spot to face `contactFacing`, then traps it. False (the desire unchanged) when no contact was found.
+    bool InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity,
+                                      bool volley, const zkVector3& passIntercept);
+    bool InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool volley);
+    // A running receiver strikes the pass first time instead; false when no contact can be reached.
+    bool InitDesireOneTimerFromRun(u16 futureFacing, const zkVector3& futurePosition, bool volley, bool chipShot);
+    void DesireReceivePassFromRun(float dt);
+    void DesireReceivePassFromIdle(float dt);
 
     // ---- Operations of later work (passive bodies, FielderPending.cpp) ----
     // Marks `mark`, keeping its back-link to this fielder.
     void SetMark(cFielder* mark);
-    void InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity, bool flag,
-                                      const zkVector3& intercept);
-    void InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag);
     void InitActionHit(cPlayer* target);
     void InitActionSlideAttack(cPlayer* target);
     void InitActionDeke(ePadActions button);
@@ -467,13 +486,6 @@ public:
     // ---- Pending state (until the contacts land) ----
     // The arguments of the last call of each pending operation.
     struct Args {
-        const LooseBallContactAnimInfo* pReceiveInfo = nullptr;
-        zkVector3 v3ReceiveLeadVelocity = {};
-        zkVector3 v3ReceiveIntercept = {};
-        u16 aReceiveFacing = 0;
-        bool bReceiveFlag = false;
-        bool bReceiveLead = false;
-        bool bReceiveVolley = false;
         cPlayer* pPassReceiver = nullptr;
         bool bPassVolley = false;
         bool bPassKickOff = false;
@@ -523,6 +535,42 @@ private:
     // A human kicker's kick-off: a pass, a deke or a shot at once, or a run once the stick has cut the wait short.
     void KickOffFromPad(cGlobalPad& pad);
     void DesireWindupShot(float dt);
+    // Receiving helpers (FielderReceiving.cpp).
+    void DesireOneTimer(float dt);
+    // A person's buttons while receiving; true when a hit started (the update stops).
+    bool TestButtonsReceiving(bool hitAllowed);
+    // A pass turned off its course or taken before the trap (`trapSubState`) is given up: true.
+    bool ReceiveGivenUp(s32 trapSubState);
+    // While the ball comes: the AI's choice (at most once each rethink time), then a one-timer when one is asked
+    // for. True when another desire has taken over.
+    bool ThinkWhileTheBallComes(bool idle);
+    // The one-timer from a standing receive; false when its contact cannot be reached.
+    bool InitOneTimerFromIdle();
+    // Where and when a search met the ball.
+    struct ContactFound {
+        zkVector3 start = {};
+        float startTime = 0.0f;
+        zkVector3 ball = {};
+        float ballTime = 0.0f;
+    };
+    // The receive record of a new pass (the trap clip, the facing, no one-touch requests) and its desire.
+    void BeginReceive(eFielderDesireState desire, const LooseBallContactAnimInfo* info, u16 facing, bool volley,
+                      const ContactFound& contact);
+    // The pass is this fielder's to meet at the contact.
+    void ClaimReceivedPass(float ballTime);
+    // The one-timer record and its desire; false (nothing changed) when the clip would have to play over 1.5
+    // times as fast to catch a start already gone.
+    bool BeginOneTimer(const LooseBallContactAnimInfo* info, const ContactFound& contact, u16 facing,
+                       bool chipShot);
+    // The trap clip starts; a late start plays it faster.
+    void StartReceiveClip();
+    // The part of a receive once the trap clip runs; `idle` for a receive from a stand. True when it has stopped.
+    void ReceiveInAction(bool idle);
+    // Points the fielder's run at `target`, to get there in `time` seconds.
+    void RunToArriveIn(const zkVector3& target, float time);
+    // No pickup for 3 s but of the pass, the ball's claim lasting `ballTime`, no avoidance.
+    void ClaimPass(float ballTime);
+    void SetPlaybackSpeedScale(float scale);
     void DesireRunUpOrDownfield(float dt, bool upfield);
     void Stand(float dt);
     // Locomotion helpers (FielderActions.cpp).

@@ -14,6 +14,8 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cHeadTrack.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEvents.h"
 #include "engine/global/src/sanim/PoseNodes.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -298,8 +300,14 @@ void cFielder::SetStartWBAnimState(int quadrant)
 void cFielder::SetWindupWBAnimState()
 {
     const FielderTweaks& t = Tuning(m_pTweaks);
-    Play(this, ANIM_WINDUP_WB, true, 0.0f, false, false);
+    const bool left = GetFacingDeltaToPosition(GetAIOffNetLocation(nullptr)) < 0;
+    Play(this, left ? ANIM_WINDUP_WB_LEFT : ANIM_WINDUP_WB, true, 0.0f, false, false);
     InitMovementDecelerateExponential(t.fShotWindupDecel);
+    m_fDesiredSpeed = 0.0f;
+    if (ShotAtGoalData* d = PostGameEvent<ShotAtGoalData>(GE_SHOT_WINDUP))
+        d->pShooter = this;
+    Play3DSFX(CHARSFX_SHOT_WINDUP, VECTORS, 100.0f);
+    Play3DSFX(CHARSFX_EFFORTS_SHOT_WINDUP, VECTORS, 100.0f);
 }
 
 // Blend callbacks: the fielder is the parameter.

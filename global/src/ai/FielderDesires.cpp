@@ -543,8 +543,17 @@ void cFielder::UpdateDesireState(float dt)
     case FIELDERDESIRE_WAIT:
         Stand(dt);
         break;
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_RUN:
+        DesireReceivePassFromRun(dt);
+        break;
+    case FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE:
+        DesireReceivePassFromIdle(dt);
+        break;
+    case FIELDERDESIRE_ONETIMER:
+        DesireOneTimer(dt);
+        break;
     default:
-        // The positioning, defending and receiving desires come with their owners.
+        // The positioning and defending desires come with their owners.
         break;
     }
     if (m_eActionState == ACTION_NEED_ACTION)
@@ -593,8 +602,12 @@ void cFielder::DesireWindupShot(float)
         m_DesireCommonVars.tMiscTimer.SetSeconds(windup / 3.0f);
     }
     if (m_DesireCommonVars.tMiscTimer.m_uPackedTime == 0) {
-        // The AI's wind-up choices come with the controls: nothing else is chosen yet.
-        m_DesireCommonVars.tMiscTimer.SetSeconds(std::max(0.1f, windup / 3.0f - 0.05f));
+        // The AI may choose something else; once it has, it does not think again during this wind-up.
+        const eFielderDesireState desire = m_eFielderDesireState;
+        const bool acted = DoAIWindupActionSelection();
+        if (m_eFielderDesireState != desire)
+            return; // a pass or a deke has taken over
+        m_DesireCommonVars.tMiscTimer.SetSeconds(acted ? 10000000.0f : std::max(0.1f, windup / 3.0f - 0.05f));
     }
     bool release = false;
     bool shootToScore = false;

@@ -31,26 +31,6 @@ void cFielder::SetMark(cFielder* mark)
         mark->m_pMarker = this;
 }
 
-void cFielder::InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity,
-                                            bool flag, const zkVector3& intercept)
-{
-    Record("cFielder::InitDesireReceivePassFromRun", this);
-    m_eFielderDesireState = FIELDERDESIRE_RECEIVE_PASS_FROM_RUN;
-    mArgs.pReceiveInfo = info;
-    mArgs.v3ReceiveLeadVelocity = leadVelocity;
-    mArgs.bReceiveFlag = flag;
-    mArgs.v3ReceiveIntercept = intercept;
-}
-
-void cFielder::InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool flag)
-{
-    Record("cFielder::InitDesireReceivePassFromIdle", this);
-    m_eFielderDesireState = FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE;
-    mArgs.pReceiveInfo = info;
-    mArgs.aReceiveFacing = contactFacing;
-    mArgs.bReceiveFlag = flag;
-}
-
 void cFielder::InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock)
 {
     Record("cFielder::InitActionHitReact", this);

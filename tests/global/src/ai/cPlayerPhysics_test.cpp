@@ -99,11 +99,11 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
     mB.m_eActionState = (true) ? ACTION_RUNNING : ACTION_NEED_ACTION;
     mA.DoRegularPassing(&mB, false, true);
     ASSERT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mB.m_eFielderDesireState);
-    const zkVector3 meet = mB.mArgs.v3ReceiveIntercept;
+    // B's receiving desire claims the pass where it will meet the ball.
+    EXPECT_EQ(&mB, g_pBall->m_pPassTarget);
+    const zkVector3 meet = g_pBall->m_v3PassIntercept;
     EXPECT_GT(meet.x, 1.0f);
-    // What B's receiving desire does: it claims the pass and runs to the meeting point.
-    g_pBall->SetPassTarget(&mB, meet, false);
-    const zkVector3 run = mB.mArgs.v3ReceiveLeadVelocity;
+    const zkVector3 run = mB.m_v3Velocity;
     for (int i = 0; i < 150 && mB.m_pBall == nullptr; ++i) {
         const float left = std::hypot(meet.x - mB.m_v3Position.x, meet.y - mB.m_v3Position.y);
         const float dt = FixedUpdateTask::GetPhysicsUpdateTick();

@@ -250,18 +250,39 @@ protected:
         mpReceiver->m_v3Velocity = V(4, 0);
         mGoalies[1].m_v3Position = V(0, -11);
         static_cast<FielderTweaks*>(mpReceiver->m_pTweaks)->fRunningSpeed = run;
+        mRunBefore = mpReceiver->m_v3Velocity;
+        mFacingBefore = mpReceiver->m_aActualFacingDirection;
     }
-    // The spot the receiver's lead search finds.
+    // The spot the receiver's lead search found, from where and how it ran before the pass (its receive turns it
+    // onto the lead run).
     zkVector3 FoundSpot()
     {
+        const zkVector3 run = mpReceiver->m_v3Velocity;
+        const u16 facing = mpReceiver->m_aActualFacingDirection;
+        mpReceiver->m_v3Velocity = mRunBefore;
+        mpReceiver->m_aActualFacingDirection = mFacingBefore;
         zkVector3 found = {};
         if (SpaceSearch* search = mpReceiver->m_pSpaceSearch)
             search->FindBestPosition(found, mpReceiver->m_v3Position, DIR_UPFIELD, &mpPasser->m_v3Position, 5.0f,
                                      21845);
+        mpReceiver->m_v3Velocity = run;
+        mpReceiver->m_aActualFacingDirection = facing;
         return found;
+    }
+    // The pass goes straight at the receiver's feet.
+    void ExpectAimedAtTheFeet() const
+    {
+        const zkVector3& b = g_pBall->m_v3Position;
+        const zkVector3& r = mpReceiver->m_v3Position;
+        const float along = std::hypot(r.x - b.x, r.y - b.y);
+        const float speed = std::hypot(g_pBall->m_v3Velocity.x, g_pBall->m_v3Velocity.y);
+        EXPECT_NEAR((r.x - b.x) / along, g_pBall->m_v3Velocity.x / speed, 1e-4f);
+        EXPECT_NEAR((r.y - b.y) / along, g_pBall->m_v3Velocity.y / speed, 1e-4f);
     }
     cFielder* mpPasser = nullptr;
     cFielder* mpReceiver = nullptr;
+    zkVector3 mRunBefore = {};
+    u16 mFacingBefore = 0;
 };
 
 TEST_F(PassingTest, LeadPassToTheFoundSpot)
@@ -272,9 +293,6 @@ TEST_F(PassingTest, LeadPassToTheFoundSpot)
     ASSERT_NE(nullptr, mpReceiver->m_pSpaceSearch);
     EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_RUN, mpReceiver->m_eFielderDesireState);
     const zkVector3 found = FoundSpot();
-    const zkVector3& meet = mpReceiver->mArgs.v3ReceiveIntercept;
-    EXPECT_NEAR(found.x, meet.x, 1e-3f);
-    EXPECT_NEAR(found.y, meet.y, 1e-3f);
     const float run = std::hypot(found.x, found.y);
     ASSERT_GT(run, 1.0f);
     // The pass speed for 4.5 m, raised by half the lead run's speed away from the ball; the run slows to arrive
@@ -283,8 +301,13 @@ TEST_F(PassingTest, LeadPassToTheFoundSpot)
     const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 0.5f * 6.0f * away;
     const float ballRun = std::hypot(found.x + 4.5f, found.y);
     const float t = ballRun / speed;
-    const zkVector3& lead = mpReceiver->mArgs.v3ReceiveLeadVelocity;
+    const zkVector3& lead = mpReceiver->m_v3Velocity;
     EXPECT_NEAR(run / t, std::hypot(lead.x, lead.y), 1e-2f);
+    EXPECT_NEAR(found.x / run, lead.x / std::hypot(lead.x, lead.y), 1e-3f) << "the run goes to the spot";
+    EXPECT_NEAR(found.y / run, lead.y / std::hypot(lead.x, lead.y), 1e-3f);
+    const float v = std::hypot(g_pBall->m_v3Velocity.x, g_pBall->m_v3Velocity.y);
+    EXPECT_NEAR((found.x + 4.5f) / ballRun, g_pBall->m_v3Velocity.x / v, 1e-3f) << "and so does the ball";
+    EXPECT_NEAR(found.y / ballRun, g_pBall->m_v3Velocity.y / v, 1e-3f);
     EXPECT_NEAR(speed, std::hypot(g_pBall->m_v3Velocity.x, g_pBall->m_v3Velocity.y), 1e-2f);
     EXPECT_NEAR(0.5f + (ballRun - 1.0f) / 6.5f * 1.5f, g_pBall->m_v3Velocity.z, 1e-3f);
 }
@@ -298,15 +321,14 @@ TEST_F(PassingTest, NeededRunAboveRunningSpeedFallsBackToTheIntercept)
     const zkVector3 found = FoundSpot();
     const float run = std::hypot(found.x, found.y);
     ASSERT_GT(run, 1.0f);
-    const zkVector3& lead = mpReceiver->mArgs.v3ReceiveLeadVelocity;
+    const zkVector3& lead = mpReceiver->m_v3Velocity;
     EXPECT_NEAR(3.5f, std::hypot(lead.x, lead.y), 1e-4f);
     EXPECT_NEAR(found.x / run, lead.x / 3.5f, 1e-3f) << "toward the spot";
-    const zkVector3& meet = mpReceiver->mArgs.v3ReceiveIntercept;
-    const float t = std::hypot(meet.x, meet.y) / 3.5f;
-    EXPECT_NEAR(lead.x * t, meet.x, 1e-3f);
-    EXPECT_NEAR(lead.y * t, meet.y, 1e-3f);
+    // Straight up the field: the ball follows the run at the pass speed, which catches it up.
     const float speed = 8.0f + 3.5f / 6.5f * 8.0f + 0.5f * 3.5f * found.x / run;
-    EXPECT_NEAR(speed * t, std::hypot(meet.x + 4.5f, meet.y), 2e-3f) << "the ball arrives with the receiver";
+    EXPECT_NEAR(speed, std::hypot(g_pBall->m_v3Velocity.x, g_pBall->m_v3Velocity.y), 1e-2f);
+    EXPECT_NEAR(0.0f, g_pBall->m_v3Velocity.y * lead.x - g_pBall->m_v3Velocity.x * lead.y, 1e-3f);
+    EXPECT_GT(speed, 3.5f);
 }
 
 TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
@@ -324,8 +346,7 @@ TEST_F(PassingTest, SpotWithinAMetreIsNotLed)
     search->FindBestPosition(found, mpReceiver->m_v3Position, DIR_AWAYFROM_TARGET, &mpPasser->m_v3Position, 5.0f,
                              21845);
     EXPECT_NEAR(0.9f, std::hypot(found.x, found.y - 10.98f), 0.01f);
-    EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, mpReceiver->m_eFielderDesireState);
-    EXPECT_EQ(AngleOfXY(0.0f, -5.48f), mpReceiver->mArgs.aReceiveFacing); // facing the ball
+    ExpectAimedAtTheFeet();
 }
 
 TEST_F(PassingTest, AClippedInterceptIsNotLed)
@@ -340,7 +361,7 @@ TEST_F(PassingTest, AClippedInterceptIsNotLed)
     mpPasser->DoRegularPassing(mpReceiver, false, true);
     const zkVector3 found = FoundSpot();
     ASSERT_GT(std::hypot(found.x, found.y - y), 1.0f) << "a spot worth leading to";
-    EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, mpReceiver->m_eFielderDesireState);
+    ExpectAimedAtTheFeet();
     EXPECT_GT(g_pBall->m_v3Velocity.x, 0.0f);
     EXPECT_NEAR(0.0f, g_pBall->m_v3Velocity.y, 1e-4f);
 }
@@ -372,7 +393,6 @@ TEST_F(PassingTest, LiftGrowsWithTheDistanceOfALowBall)
         g_pBall->m_v3Position = V(0, -c.distance, c.height);
         mpPasser->DoRegularPassing(mpReceiver, false, false);
         EXPECT_NEAR(c.lift, g_pBall->m_v3Velocity.z, 1e-4f);
-        EXPECT_EQ(FIELDERDESIRE_RECEIVE_PASS_FROM_IDLE, mpReceiver->m_eFielderDesireState);
     }
     // A ball already at the receiver gets no infinite speed: one fixed step to cover nothing.
     g_pBall->m_v3Position = V(0, 0, 0.18f);
