@@ -378,11 +378,17 @@ void SaveClip(ClipDesc& c, const KeeperSave& s)
     }
 }
 
-// The fielders' ball, throw and deke clips last 20 keys (2/3 s), so their contact moments (the pass's release,
-// the shot's kick, the throw) come before the clip is done.
+// The fielders' ball, throw, deke, check, slide and hit reaction clips last 20 keys (2/3 s), so their moments
+// (the pass's release, the shot's kick, the throw, the slide's trail, the reactions' delayed shake) come before
+// the clip is done.
 constexpr s32 kActionKeys = 20;
-constexpr const char* kActionClips[] = {"pass_1200", "pass_300", "pass_600", "windup_kick", "windup_powershot",
-                                        "arm_powerup", "arm_powerup_600", "deke_300"};
+constexpr const char* kActionClips[] = {"pass_1200",      "pass_300",      "pass_600",      "windup_kick",
+                                        "windup_powershot", "arm_powerup", "arm_powerup_600", "deke_300",
+                                        "hit_1200",       "hit_react_1200", "hit_react_300", "hit_react_600",
+                                        "sts_hit_react",  "slide_tackle_1200"};
+// The body check lunges this far ahead over its clip, so its speed between keys 4 and 14 is a real one.
+constexpr const char* kHitClip = "hit_1200";
+constexpr f32 kHitLunge = 4.0f;
 
 bool IsActionClip(const tCharacterTemplateInfo& row, const std::string& name)
 {
@@ -424,6 +430,9 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
             c.mRootTrans = {0.0f, 0.0f, 0.0f, k->ahead, k->left, 0.0f};
         } else if (const KeeperSave* s = KeeperSaveOf(row, name)) {
             SaveClip(c, *s);
+        } else if (row.pAnimProperties == g_GlobalAnimProperties && c.mName == kHitClip) {
+            c.mRootRot = {0, 0};
+            c.mRootTrans = {0.0f, 0.0f, 0.0f, kHitLunge, 0.0f, 0.0f};
         }
         WriteClip(w, c);
     }

@@ -21,6 +21,7 @@
 #include "global/src/ai/cTeam.h"
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/audio/WorldSFX.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/audio/CharacterSFX.h"
@@ -204,8 +205,6 @@ void cFielder::Update(float dt)
     } else {
         SetPosition(m_v3PrevPosition);
     }
-    // The ball pickup of the contacts, until they land.
-    PendingBallPickup();
     // 7. The dribbling sound loop: on at speed, off when the dribble ends or nearly stops.
     UpdateMovementSound(*this);
     // 8.-10.
@@ -329,6 +328,17 @@ void cFielder::CleanUpAction()
         m_v3Position.z = 0.0f;
         m_v3Velocity.z = 0.0f;
         break;
+    case ACTION_HIT:
+        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        break;
+    case ACTION_SLIDE_ATTACK:
+        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        KillSlideTackleTrail(this);
+        StopSFX(CHARSFX_SLIDE);
+        break;
+    case ACTION_SQUISH_REACT:
+        KillDaze(this);
+        break;
     case ACTION_LOOSE_BALL_PASS:
         SetNoPickUpTime(0.0f);
         mActionLooseBallPassVars.bVolleyPass = false;
@@ -406,6 +416,32 @@ void cFielder::UpdateActionState(float dt)
         break;
     case ACTION_SHOOT_TO_SCORE:
         ActionShootToScore(dt);
+        break;
+    case ACTION_DEKE:
+        ActionDeke(dt);
+        break;
+    case ACTION_ELECTROCUTION:
+        ActionElectrocution(dt);
+        break;
+    case ACTION_HIT:
+        ActionHit(dt);
+        break;
+    case ACTION_HIT_REACT:
+        ActionHitReact(dt);
+        break;
+    case ACTION_SLIDE_ATTACK:
+        ActionSlideAttack(dt);
+        break;
+    case ACTION_STS_HIT_REACT:
+        ActionSTSHitReact(dt);
+        break;
+    case ACTION_SLIDE_ATTACK_REACT:
+    case ACTION_BOMB_REACT:
+    case ACTION_PUCK_REACT:
+    case ACTION_SLICK_REACT:
+    case ACTION_SQUISH_REACT:
+    case ACTION_SLIDE_FAIL_REACT:
+        ActionReactionEnds();
         break;
     default:
         // The other actions' steps come with their owners; ACTION_WAIT and ACTION_POST_WHISTLE do nothing.

@@ -2,9 +2,7 @@
 // the next second or so, chosen by its play's decision tree or held by a person's controller) and the action
 // (what its body does now). Fielder.cpp holds the frame (construction, the step, the action dispatch, the
 // choice of a desire, steering and the predicates), FielderDesires.cpp the desires, FielderActions.cpp the
-// locomotion actions. Operations whose owners have not landed yet keep passive bodies in FielderPending.cpp:
-// they record their call on the call trace with the character's index as value and keep their arguments in
-// mArgs.
+// locomotion actions; the ball play, contacts and reactions live in the Fielder*.cpp files named after them.
 #pragma once
 
 #include "engine/global/src/clock/zkTimer.h"
@@ -295,37 +293,67 @@ public:
     void DesireReceivePassFromRun(float dt);
     void DesireReceivePassFromIdle(float dt);
 
-    // ---- Operations of later work (passive bodies, FielderPending.cpp) ----
+    // ---- Contacts (FielderContacts.cpp) ----
+    // Another player touches this one: what the other's hit or slide does to this fielder (a goalkeeper is
+    // ignored here; it has its own callback).
+    void CollideWithCharacterCallback(CollisionPlayerPlayerData* pData) override;
+    // A fielder thrown into the side wall while reacting is electrocuted (not at the goal mouth).
+    void CollideWithWallCallback(const CollisionPlayerWallData* data) override;
+    // Exactly one of two opponents invincible: the other one is knocked over.
+    void TestCollisionForInvicibility(cFielder* other);
+    void CollideWithVorgathCallback(Vorgath* villain);
+    void CollideWithChainCallback(Snapjaw* biter);
+    // The power-up and fragment contacts; true when the fielder reacted (false: down, after the whistle,
+    // invincible, or already frozen, and nothing changed).
+    bool CollideWithSlickCallback(const zkVector3& location);
+    bool CollideWithFreezeCallback();
+    bool CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity);
+    void CollideWithSidelineFragmentCallback(const zkVector3& location, const zkVector3& velocity);
+    // False while frozen, else the player base's rules.
+    bool CanPickupBall(cBall* pBall) override;
+    // The loose-ball reach test: a free, low ball this fielder reaches by the lead ground contact, sooner than
+    // the opposing striker.
+    bool CanLooseBallPass() const;
+    bool CanLooseBallShoot() const { return CanLooseBallPass(); }
     // Marks `mark`, keeping its back-link to this fielder.
     void SetMark(cFielder* mark);
-    void InitActionHit(cPlayer* target);
-    void InitActionSlideAttack(cPlayer* target);
-    void InitActionDeke(ePadActions button);
-    void InitActionElectrocution();
-    void InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock);
-    void InitActionBombHitReact();
-    void InitActionSlideAttackReact(cPlayer* opponent, bool flag);
+    // The controller number of the bound controller, -1 for the AI.
+    int PadID() const;
+
+    // ---- Hits, slides, dekes and reactions (FielderHits.cpp, FielderSlides.cpp, FielderDeke.cpp,
+    // FielderReactions.cpp) ----
+    // A body check at `target` (null: in the current facing). Nothing while frozen.
+    void InitActionHit(cFielder* target);
+    void ActionHit(float dt);
+    // `hitDirection` is the angle the blow travels. False when the fielder was already down (nothing happens).
+    bool InitActionHitReact(cPlayer* hitter, u16 hitDirection, bool frameLock);
+    void ActionHitReact(float dt);
+    // A slide tackle at `target` (null: at the ball); a negative `tAlreadyCalculated` searches the target here.
+    // Nothing while frozen.
+    void InitActionSlideAttack(cFielder* target, float tAlreadyCalculated = -1.0f);
+    void ActionSlideAttack(float dt);
+    // The second argument is not used.
+    void InitActionSlideAttackReact(cPlayer* opponent, bool unused);
     void InitActionSlideAttackFailReact();
-    void InitActionBombReact(const zkVector3& location, float radius);
-    void InitActionPuckReact();
-    void InitActionSlickReact();
-    void InitActionSTSHitReact();
-    void InitActionSquishReact();
-    bool CanLooseBallPass() const { return false; }
-    bool CanLooseBallShoot() const { return false; }
-    // Reactions to hits: true when the fielder was hit (not when down, after the whistle, invincible or frozen).
-    bool CollideWithPuckCallback(ePowerupSize size, const zkVector3& location, const zkVector3& velocity);
-    bool CollideWithFreezeCallback();
-    bool CollideWithSlickCallback(const zkVector3& location);
-    void CollideWithChainCallback(Snapjaw* biter);
-    void CollideWithVorgathCallback(Vorgath* villain);
-    void CollideWithSidelineFragmentCallback(const zkVector3& location, const zkVector3& velocity);
-    // Ball contacts.
-    void TestCollisionForInvicibility(cFielder* other);
-    // In play a fielder without the ball picks up a ball CanPickupBall allows (until the contacts land).
-    void PendingBallPickup();
-    // Not down, not after the whistle, not invincible: a hit lands (until the contacts land).
-    bool CanBeHit() const;
+    void InitActionDeke(ePadActions button);
+    void ActionDeke(float dt);
+    void InitActionSTSHitReact(cPlayer* keeper);
+    void ActionSTSHitReact(float dt);
+    void InitActionSquishReact(const zkVector3& collisionVelocity);
+    void InitActionSlickReact(const zkVector3& slickPosition);
+    void InitActionPuckReact(const zkVector3& point, const zkVector3& collisionVelocity);
+    // The edge of a blast (and the villain's strike): a hit reaction away from `blast`; the ball stays.
+    void InitActionBombHitReact(const zkVector3& blast);
+    // A blast farther than 1.0 beyond `radius` only brushes a standing fielder (InitActionBombHitReact).
+    void InitActionBombReact(const zkVector3& blast, float radius);
+    void InitActionElectrocution(const zkVector3& wallPosition, const zkVector3& wallNormal);
+    void ActionElectrocution(float dt);
+
+    // ---- Positioning and defending desires (FielderPositioning.cpp) ----
+    void DesireSupportBall(float dt, bool defensive);
+    void DesireMark(float dt);
+    void DesireInterceptBall(float dt);
+    void DesireSlideAttack(float dt);
 
     // ---- Predicates ----
     bool IsFrozen() const { return m_tFrozenTimer.m_uPackedTime != 0; }
@@ -346,6 +374,7 @@ public:
     bool ShouldILeadPass() const { return m_eActionState == ACTION_RUNNING; }
     bool ShouldIClearBall() const;
     bool CanBeBlownUp() const;
+    // Shoot-to-score on: the captain, or anyone when the ball owner's side is the mystery team.
     bool CanDoCaptainShootToScore() const;
     // Not fallen down and not frozen.
     bool CanReceivePass() const { return !IsFallenDown(0.0f) && !IsFrozen(); }
@@ -483,23 +512,12 @@ public:
     u32 mThoughtHashInitWindupPass = 0;
     u32 mThoughtHashInitCutAndBreak = 0;
 
-    // ---- Pending state (until the contacts land) ----
+    // ---- Pending state (until their owners land) ----
     // The arguments of the last call of each pending operation.
     struct Args {
         cPlayer* pPassReceiver = nullptr;
         bool bPassVolley = false;
         bool bPassKickOff = false;
-        cPlayer* pHitter = nullptr;
-        u16 aHitDirection = 0;
-        bool bHitFrameLock = false;
-        cPlayer* pSlideAttacker = nullptr;
-        bool bSlideFlag = false;
-        ePowerupSize ePuckSize = POWERUP_SIZE_SMALL;
-        zkVector3 v3HitLocation = {};
-        zkVector3 v3HitVelocity = {};
-        Snapjaw* pBiter = nullptr;
-        Vorgath* pVillain = nullptr;
-        cFielder* pInvincibilityOther = nullptr;
         cFielder* pPenaltyVictim = nullptr;
         ePenaltyType ePenalty = PEN_TYPE_HIT_WITH_BALL;
         zkVector3 v3ContactVelocity = {};
@@ -580,6 +598,20 @@ private:
     bool ClipFinished() const;
     bool MeterActive() const;
     void SetTreeAnimState(int jogID, const int* runIDs, float blendTime);
+    // The collision capsule's radius (0 without tuning).
+    float CapsuleRadius() const;
+    // Shared steps of the hits and reactions (FielderReactions.cpp).
+    // Releases a held ball and knocks it away along `velocity`.
+    void KnockBallLoose(const zkVector3& velocity);
+    void KnockBallLooseAlong(u16 direction);
+    // A frozen fielder thaws at once.
+    void Unfreeze();
+    // Movement from the clip with no turn and no adjustment, standing.
+    void Settle();
+    // The end test every reaction shares: the action is over once its clip hands over to the run.
+    void ActionReactionEnds();
+    // Another fielder's slide lands on this one (`tackler` slid in; see CollideWithCharacterCallback).
+    void SufferSlideTackle(cFielder* tackler);
 };
 
 // Makes a match fielder. The default makes the fielder above; a test may install its own.

@@ -256,7 +256,7 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         return true;
     case FIELDERDESIRE_HIT: {
         cPlayer* target = opt1.GetPlayer();
-        InitActionHit(target);
+        InitActionHit(target != nullptr && target->m_eClassType == FIELDER ? static_cast<cFielder*>(target) : nullptr);
         return true;
     }
     default:
@@ -552,8 +552,21 @@ void cFielder::UpdateDesireState(float dt)
     case FIELDERDESIRE_ONETIMER:
         DesireOneTimer(dt);
         break;
+    case FIELDERDESIRE_SUPPORT_BALL_DEFENSIVE:
+    case FIELDERDESIRE_SUPPORT_BALL_OFFENSIVE:
+        DesireSupportBall(dt, m_eFielderDesireState == FIELDERDESIRE_SUPPORT_BALL_DEFENSIVE);
+        break;
+    case FIELDERDESIRE_MARK:
+        DesireMark(dt);
+        break;
+    case FIELDERDESIRE_INTERCEPT_BALL:
+        DesireInterceptBall(dt);
+        break;
+    case FIELDERDESIRE_SLIDE_ATTACK:
+        DesireSlideAttack(dt);
+        break;
     default:
-        // The positioning and defending desires come with their owners.
+        // The other desires move through their actions alone.
         break;
     }
     if (m_eActionState == ACTION_NEED_ACTION)

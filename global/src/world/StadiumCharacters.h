@@ -79,4 +79,6 @@ public:
 
     bool mbHidden = true;
     cFielder* mpTarget = nullptr;
+    cFielder* mpThrower = nullptr; // who called it in, null for none
+    int mnThrowerPadID = -1;       // the thrower's controller number, -1 for the AI
 };

@@ -154,7 +154,7 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     Bomb(2.0f, &F(0, 0), true);
     Dispatch();
     EXPECT_EQ(0u, armed());
-    EXPECT_EQ(3u, zkCallTrace::CountOf("cFielder::CollideWithFreezeCallback"));
+    EXPECT_TRUE(F(0, 2).IsFrozen()) << "the one fielder in reach not frozen yet";
     EXPECT_EQ((std::vector<cFielder*>{&F(0, 0)}), PowerupHits());
 
     // Outside play a blast does nothing at all.
@@ -193,7 +193,7 @@ TEST_F(AIEventHandlerTest, OnlyAnOpponentsPuckOrSlickCountsAHit)
         Dispatch();
         EXPECT_EQ(c.hits, PowerupHits().size()) << c.victim->mIndex;
     }
-    EXPECT_EQ(POWERUP_SIZE_BIG, F(1, 1).mArgs.ePuckSize);
+    EXPECT_EQ(ACTION_SQUISH_REACT, F(1, 1).m_eActionState) << "a big puck squashes";
     // A puck that does not land counts nothing.
     F(1, 3).m_ePowerup = POWERUP_AEGIS;
     auto* d = PostGameEvent<CollisionPlayerPuckData>(GE_COLLISION_PLAYER_PUCK);
@@ -222,6 +222,10 @@ TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
     for (const auto& c : cases) {
         cFielder& victim = F(1, 1);
         victim.m_ePowerup = c.landed ? POWERUP_NONE : POWERUP_AEGIS;
+        // Up again and thawed: each puck meets a fielder it can hit.
+        victim.EndAction();
+        victim.m_eAnimID = ANIM_IDLE;
+        victim.m_tFrozenTimer.SetSeconds(0.0f);
         zkCallTrace::Clear();
         PowerupEventInfo* info;
         if (c.freeze) {
@@ -395,8 +399,8 @@ TEST_F(AIEventHandlerTest, AShootToScoreBallKnocksTheFielderAwayFromTheShooter)
     d->pFielder = &F(0, 2);
     d->pBall = g_pBall;
     Dispatch();
-    EXPECT_EQ(&F(1, 0), F(0, 2).mArgs.pHitter);
-    EXPECT_EQ(16384, F(0, 2).mArgs.aHitDirection) << "a quarter turn: along +y";
-    EXPECT_FALSE(F(0, 2).mArgs.bHitFrameLock);
+    EXPECT_EQ(ACTION_HIT_REACT, F(0, 2).m_eActionState);
+    EXPECT_EQ(ANIM_HIT_REACT_0300, F(0, 2).m_eAnimID) << "blown along +y: the shooter on its right";
+    EXPECT_FALSE(F(0, 2).mActionHitReactActionVars.bDoFrameLock);
     g_pBall->m_pPrevOwner = nullptr;
 }

@@ -394,7 +394,7 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
         eFielderActionState action; // the action it is in afterwards (the deke's stand-in ends at once: it runs on)
         bool kicked;
     } cases[] = {{PAD_PASS, ACTION_PASS, true},
-                 {PAD_DEKE, ACTION_RUNNING_WB, true},
+                 {PAD_DEKE, ACTION_DEKE, true},
                  {PAD_SHOOT, ACTION_SHOT, true},
                  {PAD_HIT, ACTION_RUNNING_WB, false}};
     for (const auto& c : cases) {

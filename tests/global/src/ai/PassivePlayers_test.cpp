@@ -124,14 +124,13 @@ TEST(cFielder, DesiresAndActionsKeepTheirArgumentsAndState)
     EXPECT_TRUE(f.mActionPassingVars.bAllowLeadPass);
     f.InitActionShot(true);
     EXPECT_TRUE(f.mActionShotVars.bIsChipShot);
-    f.InitActionHitReact(&receiver, 0x4000, true);
+    EXPECT_TRUE(f.InitActionHitReact(&receiver, 0x4000, true));
     EXPECT_EQ(ACTION_HIT_REACT, f.m_eActionState);
-    EXPECT_EQ(0x4000, f.mArgs.aHitDirection);
+    EXPECT_EQ(ANIM_HIT_REACT_0300, f.m_eAnimID);
+    EXPECT_TRUE(f.mActionHitReactActionVars.bDoFrameLock);
     f.CleanUpAction();
     EXPECT_EQ(ACTION_NEED_ACTION, f.m_eActionState);
 
-    EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
-    EXPECT_EQ(3.0f, zkCallTrace::Get(zkCallTrace::Find("cFielder::InitActionHitReact")).mfValue);
     zkCallTrace::Enable(false);
 }
 
@@ -142,7 +141,7 @@ TEST(cFielder, QuestionsAnswerFalseUnlessSetAndAPassCanBeReceivedUnlessDownOrFro
                  f.IsCharacterInAir() || f.ShouldILeadPass() || f.CanDoCaptainShootToScore());
     f.m_ePowerup = POWERUP_AEGIS;
     EXPECT_FALSE(f.CollideWithPuckCallback(POWERUP_SIZE_BIG, {}, {}));
-    EXPECT_EQ(POWERUP_SIZE_BIG, f.mArgs.ePuckSize);
+    EXPECT_NE(ACTION_SQUISH_REACT, f.m_eActionState);
     EXPECT_TRUE(f.CanReceivePass());
     f.m_ePowerup = POWERUP_NONE;
     EXPECT_TRUE(f.CollideWithPuckCallback(POWERUP_SIZE_SMALL, {}, {}));

@@ -11,6 +11,7 @@
 #include "tests/global/src/main/FakePad.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
@@ -469,18 +470,19 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         cPlayer* owner; // afterwards
         bool steal;     // event 22
         bool knockedLoose;
+        bool carrierReacts; // the slide lands on the carrier: its reaction knocks the ball away first
     };
     const Case cases[] = {
-        {"two slides, the carrier slower", true, true, 0, 4, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
-        {"two slides, equal speed: the carrier wins", true, true, 0, 5, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
-        {"two slides, the carrier faster", true, true, 0, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
-        {"slide at a sliding carrier facing away", true, true, 0x4000, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
-        {"the same, not allowed to pick up", true, true, 0x4000, 6, 5, false, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false},
-        {"slide at a standing carrier", true, false, 0, 0, 5, false, false, ACTION_SLIDE_ATTACK, &mTackler, true, false},
-        {"run into a sliding carrier", false, true, 0, 5, 5, true, true, ACTION_RUNNING, &mCarrier, false, false},
-        {"touch at the carrier's feet", false, false, 0, 5, 5, true, false, ACTION_RUNNING, &mCarrier, false, false},
-        {"running tackler takes a ball away from the feet", false, false, 0, 5, 5, true, true, ACTION_RUNNING, &mTackler, true, false},
-        {"idle tackler knocks it loose", false, false, 0, 5, 5, true, true, ACTION_NEED_ACTION, nullptr, false, true},
+        {"two slides, the carrier slower", true, true, 0, 4, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false, true},
+        {"two slides, equal speed: the carrier wins", true, true, 0, 5, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false, false},
+        {"two slides, the carrier faster", true, true, 0, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mCarrier, false, false, false},
+        {"slide at a sliding carrier facing away", true, true, 0x4000, 6, 5, true, false, ACTION_SLIDE_ATTACK, &mTackler, true, false, true},
+        {"the same, not allowed to pick up", true, true, 0x4000, 6, 5, false, false, ACTION_SLIDE_ATTACK, nullptr, false, false, true},
+        {"slide at a standing carrier", true, false, 0, 0, 5, false, false, ACTION_SLIDE_ATTACK, &mTackler, true, false, true},
+        {"run into a sliding carrier", false, true, 0, 5, 5, true, true, ACTION_RUNNING, &mCarrier, false, false, false},
+        {"touch at the carrier's feet", false, false, 0, 5, 5, true, false, ACTION_RUNNING, &mCarrier, false, false, false},
+        {"running tackler takes a ball away from the feet", false, false, 0, 5, 5, true, true, ACTION_RUNNING, &mTackler, true, false, false},
+        {"idle tackler knocks it loose", false, false, 0, 5, 5, true, true, ACTION_NEED_ACTION, nullptr, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,6 +504,8 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
         mTackler.m_tNoPickupTimer.SetSeconds(0.0f);
         mCarrier.m_tNoPickupTimer.SetSeconds(0.0f);
         mCarrier.m_eFielderDesireState = FIELDERDESIRE_NEED_DESIRE;
+        // Both up again: a slide reaction of an earlier case has them down.
+        mCarrier.m_eAnimID = mTackler.m_eAnimID = ANIM_IDLE;
         const s32 changes = g_pBall->m_bBallPathChangeCount;
         const s32 deflects = g_pBall->m_bBallDeflectCount;
         ScopedCallTrace trace;
@@ -520,23 +524,26 @@ TEST_F(cBallContactTest, TacklesOnTheCarrier)
             EXPECT_EQ(&mCarrier, mEvents.mAttacks[0].pTarget);
             EXPECT_EQ(0.0f, mEvents.mAttacks[0].fAttackIntensity);
         }
-        EXPECT_EQ(c.knockedLoose, g_pBall->m_pOwner == nullptr);
+        EXPECT_EQ(c.knockedLoose || c.owner == nullptr, g_pBall->m_pOwner == nullptr);
         if (c.knockedLoose) {
             EXPECT_NEAR(0.33f, mCarrier.m_tNoPickupTimer.GetSeconds(), 1e-3f);
             EXPECT_NEAR(0.33f, mTackler.m_tNoPickupTimer.GetSeconds(), 1e-3f);
             EXPECT_EQ(&mTackler, g_pBall->m_pLastTouch);
             EXPECT_EQ(deflects + 1, g_pBall->m_bBallDeflectCount);
         } else {
-            EXPECT_EQ(deflects, g_pBall->m_bBallDeflectCount);
+            // A ball knocked away by the reaction and left loose counts the tackler's touch as a deflection.
+            EXPECT_EQ(deflects + (c.carrierReacts && c.owner == nullptr ? 1 : 0), g_pBall->m_bBallDeflectCount);
         }
-        EXPECT_EQ(c.ballAway && !c.carrierSlides && !c.tacklerSlides ? FIELDERDESIRE_FINISH_ACTION
-                                                                     : FIELDERDESIRE_NEED_DESIRE,
+        EXPECT_EQ(c.carrierReacts || (c.ballAway && !c.carrierSlides && !c.tacklerSlides) ? FIELDERDESIRE_FINISH_ACTION
+                                                                                          : FIELDERDESIRE_NEED_DESIRE,
                   mCarrier.m_eFielderDesireState);
         // Any touch changes the path and makes the fielder's spot the shot origin.
         // (a release by the carrier changes it once more).
         // (a release by the carrier changes it once more, and so does knocking the ball loose).
         const bool released = c.ballAway && !c.carrierSlides && !c.tacklerSlides;
-        EXPECT_EQ(changes + 1 + (released ? 1 : 0) + (c.knockedLoose ? 1 : 0), g_pBall->m_bBallPathChangeCount);
+        // (the carrier's slide reaction releases the ball and knocks it away: twice more).
+        EXPECT_EQ(changes + 1 + (released ? 1 : 0) + (c.knockedLoose ? 1 : 0) + (c.carrierReacts ? 2 : 0),
+                  g_pBall->m_bBallPathChangeCount);
         EXPECT_TRUE(Same(g_pBall->m_v3Position, g_pBall->m_v3ShotOrigin));
         // Back to the carrier holding the ball for the next case.
         if (g_pBall->m_pOwner != nullptr)
@@ -562,16 +569,15 @@ TEST_F(cBallContactTest, TouchAtTheFeetOnlyMovesTheCountersAndTheShotOrigin)
     EXPECT_EQ(changes + 1, g_pBall->m_bBallPathChangeCount);
     EXPECT_EQ(deflects, g_pBall->m_bBallDeflectCount);
     EXPECT_TRUE(Same(V3(0.5f, 0, 0.18f), g_pBall->m_v3ShotOrigin));
-    EXPECT_EQ((std::vector<std::string>{"cFielder::TestCollisionForInvicibility"}),
-              TraceNamesOf({"cFielder::TestCollisionForInvicibility", "cFielder::InitActionSlideAttackReact",
-                            "cPlayer::PickupBall", "cPlayer::ReleaseBall", "cFielder::InitDesire"}));
+    EXPECT_EQ(ACTION_NEED_ACTION, mCarrier.m_eActionState) << "nobody reacts";
+    EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, mCarrier.m_eFielderDesireState);
     // A team-mate's touch is no tackle at all.
     mTackler.m_pTeam = mCarrier.m_pTeam;
     mTackler.m_eActionState = (true) ? ACTION_SLIDE_ATTACK : ACTION_NEED_ACTION;
     zkCallTrace::Clear();
     g_pBall->CollideWithCharacterCallback(&mTackler);
     EXPECT_EQ(&mCarrier, g_pBall->m_pOwner);
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::TestCollisionForInvicibility"));
+    EXPECT_EQ(ACTION_NEED_ACTION, mCarrier.m_eActionState);
 }
 
 TEST_F(cBallContactTest, LooseBallTouchEndsShotAndPass)

@@ -70,45 +70,4 @@ TEST_F(cFielderPlay, AFielderWithoutTheBallOnlyRecordsThePass)
     EXPECT_TRUE(Dispatch().empty());
 }
 
-TEST_F(cFielderPlay, InPlayAFielderPicksUpABallThePickupRulesAllow)
-{
-    const struct {
-        const char* what;
-        cGame::eGameState state;
-        float ballAhead; // metres in front of the fielder (no body: the ball alone reaches it); negative is behind
-        bool otherHolds;
-        bool want;
-    } cases[] = {
-        {"in play, ball at its feet", cGame::GS_GAMEPLAY, 0.15f, false, true},
-        {"in overtime", cGame::GS_OVERTIME, 0.15f, false, true},
-        {"before play", cGame::GS_KICKOFF, 0.15f, false, false},
-        {"ball behind it", cGame::GS_GAMEPLAY, -0.15f, false, false},
-        {"ball out of reach", cGame::GS_GAMEPLAY, 0.5f, false, false},
-        {"someone else holds it", cGame::GS_GAMEPLAY, 0.15f, true, false},
-    };
-    cFielder& f = F(1, 2);
-    cFielder& other = F(1, 3);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        mGame.m_eGameState = c.state;
-        BallBefore(f, c.ballAhead);
-        if (c.otherHolds)
-            other.PickupBall(g_pBall);
-        Dispatch();
-        f.Update(0.02f);
-        EXPECT_EQ(c.want, f.m_pBall == g_pBall);
-        EXPECT_EQ(c.want ? &f : (c.otherHolds ? &other : nullptr), g_pBall->m_pOwner);
-        const std::vector<Posted> events = Dispatch();
-        EXPECT_EQ(c.want, !events.empty() && events[0].id == static_cast<u32>(GE_BALL_RECEIVED));
-        f.ReleaseBall();
-        other.ReleaseBall();
-    }
-    // A holder keeps the ball through its updates.
-    mGame.m_eGameState = cGame::GS_GAMEPLAY;
-    BallBefore(f, 0.15f);
-    f.Update(0.02f);
-    f.Update(0.02f);
-    EXPECT_EQ(&f, g_pBall->m_pOwner);
-}
-
 } // namespace

@@ -355,7 +355,7 @@ TEST_F(PhysicsCharacterTest, ADamagingBallKnocksAFielderAndReboundsBySeed)
         if (!c.damaging) {
             EXPECT_EQ(10.0f, v.x);
             EXPECT_TRUE(g_pBall->m_tNoPickupTimer.GetSeconds() > 0.0f);
-            EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+            EXPECT_NE(ACTION_HIT_REACT, victim.m_eActionState);
             continue;
         }
         // Back toward the shooter at 0.3 of the speed, lifted and pushed sideways by the seeded draws.
@@ -369,12 +369,13 @@ TEST_F(PhysicsCharacterTest, ADamagingBallKnocksAFielderAndReboundsBySeed)
         EXPECT_EQ(0.0f, g_pBall->m_tNoPickupTimer.GetSeconds());
         EXPECT_TRUE(EmissionManager::IsPlaying(6, fxGetGroup(c.effect)));
         if (c.invincible) {
-            EXPECT_EQ(0u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
+            EXPECT_NE(ACTION_HIT_REACT, victim.m_eActionState);
             EXPECT_NEAR(0.3f, victim.m_tNoPickupTimer.GetSeconds(), 1e-3f);
         } else {
-            EXPECT_EQ(1u, zkCallTrace::CountOf("cFielder::InitActionHitReact"));
-            EXPECT_EQ(&shooter, victim.mArgs.pHitter);
-            EXPECT_EQ(AngleOfXY(at.x, at.y - 5.0f), victim.mArgs.aHitDirection);
+            // Struck from behind along the ball's way: the clip drawn for that, facing along the blow.
+            EXPECT_EQ(ACTION_HIT_REACT, victim.m_eActionState);
+            EXPECT_EQ(ANIM_HIT_REACT_0600, victim.m_eAnimID);
+            EXPECT_EQ(AngleOfXY(at.x, at.y - 5.0f), victim.m_aActualFacingDirection);
         }
     }
     // A ball coming back toward the shooter keeps its way at 0.3 of the speed.
