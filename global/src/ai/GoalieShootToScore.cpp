@@ -490,7 +490,7 @@ void Goalie::WhackSTSPlayer(cFielder* pShooter)
         return;
     if (pShooter->m_pBall != nullptr)
         pShooter->ReleaseBall();
-    pShooter->InitActionSTSHitReact();
+    pShooter->InitActionSTSHitReact(this);
     PlayAttackReactionSounds(100.0f);
     if (g_pBall == nullptr)
         return;
