@@ -52,6 +52,14 @@ std::string NameOfFile(const std::string& file)
     return name.substr(0, name.rfind('.'));
 }
 
+// A look and the eyes of the character wearing it, open, half-closed and closed, by the names the blinker finds.
+// Every goalkeeper look carries the goalkeeper's eyes, as only the look of a match's keepers is loaded.
+std::vector<std::string> WithEyes(const std::string& look, const std::string& character)
+{
+    const std::string eye = character + "/" + character + "_eye_";
+    return {look, eye + "0", eye + "1", eye + "2"};
+}
+
 std::vector<Entry> Entries()
 {
     std::vector<Entry> out;
@@ -70,7 +78,7 @@ std::vector<Entry> Entries()
         add({std::string("art/") + row->szBlendedModelFilename, Kind::Model, row,
              NameOfFile(row->szBlendedModelFilename), {}});
         add({std::string("art/") + row->szTextureFilename, Kind::Textures, row, "",
-             {NameOfFile(row->szTextureFilename)}});
+             WithEyes(NameOfFile(row->szTextureFilename), row->szCharName)});
         add({row->szTriggerFilename, Kind::Triggers, row, "", {}});
         add({row->szHierarchyFilename, Kind::Skeleton, row, row->szHierarchy, {}});
         add({row->szAnimFilename, Kind::Clips, row, "", {}});
@@ -80,7 +88,7 @@ std::vector<Entry> Entries()
     }
     for (const tGoalieTextureInfo& look : g_GoalieTextureInfo)
         add({std::string("art/") + look.szTextureFilename, Kind::Textures, nullptr, "",
-             {NameOfFile(look.szTextureFilename)}});
+             WithEyes(NameOfFile(look.szTextureFilename), g_GoalieTemplateInfo.szCharName)});
     // The sidekicks: their own bundle also holds the texture the team colours replace; one team-coloured set per
     // captain class but the zibbo team's (whose colours are the sidekicks' own).
     for (int s = 0; s < NUM_FIELDER_CLASSES; ++s) {

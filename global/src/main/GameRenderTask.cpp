@@ -18,6 +18,7 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/CrowdManager.h"
+#include "global/src/world/Jumbotron.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
 

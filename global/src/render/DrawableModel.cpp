@@ -13,6 +13,7 @@
 #include "engine/qorra/src/glPlat/dlDisplayList.h"
 #include "global/src/glapp/glApp.h"
 #include "global/src/world/CrowdManager.h"
+#include "global/src/world/Jumbotron.h"
 #include "global/src/world/WorldManager.h"
 
 #include <algorithm>

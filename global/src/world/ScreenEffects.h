@@ -1,5 +1,6 @@
 // Screen effects of the stadium: depth of field, lens flares, blur, darkening, the special-shot meter, the player
-// indicators and photo flashes (the lens flares are in FlareHandler.h). (Stand-in: records its calls on the call trace until the world lands.)
+// indicators and photo flashes (the lens flares are in FlareHandler.h). (All but the photo flash are stand-ins:
+// they record their calls on the call trace until the world lands.)
 #pragma once
 
 #include "global/src/world/BlurManager.h"
@@ -56,11 +57,15 @@ public:
     float mfYellowWidth = 0.0f;
 };
 
+// A full-screen white flash fading out over eight frames.
 class PhotoFlash {
 public:
-    static void Render(float dt);
-    // A white flash over the screen.
     static void Flash();
+    // Draws the flash while it lasts; counts the frame either way.
+    static void Render(float dt);
+
+    static constexpr int sNumFlashFadeFrames = 8;
+    static inline int sNumFramesSinceFlash = 999;
 };
 
 // The player indicators.

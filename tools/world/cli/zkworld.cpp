@@ -8,6 +8,7 @@
 #include "tools/world/WldWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -21,6 +22,30 @@ int WriteWorld(const std::string& text, const std::string& what, const std::stri
     if (!WriteOutputFile(output, WriteWorldFile(file), error))
         return ToolError(error);
     return 0;
+}
+
+// The section with the files its "obj" and "image" words name, which are relative to the description's folder,
+// made relative to the output's folder, where the section is read from.
+std::string WithFilesFrom(const std::string& text, const std::string& description, const std::string& output)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::absolute(fs::path(output)).parent_path();
+    const std::string dir = fs::absolute(fs::path(description)).parent_path().lexically_relative(from).string() + "/";
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        for (const std::string word : {"obj ", "image "}) {
+            const size_t w = line.rfind(word);
+            if (w != std::string::npos && (w == 0 || line[w - 1] == ' '))
+                line.insert(w + word.size(), dir);
+        }
+        out += line;
+        at = end;
+    }
+    return out;
 }
 
 // The graphics sources are read from a file: the section goes to one beside the output, removed afterwards.
@@ -58,7 +83,7 @@ int Run(int argc, char** argv)
     const std::string part = StadiumSection(text, section, argv[3]);
     if (kind == "wld")
         return WriteWorld(part, argv[4], argv[5]);
-    return WriteGraphics(kind, part, argv[5]);
+    return WriteGraphics(kind, WithFilesFrom(part, argv[4], argv[5]), argv[5]);
 }
 
 } // namespace

@@ -71,6 +71,17 @@ bool glxParseTextureBundle(void* block, u32 size);
 // The remap from a bundle's hash to the hash a texture is stored under; returns the one it replaces.
 using glxTextureLoadCallback = u32 (*)(u32 hash);
 glxTextureLoadCallback glx_SetLoadCallback(glxTextureLoadCallback callback);
+// Installs a load callback for its own lifetime and then puts back the one it replaced, on every path.
+class glxScopedLoadCallback {
+public:
+    explicit glxScopedLoadCallback(glxTextureLoadCallback callback) : mPrevious(glx_SetLoadCallback(callback)) {}
+    ~glxScopedLoadCallback() { glx_SetLoadCallback(mPrevious); }
+    glxScopedLoadCallback(const glxScopedLoadCallback&) = delete;
+    glxScopedLoadCallback& operator=(const glxScopedLoadCallback&) = delete;
+
+private:
+    glxTextureLoadCallback mPrevious;
+};
 
 // A texture record (header, texels, palette) of `size` bytes under the hash at the current level; false
 // ("Error: ") for a damaged record. The hash 0xFFFFFFFF is never entered; a hash already at the level keeps its

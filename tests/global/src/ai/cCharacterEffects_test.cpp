@@ -6,6 +6,9 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glAnim.h"
+#include "engine/global/src/gl/glModel.h"
+#include "engine/qorra/src/glPlat/glxMemory.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/world/Blinker.h"
@@ -109,16 +112,33 @@ TEST_F(CharacterBlinkerTest, OnlyAModelWithEyesBlinks)
     c.UpdateBlinking(0.1f);
     c.PerformBlinking(nullptr, nullptr);
 
+    ASSERT_TRUE(glxInitMemory()); // the texture table the eye textures go into
     AddList("gorrik/gorrik", {"gorrik/gorrik/skin", "gorrik/gorrik/eyes"});
+    {
+        zkCapturePrints prints;
+        c.InitBlinker("gorrik", 9); // eyes, but no eye textures
+        EXPECT_EQ("Error: gorrik not properly configured for blinking.\n", prints.Take());
+    }
+    EXPECT_EQ(nullptr, c.m_pBlinker);
+    for (const char* name : {"gorrik/gorrik_eye_0", "gorrik/gorrik_eye_1", "gorrik/gorrik_eye_2"}) {
+        PlatTexture* t = glx_CreatePlatTexture();
+        t->Create(4, 4, GXTex_RGB565, 1, false, false);
+        ASSERT_TRUE(glx_AddTex(zkStringHash(name), t));
+    }
     c.InitBlinker("gorrik", 9);
     ASSERT_NE(nullptr, c.m_pBlinker);
-    EXPECT_EQ(9u, c.m_pBlinker->muRigidModelID);
-    EXPECT_EQ(zkStringHash("gorrik/gorrik/eyes"), c.m_pBlinker->muEyesMaterialHash);
+    EXPECT_EQ(9u, c.m_pBlinker->m_uModel0Hash);
+    EXPECT_EQ(zkStringHash("gorrik/gorrik/eyes"), c.m_pBlinker->m_uEyesHash);
     c.UpdateBlinking(0.25f);
-    EXPECT_EQ(0.25f, c.m_pBlinker->mfTime);
-    ScopedCallTrace trace;
-    c.PerformBlinking(nullptr, nullptr);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("Blinker::Blink"));
+    EXPECT_EQ(0.25f, c.m_pBlinker->m_fTime);
+    // The rigid model's eyes packet gets the open eyes.
+    glModelPacket packets[1] = {};
+    glModel model;
+    model.id = 9;
+    model.numPackets = 1;
+    model.packets = packets;
+    c.PerformBlinking(nullptr, &model);
+    EXPECT_EQ(zkStringHash("gorrik/gorrik_eye_0"), packets[0].state.texture[GLTT_Diffuse]);
 }
 
 // Two fielders over the test skeleton, their left "foot" the left hand.

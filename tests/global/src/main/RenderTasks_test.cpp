@@ -27,6 +27,8 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/Blinker.h"
+#include "global/src/world/CrowdManager.h"
+#include "global/src/world/Jumbotron.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
@@ -250,13 +252,17 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
         int mRenders = 0;
     } world;
     WorldManager::s_World = &world;
+    // A clip is playing on the big screen.
+    Jumbotron::instance.m_State = JState_Playing;
+    Jumbotron::instance.m_nNumFrames = 16;
+    CrowdManager::instance.m_fTime = Jumbotron::instance.m_fTime = 0.0f;
     GameRenderTask task;
     ScopedCallTrace trace;
     SetState(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     task.Run(0.03f);
-    for (const char* name : {"Jumbotron::Update", "CrowdManager::Update"})
-        EXPECT_EQ(0.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find(name))).mfValue) << name;
-    EXPECT_EQ(0.0f, g_pCharacters[3]->m_pBlinker->mfTime);
+    EXPECT_EQ(0.0f, CrowdManager::instance.m_fTime);
+    EXPECT_EQ(0.0f, Jumbotron::instance.m_fTime);
+    EXPECT_EQ(0.0f, g_pCharacters[3]->m_pBlinker->m_fTime);
     EXPECT_FLOAT_EQ(0.03f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("Presentation::Update"))).mfValue);
     EXPECT_EQ(1, world.mRenders);
     EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayManager::RenderSnapshotAt"));
@@ -267,7 +273,11 @@ TEST_F(RenderTasksTest, PauseStopsTheStadiumExtrasButNotThePresentation)
     // In play the blinker runs.
     SetState(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     task.Run(0.02f);
-    EXPECT_FLOAT_EQ(0.02f, g_pCharacters[3]->m_pBlinker->mfTime);
+    EXPECT_FLOAT_EQ(0.02f, g_pCharacters[3]->m_pBlinker->m_fTime);
+    EXPECT_FLOAT_EQ(0.02f, CrowdManager::instance.m_fTime);
+    EXPECT_FLOAT_EQ(0.02f, Jumbotron::instance.m_fTime);
+    Jumbotron::instance.m_State = JState_Nothing;
+    CrowdManager::instance.m_fTime = Jumbotron::instance.m_fTime = 0.0f;
     WorldManager::s_World = nullptr;
 }
 

@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         Config::Global().Clear();
+        ASSERT_TRUE(glxInitMemory()); // the match's game state makes the big screen's and the crowd's textures
         EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
         zkTaskManager::Startup(GAMESTATE_STARTUP);

@@ -12,6 +12,8 @@
 #include "global/src/render/RenderSnapshot.h"
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/world/Blinker.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
+#include "engine/global/src/gl/glAnim.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
@@ -310,7 +312,6 @@ TEST_F(DrawableCharacterTest, EffectTexturingDirtAndBlinkingReachTheAttachedMode
     CountingSkin skin;
     auto c = Dressed(skin);
     c->m_Dirt = 0.5f;
-    c->m_pBlinker = new Blinker("eyes", 7, nullptr, nullptr, 0);
     const EffectsTexturing none = {0xFFFFFFFFu, GLB_Additive, false, true};
     const EffectsTexturing fire = {0xF12Eu, GLB_Additive, false, false};
     const struct {
@@ -335,7 +336,24 @@ TEST_F(DrawableCharacterTest, EffectTexturingDirtAndBlinkingReachTheAttachedMode
         EXPECT_EQ(k.level, glGetTextureState(packets[0]->state.texturestate, GLTS_DiffuseLevel));
         EXPECT_EQ(glGetProgram("3d pointlit dirt"), skin.mProgram);
     }
-    EXPECT_EQ(2u, zkCallTrace::CountOf("Blinker::Blink"));
+    // The blinker puts its eye texture on the eyes packets, over the effect's.
+    GLMaterialList eyes;
+    const GLMaterialEntry entry = {0xE7E5u, 0, 1};
+    eyes.SetMaterials(1, &entry);
+    for (const char* name : {"eyes/eyes_eye_0", "eyes/eyes_eye_1", "eyes/eyes_eye_2"}) {
+        PlatTexture* t = glx_CreatePlatTexture();
+        t->Create(4, 4, GXTex_RGB565, 1, false, false);
+        ASSERT_TRUE(glx_AddTex(glHash(name), t));
+    }
+    c->m_pBlinker = new Blinker("eyes", skin.mModel.id, &eyes, nullptr, entry.materialID);
+    ASSERT_TRUE(c->m_pBlinker->IsValid());
+    gl_ViewStartup();
+    DrawableCharacter d;
+    d.Grab(*c);
+    d.Render(*c);
+    const std::vector<const glModelPacket*> packets = ViewPackets(GLV_Characters);
+    ASSERT_EQ(1u, packets.size());
+    EXPECT_EQ(glHash("eyes/eyes_eye_0"), packets[0]->state.texture[GLTT_Diffuse]);
     Undress(*c);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
 #include "global/src/world/CrowdManager.h"
+#include "global/src/world/Jumbotron.h"
 #include "global/src/world/WorldAnimController.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -313,6 +314,7 @@ TEST_F(DrawableTest, BigScreenAndCrowdTexturesReplaceTheDiffuseOnlyWhenValid)
         gl_ViewReset();
         Jumbotron::instance.m_CurrentTexture = c.jumbotron;
         CrowdManager::Instance()->m_CurrentTexture = c.crowd;
+        CrowdManager::Instance()->m_TextureHandle = 0x55u;
         mDrawable.m_uObjectCreationFlags = c.flags;
         mDrawable.Draw();
         EXPECT_EQ(c.want, ViewPackets(GLV_Shadowed)[0]->state.texture[GLTT_Diffuse]) << c.flags;
