@@ -11,6 +11,7 @@
 #include "artbuild/source/SoundPropTables.h"
 #include "global/src/audio/AudioFades.h"
 #include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/AudioScriptEventMgr.h"
 #include "global/src/audio/AudioServices.h"
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/audio/TrackManager.h"
@@ -215,8 +216,10 @@ void Update(f32 dt)
     g_fAudioTimer += dt;
     UpdateFades(dt);
     g_pTrackManager->Update(dt);
-    if (IsMatchRunning())
+    if (IsMatchRunning()) {
+        AudioScriptEventMgr::Update();
         CrowdMood::Update(dt);
+    }
     if (g_bWorldSFXInitialized) {
         gWorldSFX.UpdateAllTrackedSFX(dt);
         gPowerupSFX.UpdateAllTrackedSFX(dt);
@@ -402,6 +405,15 @@ void SetListenerActive(bool active)
     }
 }
 
+bool CreateListener(const zkVector3& position, const zkVector3& heading, const zkVector3& up)
+{
+    if (gbListenerInit)
+        return true;
+    gbListenerInit = PlatAudio::Add3DSFXListener(&gListener, position, zkVector3{}, heading, up, 100.0f, 100.0f, 1.0f,
+                                                 0.0f, false, 200.0f);
+    return gbListenerInit;
+}
+
 bool IsListenerActive()
 {
     return gbListenerInit;
@@ -481,10 +493,23 @@ const SoundAttributes* GetDelayedSFX(u32 slot)
     return slot < kNumDelayedSFX ? &gDelayedSFX[slot] : nullptr;
 }
 
-// ---- Stand-ins ------------------------------------------------------------------------------------------------------
+// ---- Emitters at the start of play ---------------------------------------------------------------------------------
 
-void AudioEventHandler(Event*, void*)
+void RemoveAllEmitters()
 {
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i) {
+        PlatAudio::RemoveEmitter(i);
+        PlatAudio::InitEmitter(i);
+    }
+}
+
+void OnPlayStarts()
+{
+    g_bHomeTeamHasJustScored = false;
+    if (gbStartingGame) {
+        RemoveAllEmitters();
+        gbStartingGame = false;
+    }
 }
 
 } // namespace Audio

@@ -66,6 +66,9 @@ void SetVolGroupVolume(s32 mask, f32 volume, s32 milliseconds);
 void SetOutputMode(PlatAudio::KitOutputType mode);
 // Creates the listener at the origin, or removes it.
 void SetListenerActive(bool active);
+// Creates the listener (when there is none) at a place, facing along `heading`, with the 3D settings of a match:
+// 100 units front and back, full volume, sound at 200 units a second. False when the kit refuses it.
+bool CreateListener(const zkVector3& position, const zkVector3& heading, const zkVector3& up);
 bool IsListenerActive();
 
 // ---- Playing by id, and the delay slots -------------------------------------------------------------------------
@@ -138,7 +141,19 @@ void StopStreaming();
 // (n 1-99; case is ignored). False, writing nothing, for anything else or what cannot be named now.
 bool TrackMgrFileNameParamLookup(const char* param, char* pOut, u32 size);
 
-// ---- Until the loader's event handler lands ----------------------------------------------------------------------
+// ---- Game events (AudioEventHandler.cpp) --------------------------------------------------------------------------
+// The layer's listener on the game events (destination mask 0x16).
 void AudioEventHandler(Event* event, void* param);
+// Every 3D emitter removed from the kit and cleared.
+void RemoveAllEmitters();
+// Play starts after a kick-off: the home-scored flag goes, and at the first start of a match the emitters too.
+void OnPlayStarts();
+// A limit on how often an impact sounds: passes when it never passed or when `interval` seconds of audio time have
+// gone by since it last did (a timer gone back behind it starts it afresh).
+struct RateGate {
+    f32 interval;
+    f32 stamp = 0.0f;
+    bool Pass(f32 now);
+};
 
 } // namespace Audio

@@ -244,6 +244,8 @@ void ShutdownForTests()
     DestroyLoadingManager();
     EventManager::Destroy();
     zkTaskManager::Shutdown();
+    // The sound stacks are emptied and the kit stopped: the groups' sample memory goes back.
+    AudioLoader::Shutdown();
 }
 
 void SetStartupOverrides(const StartupOverrides& overrides)
@@ -314,6 +316,7 @@ void Initialize()
     // The owners above audio install what it asks of them.
     InstallCameraAudioServices();
     FEAudio::InstallAudioServices();
+    AudioLoader::InstallDbServices();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());

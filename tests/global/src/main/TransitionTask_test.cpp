@@ -134,12 +134,15 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     const std::vector<std::string> want = {
         "TheGraphicsLoader",      "TheFELoader",
         "TheWorldLoader",     "TheAudioLoader",         "AudioLoader::LoadInGame",
-        "CrowdMood::Init",    "AudioScriptEventMgr::Init", "ThePhysicsLoader",
+        "AudioScriptEventMgr::Init", "ThePhysicsLoader",
         "TheNPCLoader",       "TheAILoader",            "TheCameraLoader",
         "AudioLoader::SetupPostPhysicsCameraLoad",      "FrontEnd::EnterStartScreen",
         "ReplayManager::InitializeSnapshots",           "AudioLoader::InitCrowdFromStateTransition",
         "ReplayManager::ResetSnapshots",                "ReplayManager::PrepareForRecording"};
     EXPECT_EQ(want, TraceNamesOf(want));
+    // The crowd starts with the match's audio, and again with the new game's reset.
+    EXPECT_LT(zkCallTrace::Find("AudioLoader::LoadInGame"), zkCallTrace::Find("CrowdMood::Init"));
+    EXPECT_LT(zkCallTrace::Find("CrowdMood::Init"), zkCallTrace::Find("AudioScriptEventMgr::Init"));
     // No front end existed, so none was torn down.
     EXPECT_EQ(0u, zkCallTrace::CountOf("FEInput::Reset"));
     EXPECT_EQ(0u, zkCallTrace::CountOf("AudioLoader::UnloadFE"));
@@ -151,8 +154,8 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     EXPECT_EQ(nullptr, WorldManager::s_World);
     EXPECT_EQ(1, OSQuitStatus());
     EXPECT_EQ(0u, mLoading.m_NumEntries);
-    // Three handlers: the match's AI, its goalkeepers and the statistics.
-    EXPECT_EQ(mHandlersAtStart + 3, zkDLRingCountElements(g_pEventManager->m_handlerList));
+    // Four handlers: the match's AI, its goalkeepers, the statistics and the audio script events.
+    EXPECT_EQ(mHandlersAtStart + 4, zkDLRingCountElements(g_pEventManager->m_handlerList));
 
     // The overlays, then the loading screen.
     OverlayManager* overlays = OverlayManager::s_pInstance;

@@ -1,0 +1,81 @@
+// A seeded match from the default disc with its sound on the kit's recorder: the crowd's beds, the kick-off whistle
+// and the ball are heard, nothing is reported as an error, and the end of the run gives every sound group back.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/snd/sndHost.h"
+#include "platform/vi/VI.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class MatchSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
+        DVDSetRoot(ZK_SOURCE_DIR "/data");
+        zkInitFileSystem();
+    }
+    void TearDown() override
+    {
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+        DVDSetRoot("data");
+        zkInitFileSystem();
+    }
+    // Kit calls that start the effect a world type of a player is bound to.
+    static size_t Starts(const Audio::cWorldSFX& player, u32 type)
+    {
+        const SoundStrToIDNode* node = player.GetTypeRecord(type);
+        if (node == nullptr || node->kitID == 0xFFFFFFFFu)
+            return 0;
+        const std::string start2D = "sndFXStartParaInfo(" + std::to_string(node->kitID) + ",";
+        const std::string start3D = "sndAddEmitter2StudioPara(fx " + std::to_string(node->kitID) + ",";
+        size_t n = 0;
+        for (const std::string& line : sndHostLog())
+            n += line.find(start2D) != std::string::npos || line.find(start3D) != std::string::npos ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(MatchSoundTest, AMatchSoundsItsCrowdWhistleAndBallAndGivesItsGroupsBack)
+{
+    zkCapturePrints prints;
+    SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
+                         {"no_presentation", "true"}, {"seed", "1"}, {"Game Duration", "10"}});
+    MainStart();
+    for (int i = 0; i < 600; ++i)
+        MainPass();
+    ASSERT_TRUE(Audio::IsInited());
+    EXPECT_GE(Starts(Audio::gCrowdSFX, CROWDSFX_LOOP_NEU), 1u) << "the crowd's neutral bed";
+    EXPECT_GE(Starts(Audio::gWorldSFX, WORLDSFX_HUD_WHISTLE_PLAY_START), 1u) << "the kick-off whistle";
+    EXPECT_GE(Starts(Audio::gStadGenSFX, STADSFX_BALL_BOUNCE) + Starts(Audio::gStadGenSFX, BALLSFX_KICK) +
+                  Starts(Audio::gStadGenSFX, BALLSFX_PASS),
+              1u)
+        << "the ball";
+    EXPECT_GT(PlatAudio::GetNumGroupsOnStack(1), 0u) << "the match's groups";
+    const std::string text = prints.Take();
+    EXPECT_EQ(std::string::npos, text.find("Error: ")) << text;
+
+    ShutdownForTests();
+    EXPECT_FALSE(Audio::IsInited());
+    EXPECT_EQ(0u, PlatAudio::GetNumGroupsOnStack(0) + PlatAudio::GetNumGroupsOnStack(1));
+}
