@@ -79,7 +79,6 @@ bool g_bFrameSmiler = false;
 zkLocalization::zkLanguage g_Language = zkLocalization::LangEnglish;
 LoadingManager* g_pTheLoadingManagerTask = nullptr;
 bool g_DoStackWatermarkTests = false;
-bool g_bProfiling = false;
 const u8 g_StackWatermarkFiller = 'x';
 
 FrameCounter g_FrameCounter("frame", "send");
