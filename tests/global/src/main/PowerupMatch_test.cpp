@@ -104,11 +104,15 @@ protected:
         }
         // Before each frame: the bones at the fielders' feet, and the fielders' power-up hit flags cleared as the
         // fielder AI does at the start of its step (the passive stand-in does not).
+        // The fielders play on (their AI moves them), so each bone stays where its fielder stood when the last
+        // power-up was thrown at it: the throws do not depend on where the fielders run.
+        std::vector<zkVector3> spots;
+        for (cFielder* f : targets)
+            spots.push_back(f->m_v3Position);
         auto placeBones = [&] {
             for (size_t i = 0; i < bones.size(); ++i) {
                 targets[i]->mbWasHitByPowerupThisFrame = false;
-                const zkVector3& at = targets[i]->m_v3Position;
-                dGeomSetPosition(bones[i]->m_Geom, at.x, at.y, 0.5);
+                dGeomSetPosition(bones[i]->m_Geom, spots[i].x, spots[i].y, 0.5);
             }
         };
         placeBones();
@@ -117,13 +121,26 @@ protected:
         // first, then the slick and the bomb, each wave running until it has ended.
         auto throwKind = [&](int kind) {
             cFielder* thrower = throwers[static_cast<size_t>(kind) % throwers.size()];
-            cFielder* target = targets[static_cast<size_t>(kind) % targets.size()];
+            const size_t t = static_cast<size_t>(kind) % targets.size();
+            cFielder* target = targets[t];
+            spots[t] = target->m_v3Position;
             const float r = PowerupBase::GetRadiusFor(static_cast<ePowerUpType>(kind), POWERUP_SIZE_SMALL);
-            const zkVector3 at = {{{target->m_v3Position.x - 2.0f, target->m_v3Position.y, r + 0.1f}}};
+            const zkVector3 at = {{{spots[t].x - 2.0f, spots[t].y, r + 0.1f}}};
             const zkVector3 v = {{{12.0f, 0.0f, kind == POWERUP_FUSEBUG ? 4.0f : 0.0f}}};
             ThrowPowerup(kind, thrower, target, at, v);
         };
         for (const auto& wave : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{4, 5}}) {
+            // The fielders the last wave knocked over get up first: a power-up does nothing to a fallen fielder.
+            const auto anyDown = [&] {
+                for (cFielder* f : targets)
+                    if (f->IsFallenDown(0.0f))
+                        return true;
+                return false;
+            };
+            for (int frames = 0; frames < 1500 && anyDown(); ++frames) {
+                placeBones();
+                MainPass();
+            }
             for (int kind : wave)
                 throwKind(kind);
             placeBones();
