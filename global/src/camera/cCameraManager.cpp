@@ -60,7 +60,7 @@ const BaseForm kBaseForms[NUM_CAMERA_TYPES] = {
     Make<GoalCamera>,
     Make<cShootToScoreCamera>,
     Make<cAnimViewerCamera>,
-    Make<FaceCam, 2.0f>,
+    []() -> cBaseCamera* { return new FaceCam(2.0f); },
 };
 
 s32 sWarnedBaseType = -1; // the wanted base type last reported as missing
