@@ -1,5 +1,6 @@
 // A fielder with the ball: the shot's aim and speed, the clearance, the pass and the perfect-pass rule, the
 // one-timer's contact tables, the hit and slide targets, the cards, and the post-whistle hold.
+#include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
@@ -97,6 +98,46 @@ TEST_F(cFielderBall, ThePostFollowsTheStickOrTheKeeper)
     mGoalies[1].m_v3Position = V(L - 1.0f, -h - 1.0f);
     for (int i = 0; i < 20; ++i)
         EXPECT_FLOAT_EQ(h, Aim(0.0f).y);
+}
+
+// Without a stick the post is drawn with the keeper's place as its weight, each draw replayed on a twin of the
+// post generator: seen more than 45 degrees off the goal's axis by squared distances from the keeper to the posts,
+// with a 3 % floor; nearer the axis by the keeper's angle to each post, kept within 3 and 97 %.
+TEST_F(cFielderBall, ThePostsWeightsFollowTheKeeper)
+{
+    const float h = 0.5f * 4.0f - 0.4f;
+    const auto squared = [&](const zkVector3& keeper) {
+        const float k1 = (L - keeper.x) * (L - keeper.x) + (-h - keeper.y) * (-h - keeper.y);
+        const float k2 = (L - keeper.x) * (L - keeper.x) + (h - keeper.y) * (h - keeper.y);
+        return k1 / (k1 + k2);
+    };
+    const struct {
+        const char* what;
+        zkVector3 ball, keeper;
+        float p; // the chance of the -y post
+    } cases[] = {
+        {"off axis, keeper mid-goal", V(L - 2.0f, 5.0f), V(L - 0.3f, 0.5f), squared(V(L - 0.3f, 0.5f))},
+        {"off axis, keeper at the -y post: the floor", V(L - 2.0f, 5.0f), V(L, -1.45f), 0.03f},
+        {"on axis, keeper on the -y post's line", V(L - 12.0f, 0.0f), V(L - 1.0f, -1.4f), 0.03f},
+        {"on axis, keeper on the +y post's line", V(L - 12.0f, 0.0f), V(L - 1.0f, 1.4f), 0.97f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Holds(c.ball);
+        mGoalies[1].m_v3Position = c.keeper;
+        int low = 0;
+        for (int i = 0; i < 200; ++i) {
+            FilteredRandomChance twin = GetAIRandomState().mShotPost;
+            const u32 seed = zkDefaultSeed;
+            const bool want = twin.genrand(c.p);
+            zkDefaultSeed = seed;
+            const float y = Aim(0.0f).y;
+            ASSERT_FLOAT_EQ(want ? -h : h, y) << i;
+            low += y < 0.0f ? 1 : 0;
+        }
+        EXPECT_NEAR(c.p, low / 200.0f, 0.1f);
+        mShooter->ReleaseBall();
+    }
 }
 
 // The near post is aimed at just in front of the line, the far one just behind; far out the shot goes under the bar.

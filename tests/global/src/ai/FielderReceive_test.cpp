@@ -244,4 +244,44 @@ TEST_F(cFielderShot, AYellowShootToScoreFliesAsASaveByTheMetersValue)
     g_pTeams[1]->m_pPlayers[4] = &mMatch.mGoalies[1];
 }
 
+// A one-timer asked for while the ball comes to a standing receiver: a start already gone is caught up by playing
+// the clip faster, up to 1.5 times; a ball that needs 3 times is refused (the shot then waits for the trap), 1.2
+// times is struck first time.
+TEST_F(cFielderShot, AOneTimerIsTakenOnlyAtACatchUpRateUpTo1Point5)
+{
+    const struct {
+        float rate;
+        bool taken;
+    } cases[] = {{3.0f, false}, {1.2f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        mR.SetPosition(V3(cField::GetGoalLineX(1u) - 12.0f, 0.0f, 0.0f));
+        mR.SetFacingDirection(0); // facing the pass, the goal ahead
+        mR.m_bHasBeenUpdated = true;
+        const LooseBallContactAnimInfo* info = mR.GetOneTimerBallContactAnimInfo(
+            0, mR.m_v3Position, g_pTeams[1]->m_pNet->m_v3NetLocation, false, false);
+        ASSERT_NE(nullptr, info);
+        // The ball reaches the fielder `contact / rate` seconds from now.
+        const float contact = info->fAnimContactFrame / 30.0f;
+        const float ballTime = contact / c.rate;
+        Place(V3(mR.m_v3Position.x + 8.0f * ballTime, 0.3f, 0.18f), V3(-8.0f, 0.0f, 0.0f));
+        zkVector3 start = {};
+        zkVector3 ball = {};
+        float startTime = 0.0f;
+        float found = 0.0f;
+        ASSERT_TRUE(mR.DoLooseBallContactFromIdle(start, startTime, ball, found, 0, info));
+        ASSERT_LE(startTime, 0.0f) << "the one-timer's start is already gone";
+        EXPECT_NEAR(c.rate, contact / (contact + startTime), 0.15f * c.rate);
+
+        ASSERT_TRUE(mR.InitDesireReceivePassFromIdle(&kIdleTrap, 0, false));
+        mR.SetAttemptOneTouchShot();
+        mR.UpdateDesireState(g_fSimulationTick);
+        EXPECT_EQ(c.taken, mR.m_eFielderDesireState == FIELDERDESIRE_ONETIMER);
+        EXPECT_EQ(!c.taken, mR.m_DesireReceivePassSharedVars.bFailedToInitOneTouchShot);
+        mR.CleanUpDesire();
+        mR.EndAction();
+        g_pBall->ClearPassTarget();
+    }
+}
+
 } // namespace
