@@ -532,6 +532,9 @@ private:
     void UpdateTimers(float dt);
     FielderTweaks* FTweaks() const;
     void PassToBestTarget(cGlobalPad* pad);
+    // A person's power-up buttons: use spends the team's power-up (when `useAllowed` and no power-up animation
+    // plays), else toggle switches the team's slots.
+    void TestPowerupButtons(cGlobalPad& pad, bool useAllowed);
     // Ball-action helpers (FielderBallActions.cpp, FielderShooting.cpp).
     int DirectionQuadrant(const zkVector3& target) const;
     bool ClipPassesTime(float x) const;

@@ -66,6 +66,16 @@ void cFielder::PassToBestTarget(cGlobalPad* pad)
     InitActionPass(DoFindBestPassTarget(aim, false), aim, false);
 }
 
+void cFielder::TestPowerupButtons(cGlobalPad& pad, bool useAllowed)
+{
+    if (pad.JustPressed(PAD_USE, true)) {
+        if (useAllowed && !IsPlayingPowerupAnim())
+            UseTeamPowerup(nullptr);
+    } else if (pad.JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr) {
+        m_pTeam->TogglePowerup(false);
+    }
+}
+
 void cFielder::TestButtonsRunningWB(float)
 {
     cGlobalPad* pad = GetGlobalPad();

@@ -18,6 +18,7 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/triggers/CharacterEffects.h"
 #include "engine/global/src/pad/GlobalPad.h"
 
 #include <algorithm>
@@ -242,6 +243,7 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
                 m_DesireWindupForShotVars.bIsBallAwayFromCarrier = true;
             } else {
                 DoResetShotMeter(0.0f);
+                EmitWindupAtBall(this, "ball_shot_windup");
                 m_DesireWindupForShotVars.bIsBallAwayFromCarrier = false;
                 SetDesireDuration(m_pShotMeter->GetTotalDuration() + 0.2f, false);
             }
@@ -421,8 +423,10 @@ void cFielder::UpdateDesireState(float dt)
         if (common.bInPosition)
             p = m_v3Position;
         SetDesiredSpeedAndDirectionToPosition(dt, p, TR_FAR_DISTANCE, 1.0f, 1.0f);
+        ShouldIStrafe();
         if (owner != common.pBallOwner || firstInterceptor)
             EndDesire(true);
+        ShouldIWave();
         break;
     }
     case FIELDERDESIRE_GET_OPEN:
@@ -436,6 +440,8 @@ void cFielder::UpdateDesireState(float dt)
                 EndDesire(true);
         }
         SetDesiredSpeedAndDirectionToPosition(dt, common.v3DesiredPosition, TR_FAR_DISTANCE, 0.85f, 0.85f);
+        ShouldIStrafe();
+        ShouldIWave();
         break;
     case FIELDERDESIRE_HIT:
     case FIELDERDESIRE_PASS:
@@ -448,6 +454,7 @@ void cFielder::UpdateDesireState(float dt)
         if (owner != this)
             EndDesire(true);
         Stand(dt);
+        ShouldIStrafe();
         break;
     case FIELDERDESIRE_RUN_TO_NET: {
         if (NearToTheirGoalie(this) > 0.0f)
@@ -528,6 +535,13 @@ void cFielder::UpdateDesireState(float dt)
         DesireUserControlled(dt);
         break;
     case FIELDERDESIRE_FINISH_ACTION:
+        if (cGlobalPad* pad = GetGlobalPad()) {
+            // A person may still spend or switch the team's power-up while an action runs, but not while
+            // shocked, squished or knocked over by a shoot-to-score.
+            const bool stunned = m_eActionState == ACTION_ELECTROCUTION || m_eActionState == ACTION_SQUISH_REACT ||
+                                 m_eActionState == ACTION_STS_HIT_REACT;
+            TestPowerupButtons(*pad, !stunned);
+        }
         if (IsActionDone() || IsRunning())
             EndDesire(false);
         break;
@@ -539,6 +553,7 @@ void cFielder::UpdateDesireState(float dt)
         if (common.tMiscTimer.m_uPackedTime == 0 || IsActionDone())
             InitActionPostWhistle();
         Stand(dt);
+        ShouldIStrafe();
         break;
     case FIELDERDESIRE_WAIT:
         Stand(dt);
@@ -593,6 +608,10 @@ void cFielder::DesireRunUpOrDownfield(float dt, bool upfield)
         common.bInPosition = dx * dx + dy * dy <= (upfield ? 1.0f : 1.5f);
     }
     SetDesiredSpeedAndDirectionToPosition(dt, p, TR_FAR_DISTANCE, 0.8f, 0.8f);
+    if (GetDistanceToDesiredPos() < 1.5f)
+        ShouldIStrafe();
+    if (upfield)
+        ShouldIWave();
 }
 
 void cFielder::DesireWindupShot(float)
@@ -610,6 +629,7 @@ void cFielder::DesireWindupShot(float)
         if (IsBallAwayFromCarrier())
             return;
         DoResetShotMeter(0.0f);
+        EmitWindupAtBall(this, "ball_shot_windup");
         SetDesireDuration(m_pShotMeter->GetTotalDuration() + 0.2f, false);
         m_DesireWindupForShotVars.bIsBallAwayFromCarrier = false;
         m_DesireCommonVars.tMiscTimer.SetSeconds(windup / 3.0f);
@@ -629,8 +649,13 @@ void cFielder::DesireWindupShot(float)
         static FilteredRandomChance s_StsChance;
         const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
         const bool roll = s_StsChance.genrand(SkillTweaks::GetSkillTweaks(side).Off_CaptainS2SChance);
-        if (!(Open(this) >= 0.8f && NearToTheirGoalie(this) <= 0.65f && roll))
+        if (Open(this) >= 0.8f && NearToTheirGoalie(this) <= 0.65f && roll) {
+            // The wind-up goes on as a shoot-to-score: its glow moves from the ball to the shooter.
+            KillWindup(this, "ball_shot_windup", false);
+            EmitWindupAtCharacter(this, "ball_sts_windup");
+        } else {
             release = true;
+        }
         break;
     }
     case SHOT_METER_RELEASED:
@@ -703,12 +728,7 @@ void cFielder::DesireUserControlled(float dt)
         m_aDesiredMovementDirection = m_aActualFacingDirection;
         return;
     }
-    if (pad->JustPressed(PAD_USE, true)) {
-        if (!IsPlayingPowerupAnim() && !(g_pGame != nullptr && g_pGame->mbCaptainShotToScoreOn))
-            UseTeamPowerup(nullptr);
-    } else if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr) {
-        m_pTeam->TogglePowerup(false);
-    }
+    TestPowerupButtons(*pad, !(g_pGame != nullptr && g_pGame->mbCaptainShotToScoreOn));
     if (m_eActionState == ACTION_SHOOT_TO_SCORE)
         return;
     if (IsActionDone())

@@ -562,12 +562,7 @@ bool cFielder::TestButtonsReceiving(bool hitAllowed)
     cGlobalPad* pad = GetGlobalPad();
     if (pad == nullptr)
         return false;
-    if (pad->JustPressed(PAD_USE, true)) {
-        if (!IsPlayingPowerupAnim())
-            UseTeamPowerup(nullptr);
-    } else if (pad->JustPressed(PAD_TOGGLE_POWERUP, true) && m_pTeam != nullptr) {
-        m_pTeam->TogglePowerup(false);
-    }
+    TestPowerupButtons(*pad, true);
     if (m_pBall != nullptr) {
         if (const FielderTweaks* ft = FTweaks()) {
             const bool turbo = m_pController != nullptr && m_pController->IsTurboPressed();

@@ -1,8 +1,10 @@
 // A fielder's controls and power-ups: presses queued during a dribble, acting on a chooser's answer, the team's
 // power-ups and their effects, and the wave for a perfect pass.
 #include "global/src/ai/AIRandomState.h"
+#include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
@@ -33,6 +35,22 @@ protected:
             for (int i = 0; i < 4; ++i)
                 F(side, i).SetAIPad(nullptr);
         PlayerFixture::TearDown();
+    }
+    // A goalkeeper holds the ball at (x, y).
+    void KeeperHoldsBallAt(float x, float y)
+    {
+        mGoalies[1].SetPosition(V(x, y));
+        g_pBall->SetPosition(V(x, y, 0.18f));
+        g_pBall->m_pOwner = &mGoalies[1];
+        ScriptQuestionCache::s_pInstance->Clear();
+    }
+    // One step of `f`'s desire, as the frame runs it.
+    static void Step(cFielder& f)
+    {
+        FuzzyScriptSetCurrentFielder(&f);
+        ScriptQuestionCache::s_pInstance->Clear();
+        f.UpdateDesireState(0.02f);
+        FuzzyScriptClearGlobals();
     }
     static FuzzyVariant Choice(eFielderDesireState desire, float confidence)
     {
@@ -233,6 +251,104 @@ TEST_F(cFielderControl, TheWaveVoiceIsSharedAcrossFielders)
         EXPECT_EQ(s.voices, zkCallTrace::CountOf("cCharacterSFX::PlayRandomCharDialogue"));
     }
     FixedUpdateTask::mSimulationTime = saved;
+    F(0, 0).ReleaseBall();
+}
+
+// The desires that move a fielder about or hold it still turn it to watch the ball while it moves: with a
+// goalkeeper holding the ball off to the side of a fielder that was already strafing, the facing points at the
+// ball and not where the fielder goes.
+// Running up or down the field, it watches only within 1.5 m of its spot.
+TEST_F(cFielderControl, MovingDesiresWatchTheBall)
+{
+    cFielder& f = F(0, 1);
+    auto* tweaks = static_cast<FielderTweaks*>(f.m_pTweaks);
+    tweaks->fRunningTurboSpeed = tweaks->fRunningSpeed; // no burst to run straight ahead at a distance
+    const struct {
+        eFielderDesireState desire;
+        float fromSpot; // how far short of its spot it stands (the running desires)
+        bool watches;
+    } cases[] = {
+        {FIELDERDESIRE_GET_IN_POSITION, 3.0f, true}, {FIELDERDESIRE_GET_OPEN, 0.0f, true},
+        {FIELDERDESIRE_PROTECT_BALL, 0.0f, true},    {FIELDERDESIRE_POST_WHISTLE, 0.0f, true},
+        {FIELDERDESIRE_RUN_UPFIELD, 1.0f, true},     {FIELDERDESIRE_RUN_UPFIELD, 4.0f, false},
+        {FIELDERDESIRE_RUN_DOWNFIELD, 1.0f, true},   {FIELDERDESIRE_RUN_DOWNFIELD, 4.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.desire << " " << c.fromSpot);
+        mGame.m_eGameState = c.desire == FIELDERDESIRE_POST_WHISTLE ? cGame::GS_POST_GOAL : cGame::GS_GAMEPLAY;
+        f.SetPosition(V(-6.0f, -2.0f));
+        f.m_aActualFacingDirection = f.m_aDesiredFacingDirection = 0x8000;
+        f.m_ePositionSeekState = PSS_ARRIVED;
+        KeeperHoldsBallAt(0.0f, -2.0f);
+        f.SetDesire(c.desire, 0.5f);
+        f.SetDesireDuration(5.0f, false);
+        f.m_DesireCommonVars.bInPosition = false;
+        f.m_DesireCommonVars.pBallOwner = g_pBall->m_pOwner;
+        f.m_DesireCommonVars.v3DesiredPosition = V(-6.0f, 1.0f); // where it gets open: straight up the field side
+        f.m_DesireCommonVars.tMiscTimer.SetSeconds(2.0f);
+        if (c.fromSpot > 0.0f) {
+            // Stand short of the spot along y, the ball level with the fielder and well to the side (the spot
+            // follows the ball a little: settle it).
+            for (int settle = 0; settle < 4; ++settle) {
+                Step(f);
+                const zkVector3 spot = f.m_v3DesiredPosition;
+                f.SetPosition(V(spot.x, spot.y - c.fromSpot));
+                KeeperHoldsBallAt(spot.x + 8.0f, spot.y - c.fromSpot);
+            }
+        }
+        f.StartRunning();
+        f.mActionRunningVars.eLastStrafeDirection = STRAFE_LEFT; // already strafing: the lower threshold
+        Step(f);
+        Step(f); // the second step is under way (the first one starts from standing)
+        if (c.desire == FIELDERDESIRE_RUN_UPFIELD || c.desire == FIELDERDESIRE_RUN_DOWNFIELD) {
+            ASSERT_EQ(c.watches, f.GetDistanceToDesiredPos() < 1.5f) << f.GetDistanceToDesiredPos();
+        }
+        const u16 toBall = AIAngleOf(g_pBall->m_v3Position.x - f.m_v3Position.x,
+                                     g_pBall->m_v3Position.y - f.m_v3Position.y);
+        if (c.watches) {
+            EXPECT_EQ(toBall, f.m_aDesiredFacingDirection);
+            if (f.m_fDesiredSpeed > 0.1f) {
+                EXPECT_NE(f.m_aDesiredMovementDirection, f.m_aDesiredFacingDirection);
+            }
+        } else {
+            ASSERT_GT(f.m_fDesiredSpeed, 0.1f);
+            EXPECT_EQ(f.m_aDesiredMovementDirection, f.m_aDesiredFacingDirection);
+        }
+    }
+    mGame.m_eGameState = cGame::GS_GAMEPLAY;
+    g_pBall->m_pOwner = nullptr;
+}
+
+// Getting into position, getting open and running upfield call for a perfect pass from the team-mate on the ball;
+// running downfield and protecting the ball do not.
+TEST_F(cFielderControl, AttackingRunsWaveForThePass)
+{
+    g_pBall->SetPosition(F(0, 0).m_v3Position);
+    F(0, 0).PickupBall(g_pBall);
+    const zkVector3 goalMouth = F(0, 0).GetAIOffNetLocation(nullptr);
+    F(0, 0).SetPosition(V(goalMouth.x - 10.0f, 0.0f));
+    for (int i = 0; i < 4; ++i) // the opponents far behind, so the mate is open
+        F(1, i).SetPosition(V(goalMouth.x > 0.0f ? -15.0f : 15.0f, 8.0f - 5.0f * i));
+    cFielder& f = F(0, 1);
+    const struct {
+        eFielderDesireState desire;
+        unsigned waves;
+    } cases[] = {
+        {FIELDERDESIRE_GET_IN_POSITION, 1}, {FIELDERDESIRE_GET_OPEN, 1},     {FIELDERDESIRE_RUN_UPFIELD, 1},
+        {FIELDERDESIRE_RUN_DOWNFIELD, 0},   {FIELDERDESIRE_PROTECT_BALL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desire);
+        ResetAIRandomState();
+        f.SetPosition(V(goalMouth.x - 5.0f, 2.0f));
+        f.m_nPowerupAnimID = -1;
+        f.ClearPowerupAnimState();
+        f.SetDesire(c.desire, 0.5f);
+        f.m_DesireCommonVars.v3DesiredPosition = V(goalMouth.x - 5.0f, 3.0f);
+        zkCallTrace::Clear();
+        Step(f);
+        EXPECT_EQ(c.waves, zkCallTrace::CountOf("cCharacterSFX::PlayRandomCharDialogue"));
+    }
     F(0, 0).ReleaseBall();
 }
 

@@ -1,5 +1,6 @@
 // The fielder's step in a match: the thought budget and the desire queue, the kick-off wait, a human kicker's
-// kick-off, the power-up desire off offence and a frozen fielder.
+// kick-off, the power-up desire off offence, a person's power-up buttons during an action, the AI's shot wind-up
+// glow and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
@@ -8,6 +9,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
@@ -280,6 +282,108 @@ TEST_F(cFielderFrame, UsingAPowerupOffOffenceReturnsToDefending)
     f.UpdateDesireState(kStep);
     EXPECT_EQ(FIELDERDESIRE_USE_POWERUP, f.m_eFielderDesireState);
     EXPECT_EQ(0u, f.m_tDesireDuration.m_uPackedTime);
+}
+
+// While an action runs, a person's use button spends the team's power-up, except while shocked, squished or
+// knocked over by a shoot-to-score or while a power-up is being thrown; the toggle button swaps the team's slots.
+// A fielder of the AI has no buttons.
+TEST_F(cFielderFrame, APersonUsesAndTogglesPowerupsDuringAnAction)
+{
+    cFielder& f = F(0, 1);
+    cTeam& team = *f.m_pTeam;
+    const struct {
+        eFielderActionState action;
+        ePadActions press;
+        bool human;
+        bool throwing; // a power-up animation already plays
+        ePowerUpType held, first; // held by the fielder, first in the team's slots (the second moves up)
+    } cases[] = {
+        {ACTION_PASS, PAD_USE, true, false, POWERUP_SLICK, POWERUP_RED_PUCK},
+        {ACTION_HIT_REACT, PAD_USE, true, false, POWERUP_SLICK, POWERUP_RED_PUCK},
+        {ACTION_ELECTROCUTION, PAD_USE, true, false, POWERUP_NONE, POWERUP_SLICK},
+        {ACTION_SQUISH_REACT, PAD_USE, true, false, POWERUP_NONE, POWERUP_SLICK},
+        {ACTION_STS_HIT_REACT, PAD_USE, true, false, POWERUP_NONE, POWERUP_SLICK},
+        {ACTION_PASS, PAD_USE, true, true, POWERUP_NONE, POWERUP_SLICK},
+        {ACTION_PASS, PAD_USE, false, false, POWERUP_NONE, POWERUP_SLICK},
+        {ACTION_PASS, PAD_TOGGLE_POWERUP, true, false, POWERUP_NONE, POWERUP_RED_PUCK},
+        {ACTION_ELECTROCUTION, PAD_TOGGLE_POWERUP, true, false, POWERUP_NONE, POWERUP_RED_PUCK},
+        {ACTION_PASS, PAD_TOGGLE_POWERUP, false, false, POWERUP_NONE, POWERUP_SLICK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.press << " human " << c.human);
+        if (c.human)
+            Human(f);
+        else
+            f.SetAIPad(nullptr);
+        team.m_ePowerupList[0] = {POWERUP_SLICK, 1, false};
+        team.m_ePowerupList[1] = {POWERUP_RED_PUCK, 2, false};
+        f.m_ePowerup = POWERUP_NONE;
+        f.m_nPowerupAnimID = c.throwing ? ANIM_THROW_POWERUP_LEFT : -1;
+        f.SetDesire(FIELDERDESIRE_FINISH_ACTION, 0.5f);
+        f.SetDesireDuration(99999.0f, false);
+        f.SetAction(c.action);
+        mPad.Press({c.press});
+        zkCallTrace::Clear();
+        f.UpdateDesireState(kStep);
+        EXPECT_EQ(c.press == PAD_TOGGLE_POWERUP && c.human ? 1u : 0u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
+        EXPECT_EQ(c.held, f.m_ePowerup);
+        EXPECT_EQ(c.first, team.m_ePowerupList[0].eType);
+    }
+    mPad.Press({});
+    f.m_ePowerup = POWERUP_NONE;
+    f.m_nPowerupAnimID = -1;
+    f.m_pPowerupTarget = nullptr;
+    team.m_ePowerupList[0] = team.m_ePowerupList[1] = {};
+}
+
+// The AI's shot wind-up glows at the ball once the ball is back at the shooter's feet; when the wind-up turns
+// into a shoot-to-score the ball's glow gives way to the shooter's own, and a wind-up released instead keeps it.
+TEST_F(cFielderFrame, TheAIsShotWindupGlowsAtTheBallThenAtTheShooter)
+{
+    fxDefineGroup("ball_shot_windup");
+    fxDefineGroup("ball_sts_windup");
+    cFielder& f = F(0, 1);
+    for (int i = 0; i < 4; ++i) // the opponents far off, so the shooter is open
+        F(1, i).SetPosition(V(-20.0f, 8.0f - 5.0f * i));
+    g_pBall->SetPosition(f.m_v3Position);
+    f.PickupBall(g_pBall);
+    SkillTweaks& skill = SkillTweaks::GetSkillTweaks(0);
+    const float savedChance = skill.Off_CaptainS2SChance;
+
+    // The ball comes back from a burst: the meter starts and the ball glows.
+    f.SetDesire(FIELDERDESIRE_WINDUP_SHOT, 0.5f);
+    f.SetDesireDuration(999999.875f, false);
+    f.m_DesireWindupForShotVars.bIsBallAwayFromCarrier = true;
+    f.UpdateDesireState(kStep);
+    EXPECT_FALSE(f.m_DesireWindupForShotVars.bIsBallAwayFromCarrier);
+    EXPECT_TRUE(f.IsPlayingEffect("ball_shot_windup"));
+    EXPECT_FALSE(f.IsPlayingEffect("ball_sts_windup"));
+
+    const struct {
+        float chance;
+        bool goesOn;
+    } cases[] = {{1.0f, true}, {0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chance);
+        fxClearGroups();
+        fxDefineGroup("ball_shot_windup");
+        fxDefineGroup("ball_sts_windup");
+        skill.Off_CaptainS2SChance = c.chance;
+        f.SetDesire(FIELDERDESIRE_WINDUP_SHOT, 0.5f);
+        f.InitDesire(FIELDERDESIRE_WINDUP_SHOT, 0.5f, -1.0f, fvNotSet, fvNotSet);
+        EXPECT_TRUE(f.IsPlayingEffect("ball_shot_windup"));
+        f.m_DesireCommonVars.tMiscTimer.SetSeconds(1.0f); // not thinking of anything else this step
+        f.m_pShotMeter->m_eShotMeterState = SHOT_METER_STS_TRANSISTION;
+        f.UpdateDesireState(kStep);
+        EXPECT_EQ(c.goesOn, f.m_eFielderDesireState == FIELDERDESIRE_WINDUP_SHOT);
+        EXPECT_EQ(c.goesOn, f.IsPlayingEffect("ball_sts_windup"));
+        if (c.goesOn) {
+            EXPECT_FALSE(f.IsPlayingEffect("ball_shot_windup"));
+        }
+    }
+    skill.Off_CaptainS2SChance = savedChance;
+    f.ReleaseBall();
+    fxClearGroups();
 }
 
 // A frozen fielder is held where it stood: no desire is chosen and its steering moves nothing; its timers run.
