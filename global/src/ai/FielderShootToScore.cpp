@@ -200,7 +200,7 @@ void cFielder::InitActionShootToScore()
         break;
     }
     v.fCaptainYellowWidth = yellow;
-    meter.TurnOnMeter(REGULAR_SHOOT_TO_SCORE_PHASE1, yellow);
+    meter.TurnOnMeter(ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE1, yellow);
     FixedUpdateTask::mTimeScale = SlowMotion(*this);
     Audio::FadeFilterToFullStrength();
     PostShotEvent(GE_SHOOT_TO_SCORE_BEGINS, this);
@@ -285,11 +285,11 @@ void cFielder::ActionShootToScore(float)
 
     // 6. The meter's second phase.
     if ((ClipPassesTime(tHalf) || v.fFrameButtonDownTime1 > 0.0f) &&
-        meter.m_MeterType != REGULAR_SHOOT_TO_SCORE_PHASE2) {
+        meter.m_MeterType != ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE2) {
         meter.SetGreenBarPosition(g.fShootToScorePerfectSecondButtonTime);
         if (m_eCharacterClass == JORVEL || m_eCharacterClass == SKELVIN)
             meter.SetYellowRegionWidth(2.0f * g.fShootToScoreYellowDistance);
-        meter.m_MeterType = REGULAR_SHOOT_TO_SCORE_PHASE2;
+        meter.m_MeterType = ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE2;
     }
 
     // 7. The result.

@@ -92,7 +92,7 @@ TEST_F(FielderShootToScoreTest, TheTwoPressesAreTakenOnlyInTheirWindowsAndSnapSt
     At(f, 50.0f, true, pad);
     EXPECT_NEAR(0.5f, v.fFrameButtonDownTime2, 1e-4f);
     EXPECT_NEAR(0.02f, v.fGreenRegionWidth, 1e-6f) << "with the default tweaks the window stays 0.02";
-    EXPECT_EQ(REGULAR_SHOOT_TO_SCORE_PHASE2, ShootToScoreMeter::instance.m_MeterType);
+    EXPECT_EQ(ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE2, ShootToScoreMeter::instance.m_MeterType);
     // The kick at key 60: the ball leaves, normal speed, the meter hidden.
     At(f, 60.0f, false, pad);
     EXPECT_EQ(nullptr, f.m_pBall);
@@ -165,7 +165,7 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsMirroredOnTheFarSideAndEveryEarl
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
     EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
     EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
-    EXPECT_EQ(0.0f, WorldDarkening::Instance()->mTarget);
+    EXPECT_EQ(0.0f, WorldDarkening::Instance()->mTo);
     EXPECT_EQ(nullptr, DrawableCharacter::spRenderOnlyThisCharacter);
     EXPECT_FALSE(DrawableCharacter::sSTSLighting);
     EXPECT_FALSE(mGame.mbCaptainShotToScoreOn);

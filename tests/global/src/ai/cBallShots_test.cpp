@@ -17,6 +17,7 @@
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
+#include "tests/global/src/world/TrailTestHelpers.h"
 
 #include <cmath>
 #include <cstring>
@@ -285,8 +286,8 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
         EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
         // The trail fades out over half a second.
         EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
-        EXPECT_TRUE(trail->mbDying);
-        EXPECT_EQ(0.5f, trail->mfTimeToDie);
+        EXPECT_TRUE(trail->m_bDying);
+        EXPECT_EQ(0.5f, trail->m_fTimeToDie);
         // The six groups end on the fielder, the one-timer's last.
         EXPECT_EQ(6u, zkCallTrace::CountOf("cCharacter::EndEffect"));
         EXPECT_STREQ("ball_shot_onetimer", cCharacter::sLastEffectName);
@@ -326,18 +327,18 @@ TEST_F(cBallShotTest, EachKickDrawsItsTrail)
         g_pBall->InitiateBallBlur(c.kind, nullptr);
         const BlurHandler* h = g_pBall->m_pBlurHandler;
         ASSERT_NE(nullptr, h);
-        EXPECT_EQ(zkStringLowerHash(c.texture), h->muTextureID);
+        EXPECT_EQ(zkStringLowerHash(c.texture), h->m_uTexHashID);
         EXPECT_EQ(c.width, h->m_fLineWidth);
-        EXPECT_EQ(c.points, h->mnMaxPoints);
-        EXPECT_EQ(c.additive, h->mbAdditive);
+        EXPECT_EQ(c.points, h->m_maxPositionEntries);
+        EXPECT_EQ(c.additive, h->m_bAdditive);
     }
     // Without the match's tuning the shoot-to-score trail takes the built-in size.
     g_pGame = nullptr;
     g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
     g_pGame = &mGame;
     EXPECT_EQ(0.3f, g_pBall->m_pBlurHandler->m_fLineWidth);
-    EXPECT_EQ(30, g_pBall->m_pBlurHandler->mnMaxPoints);
-    EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
+    EXPECT_EQ(30, g_pBall->m_pBlurHandler->m_maxPositionEntries);
+    EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->m_uTexHashID);
 }
 
 TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
@@ -345,15 +346,20 @@ TEST_F(cBallShotTest, TrailIsFedEachStepAndEndsAsAsked)
     BlurManager::Shutdown();
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
     BlurHandler* first = g_pBall->m_pBlurHandler;
-    g_pBall->PostPhysicsUpdate(0.02f);
-    g_pBall->PostPhysicsUpdate(0.02f);
-    EXPECT_EQ(2u, first->mPoints.size());
+    LookObliquely();
+    for (float x : {0.0f, 0.5f}) {
+        g_pBall->SetPosition(V3(x, 0, 0.5f));
+        g_pBall->SetVelocity(V3(25, 0, 0), SPINTYPE_NONE, nullptr);
+        g_pBall->PostPhysicsUpdate(0.02f);
+        ExpectLatestStep(*first, V3(x, 0, 0.5f), V3(25, 0, 0), "the ball's step");
+    }
+    EXPECT_EQ(2, first->GetNumPairs());
 
     // A new trail fades the old one over 0.15 s.
     g_pBall->InitiateBallBlur(BALL_EFFECT_CHIP_SHOT, nullptr);
     EXPECT_NE(first, g_pBall->m_pBlurHandler);
-    EXPECT_TRUE(first->mbDying);
-    EXPECT_EQ(0.15f, first->mfTimeToDie);
+    EXPECT_TRUE(first->m_bDying);
+    EXPECT_EQ(0.15f, first->m_fTimeToDie);
     EXPECT_EQ(2u, BlurManager::GetNumHandlers());
     BlurManager::Update(0.2f);
     EXPECT_EQ(1u, BlurManager::GetNumHandlers());
@@ -390,10 +396,10 @@ TEST_F(cBallShotTest, ShootToScoreTrailOfACaptainIsItsTeams)
         info->SetTeam(1, static_cast<eTeamID>(c.team));
         ASSERT_EQ(c.team, info->GetTeam(1));
         g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, &mPasser);
-        EXPECT_EQ(zkStringLowerHash(c.texture), g_pBall->m_pBlurHandler->muTextureID);
+        EXPECT_EQ(zkStringLowerHash(c.texture), g_pBall->m_pBlurHandler->m_uTexHashID);
         // The super shot always draws the common trail.
         g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SUPER_SHOT, &mPasser);
-        EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->muTextureID);
+        EXPECT_EQ(zkStringLowerHash("global/shoottoscorestreak"), g_pBall->m_pBlurHandler->m_uTexHashID);
     }
     GameInfoManager::DestroyInstance();
 }

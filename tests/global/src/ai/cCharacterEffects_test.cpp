@@ -19,6 +19,7 @@
 #include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/world/TrailTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,7 @@ class CharacterTrailTest : public ::testing::Test {
 protected:
     CharacterTrailTest()
     {
+        LookObliquely();
         for (cFielder& f : mFielders) {
             f.m_pPoseAccumulator = new cPoseAccumulator(mSkeleton.skeleton, true, true);
             f.m_nLeftFootJointIndex = kLeftHand;
@@ -175,10 +177,10 @@ TEST_F(CharacterTrailTest, TheStreakIsThePlainOneUnlessTheCaptainsIsLoaded)
     f.InitBlur();
     BlurHandler* first = f.m_pBlurHandler;
     ASSERT_NE(nullptr, first);
-    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), first->muTextureID);
+    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), first->m_uTexHashID);
     EXPECT_EQ(0.5f, first->m_fLineWidth);
-    EXPECT_EQ(30, first->mnMaxPoints);
-    EXPECT_TRUE(first->mbAdditive);
+    EXPECT_EQ(30, first->m_maxPositionEntries);
+    EXPECT_TRUE(first->m_bAdditive);
     // A captain whose streak texture is not loaded: the plain one; the trail before fades out.
     CreateTestTeams();
     cFielder captain;
@@ -188,12 +190,12 @@ TEST_F(CharacterTrailTest, TheStreakIsThePlainOneUnlessTheCaptainsIsLoaded)
     f.InitBlur();
     EXPECT_NE(first, f.m_pBlurHandler);
     EXPECT_TRUE(first->IsDying());
-    EXPECT_EQ(0.15f, first->mfTimeToDie);
-    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), f.m_pBlurHandler->muTextureID);
+    EXPECT_EQ(0.15f, first->m_fTimeToDie);
+    EXPECT_EQ(zkStringLowerHash("global/tonicstreak"), f.m_pBlurHandler->m_uTexHashID);
     BlurHandler* second = f.m_pBlurHandler;
     f.EndBlur();
     EXPECT_EQ(nullptr, f.m_pBlurHandler);
-    EXPECT_EQ(0.5f, second->mfTimeToDie);
+    EXPECT_EQ(0.5f, second->m_fTimeToDie);
     g_pTeams[0]->m_pPlayers[0] = nullptr;
     f.m_pTeam = nullptr;
     DestroyTestTeams();
@@ -214,24 +216,22 @@ TEST_F(CharacterTrailTest, EachFielderTrailsFromItsOwnPreviousPoint)
     a.cCharacter::Update(0.02f);
     b.cCharacter::Update(0.02f);
     // The first sample starts from the fielder's own position.
-    ExpectNear({{{1.0f, 0.3f, 0.1f}}}, a.m_pBlurHandler->mPoints.back(), "a point");
-    ExpectNear({{{0.0f, 0.3f, 0.1f}}}, a.m_pBlurHandler->mForwards.back(), "a forward");
-    ExpectNear({{{0.0f, 0.3f, 0.1f}}}, b.m_pBlurHandler->mForwards.back(), "b forward");
+    ExpectLatestStep(*a.m_pBlurHandler, {{{1.0f, 0.3f, 0.1f}}}, {{{0.0f, 0.3f, 0.1f}}}, "a step");
+    ExpectLatestStep(*b.m_pBlurHandler, {{{-5.0f, 2.3f, 0.1f}}}, {{{0.0f, 0.3f, 0.1f}}}, "b step");
 
     Place(a, {{{2.0f, 0.0f, 0.0f}}}, {{{2.0f, 0.3f, 0.2f}}}, {});
     Place(b, {{{-4.0f, 2.0f, 0.0f}}}, {{{-4.5f, 2.3f, 0.1f}}}, {});
     a.cCharacter::Update(0.02f);
     b.cCharacter::Update(0.02f);
-    ExpectNear({{{1.0f, 0.0f, 0.1f}}}, a.m_pBlurHandler->mForwards.back(), "a second forward");
-    ExpectNear({{{0.5f, 0.0f, 0.0f}}}, b.m_pBlurHandler->mForwards.back(), "b second forward");
-    EXPECT_EQ(2u, b.m_pBlurHandler->mPoints.size());
+    ExpectLatestStep(*a.m_pBlurHandler, {{{2.0f, 0.3f, 0.2f}}}, {{{1.0f, 0.0f, 0.1f}}}, "a second step");
+    ExpectLatestStep(*b.m_pBlurHandler, {{{-4.5f, 2.3f, 0.1f}}}, {{{0.5f, 0.0f, 0.0f}}}, "b second step");
+    EXPECT_EQ(2, b.m_pBlurHandler->GetNumPairs());
 
     // With the speed tonic the trail follows the spine along the step just moved.
     a.m_ePowerup = POWERUP_TONIC;
     Place(a, {{{3.5f, 0.5f, 0.0f}}}, {}, {{{3.5f, 0.5f, 1.1f}}});
     a.cCharacter::Update(0.02f);
-    ExpectNear({{{3.5f, 0.5f, 1.1f}}}, a.m_pBlurHandler->mPoints.back(), "spine point");
-    ExpectNear({{{1.5f, 0.5f, 0.0f}}}, a.m_pBlurHandler->mForwards.back(), "step forward");
+    ExpectLatestStep(*a.m_pBlurHandler, {{{3.5f, 0.5f, 1.1f}}}, {{{1.5f, 0.5f, 0.0f}}}, "spine step");
     ExpectNear({{{3.5f, 0.5f, 1.1f}}}, a.m_v3PrevTrailPoint, "kept point");
 
     // A fielder without a trail samples nothing.

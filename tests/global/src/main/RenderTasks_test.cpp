@@ -322,13 +322,13 @@ TEST_F(RenderTasksTest, BeginAndEndOfTheFrameInOrder)
                                            "glBeginFrame",             "glEndFrame",        "FrameCounter::StartTimer",
                                            "glSendFrame",              "FrameCounter::FinishTiming"};
     EXPECT_EQ(want, TraceNames());
-    EXPECT_TRUE(DepthOfFieldManager::Instance()->mbOn);
+    EXPECT_TRUE(DepthOfFieldManager::Instance()->m_bOn);
     EXPECT_FALSE(ParticleSystem::m_AllowInFront);
 
     SetState(GAMESTATE_PLAY);
     gl_ViewReset();
     begin.Run(0.02f);
-    EXPECT_FALSE(DepthOfFieldManager::Instance()->mbOn);
+    EXPECT_FALSE(DepthOfFieldManager::Instance()->m_bOn);
     EXPECT_TRUE(ParticleSystem::m_AllowInFront);
     // The co-planar reference quad goes to both co-planar views at their heights, culled away entirely, without
     // depth.

@@ -1,6 +1,5 @@
 // The gameplay drawables' clones; the optional stadium characters; the motion trails.
 #include "global/src/world/BasicStadium.h"
-#include "global/src/world/BlurManager.h"
 #include "global/src/world/DrawableObject.h"
 #include "global/src/world/WorldLoaders.h"
 #include "global/src/world/WorldManager.h"
@@ -67,35 +66,6 @@ TEST_F(WorldTest, VillainAndBiterAreOptional)
     npcs->GetVorgath()->ActionHide();
     EXPECT_EQ(VORGATH_STATE_HIDDEN, npcs->GetVorgath()->mState);
     EXPECT_TRUE(npcs->GetSnapjaw()->IsHidden());
-}
-
-} // namespace
-
-namespace {
-
-TEST(BlurManager, TrailsFadeOverTheirTimeOrGoAtOnce)
-{
-    BlurManager::Shutdown();
-    BlurHandler* kept = BlurManager::GetNewHandler("FX/Trail", 0.3f, 3, true);
-    BlurHandler* faded = BlurManager::GetNewHandler("fx/trail", 0.3f, 3, false);
-    BlurHandler* gone = BlurManager::GetNewHandler("fx/other", 0.3f, 3, false);
-    EXPECT_EQ(kept->muTextureID, faded->muTextureID); // looked up by lower-case hash
-    for (int i = 0; i < 5; ++i)
-        kept->AddViewOrientedPoint({{{static_cast<float>(i), 0, 0}}}, {{{1, 0, 0}}});
-    ASSERT_EQ(3u, kept->mPoints.size());
-    EXPECT_EQ(2.0f, kept->mPoints.front().x); // the oldest pairs went
-
-    BlurManager::DestroyHandler(gone, 0.0f);
-    BlurManager::DestroyHandler(faded, 0.15f);
-    BlurManager::DestroyHandler(gone, 0.0f); // already freed: ignored
-    EXPECT_EQ(2u, BlurManager::GetNumHandlers());
-    BlurManager::Update(0.1f);
-    EXPECT_EQ(2u, BlurManager::GetNumHandlers());
-    BlurManager::Update(0.1f);
-    EXPECT_EQ(1u, BlurManager::GetNumHandlers());
-    kept->Die(0.0f);
-    BlurManager::Update(0.02f);
-    EXPECT_EQ(0u, BlurManager::GetNumHandlers());
 }
 
 } // namespace

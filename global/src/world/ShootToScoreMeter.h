@@ -1,0 +1,56 @@
+// The two-press timing meter of a shoot-to-score: a half circle over the shooter on which a white bar sweeps
+// across a green region flanked by yellow ones. The fielder's shoot-to-score action turns it on, moves the bars
+// and hides it; the meter keeps the state, shakes when asked and draws itself. Angles are degrees across the
+// half circle, 0 to 180.
+#pragma once
+
+#include "engine/global/src/math/math.h"
+
+class ShootToScoreMeter {
+public:
+    enum STSMeterType : s32 { REGULAR_SHOOT_TO_SCORE_PHASE1 = 0, REGULAR_SHOOT_TO_SCORE_PHASE2 = 1 };
+
+    static ShootToScoreMeter instance;
+
+    // Shows the meter for the phase with a yellow span of `yellowFraction` of the half circle (each side of the
+    // green), the green region from the game tweaks, the bars at 0 and no shake.
+    void TurnOnMeter(STSMeterType type, float yellowFraction);
+    // Positions as fractions f of the half circle.
+    void SetWhiteBarPosition(float f);
+    void SetSavedWhiteBarPosition(float f);
+    void SetGreenBarPosition(float f);
+    void SetYellowRegionWidth(float f);
+    // Shakes the meter harder, the lower the level (levels below 1 are ignored).
+    void RumbleMeter(int level);
+    // Shakes and draws the visible meter.
+    static void UpdateAndRender(float dt);
+    void DrawMeter() const;
+    // A band of the half circle from angle `start` to `end` (degrees), shaded from colour `a` to colour `b`,
+    // drawn with the meter frame `frame`; `scale` turns the meter's fractional sizes into screen units.
+    static void DrawColouredRegion(float start, float end, const zkColour& a, const zkColour& b, u32 frame,
+                                   float scale);
+
+    zkVector3 m_v3MeterPosition = {};         // where it is drawn, shake included
+    zkVector3 m_v3OriginalMeterPosition = {}; // without shake
+    float mfRumbleTime = 0.0f;                // shake left, seconds
+    float mfRumbleAmount = 0.0f;              // shake amplitude, world units
+    zkVector3 m_v3CrosshairPosition = {};
+    bool m_bMeterVisible = false;
+    STSMeterType m_MeterType = REGULAR_SHOOT_TO_SCORE_PHASE1;
+    float m_fWhiteBarAngle = 0.0f;
+    float m_fWhiteBarPreviousAngle = 0.0f;
+    float m_fSavedWhiteBarAngle = 0.0f;
+    bool mbShowSavedWhiteBar = false;
+    float m_fGreenBarAngle = 0.0f; // centre of the green region
+    float m_fSavedGreenBarAngle = 0.0f;
+    float m_fGreenRegionWidth = 0.0f;
+    float m_fSavedGreenRegionWidth = 0.0f;
+    float m_fYellowRegionWidth = 0.0f; // the whole yellow span, green included
+    float m_fSavedYellowRegionWidth = 0.0f;
+    float m_fGreenAndYellonRegionIntensity = 0.7f;
+
+private:
+    // The green and yellow regions of one attempt.
+    static void DrawRegions(float green, float greenWidth, float yellowWidth, u32 frame);
+    static void DrawBar(float angle, u8 alpha, u32 frame);
+};
