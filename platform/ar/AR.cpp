@@ -83,6 +83,43 @@ void ARQSetChunkSize(u32 size)
     Count("ARQSetChunkSize");
     s_chunkSize = size;
 }
+namespace {
+
+AIDCallback s_dmaCallback = nullptr;
+void* s_dmaStart = nullptr;
+u32 s_dmaLength = 0;
+
+} // namespace
+
+AIDCallback AIRegisterDMACallback(AIDCallback callback)
+{
+    const AIDCallback previous = s_dmaCallback;
+    s_dmaCallback = callback;
+    return previous;
+}
+
+void AIInitDMA(void* pStart, u32 length)
+{
+    s_dmaStart = pStart;
+    s_dmaLength = length;
+}
+
+void* AIGetDMAStartAddr()
+{
+    return s_dmaStart;
+}
+
+u32 AIGetDMALength()
+{
+    return s_dmaLength;
+}
+
+// The kit's pump runs the registered callback (see sndCore.cpp).
+AIDCallback AIHostDMACallback()
+{
+    return s_dmaCallback;
+}
+
 void AIInit(u8* /*pStack*/) { Count("AIInit"); }
 void AIReset() { Count("AIReset"); }
 

@@ -1,5 +1,7 @@
 // Audio RAM: a 16 MB address space above a fixed base, handed out last-in first-out; the audio-RAM queue and the
-// audio interface have nothing to do on this machine and only count their calls.
+// audio interface's set-up have nothing to do on this machine and only count their calls. The audio interface's
+// buffer hand-over is real: at each block the sound kit's pump runs the registered buffer-done callback, which
+// queues the block's output buffer (160 stereo 16-bit pairs); what is queued last is what is heard.
 #pragma once
 
 #include "platform/base/PlatformTypes.h"
@@ -26,6 +28,19 @@ void ARQReset();
 void ARQSetChunkSize(u32 size);
 void AIInit(u8* pStack);
 void AIReset();
+
+// The buffer-done callback, run once a block by the sound kit's pump. Returns the callback it replaces (null for
+// none). The kit registers its own when it starts and puts the previous one back when it quits.
+using AIDCallback = void (*)();
+AIDCallback AIRegisterDMACallback(AIDCallback callback);
+// Queues the next output buffer: `length` bytes of interleaved stereo 16-bit pairs at pStart (a host address;
+// the buffer must stay valid until another is queued).
+void AIInitDMA(void* pStart, u32 length);
+// The buffer queued last and its length (null and 0 before any).
+void* AIGetDMAStartAddr();
+u32 AIGetDMALength();
+// The sound kit's pump: the callback registered now (null for none).
+AIDCallback AIHostDMACallback();
 
 // Tests: how often the named no-op ("ARQInit", "ARQReset", "ARQSetChunkSize", "AIInit", "AIReset") ran, and the
 // last chunk size set; ARHostClearCalls starts the counts afresh.

@@ -1,11 +1,13 @@
 // The sound kit's core: start-up, sound stacks and groups, the recorder's log and the per-block pump.
 #include "platform/snd/snd_local.h"
 
+#include "platform/ar/AR.h"
 #include "platform/base/PlatformEndian.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VIInternal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,71 @@ std::unique_ptr<sndOutput> s_output;
 std::vector<std::string> s_log;
 bool s_pumpOnRetrace = false;
 constexpr size_t kMaxLogLines = 20000;
+
+// The audio interface's side of a block. The kit's buffer-done callback renders the block and queues it as 16-bit
+// stereo pairs in one of two buffers; a callback chained in front of it may queue another buffer in its place.
+struct KitDMA {
+    f32* mpBlock = nullptr; // where the block being run renders
+    s16 mBuffers[2][2 * SND_BLOCK_FRAMES] = {};
+    u32 mIndex = 0;
+    AIDCallback mPrevious = nullptr;
+    bool mRegistered = false;
+};
+KitDMA s_dma;
+f32 s_block[SND_BLOCK_FRAMES * 6];
+sndHostOutputTap s_outputTap = nullptr;
+
+s16 ToPcm(f32 v)
+{
+    return static_cast<s16>(std::clamp(std::lround(v * 32768.0f), -32768l, 32767l));
+}
+
+void KitDMACallback()
+{
+    s16* pBuffer = s_dma.mBuffers[s_dma.mIndex ^= 1];
+    const u32 channels = s_output != nullptr ? s_output->Channels() : 0;
+    if (channels == 0) {
+        // The recorder mixes nothing: its block is silence.
+        std::fill_n(pBuffer, 2 * SND_BLOCK_FRAMES, s16(0));
+    } else {
+        s_output->Render(s_dma.mpBlock);
+        for (u32 i = 0; i < SND_BLOCK_FRAMES; ++i) {
+            const f32* pFrame = s_dma.mpBlock + i * channels;
+            pBuffer[2 * i] = ToPcm(pFrame[0]);
+            pBuffer[2 * i + 1] = ToPcm(channels == 1 ? pFrame[0] : pFrame[1]);
+        }
+    }
+    AIInitDMA(pBuffer, sizeof s_dma.mBuffers[0]);
+}
+
+// What was queued last is heard. The kit's own buffer leaves the rendered block as it is (unrounded); another
+// buffer replaces a stereo block, gives a mono one each pair's mean, and adds its change to a 5.1 block's front pair.
+void OutputQueued(f32* pOut)
+{
+    const s16* pQueued = static_cast<const s16*>(AIGetDMAStartAddr());
+    if (pQueued == nullptr || AIGetDMALength() < sizeof s_dma.mBuffers[0])
+        return;
+    if (s_outputTap != nullptr)
+        s_outputTap(pQueued, SND_BLOCK_FRAMES);
+    const s16* pOwn = s_dma.mBuffers[s_dma.mIndex];
+    if (pQueued == pOwn || pOut == nullptr || s_output == nullptr)
+        return;
+    const u32 channels = s_output->Channels();
+    for (u32 i = 0; i < SND_BLOCK_FRAMES; ++i) {
+        const f32 left = pQueued[2 * i] / 32768.0f;
+        const f32 right = pQueued[2 * i + 1] / 32768.0f;
+        f32* pFrame = pOut + i * channels;
+        if (channels == 1) {
+            pFrame[0] = (left + right) * 0.5f;
+        } else if (channels == 2) {
+            pFrame[0] = left;
+            pFrame[1] = right;
+        } else {
+            pFrame[0] += left - pOwn[2 * i] / 32768.0f;
+            pFrame[1] += right - pOwn[2 * i + 1] / 32768.0f;
+        }
+    }
+}
 
 void* HookAlloc(size_t bytes)
 {
@@ -162,6 +229,8 @@ s32 sndInit(u8 voices, u8 musicVoices, u8 sfxVoices, u8 studios, u32 flags, u32 
     s_core.mListener = {};
     if (s_output != nullptr)
         s_output->SetChannels(2);
+    s_dma.mPrevious = AIRegisterDMACallback(KitDMACallback);
+    s_dma.mRegistered = true;
     return 0;
 }
 
@@ -185,6 +254,11 @@ void sndQuit()
     s_core.mAux[1] = {};
     s_core.mListener = {};
     s_core.mInstalled = false;
+    if (s_dma.mRegistered) {
+        AIRegisterDMACallback(s_dma.mPrevious);
+        AIInitDMA(nullptr, 0);
+        s_dma.mRegistered = false;
+    }
 }
 
 void sndSilence()
@@ -370,8 +444,13 @@ static void RunBlock(f32* pOut)
         return;
     sndVoicesPrepareBlock();
     sndStreamsPrepareBlock();
-    if (s_output != nullptr)
-        s_output->Render(pOut);
+    s_dma.mpBlock = pOut != nullptr ? pOut : s_block;
+    if (const AIDCallback callback = AIHostDMACallback()) {
+        callback();
+        OutputQueued(pOut);
+    } else if (s_output != nullptr) {
+        s_output->Render(s_dma.mpBlock);
+    }
     sndVoicesAdvanceBlock();
     ++s_core.mBlocks;
 }
@@ -426,6 +505,11 @@ u32 sndHostDueBlocks()
 void sndHostRunBlock(f32* pOut)
 {
     RunBlock(pOut);
+}
+
+void sndHostSetOutputTap(sndHostOutputTap tap)
+{
+    s_outputTap = tap;
 }
 
 const std::vector<std::string>& sndHostLog()

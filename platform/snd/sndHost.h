@@ -51,3 +51,7 @@ u32 sndHostStreamPosition(SND_STREAMID id);
 // Tests: receives each stream's decoded samples of every block (with either output); null removes it.
 using sndHostStreamTap = void (*)(SND_STREAMID id, const s16* pPcm, u32 count);
 void sndHostSetStreamTap(sndHostStreamTap tap);
+// Tests: receives every block's output buffer, the 160 stereo 16-bit pairs queued last on the audio interface
+// (with either output; the recorder's own block is silence); null removes it.
+using sndHostOutputTap = void (*)(const s16* pPairs, u32 pairs);
+void sndHostSetOutputTap(sndHostOutputTap tap);

@@ -195,6 +195,12 @@ VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback cb)
     return old;
 }
 
+void VIPresentNow()
+{
+    if (s_present != nullptr)
+        s_present(s_currentXfb, s_currentBlack);
+}
+
 VIPresentHook VISetPresentHook(VIPresentHook hook)
 {
     const VIPresentHook old = s_present;

@@ -74,6 +74,9 @@ bool VIGetBlack();
 VIRetraceCallback VISetPreRetraceCallback(VIRetraceCallback cb);
 VIRetraceCallback VISetPostRetraceCallback(VIRetraceCallback cb);
 VIPresentHook VISetPresentHook(VIPresentHook hook);
+// Shows the frame buffer being shown now through the present hook at once, without a retrace: for code that
+// writes into the displayed buffer while the frame loop waits (the disc-error screens).
+void VIPresentNow();
 
 // Fields per second of the current TV format (60 until a mode is configured).
 u32 VIGetFieldRate();

@@ -37,14 +37,6 @@ bool FELoader::StartLoad(LoadingManager*)
     return true;
 }
 
-void DisplayDVDMessageOrvane(int)
-{
-}
-
-void DVDAllClearOrvane(int)
-{
-}
-
 void EnableAutoPressed()
 {
     zkCallTrace::Record("EnableAutoPressed");

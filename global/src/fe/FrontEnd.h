@@ -29,11 +29,6 @@ public:
 };
 extern FELoader TheFELoader;
 
-// Disc message handler: draws the picture for a drive status and quiets the audio; returns at once.
-void DisplayDVDMessageOrvane(int status);
-// All-clear handler: resumes what the message handler paused; returns at once.
-void DVDAllClearOrvane(int status);
-
 // Lets held menu buttons repeat.
 void EnableAutoPressed();
 

@@ -35,6 +35,7 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/fe/FEAudio.h"
+#include "global/src/fe/DiscMessages.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"

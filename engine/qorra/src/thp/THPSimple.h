@@ -1,0 +1,116 @@
+// The simple movie player: one movie file at a time, read ahead through a ring of ten frame buffers, decoded one
+// frame a call into the three movie textures' texels, its sound mixed into the audio output at each block.
+//
+// Reads go through the engine's file layer: the preload reads synchronously, later frames are queued reads that
+// complete in the file system's service step. Decoding, the service step and the sound kit's pump all run on the
+// main thread, so nothing here masks interrupts.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+#include "platform/thp/THP.h"
+
+class zkFile;
+
+// Audio modes.
+constexpr s32 THP_MODE_NO_SOUND = 1;   // no movie sound, no hook on the audio interface
+constexpr s32 THP_MODE_MIX_SOUND = 3;  // movie sound mixed into the output of the callback installed before
+
+constexpr u32 THP_READ_BUFFERS = 10;
+constexpr u32 THP_AUDIO_BUFFERS = 3;
+constexpr u32 THP_MIX_PAIRS = 160; // stereo pairs an audio block holds
+
+// THPSimpleDecode's results.
+enum eTHPDecodeResult : s32 {
+    THP_DECODE_OK = 0,
+    THP_DECODE_VIDEO_FAILED = 1,
+    THP_DECODE_NO_FRAME = 2,
+    THP_DECODE_AUDIO_FULL = 3,
+    THP_DECODE_NO_TRACK = 4,
+};
+
+struct THPReadBuffer {
+    u8* ptr;
+    s32 frameNumber;
+    bool isValid;
+    u32 size; // the frame's bytes, as read
+};
+
+struct THPTextureSet {
+    u8* ytexture;
+    u8* utexture;
+    u8* vtexture;
+    s32 frameNumber; // of the last decoded frame, -1 before the first
+};
+
+struct THPAudioBuffer {
+    s16* buffer;
+    s16* curPtr;
+    u32 validSample;
+};
+
+struct SimpleControl {
+    zkFile* fileInfo;
+    THPFileInfo info; // header, component records, video and audio records
+    u8* thpWork;
+    bool open;
+    bool preFetchState; // reading started
+    bool audioState;    // movie sound playing
+    bool loop;
+    bool audioExist;
+    u32 curOffset;
+    bool dvdError;
+    bool readProgress; // a queued read is in flight
+    s32 nextDecodeIndex;
+    s32 readIndex;
+    u32 readSize;
+    u32 totalReadFrame;
+    f32 curVolume;
+    f32 targetVolume;
+    f32 deltaVolume;
+    s32 rampCount;
+    THPReadBuffer readBuffer[THP_READ_BUFFERS];
+    THPTextureSet textureSet;
+    THPAudioBuffer audioBuffer[THP_AUDIO_BUFFERS];
+    s32 audioDecodeIndex;
+    s32 audioOutputIndex;
+    // Host additions: reading stopped on a damaged frame size or layout, the generation queued reads carry (a
+    // completion from before a load stop is ignored), and the file's size and name for the reports.
+    bool readStopped;
+    u32 readGeneration;
+    u32 fileSize;
+    char name[64];
+};
+
+// Prepares the player in an audio mode. Mode 3 chains the mix in front of the buffer-done callback installed now;
+// fails when there is none (no sound kit running) or the player is already initialised.
+bool THPSimpleInit(s32 audioMode);
+void THPSimpleQuit();
+// Opens a movie file; false (one "Error: movie '<path>': ..." line for a refused file) when not initialised,
+// already open, missing or refused by the readers. Sound at a rate other than 32 kHz plays silent.
+bool THPSimpleOpen(const char* pPath);
+// Closes the file: refused while reading or while a movie's sound plays.
+bool THPSimpleClose();
+// Bytes the movie needs: ten frame buffers, three audio buffers when it has sound, the decoder's work area and
+// a block row of scratch. 0 when not open.
+u32 THPSimpleCalcNeedMemory();
+// Carves a block of THPSimpleCalcNeedMemory bytes (32-byte aligned) and takes the planes' texel memories.
+bool THPSimpleSetBuffer(u8* pBuffer, u8* pTexY, u8* pTexU, u8* pTexV);
+// Reads the first frames synchronously (ten when looping, else up to ten) and starts reading.
+bool THPSimplePreLoad(bool loop);
+bool THPSimpleAudioStart();
+bool THPSimpleAudioStop();
+// Stops reading: requests not started are cancelled, the one in flight is serviced to its end and ignored.
+bool THPSimpleLoadStop();
+// Decodes the next frame (see eTHPDecodeResult). When that frame is still being read, services the file system
+// until its read ends, so another reader's requests cannot starve the movie.
+s32 THPSimpleDecode(s32 track);
+bool THPSimpleGetVideoInfo(THPVideoInfo* pInfo);
+
+// Gains 0-127 as 1.15 fixed point: floor(32768 i^2 / 127^2).
+extern const u16 VolumeTable[128];
+// Mixes `pairs` stereo pairs of the movie's sound onto pSrc into pDst (mode 3), or copies pSrc when no movie sound
+// plays; each sum saturates at the 16-bit limits.
+void MixAudio(s16* pDst, const s16* pSrc, u32 pairs);
+
+// Tests: the player's record.
+SimpleControl& THPSimpleControlForTests();

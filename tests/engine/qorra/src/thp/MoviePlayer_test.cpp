@@ -1,0 +1,308 @@
+// The movie player and its front, on movies made by the movie writer on a temporary disc, with the sound kit's
+// recorder as the output (its own blocks are silence, so what the output tap hears is the movie's sound).
+#include "../../../global/src/gl/GraphicsFixture.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/gl/glMemory.h"
+#include "engine/qorra/src/glPlat/glxTexture.h"
+#include "engine/qorra/src/thp/THPSimple.h"
+#include "engine/qorra/src/thp/movie.h"
+#include "platform/ar/AR.h"
+#include "platform/base/PlatformEndian.h"
+#include "platform/dvd/DVD.h"
+#include "platform/snd/sndHost.h"
+#include "tools/movie/MovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+std::vector<s16> s_heard;
+
+void Hear(const s16* pPairs, u32 pairs)
+{
+    s_heard.insert(s_heard.end(), pPairs, pPairs + 2 * pairs);
+}
+
+std::vector<u8> WriteTestMovie(u32 frames, bool sound, f32 toneHz = 1000.0f, u32 width = 32)
+{
+    MovieDesc desc;
+    desc.mWidth = width;
+    desc.mHeight = 16;
+    desc.mfSeconds = f32(frames) / 60.0f;
+    desc.mbBars = true;
+    desc.mQuality = 50;
+    desc.mbSound = sound;
+    desc.mfToneHz = toneHz;
+    std::vector<u8> bytes;
+    std::string error;
+    EXPECT_TRUE(WriteMovie(desc, nullptr, &bytes, &error)) << error;
+    return bytes;
+}
+
+// The offset of frame `index` in a written movie.
+u32 FrameOffset(const std::vector<u8>& movie, u32 index)
+{
+    u32 offset = ReadBE32(&movie[40]);
+    u32 size = ReadBE32(&movie[24]);
+    for (u32 i = 0; i < index; ++i) {
+        const u32 next = ReadBE32(&movie[offset]);
+        offset += size;
+        size = next;
+    }
+    return offset;
+}
+
+class MoviePlayerTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        glxInitTex();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zkmovieXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mRoot = pattern;
+        DVDSetRoot(mRoot.c_str());
+        DVDClearDriveScript();
+        zkInitFileSystem();
+        sndHostStartup({});
+        ASSERT_EQ(0, sndInit(64, 0, 64, 1, 0, 0x400000));
+        s_heard.clear();
+        sndHostSetOutputTap(Hear);
+    }
+    void TearDown() override
+    {
+        MovieStop();
+        sndHostSetOutputTap(nullptr);
+        sndQuit();
+        sndHostShutdown();
+        DVDClearDriveScript();
+        DVDSetRoot("data");
+        zkInitFileSystem();
+        std::filesystem::remove_all(mRoot);
+        GraphicsFixture::TearDown();
+    }
+    void Write(const char* pName, const std::vector<u8>& bytes)
+    {
+        std::ofstream(mRoot / pName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // Plays until MoviePlay says the movie ended (at most `limit` frames); returns the frames played.
+    static u32 PlayToEnd(u32 limit)
+    {
+        u32 played = 0;
+        while (played < limit && MoviePlay())
+            ++played;
+        return played;
+    }
+    static std::vector<s32> ValidFrames()
+    {
+        std::vector<s32> frames;
+        for (const THPReadBuffer& b : THPSimpleControlForTests().readBuffer)
+            if (b.isValid)
+                frames.push_back(b.frameNumber);
+        return frames;
+    }
+
+    std::filesystem::path mRoot;
+};
+
+} // namespace
+
+TEST(VolumeTable, GrowsWithTheSquareOfTheVolume)
+{
+    const u16 first[] = {0, 2, 8, 18, 32};
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(VolumeTable[i], first[i]);
+    EXPECT_EQ(VolumeTable[127], 32768);
+    for (u32 i = 1; i < 128; ++i)
+        EXPECT_EQ(VolumeTable[i], u16(32768ull * i * i / (127 * 127)));
+}
+
+TEST_F(MoviePlayerTest, NeedsTenFramesThreeSoundBuffersAndABlockRow)
+{
+    std::vector<u8> movie = WriteTestMovie(2, true, 1000.0f, 640);
+    WriteBE32(&movie[8], 100000);
+    WriteBE32(&movie[12], 2000);
+    Write("big.thp", movie);
+    ASSERT_TRUE(THPSimpleInit(THP_MODE_NO_SOUND));
+    EXPECT_EQ(THPSimpleCalcNeedMemory(), 0u);
+    ASSERT_TRUE(THPSimpleOpen("big.thp"));
+    EXPECT_EQ(THPSimpleCalcNeedMemory(), 1028096u + 15360u);
+    EXPECT_TRUE(THPSimpleClose());
+    THPSimpleQuit();
+}
+
+TEST_F(MoviePlayerTest, AShortMoviePreloadsItsFramesAndEndsAfterTheLast)
+{
+    Write("five.thp", WriteTestMovie(5, false));
+    ASSERT_TRUE(MovieStart("five.thp", false, false));
+    EXPECT_EQ(ValidFrames(), (std::vector<s32>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(PlayToEnd(100), 5u);
+    EXPECT_TRUE(MovieStop());
+    EXPECT_FALSE(MovieStop());
+
+    // Looping: frames 0-4 twice in the ring, then on round.
+    ASSERT_TRUE(MovieStart("five.thp", false, true));
+    EXPECT_EQ(ValidFrames(), (std::vector<s32>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    std::vector<s32> decoded;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(MoviePlay());
+        decoded.push_back(THPSimpleControlForTests().textureSet.frameNumber);
+    }
+    EXPECT_EQ(decoded, (std::vector<s32>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
+    EXPECT_FALSE(MovieStart("five.thp", false, false)) << "one movie at a time";
+    EXPECT_TRUE(MovieStop());
+}
+
+TEST_F(MoviePlayerTest, FailedStartsLeaveNothingBehind)
+{
+    std::vector<u8> spoiled = WriteTestMovie(3, false);
+    spoiled[0] = 'X';
+    Write("spoiled.thp", spoiled);
+    EXPECT_FALSE(MovieStart("missing.thp", false, false));
+    EXPECT_FALSE(MovieStart("spoiled.thp", false, false));
+    EXPECT_EQ(glx_GetTex(glGetTexture("movie"), false, false), nullptr);
+    EXPECT_FALSE(MovieIsActive());
+
+    // The mix hook goes with a failed open: the kit's own callback is back in place.
+    const AIDCallback kit = AIHostDMACallback();
+    EXPECT_FALSE(MovieStart("spoiled.thp", true, false));
+    EXPECT_EQ(AIHostDMACallback(), kit);
+
+    // Sound wanted with no sound kit running fails the start.
+    sndQuit();
+    Write("sound.thp", WriteTestMovie(3, true));
+    EXPECT_FALSE(MovieStart("sound.thp", true, false));
+    EXPECT_TRUE(MovieStart("sound.thp", false, false));
+}
+
+TEST_F(MoviePlayerTest, DecodeResultsForTracksAndFullSoundBuffers)
+{
+    Write("sound.thp", WriteTestMovie(8, true));
+    ASSERT_TRUE(MovieStart("sound.thp", true, false));
+    EXPECT_EQ(THPSimpleDecode(1), THP_DECODE_NO_TRACK);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_AUDIO_FULL) << "no block has taken the sound yet";
+    EXPECT_TRUE(MovieStop());
+}
+
+TEST_F(MoviePlayerTest, DamagedFramesAndDriveErrorsEndTheMovieWithoutAHang)
+{
+    // Frame 2 says the next frame is larger than the frame buffer: frames 0-2 play, then the movie ends.
+    std::vector<u8> movie = WriteTestMovie(20, false);
+    WriteBE32(&movie[FrameOffset(movie, 2)], ReadBE32(&movie[8]) + 64);
+    Write("next.thp", movie);
+    ASSERT_TRUE(MovieStart("next.thp", false, false));
+    EXPECT_EQ(PlayToEnd(100), 3u);
+    EXPECT_TRUE(MovieStop());
+
+    // Component sizes past the frame: frames 0-3 play.
+    movie = WriteTestMovie(20, false);
+    WriteBE32(&movie[FrameOffset(movie, 4) + 8], 0x7FFFFFF0u);
+    Write("comp.thp", movie);
+    ASSERT_TRUE(MovieStart("comp.thp", false, false));
+    EXPECT_EQ(PlayToEnd(100), 4u);
+    EXPECT_TRUE(MovieStop());
+
+    // The drive fails for good after the preload: the ten frames read play, then the movie ends.
+    Write("twenty.thp", WriteTestMovie(20, false));
+    ASSERT_TRUE(MovieStart("twenty.thp", false, false));
+    DVDScriptDriveStatus(DVD_STATE_FATAL_ERROR, DVD_SCRIPT_FOREVER);
+    const u32 played = PlayToEnd(100);
+    EXPECT_GE(played, 10u);
+    EXPECT_LT(played, 20u);
+    EXPECT_TRUE(MovieStop());
+    DVDClearDriveScript();
+}
+
+TEST_F(MoviePlayerTest, PlaysEveryFrameWhileAnotherFileIsReadEachFrame)
+{
+    Write("long.thp", WriteTestMovie(120, false));
+    Write("other.bin", std::vector<u8>(4096, 7));
+    zkFile* pOther = zkOpen("other.bin");
+    ASSERT_NE(pOther, nullptr);
+    alignas(32) static u8 scratch[4096];
+    ASSERT_TRUE(MovieStart("long.thp", false, false));
+    u32 played = 0;
+    for (; played < 200; ++played) {
+        zkSeek(pOther, 0, 0);
+        zkReadAsync(pOther, scratch, sizeof scratch, nullptr, 0);
+        zkServiceFileSystem(); // the frame's one service step
+        if (!MoviePlay())
+            break;
+    }
+    EXPECT_EQ(played, 120u);
+    EXPECT_TRUE(MovieStop());
+    for (int i = 0; i < 1000 && zkAsyncReadsPending(pOther); ++i)
+        zkServiceFileSystem();
+    zkClose(pOther);
+}
+
+TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
+{
+    Write("tone.thp", WriteTestMovie(10, true, 1000.0f));
+    ASSERT_TRUE(MovieStart("tone.thp", true, false));
+    sndHostAdvance(4);
+    for (s16 v : s_heard)
+        ASSERT_EQ(v, 0) << "nothing before the first decoded frame";
+    s_heard.clear();
+
+    ASSERT_TRUE(MoviePlay());
+    sndHostAdvance(3); // 480 pairs of the first frame's 534
+    // Gain 127 passes the movie's samples exactly: the writer's tone, both sides.
+    ASSERT_EQ(s_heard.size(), 2u * 480);
+    for (u32 i = 0; i < 480; ++i) {
+        const s16 expected = s16(std::lround(8000 * std::sin(2 * std::numbers::pi * 1000.0 * (f64(i) / 32000))));
+        ASSERT_EQ(s_heard[2 * i], expected) << i;
+        ASSERT_EQ(s_heard[2 * i + 1], expected) << i;
+    }
+    EXPECT_TRUE(MovieStop());
+    s_heard.clear();
+    sndHostAdvance(2);
+    for (s16 v : s_heard)
+        ASSERT_EQ(v, 0) << "nothing after the stop";
+}
+
+TEST(MixAudio, RampsTheGainAndSaturatesTheSum)
+{
+    SimpleControl& c = THPSimpleControlForTests();
+    ASSERT_TRUE(THPSimpleInit(THP_MODE_NO_SOUND));
+    // Without the mix mode the function leaves the destination alone.
+    s16 src[4] = {1, 2, 3, 4};
+    s16 dst[4] = {9, 9, 9, 9};
+    MixAudio(dst, src, 2);
+    EXPECT_EQ(dst[0], 9);
+    THPSimpleQuit();
+
+    // Mode 3 by hand (no hook needed to call the mix directly).
+    AIDCallback previous = AIRegisterDMACallback([] {});
+    ASSERT_TRUE(THPSimpleInit(THP_MODE_MIX_SOUND));
+    s16 movie[8] = {32000, -32000, 32000, -32000, 1000, 1000, 1000, 1000};
+    c.open = c.audioState = c.audioExist = true;
+    c.audioBuffer[0] = {movie, movie, 4};
+    c.curVolume = 127.0f;
+    c.targetVolume = 64.0f;
+    c.deltaVolume = -21.0f;
+    c.rampCount = 2;
+    s16 loud[8] = {32000, -32000, 32000, -32000, 0, 0, 0, 0};
+    s16 out[10] = {};
+    MixAudio(out, loud, 4);
+    EXPECT_EQ(out[0], 32767);
+    EXPECT_EQ(out[1], -32768);
+    EXPECT_EQ(out[2], 32767);
+    EXPECT_EQ(out[3], -32768);
+    EXPECT_EQ(out[4], 1000 * VolumeTable[64] >> 15) << "the ramp ended on the target";
+    EXPECT_EQ(c.curVolume, 64.0f);
+    c.open = c.audioState = c.audioExist = false;
+    THPSimpleQuit();
+    AIRegisterDMACallback(previous);
+}
