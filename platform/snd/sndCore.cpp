@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -363,6 +364,14 @@ u32 sndHostChannels()
     return s_core.mOutputMode == SND_OUTPUTMODE_MONO ? 1 : 2;
 }
 
+static sndHostMixTap s_mixTap = nullptr;
+static std::vector<f32> s_tapBlock; // a dropped block, rendered for the tap
+
+void sndHostSetMixTap(sndHostMixTap tap)
+{
+    s_mixTap = tap;
+}
+
 // One block: prepare every voice and stream, let the output mix it, then move time on.
 static void RunBlock(f32* pOut)
 {
@@ -370,8 +379,15 @@ static void RunBlock(f32* pOut)
         return;
     sndVoicesPrepareBlock();
     sndStreamsPrepareBlock();
-    if (s_output != nullptr)
+    if (s_output != nullptr) {
+        if (pOut == nullptr && s_mixTap != nullptr) {
+            s_tapBlock.resize(size_t(SND_BLOCK_FRAMES) * s_output->Channels());
+            pOut = s_tapBlock.data();
+        }
         s_output->Render(pOut);
+        if (s_mixTap != nullptr)
+            s_mixTap(pOut, SND_BLOCK_FRAMES, s_output->Channels());
+    }
     sndVoicesAdvanceBlock();
     ++s_core.mBlocks;
 }

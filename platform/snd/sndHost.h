@@ -51,3 +51,7 @@ u32 sndHostStreamPosition(SND_STREAMID id);
 // Tests: receives each stream's decoded samples of every block (with either output); null removes it.
 using sndHostStreamTap = void (*)(SND_STREAMID id, const s16* pPcm, u32 count);
 void sndHostSetStreamTap(sndHostStreamTap tap);
+// Tests: receives every block the mixer renders, dropped ones included (interleaved floats, `frames` frames of
+// `channels` channels); null removes it. Nothing with the recorder.
+using sndHostMixTap = void (*)(const f32* pFrames, u32 frames, u32 channels);
+void sndHostSetMixTap(sndHostMixTap tap);
