@@ -69,6 +69,9 @@ public:
     static void AudioScriptEventHandler(Event* event, void* param);
     // Calls the script function of one record.
     static void RaiseEvent(AUDIO_EVENT_RECORD record);
+    // The record a cut-scene trigger of this name raises ("Flyby", "PreKickOff", "EnterStadiumHome",
+    // "EnterStadiumAway", in any case); false for another name.
+    static bool LookupNisEvent(const char* name, AUDIO_EVENT_RECORD& out);
     // The function name of a record ("Crowd" + name + "", "Home" or "Away").
     static void FunctionName(AUDIO_EVENT_RECORD record, char (&out)[64]);
 

@@ -104,10 +104,30 @@ TEST_F(AudioScriptEventMgrTest, GameEventsQueueTheirSidesEvents)
     EXPECT_EQ("CrowdSaveAway CrowdShotAway CrowdHitAway CrowdGoalAway", Queued());
 }
 
+TEST(AudioScriptNisEvents, CutSceneTriggersRaiseTheirEventsWhateverTheirCase)
+{
+    struct Case {
+        const char* trigger;
+        const char* function;  // "" for none
+    } cases[] = {{"ENTERSTADIUMHOME", "CrowdIntroHome"}, {"enterstadiumaway", "CrowdIntroAway"},
+                 {"Flyby", "CrowdOpeningFlyby"},        {"PreKickOff", "CrowdPreKickOff"},
+                 {"EnterStadium", ""},                  {"", ""}};
+    for (const Case& c : cases) {
+        AUDIO_EVENT_RECORD record;
+        char name[64] = "";
+        if (AudioScriptEventMgr::LookupNisEvent(c.trigger, record))
+            AudioScriptEventMgr::FunctionName(record, name);
+        EXPECT_STREQ(c.function, name) << c.trigger;
+    }
+    AUDIO_EVENT_RECORD record;
+    EXPECT_FALSE(AudioScriptEventMgr::LookupNisEvent(nullptr, record));
+}
+
 TEST_F(AudioScriptEventMgrTest, ARecordOfAnotherKindQueuesNothing)
 {
     zkCapturePrints prints;
     Post<PassBallData>(GE_GOAL_SCORED);
+    Post<PassBallData>(GE_NIS);
     Dispatch();
     EXPECT_EQ("", Queued());
     EXPECT_NE(std::string::npos, prints.Take().find("Error: GetData() failed! Data types do not match!"));
