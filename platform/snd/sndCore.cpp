@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -437,6 +438,13 @@ u32 sndHostChannels()
     return s_core.mOutputMode == SND_OUTPUTMODE_MONO ? 1 : 2;
 }
 
+static sndHostMixTap s_mixTap = nullptr;
+
+void sndHostSetMixTap(sndHostMixTap tap)
+{
+    s_mixTap = tap;
+}
+
 // One block: prepare every voice and stream, let the output mix it, then move time on.
 static void RunBlock(f32* pOut)
 {
@@ -451,6 +459,8 @@ static void RunBlock(f32* pOut)
     } else if (s_output != nullptr) {
         s_output->Render(s_dma.mpBlock);
     }
+    if (s_mixTap != nullptr && s_output != nullptr)
+        s_mixTap(s_dma.mpBlock, SND_BLOCK_FRAMES, s_output->Channels());
     sndVoicesAdvanceBlock();
     ++s_core.mBlocks;
 }

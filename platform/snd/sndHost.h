@@ -55,3 +55,7 @@ void sndHostSetStreamTap(sndHostStreamTap tap);
 // (with either output; the recorder's own block is silence); null removes it.
 using sndHostOutputTap = void (*)(const s16* pPairs, u32 pairs);
 void sndHostSetOutputTap(sndHostOutputTap tap);
+// Tests: receives every block the mixer renders, dropped ones included (interleaved floats, `frames` frames of
+// `channels` channels); null removes it. Nothing with the recorder.
+using sndHostMixTap = void (*)(const f32* pFrames, u32 frames, u32 channels);
+void sndHostSetMixTap(sndHostMixTap tap);

@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkString.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/GameTweaks.h"
@@ -18,7 +19,10 @@
 #include "global/src/audio/SoundEventScript.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/gevent/GameEventData.h"
+#include "global/src/render/NisPlayer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -43,6 +47,30 @@ bool g_bInited = false;
 f32 g_fLastPostTime = 0.0f;
 
 constexpr f32 kMaxImpactSpeed = 35.0f;
+
+// The cut-scene triggers the crowd reacts to, sorted by the lower-case hash of their names on first use.
+struct NIS_EVENT_LOOKUP {
+    u32 Hash;
+    const char* Name;
+    AUDIO_EVENT_RECORD Event;
+};
+
+const std::array<NIS_EVENT_LOOKUP, 4>& NisEventLookup()
+{
+    static const std::array<NIS_EVENT_LOOKUP, 4> table = [] {
+        std::array<NIS_EVENT_LOOKUP, 4> t = {{
+            {0, "Flyby", AUDIO_EVENT_RECORD::Make(AE_Flyby, AET_Neutral)},
+            {0, "PreKickOff", AUDIO_EVENT_RECORD::Make(AE_PreKickOff, AET_Neutral)},
+            {0, "EnterStadiumHome", AUDIO_EVENT_RECORD::Make(AE_TeamIntro, AET_Home)},
+            {0, "EnterStadiumAway", AUDIO_EVENT_RECORD::Make(AE_TeamIntro, AET_Away)},
+        }};
+        for (NIS_EVENT_LOOKUP& e : t)
+            e.Hash = zkStringLowerHash(e.Name);
+        std::sort(t.begin(), t.end(), [](const NIS_EVENT_LOOKUP& a, const NIS_EVENT_LOOKUP& b) { return a.Hash < b.Hash; });
+        return t;
+    }();
+    return table;
+}
 constexpr f32 kPostGate = 0.2f;
 
 void Queue(AUDIO_EVENT event, AUDIO_EVENT_TEAM team)
@@ -142,7 +170,7 @@ void PollGoodPosition()
     }
 }
 
-void Poll()
+void PollMatch()
 {
     if (g_pGame == nullptr)
         return;
@@ -237,6 +265,12 @@ void AudioScriptEventMgr::Update()
     g_PendingEvents.clear();
 }
 
+void AudioScriptEventMgr::Poll()
+{
+    if (g_bInited)
+        PollMatch();
+}
+
 void AudioScriptEventMgr::Purge()
 {
     zkCallTrace::Record("AudioScriptEventMgr::Purge");
@@ -246,6 +280,20 @@ void AudioScriptEventMgr::Purge()
         g_pEventManager->RemoveEventHandler(g_pHandler);
     g_pHandler = nullptr;
     g_bInited = false;
+}
+
+bool AudioScriptEventMgr::LookupNisEvent(const char* name, AUDIO_EVENT_RECORD& out)
+{
+    if (name == nullptr)
+        return false;
+    const u32 hash = zkStringLowerHash(name);
+    const auto& table = NisEventLookup();
+    const auto it = std::lower_bound(table.begin(), table.end(), hash,
+                                     [](const NIS_EVENT_LOOKUP& e, u32 h) { return e.Hash < h; });
+    if (it == table.end() || it->Hash != hash)
+        return false;
+    out = it->Event;
+    return true;
 }
 
 void AudioScriptEventMgr::FunctionName(AUDIO_EVENT_RECORD record, char (&out)[64])
@@ -355,6 +403,14 @@ void AudioScriptEventMgr::AudioScriptEventHandler(Event* event, void*)
     case 56:
         if (PassBallData* d = Record<PassBallData>(event))
             Queue(event->m_uEventID == 54 ? AE_PerfectPass : AE_PerfectPassEnd, TeamOf(d->pPasser));
+        break;
+    case 71:
+        // The record names its trigger by the offset of the name in the cut-scene's trigger script.
+        if (NISData* d = Record<NISData>(event)) {
+            AUDIO_EVENT_RECORD record;
+            if (LookupNisEvent(NisPlayer::Instance()->TriggerText(d->Type), record))
+                g_PendingEvents.push_back(record);
+        }
         break;
     default:
         break;

@@ -62,10 +62,16 @@ public:
     static void Init();
     // Polls, then raises and empties the queue (emptied unraised with "no_crowd").
     static void Update();
+    // Queues what the match clock, the ball carrier's chances and the time since anything exciting happened call
+    // for (Update's first step).
+    static void Poll();
     static void Purge();
     static void AudioScriptEventHandler(Event* event, void* param);
     // Calls the script function of one record.
     static void RaiseEvent(AUDIO_EVENT_RECORD record);
+    // The record a cut-scene trigger of this name raises ("Flyby", "PreKickOff", "EnterStadiumHome",
+    // "EnterStadiumAway", in any case); false for another name.
+    static bool LookupNisEvent(const char* name, AUDIO_EVENT_RECORD& out);
     // The function name of a record ("Crowd" + name + "", "Home" or "Away").
     static void FunctionName(AUDIO_EVENT_RECORD record, char (&out)[64]);
 

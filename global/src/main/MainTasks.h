@@ -7,6 +7,9 @@ class AudioUpdateTask : public zkTask {
 public:
     void Run(float dt) override;
     const char* GetName() override { return "Audio"; }
+
+    // Wall seconds spent in the task since the last reset (the benchmarks report its share of a match).
+    static double sfSeconds;
 };
 
 class ClockUpdateTask : public zkTask {

@@ -32,26 +32,6 @@ void ReplayChoreo::FlushHighlights()
     zkCallTrace::Record("ReplayChoreo::FlushHighlights");
 }
 
-void NisPlayer::EventHandler(Event*, void*)
-{
-}
-
-NisPlayer* NisPlayer::Instance()
-{
-    static NisPlayer instance;
-    return &instance;
-}
-
-void NisPlayer::Update(float dt)
-{
-    zkCallTrace::Record("NisPlayer::Update", dt);
-}
-
-void NisPlayer::Reset()
-{
-    zkCallTrace::Record("NisPlayer::Reset");
-}
-
 void Presentation::EventHandler(Event* event, void* param)
 {
     if (event == nullptr || event->m_uEventID != GE_GOAL_SCORED)

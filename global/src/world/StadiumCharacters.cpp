@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/SHierarchy.h"
+#include "global/src/audio/CharacterSFX.h"
 #include "global/src/physics/PhysicsPowerup.h"
 
 const zkVector3 Vorgath::gv3VorgathHomePosition = {{{0.0f, 100.0f, -10.0f}}};
@@ -28,6 +29,11 @@ Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInvent
     PlayIdle(*this, clips, kIdleClip);
     SetPosition(gv3VorgathHomePosition);
     mbIsVisible = false;
+}
+
+Vorgath::~Vorgath()
+{
+    delete m_pCharacterSFX;
 }
 
 Snapjaw::Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInventory<cSAnim>* clips)

@@ -14,6 +14,9 @@ class cPoseAccumulator;
 class cPoseNode;
 class cTeam;
 class PhysicsObject;
+namespace Audio {
+class cCharacterSFX;
+}
 
 enum eVorgathState : s32 { VORGATH_STATE_HIDDEN = 0, VORGATH_STATE_ATTACKING = 1 };
 
@@ -51,6 +54,10 @@ public:
     float mfTilt = 0.0f; // the last tilt set
     zkMatrix4 mLastHeadMatrix = {}; // the head joint's untracked matrix of the last drawing
     int mnHeadJointIndex = -1;      // the node of "bip01 head", -1 when the skeleton has none
+    // His sound player, owned; bound to his table on the stadium's floor (AudioLoader). Null until made.
+    Audio::cCharacterSFX* m_pCharacterSFX = nullptr;
+
+    ~Vorgath() override;
 };
 
 // The chained biter.

@@ -1,10 +1,12 @@
 // A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random
 // pad on port 0 without start), in this process from start-up to the end of regulation: its wall time (and the
 // part of it before play starts), how many times faster than real time it runs (the goal: 300, a match in under
-// 0.8 s), and the shares of the match's logic, the characters' updates, physics and the rest of the frame loop.
+// 0.8 s), and the shares of the match's logic, the characters' updates, physics, the audio task (the sound kit's
+// steps, the crowd, the script events and the tracks) and the rest of the frame loop.
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/MainTasks.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
@@ -36,6 +38,7 @@ void BM_WholeMatch(benchmark::State& state)
     double wall = 0.0;    // start-up, loading and the match
     double startup = 0.0; // until play starts
     FixedUpdateTask::StepCosts costs;
+    double audio = 0.0;
     long frames = 0;
     for (auto _ : state) {
         VISetHeadless(true);
@@ -47,6 +50,7 @@ void BM_WholeMatch(benchmark::State& state)
                              {"0_pad_monkey_1/connected", "0"}, {"0_pad_monkey_2/connected", "0"},
                              {"0_pad_monkey_3/connected", "0"}});
         FixedUpdateTask::sStepCosts = {};
+        AudioUpdateTask::sfSeconds = 0.0;
         const auto start = std::chrono::steady_clock::now();
         auto playStart = start;
         MainStart();
@@ -65,6 +69,7 @@ void BM_WholeMatch(benchmark::State& state)
         wall = std::chrono::duration<double>(end - start).count();
         startup = std::chrono::duration<double>(playStart - start).count();
         costs = FixedUpdateTask::sStepCosts;
+        audio = AudioUpdateTask::sfSeconds;
         ShutdownForTests();
         gxHostShutdown();
         Config::Global().Clear();
@@ -76,7 +81,7 @@ void BM_WholeMatch(benchmark::State& state)
     }
     std::error_code ignored;
     std::filesystem::remove_all(cardDir, ignored);
-    const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics;
+    const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics - audio;
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["startup_ms"] = 1000.0 * startup;
     state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
@@ -84,6 +89,7 @@ void BM_WholeMatch(benchmark::State& state)
     state.counters["ai_pct"] = wall > 0.0 ? 100.0 * costs.mfAI / wall : 0.0; // within match logic
     state.counters["characters_pct"] = wall > 0.0 ? 100.0 * costs.mfCharacters / wall : 0.0;
     state.counters["physics_pct"] = wall > 0.0 ? 100.0 * costs.mfPhysics / wall : 0.0;
+    state.counters["audio_pct"] = wall > 0.0 ? 100.0 * audio / wall : 0.0;
     state.counters["rest_pct"] = wall > 0.0 ? 100.0 * rest / wall : 0.0;
 }
 

@@ -370,11 +370,14 @@ bool StartHost(bool window)
 {
     if (sndIsInstalled())
         return false;
-    sndHostDesc desc;
-    desc.mOutput = window ? sndHostOutput::Mixer : sndHostOutput::Recorder;
-    desc.mOpenDevice = window;
-    desc.mPumpOnRetrace = window;
-    sndHostStartup(desc);
+    // A headless run keeps a mixer chosen before it (a test renders the run's sound through it).
+    if (window || sndHostCurrentOutput() != sndHostOutput::Mixer) {
+        sndHostDesc desc;
+        desc.mOutput = window ? sndHostOutput::Mixer : sndHostOutput::Recorder;
+        desc.mOpenDevice = window;
+        desc.mPumpOnRetrace = window;
+        sndHostStartup(desc);
+    }
     s_stepByFrame = !window;
     s_carryFrames = 0.0;
     return true;

@@ -233,7 +233,8 @@ QxAudioStreaming::AudioBufferMgr* GetStreamBufferMgr();
 
 // ---- The PC host --------------------------------------------------------------------------------------------
 // Picks the kit's output before start-up: with a window the mixer plays on the sound device, pumped at each
-// retrace; without one the recorder runs, stepped by the frame loop. Refused (false) while the kit runs.
+// retrace; without one the recorder runs (or a mixer started before, without a device), stepped by the frame
+// loop. Refused (false) while the kit runs.
 bool StartHost(bool window);
 // Moves a frame-stepped kit on by the frame's time, in 5 ms blocks with the remainder carried to the next frame,
 // so a run's sound follows its frames and never the clock. Nothing for a retrace-pumped kit.

@@ -1,7 +1,10 @@
 // A seeded match from the default disc with its sound on the kit's recorder: the crowd's beds, the kick-off whistle
 // and the ball are heard, nothing is reported as an error, and the end of the run gives every sound group back.
+// The same match on the mixer (OpenAL Soft's loopback device, no sound device) renders ten seconds of play that are
+// never silent, over the crowd's bed.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
+#include "global/src/ai/cGame.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
@@ -9,12 +12,15 @@
 #include "global/src/main/main.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
+#include "platform/snd/snd.h"
 #include "platform/snd/sndHost.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -34,6 +40,8 @@ protected:
     void TearDown() override
     {
         ShutdownForTests();
+        sndHostSetMixTap(nullptr);
+        sndHostShutdown();
         Config::Global().Clear();
         gxHostShutdown();
         DVDSetRoot("data");
@@ -78,4 +86,47 @@ TEST_F(MatchSoundTest, AMatchSoundsItsCrowdWhistleAndBallAndGivesItsGroupsBack)
     ShutdownForTests();
     EXPECT_FALSE(Audio::IsInited());
     EXPECT_EQ(0u, PlatAudio::GetNumGroupsOnStack(0) + PlatAudio::GetNumGroupsOnStack(1));
+}
+
+namespace {
+
+// Blocks the mixer rendered since the tap was set, and how many of them were silent.
+u32 s_mixedBlocks = 0, s_silentBlocks = 0;
+
+void CountMixedBlock(const f32* pFrames, u32 frames, u32 channels)
+{
+    f32 peak = 0.0f;
+    for (u32 i = 0; i < frames * channels; ++i)
+        peak = std::max(peak, std::fabs(pFrames[i]));
+    ++s_mixedBlocks;
+    s_silentBlocks += peak < 0.001f ? 1 : 0;
+}
+
+} // namespace
+
+TEST_F(MatchSoundTest, TenSecondsOfPlayOnTheMixerAreNeverSilentOverTheCrowdsBed)
+{
+    sndHostDesc mixer;
+    mixer.mOutput = sndHostOutput::Mixer;
+    ASSERT_TRUE(sndHostStartup(mixer)) << "OpenAL Soft's loopback device";
+    zkCapturePrints prints;
+    SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
+                         {"no_presentation", "true"}, {"seed", "1"}, {"Game Duration", "30"}});
+    MainStart();
+    ASSERT_EQ(sndHostOutput::Mixer, sndHostCurrentOutput()) << "the run keeps the mixer";
+    int frames = 0;
+    for (; frames < 3000 && (g_pGame == nullptr || g_pGame->m_eGameState != cGame::GS_GAMEPLAY); ++frames)
+        MainPass();
+    ASSERT_LT(frames, 3000) << "play starts";
+    s_mixedBlocks = s_silentBlocks = 0;
+    sndHostSetMixTap(CountMixedBlock);
+    for (int i = 0; i < 600; ++i)  // ten seconds of frames
+        MainPass();
+    sndHostSetMixTap(nullptr);
+    EXPECT_GE(s_mixedBlocks, 1900u) << "ten seconds of 5 ms blocks";
+    EXPECT_EQ(0u, s_silentBlocks) << "of " << s_mixedBlocks;
+    EXPECT_GT(CrowdMood::GetCrowdVolume(), 0.0f);
+    EXPECT_NE(SND_ID_ERROR, sndFXCheck(CrowdMood::GetLoopVoice(0))) << "the neutral bed plays";
+    const std::string text = prints.Take();
+    EXPECT_EQ(std::string::npos, text.find("Error: ")) << text;
 }
