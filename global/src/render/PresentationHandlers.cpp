@@ -96,6 +96,11 @@ void Presentation::Update(float dt)
         End();
 }
 
+void Presentation::StopOverlay()
+{
+    zkCallTrace::Record("Presentation::StopOverlay");
+}
+
 void Presentation::End()
 {
     char ended[sizeof(mszCurrent)];

@@ -45,6 +45,8 @@ public:
     void Reset();
     // Plays the running sequence on; it ends when its length has passed.
     void Update(float dt);
+    // Takes the overlay the presentation shows off the screen and forgets it (the overlay manager calls it too).
+    void StopOverlay();
 
     bool mLetterBoxEnabled = false;
     float mDisplayLetterBox = 0.0f; // how far the letterbox bars are shown, 0 to 1
