@@ -12,26 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-void ReplayChoreo::EventHandler(Event*, void*)
-{
-}
-
-ReplayChoreo* ReplayChoreo::Instance()
-{
-    static ReplayChoreo instance;
-    return &instance;
-}
-
-void ReplayChoreo::Reset()
-{
-    zkCallTrace::Record("ReplayChoreo::Reset");
-}
-
-void ReplayChoreo::FlushHighlights()
-{
-    zkCallTrace::Record("ReplayChoreo::FlushHighlights");
-}
-
 void NisPlayer::EventHandler(Event*, void*)
 {
 }

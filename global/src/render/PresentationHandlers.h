@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/render/ReplayChoreo.h"
 
 struct Event;
 
@@ -11,15 +12,6 @@ struct Event;
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
 void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
-
-class ReplayChoreo {
-public:
-    static void EventHandler(Event* event, void* param);
-    static ReplayChoreo* Instance();
-    void Reset();
-    // Forgets the match's highlights kept for the closing replay.
-    void FlushHighlights();
-};
 
 class NisPlayer {
 public:
