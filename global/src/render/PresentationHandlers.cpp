@@ -12,26 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-void NisPlayer::EventHandler(Event*, void*)
-{
-}
-
-NisPlayer* NisPlayer::Instance()
-{
-    static NisPlayer instance;
-    return &instance;
-}
-
-void NisPlayer::Update(float dt)
-{
-    zkCallTrace::Record("NisPlayer::Update", dt);
-}
-
-void NisPlayer::Reset()
-{
-    zkCallTrace::Record("NisPlayer::Reset");
-}
-
 void Presentation::EventHandler(Event* event, void* param)
 {
     if (event == nullptr || event->m_uEventID != GE_GOAL_SCORED)

@@ -1,4 +1,4 @@
-// The replay choreography, the cut-scene player and the match presentation: their game-event handlers
+// The replay choreography and the match presentation: their game-event handlers
 // (registered with every mask bit and their singleton as parameter) and the calls the frame tasks make.
 // (Stand-in: records its calls on the call trace until they land.)
 #pragma once
@@ -12,16 +12,6 @@ struct Event;
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
 void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
-
-class NisPlayer {
-public:
-    static void EventHandler(Event* event, void* param);
-    static NisPlayer* Instance();
-    void Update(float dt);
-    void Reset();
-
-    bool mbAwayTeamWon = false; // set by the match before its closing presentation
-};
 
 // The match presentation. (Stand-in: a sequence is a wait of a settable length; when it ends the match moves on
 // as it would after the real one: "GameBegin" and a goal sequence (started by the goal event, unless the match
