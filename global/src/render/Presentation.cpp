@@ -116,6 +116,9 @@ void Presentation::Reset()
 {
     for (bool& allowed : mIsAllowedToSkip)
         allowed = true;
+    // Nothing of the last game carries over: its waiting entry and its pending save highlight.
+    mQueuedFunction = nullptr;
+    mDelayAfterGreatSave = 0.0f;
     Call("Idle", "");
     NisPlayer::Instance()->Reset();
     ReplayChoreo::Instance()->Reset();

@@ -29,8 +29,8 @@ public:
 
     // Loads the script file (a missing or broken one leaves no entries, reported).
     void LoadScript(const char* path = "art/presentation/presentation.byte_code");
-    // A game begins: every controller may skip, "Idle" runs, the cut-scenes and the replay choreography are
-    // reset and the replay recording is flushed.
+    // A game begins: every controller may skip, the last game's queued entry and pending save are dropped, "Idle"
+    // runs, the cut-scenes and the replay choreography are reset and the replay recording is flushed.
     void Reset();
     // Starts the entry `name` with the cut-scene name filter `filter` ("", "high", "low"; null is ""), or, while
     // another entry than "Idle" runs, puts it in the one queue slot (replacing what waited there). With the

@@ -523,3 +523,20 @@ TEST_F(PresentationTest, AMissingEntryOrABadNativeEndsTheEntryAndTheMatchGoesOn)
     EXPECT_NE(std::string::npos, text.find("Error: script fault"));
     EXPECT_NE(std::string::npos, text.find("Error: the presentation has no entry \"GoalJumbotron\""));
 }
+
+TEST_F(PresentationTest, ANewGameDropsTheLastGamesQueuedEntryAndPendingSave)
+{
+    Record(100);
+    mpP->Call("GameBegin", "");
+    mpP->Call("EndOfGame", "");
+    ASSERT_STREQ("EndOfGame", mpP->mQueuedFunction);
+    if (GoalieSaveData* save = PostGameEvent<GoalieSaveData>(GE_GOALIE_SAVE))
+        save->SetSave(false, 1);
+    g_pEventManager->DispatchEvents();
+
+    mpP->Reset();
+    EXPECT_EQ(nullptr, mpP->mQueuedFunction);
+    Update(1.5f);
+    EXPECT_EQ(0, ReplayChoreo::Instance()->NumHighlights()) << "the last game's save is not kept in this one";
+    EXPECT_EQ("Idle", Current());
+}
