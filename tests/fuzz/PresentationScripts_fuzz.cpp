@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     director->Detach();
     choreo->Detach();
+    choreo->Reset(); // the replay camera leaves the camera stack before the run ends
     director->Call("Idle", "");
     g_pEventManager->DispatchEvents();
     zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_PLAY;
