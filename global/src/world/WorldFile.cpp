@@ -198,6 +198,14 @@ bool World::ReadHelperRecord(const zkChunk& c, const char* what)
     return true;
 }
 
+void World::StartHelperEffects(const char* marker) const
+{
+    char group[256];
+    for (const auto& [hash, helper] : m_helperMap)
+        if (TextAfter(helper->m_szName, marker, group, sizeof(group)))
+            StartPersistentEffect(group, helper->m_worldMatrix.GetTranslation());
+}
+
 void World::CreateHelperObjFromChunk(const zkChunk& c)
 {
     if (c.DataSize() < kWldHelper2RecordSize)

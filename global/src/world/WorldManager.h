@@ -132,6 +132,9 @@ public:
     void AddToHyperSTSDrawables(u32 hash, DrawableObject* object);
     HelperObject* FindHelperObject(u32 hash) const;
     const std::map<u32, std::unique_ptr<HelperObject>>& GetHelpers() const { return m_helperMap; }
+    // For every helper whose name holds `marker`, in ascending hash order: starts the effect group named by the text
+    // after the marker up to its next "_" at the helper's position, tagged as a persistent stadium effect.
+    void StartHelperEffects(const char* marker) const;
     const std::map<u32, std::unique_ptr<LightObject>>& GetLights() const { return m_lightMap; }
     // Adds a light (tests and the world file); lights are numbered again afterwards.
     void AddLight(std::unique_ptr<LightObject> light);

@@ -131,7 +131,7 @@ TEST_F(cGameTest, DifferingScoresEndTheMatchAndTheClosingPresentationFollows)
     }
     EXPECT_NEAR(70, framesToPresentation, 1);
     EXPECT_EQ(1u, zkCallTrace::CountOf("Presentation::Call"));
-    EXPECT_STREQ("EndOfGame", Presentation::Instance()->mszCurrent);
+    EXPECT_STREQ("EndOfGame", Presentation::Instance()->mCurrentFunction);
     EXPECT_EQ(1, NisPlayer::Instance()->mWinnerSide);
     EXPECT_EQ(1, StatsTracker::Instance()->mNumGamesWon[1]) << "the winner is told once";
 }

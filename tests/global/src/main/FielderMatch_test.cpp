@@ -43,10 +43,9 @@ protected:
         CrowdMood::s_bConfigRead = false;
         AudioLoader::s_bStarted = false;
         TransitionTask::ResetStatics();
-        Presentation* p = Presentation::Instance();
-        p->mfGameBeginSeconds = p->mfGoalSeconds = p->mfEndOfGameSeconds = 0.5f;
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
-                             {"no_audio", "true"}, {"Game Duration", "60"}, {"seed", "7"}});
+                             {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "60"},
+                             {"seed", "7"}});
         MainStart();
         // Controller 0 is the scripted pad, from the first frame on.
         mPad.m_nPadNum = 0;
@@ -65,11 +64,7 @@ protected:
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
-        Presentation* p = Presentation::Instance();
-        p->Reset();
-        p->mfGameBeginSeconds = 3.0f;
-        p->mfGoalSeconds = 4.0f;
-        p->mfEndOfGameSeconds = 3.0f;
+        Presentation::Instance()->Reset();
     }
 
     static void Collect(Event* event, void* param)

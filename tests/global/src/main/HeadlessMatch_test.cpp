@@ -25,6 +25,9 @@
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
+#include "global/src/render/PresentationServices.h"
+#include "tests/global/src/main/ShortPresentation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,10 +46,10 @@ protected:
         CrowdMood::s_bConfigRead = false;
         AudioLoader::s_bStarted = false;
         TransitionTask::ResetStatics();
-        Presentation* p = Presentation::Instance();
-        p->mfGameBeginSeconds = p->mfGoalSeconds = p->mfEndOfGameSeconds = 0.5f;
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
-                             {"no_audio", "true"}, {"Game Duration", "30"}, {"seed", "7"}});
+                             {"no_audio", "true"}, {"Game Duration", "30"},
+                             {"seed", "7"}});
+        LoadShortPresentation(mDisc);
         MainStart();
         MainPass();
         ASSERT_NE(nullptr, g_pGame);
@@ -58,11 +61,8 @@ protected:
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
-        Presentation* p = Presentation::Instance();
-        p->Reset();
-        p->mfGameBeginSeconds = 3.0f;
-        p->mfGoalSeconds = 4.0f;
-        p->mfEndOfGameSeconds = 3.0f;
+        Presentation::Instance()->Reset();
+        ResetPresentationServices();
     }
 
     // Runs frames until `done` holds (at most `limit`); the frames it took.
@@ -95,8 +95,8 @@ protected:
 
 TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
 {
-    // The opening presentation, the kick-off reset, 2 s of the post-reset clock, events 9 and 10, play.
-    EXPECT_TRUE(In(cGame::GS_PRE_GAME));
+    // The opening presentation (the test script's ends at the director's first update, in the first frame), the
+    // kick-off reset, 2 s of the post-reset clock, events 9 and 10, play.
     RunUntil([this] { return In(cGame::GS_KICKOFF); });
     ASSERT_TRUE(In(cGame::GS_KICKOFF));
     EXPECT_EQ(g_pTeams[0]->GetCaptain(), g_pBall->m_pOwner) << "the home side kicks off first";
@@ -151,20 +151,22 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     RunUntil([] { return g_pGame->GetGameTime() > g_pGame->m_fGameDuration + 0.5f; }, 100);
     EXPECT_TRUE(In(cGame::GS_OVERTIME)) << "the clock runs on past the duration";
 
-    // The golden goal ends the match; 1.4 s later the closing presentation, whose end posts event 3.
+    // The golden goal ends the match; 1.4 s later the closing presentation is asked for. It waits for the golden
+    // goal's entry, then ends at once and posts event 3.
     Shoot(1.0f);
     RunUntil([this] { return !In(cGame::GS_OVERTIME); }, 100);
     ASSERT_TRUE(In(cGame::GS_END_GAME));
     EXPECT_EQ(2, g_pTeams[0]->m_nScore);
     const float ended = FixedUpdateTask::mSimulationTime;
-    RunUntil([] { return std::strcmp(Presentation::Instance()->mszCurrent, "EndOfGame") == 0; }, 200);
-    EXPECT_NEAR(1.4f, FixedUpdateTask::mSimulationTime - ended, 0.1f);
+    RunUntil([this] { return mEvents.Count(GE_PRESENTATION_ENDED) > 0; }, 200);
+    EXPECT_LE(1.4f - 0.05f, FixedUpdateTask::mSimulationTime - ended);
     EXPECT_EQ(0, NisPlayer::Instance()->mWinnerSide);
-    RunUntil([this] { return mEvents.Count(GE_PRESENTATION_ENDED) > 0; }, 100);
     EXPECT_EQ(1u, mEvents.Count(GE_PRESENTATION_ENDED));
     EXPECT_TRUE(In(cGame::GS_END_GAME));
 
-    // A rematch on the same match object starts from nothing.
+    // A rematch on the same match object starts from nothing (from the post-game menu, where the front end's
+    // game-over flag is up).
+    g_presentationServices.IsGameOver = [] { return true; };
     g_pGame->BeginGame(true, false);
     EXPECT_TRUE(In(cGame::GS_PRE_GAME));
     EXPECT_EQ(0, g_pTeams[0]->m_nScore);

@@ -76,7 +76,8 @@ protected:
             g_pCharacters[i] = mCharacters[i].get();
         }
         mStadium = std::make_unique<BasicStadium>("");
-        mStadium->mpNPCManager = new NPCManager;
+        // Empty: the stadium character templates an earlier test left loaded would otherwise make hazards.
+        mStadium->mpNPCManager = new NPCManager(NPCManager::Empty{});
         for (RenderSnapshot& s : Manager().mSnapshots) {
             s.Initialize();
             s.Invalidate();

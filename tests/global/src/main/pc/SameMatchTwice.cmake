@@ -1,14 +1,15 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
-#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] -P SameMatchTwice.cmake
+#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
 # "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
 # a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a run in which the
 # crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
 # either way. A run whose match ran more than one play tree in a step fails: the match's
 # thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
-# when that match ends with the same digest.
+# when that match ends with the same digest. PRESENTED fails a run whose match ended (GS_END_GAME) without the
+# presentation's closing entry after it.
 if(NOT DEFINED END_STATES)
     set(END_STATES GS_OVERTIME)
 endif()
@@ -30,6 +31,13 @@ foreach(run 1 2)
     endforeach()
     if(kickoff LESS 0 OR play LESS kickoff OR ended LESS 0)
         message(FATAL_ERROR "run ${run}: no GS_KICKOFF, GS_GAMEPLAY and then one of ${END_STATES}\nstderr:\n${err}")
+    endif()
+    if(PRESENTED)
+        string(FIND "${err}" "Match state GS_END_GAME" over)
+        string(FIND "${err}" "Presentation entry EndOfGame" closing)
+        if(over GREATER -1 AND closing LESS over)
+            message(FATAL_ERROR "run ${run}: the match ended without the closing entry\nstderr:\n${err}")
+        endif()
     endif()
     if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)Error: ")
         message(FATAL_ERROR "run ${run}: an \"Error: \" line\nstdout:\n${out}\nstderr:\n${err}")

@@ -1,0 +1,542 @@
+// The presentation director over a small script: the queue slot, what the end of each entry hands on, skips and
+// skippable sections, the pause, the letterbox, the overlays, the goal's celebration and the save's highlight.
+#include "global/src/render/Presentation.h"
+
+#include "engine/global/src/clock/zkClock.h"
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/pad/GlobalPad.h"
+#include "engine/global/src/replay/Replay.h"
+#include "engine/global/src/replay/Replayable.h"
+#include "global/src/ai/cGame.h"
+#include "global/src/ai/cTeam.h"
+#include "global/src/fe/GameSceneManager.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEventDestinations.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/main.h"
+#include "global/src/pad/PadActions.h"
+#include "global/src/render/PresentationServices.h"
+#include "global/src/render/ReplayChoreo.h"
+#include "global/src/render/ReplayManager.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tools/bytecode/ByteCodeAssembler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Natives: 0 BeginSkippable, 1 EndSkippable, 2 WaitForever, 7 PlayCharacterDirection, 26 its wait (2 s of
+// simulation time), 22 StopOverlay.
+constexpr char kScript[] = R"(
+function Idle
+    enter 0
+    native 2
+    leave 0
+    return 0
+function Wait
+    enter 0
+    native 7
+    native 26
+    leave 0
+    return 0
+function GameBegin
+    enter 0
+    call Wait
+    leave 0
+    return 0
+function GoalCaptainCelebration
+    enter 0
+    call Wait
+    native 0
+    call Wait
+    native 1
+    leave 0
+    return 0
+function GoalSidekickCelebration
+    enter 0
+    call Wait
+    leave 0
+    return 0
+function GoalJumbotron
+    enter 0
+    call Wait
+    leave 0
+    return 0
+function EndOfGame
+    enter 0
+    leave 0
+    return 0
+function PlayCupThrophy
+    enter 0
+    leave 0
+    return 0
+function PlayHighlight
+    enter 0
+    native 0
+    call Wait
+    native 1
+    leave 0
+    return 0
+function Broken
+    enter 0
+    native 29
+    leave 0
+    return 0
+)";
+
+// A controller whose skip button is pressed when the test says so.
+class FakePad : public cGlobalPad {
+public:
+    bool IsConnected() override { return true; }
+    bool IsPressed(int, bool) override { return false; }
+    f32 GetPressure(int, bool) override { return 0.0f; }
+    f32 GetPressureDerivative(int, bool) override { return 0.0f; }
+    bool PlatJustPressed(int button, bool) override { return mbSkip && button == PAD_SKIP_PRESENTATION; }
+    bool PlatJustReleased(int, bool) override { return false; }
+    f32 GetButtonStateTime(int, bool) override { return 0.0f; }
+    f32 AnalogLeftX() override { return 0.0f; }
+    f32 AnalogLeftY() override { return 0.0f; }
+    f32 AnalogRightX() override { return 0.0f; }
+    f32 AnalogRightY() override { return 0.0f; }
+    bool RumbleActive() override { return false; }
+    void StartRumble(float, float, float) override {}
+    void StopRumble() override {}
+    bool mbSkip = false;
+};
+
+struct Step {
+    s32 mStep = 0;
+    template <typename Frame>
+    void Replay(Frame& f)
+    {
+        Replayable<0>(f, mStep);
+    }
+};
+
+// What the overlay services were told.
+struct Overlays {
+    std::vector<std::pair<s32, bool>> visible;
+    std::vector<s32> numbers;
+    static Overlays* s_pThis;
+};
+Overlays* Overlays::s_pThis = nullptr;
+
+class PresentationTest : public GraphicsFixture {
+protected:
+    void SetUp() override
+    {
+        GraphicsFixture::SetUp();
+        zkTaskManager::Startup(GAMESTATE_PLAY);
+        EventManager::SetSetupDestArray(SetupGameEventDestinations);
+        EventManager::Create(128, 64);
+        CreateGame();
+        g_pGame->m_fGameDuration = 60.0f;
+        mpP = Presentation::Instance();
+        g_pEventManager->AddEventHandler(Presentation::EventHandler, mpP, 0xFFFFFFFFu);
+        g_pEventManager->AddEventHandler(Collect, &mIds, 0xFFFFFFFFu);
+        ByteCodeImage image;
+        std::string error;
+        ASSERT_TRUE(AssembleByteCode(kScript, image, error)) << error;
+        mDisc.Write("art/presentation/presentation.byte_code", WriteByteCode(image));
+        mpP->LoadScript();
+        ReplayManager::Instance()->Initialize();
+        mpP->Reset();
+        ReplayChoreo::Instance()->FlushHighlights();
+        for (int c = 0; c < 4; ++c) {
+            mSavedPads[c] = cPadManager::m_aPads[c];
+            cPadManager::m_aPads[c] = &mPads[c];
+        }
+        Overlays::s_pThis = &mOverlays;
+        g_presentationServices.SetOverlayVisible = [](s32 scene, bool visible, bool) {
+            Overlays::s_pThis->visible.emplace_back(scene, visible);
+        };
+        g_presentationServices.SetHighlightNumber = [](s32 n) { Overlays::s_pThis->numbers.push_back(n); };
+        FixedUpdateTask::mSimulationTime = 100.0f;
+    }
+    void TearDown() override
+    {
+        mpP->StopOverlay();
+        mpP->mLetterBoxEnabled = false;
+        mpP->mDisplayLetterBox = 0.0f;
+        mpP->mDelayAfterGreatSave = 0.0f;
+        mpP->Reset();
+        mpP->LoadScript("no/such/script");
+        ResetPresentationServices();
+        for (int c = 0; c < 4; ++c)
+            cPadManager::m_aPads[c] = mSavedPads[c];
+        ReplayManager::Instance()->Uninitialize();
+        RenderSnapshot::sNumExplodableVisibilityRecords = -1; // set by the flushes' grabs
+        RenderSnapshot::sReplayNets = {};
+        ReplayManager::Instance()->mCurrent = &ReplayManager::Instance()->mSnapshots[0];
+        ReplayManager::Instance()->mPrevious = &ReplayManager::Instance()->mSnapshots[1];
+        DestroyGame();
+        EventManager::Destroy();
+        zkTaskManager::Shutdown();
+        GraphicsFixture::TearDown();
+    }
+    static void Collect(Event* event, void* param)
+    {
+        static_cast<std::vector<u32>*>(param)->push_back(event->m_uEventID);
+    }
+    size_t Posted(u32 id)
+    {
+        g_pEventManager->DispatchEvents();
+        return static_cast<size_t>(std::count(mIds.begin(), mIds.end(), id));
+    }
+    void Goal(u8 side = 0, u8 points = 1)
+    {
+        if (GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED)) {
+            goal->uTeamIndex = side;
+            goal->uNumGoalsScored = points;
+        }
+        g_pEventManager->DispatchEvents();
+    }
+    // One frame of the director.
+    void Update(f32 dt)
+    {
+        gl_ViewReset();
+        mpP->Update(dt);
+    }
+    // The 2 s wait of the running entry passes.
+    void PassWait()
+    {
+        FixedUpdateTask::mSimulationTime += 2.5f;
+        Update(0.02f);
+    }
+    static void SetState(u32 state)
+    {
+        zkTaskManager::m_pInstance->m_CurrState = state;
+        zkTaskManager::m_pInstance->m_PendingState = state;
+    }
+    static Replay* Recording() { return ReplayManager::Instance()->mReplay; }
+    static void Record(int steps)
+    {
+        for (int i = 0; i < steps; ++i) {
+            Step s{i};
+            Recording()->Record(Recording()->EndTime() + 0.1f, s, 0);
+        }
+    }
+    static u32 Pending() { return zkTaskManager::m_pInstance->m_PendingState; }
+    std::string Current() const { return mpP->mCurrentFunction; }
+
+    GlTestDisc mDisc;
+    Presentation* mpP = nullptr;
+    std::vector<u32> mIds;
+    FakePad mPads[4];
+    cGlobalPad* mSavedPads[4] = {};
+    Overlays mOverlays;
+};
+
+} // namespace
+
+TEST_F(PresentationTest, AnEntryDuringAnotherWaitsInTheOneQueueSlotAndALaterOneReplacesIt)
+{
+    g_pGame->InitGameState(cGame::GS_PRE_GAME);
+    mpP->Call("GameBegin", nullptr);
+    EXPECT_EQ("GameBegin", Current());
+    Goal();
+    ASSERT_NE(nullptr, mpP->mQueuedFunction);
+    EXPECT_EQ(0, std::string(mpP->mQueuedFunction).rfind("Goal", 0)) << "the goal's entry waits";
+    mpP->Call("PlayCupThrophy", "");
+    EXPECT_STREQ("PlayCupThrophy", mpP->mQueuedFunction) << "a later request replaces it";
+    EXPECT_EQ("GameBegin", Current());
+
+    Update(0.02f);
+    EXPECT_EQ("GameBegin", Current());
+    PassWait();
+    EXPECT_EQ(cGame::GS_PRE_GAME, g_pGame->m_eGameState) << "the queued entry hands the match on";
+    EXPECT_EQ(nullptr, mpP->mQueuedFunction);
+    EXPECT_EQ("PlayCupThrophy", Current()) << "the queued entry starts as the first ends";
+    Update(0.02f);
+    EXPECT_EQ(1u, Posted(GE_PRESENTATION_ENDED));
+    EXPECT_EQ("Idle", Current());
+}
+
+TEST_F(PresentationTest, TheEndOfEachEntryHandsTheMatchOn)
+{
+    const struct {
+        const char* entry;
+        cGame::eGameState before, after;
+        u32 state;
+        size_t ended;
+    } cases[] = {
+        {"GameBegin", cGame::GS_PRE_GAME, cGame::GS_KICKOFF, GAMESTATE_PLAY, 0},
+        {"GoalJumbotron", cGame::GS_POST_GOAL, cGame::GS_KICKOFF, GAMESTATE_PLAY, 0},
+        {"GoalSidekickCelebration", cGame::GS_END_GAME, cGame::GS_END_GAME, GAMESTATE_PLAY, 0},
+        {"EndOfGame", cGame::GS_END_GAME, cGame::GS_END_GAME, GAMESTATE_INGAME_MENU, 1},
+        {"PlayCupThrophy", cGame::GS_END_GAME, cGame::GS_END_GAME, GAMESTATE_INGAME_MENU, 1},
+    };
+    for (const auto& c : cases) {
+        mIds.clear();
+        SetState(GAMESTATE_CUTSCENE);
+        g_pGame->InitGameState(c.before);
+        mpP->Call(c.entry, "");
+        Update(0.02f);
+        PassWait();
+        EXPECT_EQ(c.after, g_pGame->m_eGameState) << c.entry;
+        EXPECT_EQ(c.state, Pending()) << c.entry;
+        EXPECT_EQ(c.ended, Posted(GE_PRESENTATION_ENDED)) << c.entry;
+        EXPECT_EQ("Idle", Current()) << c.entry;
+    }
+}
+
+TEST_F(PresentationTest, WithoutPresentationEntriesEndAtOnceAndAGoalGoesStraightToKickOff)
+{
+    Config::Global().Set("no_presentation", true);
+    g_pGame->InitGameState(cGame::GS_PRE_GAME);
+    mpP->Call("GameBegin", "");
+    EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
+    EXPECT_EQ("Idle", Current());
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    Goal();
+    EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
+    EXPECT_EQ("Idle", Current());
+    mpP->Call("EndOfGame", "");
+    EXPECT_EQ(1u, Posted(GE_PRESENTATION_ENDED));
+    EXPECT_EQ(static_cast<u32>(GAMESTATE_INGAME_MENU), Pending());
+}
+
+TEST_F(PresentationTest, TheCelebrationIsHighForOvertimeATieBrokenOrLevelScoresAndOtherwiseDrawn)
+{
+    const struct {
+        int own, other; // scores after the goal
+        bool overtime;
+        bool drawn;     // the filter comes from the draws
+    } cases[] = {{1, 0, false, false}, {2, 0, false, true}, {3, 1, true, false}, {2, 2, false, false},
+                 {3, 1, false, true}};
+    const u32 saved = zkDefaultSeed;
+    for (u32 seed : {1u, 7u, 12345u, 99u}) {
+        for (const auto& c : cases) {
+            mpP->Reset();
+            g_pGame->InitGameState(cGame::GS_POST_GOAL);
+            g_pTeams[0]->m_nScore = c.own;
+            g_pTeams[1]->m_nScore = c.other;
+            g_pGame->m_pGameClock->m_fTimer = c.overtime ? 61.0f : 10.0f;
+            zkDefaultSeed = seed;
+            u32 copy = seed;
+            std::string filter = "high";
+            std::string entry = "GoalCaptainCelebration";
+            if (c.drawn && zkRandom(100, &copy) < 80)
+                filter = "low";
+            if (filter == "low" && zkRandom(100, &copy) < 20) {
+                entry = "GoalJumbotron";
+                if (zkRandom(100, &copy) < 50)
+                    filter = "high";
+            }
+            Goal(0, 1);
+            EXPECT_EQ(entry, Current()) << seed << " " << c.own << "-" << c.other;
+            EXPECT_EQ(copy, zkDefaultSeed) << "the draws in their order, no more";
+        }
+    }
+    zkDefaultSeed = saved;
+}
+
+TEST_F(PresentationTest, ASkipOutsideASectionOnlyLatchesAndTakesEffectWhenTheNextOpens)
+{
+    SetState(GAMESTATE_CUTSCENE);
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    mpP->Call("GoalCaptainCelebration", "");
+    Update(0.02f);
+    mPads[1].mbSkip = true;
+    Update(0.02f);
+    mPads[1].mbSkip = false;
+    EXPECT_TRUE(mpP->mSkipPressed);
+    EXPECT_FALSE(mpP->mByPassing);
+    EXPECT_EQ(0u, Posted(GE_PRESENTATION_SKIPPED));
+
+    PassWait(); // the section opens
+    EXPECT_TRUE(mpP->mByPassing);
+    EXPECT_EQ(1u, Posted(GE_PRESENTATION_SKIPPED));
+    Update(0.02f);
+    EXPECT_EQ("Idle", Current()) << "the section's wait is passed over";
+    EXPECT_TRUE(mpP->mByPassWasSkipped);
+}
+
+TEST_F(PresentationTest, OnlyAControllerWithTheRightSkipsExceptInTheHighlights)
+{
+    SetState(GAMESTATE_REPLAY_PRESENTATION);
+    for (bool& allowed : mpP->mIsAllowedToSkip)
+        allowed = false;
+    mpP->mIsAllowedToSkip[3] = true;
+    mpP->Call("GoalSidekickCelebration", "");
+    mPads[0].mbSkip = true;
+    Update(0.02f);
+    EXPECT_FALSE(mpP->mSkipPressed) << "controller 0 has no right";
+    mPads[0].mbSkip = false;
+    mPads[3].mbSkip = true;
+    Update(0.02f);
+    EXPECT_TRUE(mpP->mSkipPressed);
+    SetState(GAMESTATE_PLAY);
+    Update(0.02f);
+    EXPECT_FALSE(mpP->mSkipPressed) << "cleared outside the replay and cut-scene states";
+    mPads[3].mbSkip = false;
+
+    mpP->Reset();
+    for (bool& allowed : mpP->mIsAllowedToSkip)
+        allowed = false;
+    SetState(GAMESTATE_REPLAY_PRESENTATION);
+    mpP->Call("PlayHighlight", "");
+    Update(0.02f);
+    mPads[0].mbSkip = true;
+    Update(0.02f);
+    EXPECT_TRUE(mpP->mByPassing) << "any controller skips the highlights";
+}
+
+TEST_F(PresentationTest, TheHighlightReelLoopsUntilSkipped)
+{
+    SetState(GAMESTATE_REPLAY_PRESENTATION);
+    g_pGame->InitGameState(cGame::GS_END_GAME);
+    mpP->Call("PlayHighlight", "");
+    Update(0.02f);
+    PassWait();
+    EXPECT_EQ("PlayHighlight", Current()) << "the reel starts again";
+    EXPECT_EQ(0u, Posted(GE_PRESENTATION_ENDED));
+
+    mPads[2].mbSkip = true;
+    Update(0.02f);
+    mPads[2].mbSkip = false;
+    Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+    EXPECT_EQ(1u, Posted(GE_PRESENTATION_ENDED));
+    EXPECT_EQ(static_cast<u32>(GAMESTATE_INGAME_MENU), Pending());
+}
+
+TEST_F(PresentationTest, WhilePausedTheScriptStopsButTheLetterBoxAndOverlaysRun)
+{
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    mpP->Call("GoalSidekickCelebration", "");
+    Update(0.02f);
+    mpP->StartOverlay("goal", 0.1f, 1.0f);
+    mpP->mLetterBoxEnabled = true;
+    SetState(GAMESTATE_INGAME_MENU);
+    FixedUpdateTask::mSimulationTime += 2.5f;
+    Update(0.2f);
+    EXPECT_EQ("GoalSidekickCelebration", Current()) << "the script does not run";
+    EXPECT_FLOAT_EQ(0.05f, mpP->mDisplayLetterBox);
+    EXPECT_TRUE(mpP->mOverlayDisplayed);
+
+    // The post-game menu is not a pause.
+    g_presentationServices.IsGameOver = [] { return true; };
+    Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+}
+
+TEST_F(PresentationTest, TheLetterBoxMovesAFixedStepAFrameWithinItsRange)
+{
+    mpP->mLetterBoxEnabled = true;
+    const f32 steps[] = {0.05f, 0.10f, 0.15f};
+    for (f32 expected : steps) {
+        Update(0.5f); // the step does not depend on the frame time
+        EXPECT_NEAR(expected, mpP->mDisplayLetterBox, 1e-5f);
+    }
+    for (int i = 0; i < 30; ++i)
+        Update(0.02f);
+    EXPECT_FLOAT_EQ(1.0f, mpP->mDisplayLetterBox);
+    mpP->mLetterBoxEnabled = false;
+    for (int i = 0; i < 30; ++i)
+        Update(0.02f);
+    EXPECT_FLOAT_EQ(0.0f, mpP->mDisplayLetterBox);
+}
+
+TEST_F(PresentationTest, AnOverlayShowsAfterItsDelayForItsLengthAndForeverAtMinusFifteen)
+{
+    mpP->StartOverlay("goal", 0.5f, 1.0f);
+    Update(0.4f);
+    EXPECT_TRUE(mOverlays.visible.empty());
+    Update(0.2f);
+    ASSERT_EQ(1u, mOverlays.visible.size());
+    EXPECT_EQ(std::make_pair(static_cast<s32>(OVERLAY_GOAL), true), mOverlays.visible[0]);
+    Update(0.9f);
+    EXPECT_EQ(1u, mOverlays.visible.size());
+    Update(0.2f);
+    ASSERT_EQ(2u, mOverlays.visible.size());
+    EXPECT_FALSE(mOverlays.visible[1].second);
+    EXPECT_EQ(Presentation::kNoOverlay, mpP->mOverlayToDisplay);
+
+    mpP->StartOverlay("end", 0.0f, Presentation::kOverlayUntilStopped);
+    for (int i = 0; i < 100; ++i)
+        Update(0.5f);
+    EXPECT_TRUE(mpP->mOverlayDisplayed) << "until stopped";
+    mpP->StopOverlay();
+    EXPECT_FALSE(mOverlays.visible.back().second);
+
+    mpP->StartOverlay("scoreboard", 0.0f, 1.0f);
+    EXPECT_EQ(Presentation::kNoOverlay, mpP->mOverlayToDisplay) << "an unknown name schedules nothing";
+}
+
+TEST_F(PresentationTest, TheHighlightOverlayCountsDown)
+{
+    for (int reel = 0; reel < 3; ++reel) {
+        Record(50);
+        Recording()->LockReel(2.0f, HIGHLIGHT_QUALITY_GOAL);
+    }
+    ASSERT_EQ(3, ReplayChoreo::Instance()->NumHighlights());
+    for (int index = 0; index < 3; ++index) {
+        ReplayChoreo::Instance()->mHighlightIndex = index;
+        mpP->StartOverlay("highlight", 0.5f, 30.0f);
+    }
+    EXPECT_EQ((std::vector<s32>{2, 1, 0}), mOverlays.numbers);
+    ReplayChoreo::Instance()->mHighlightIndex = 0;
+}
+
+TEST_F(PresentationTest, ASaveBecomesAHighlightASecondLaterButNotAShootToScoreSave)
+{
+    Record(100);
+    const struct {
+        bool sts;
+        int highlights;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        if (GoalieSaveData* save = PostGameEvent<GoalieSaveData>(GE_GOALIE_SAVE))
+            save->SetSave(c.sts, 1);
+        g_pEventManager->DispatchEvents();
+        Update(0.9f);
+        EXPECT_EQ(0, ReplayChoreo::Instance()->NumHighlights());
+        Update(0.2f);
+        EXPECT_EQ(c.highlights, ReplayChoreo::Instance()->NumHighlights()) << c.sts;
+    }
+}
+
+TEST_F(PresentationTest, AMissingEntryOrABadNativeEndsTheEntryAndTheMatchGoesOn)
+{
+    zkCapturePrints prints;
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    mpP->Call("Broken", "");
+    Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+    mpP->LoadScript("no/such/script");
+    mpP->Call("GoalJumbotron", "");
+    Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+    EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
+    const std::string text = prints.Take();
+    EXPECT_NE(std::string::npos, text.find("Error: script fault"));
+    EXPECT_NE(std::string::npos, text.find("Error: the presentation has no entry \"GoalJumbotron\""));
+}
+
+TEST_F(PresentationTest, ANewGameDropsTheLastGamesQueuedEntryAndPendingSave)
+{
+    Record(100);
+    mpP->Call("GameBegin", "");
+    mpP->Call("EndOfGame", "");
+    ASSERT_STREQ("EndOfGame", mpP->mQueuedFunction);
+    if (GoalieSaveData* save = PostGameEvent<GoalieSaveData>(GE_GOALIE_SAVE))
+        save->SetSave(false, 1);
+    g_pEventManager->DispatchEvents();
+
+    mpP->Reset();
+    EXPECT_EQ(nullptr, mpP->mQueuedFunction);
+    Update(1.5f);
+    EXPECT_EQ(0, ReplayChoreo::Instance()->NumHighlights()) << "the last game's save is not kept in this one";
+    EXPECT_EQ("Idle", Current());
+}
