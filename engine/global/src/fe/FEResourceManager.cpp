@@ -259,8 +259,9 @@ void FEResourceManager::GiveUp(FEResourceHandle* handle)
 {
     const FEScene* scene = m_pCurrentContext != nullptr ? m_pCurrentContext->m_pFESceneContext : nullptr;
     if (handle->type == FERT_TEXTURE) {
+        const char* owner = scene != nullptr ? scene->GetFilename() : "";
         zkPrintf("Error: texture 0x%08x of %s not found\n", handle->m_hashID,
-                 scene != nullptr ? scene->GetFilename() : "the front end");
+                 owner[0] != 0 ? owner : "a front-end scene");
         static_cast<FETextureResource*>(handle)->m_glTextureHandle = 0;
     }
     handle->m_bValid = true;

@@ -2,6 +2,7 @@
 // images without their texture, components, the quad's corners, texture coordinates and states, and nesting
 // deeper than the transform stack.
 #include "FEPackageFixtures.h"
+#include "FontFixtures.h"
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FERender.h"
@@ -177,4 +178,27 @@ TEST_F(FERenderTest, NestingBeyondSixteenLevelsIsLeftOutAndReportedOnce)
     // The stack is balanced: the next scene starts from the top.
     FERender::RenderScene(scene.get());
     EXPECT_EQ(1.0f, PacketMatrix(*ViewPackets(GLV_Debug)[32]).m41);
+}
+
+TEST_F(FERenderTest, TextsAreDrawnInTheSceneViewAndACutTextIsReportedOnce)
+{
+    auto scene = Scene("text Body font=test box=20,400\npresentation P\n  slide S start=0 duration=1\n"
+                       "    text Long lib=Body pos=30,0,0 colour=255,255,255,128\n");
+    const auto font = ParseFont(MonoDescription());
+    ASSERT_NE(nullptr, font);
+    TLTextInstance* text = static_cast<TLTextInstance*>(scene->m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
+    FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
+    resource->m_pFontReference = font.get();
+    resource->m_bValid = true;
+    text->SetString(u"a a a a a a a a a a a a a a a a a a a a"); // a row each: more than 16
+    zkCapturePrints prints;
+    FERender::RenderScene(scene.get());
+    const size_t drawn = ViewPackets(GLV_Debug).size();
+    FERender::RenderScene(scene.get());
+    const std::string report = prints.Take();
+    ASSERT_GT(drawn, 0u);
+    EXPECT_EQ(1, zkCapturePrints::Count(report, "Error: art/fe/render.fen: text Long needs more than 16 rows")) << report;
+    EXPECT_EQ(nullptr, text->m_DrawInfo.pMatrix); // the matrix lived for the draw only
+    const glModelPacket& first = *ViewPackets(GLV_Debug)[0];
+    EXPECT_TRUE(Same(Expected(1, 1, 1, 128.0f / 255.0f), PacketColour(first, 0))); // the instance's colour
 }
