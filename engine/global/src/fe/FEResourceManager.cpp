@@ -69,6 +69,30 @@ void FEResourceManager::OpenContext(FESceneResource* handle)
     handle->m_glResourceMarker = glResourceMark();
     handle->m_bValid = true;
     m_pCurrentContext = handle;
+    m_openContexts.AddEnd(handle);
+}
+
+void FEResourceManager::ReleaseContext(FESceneResource* handle)
+{
+    auto* e = m_openContexts.GetStart();
+    while (e != nullptr && e->entry != handle)
+        e = e == m_openContexts.m_Head ? nullptr : e->next;
+    if (e == nullptr)
+        return; // never opened, or already released with an older one
+    glResourceRelease(handle->m_glResourceMarker);
+    // Releasing a mark frees everything above it: the contexts opened later are gone with it, and releasing
+    // their marks afterwards would free whatever has been loaded at those levels since.
+    for (;;) {
+        auto* next = e == m_openContexts.m_Head ? nullptr : e->next;
+        if (e->entry != handle)
+            e->entry->m_bValid = false;
+        if (e->entry == m_pCurrentContext)
+            m_pCurrentContext = nullptr;
+        m_openContexts.Remove(e);
+        if (next == nullptr)
+            break;
+        e = next;
+    }
 }
 
 void FEResourceManager::SceneContextComplete()
@@ -142,9 +166,7 @@ void FEResourceManager::UnloadPermanentResourceBundle()
     }
     m_permanentTextures.Clear();
     if (m_pPermanentContext != nullptr) {
-        glResourceRelease(m_pPermanentContext->m_glResourceMarker);
-        if (m_pCurrentContext == m_pPermanentContext)
-            m_pCurrentContext = nullptr;
+        ReleaseContext(m_pPermanentContext);
         DeleteObject(m_pPermanentContext);
         m_pPermanentContext = nullptr;
     }
@@ -331,11 +353,7 @@ void FEResourceManager::UnloadResource(FEResourceHandle* handle)
         break;
     }
     case FERT_SCENE: {
-        FESceneResource* scene = static_cast<FESceneResource*>(handle);
-        if (scene->m_bValid)
-            glResourceRelease(scene->m_glResourceMarker);
-        if (scene == m_pCurrentContext)
-            m_pCurrentContext = nullptr;
+        ReleaseContext(static_cast<FESceneResource*>(handle));
         break;
     }
     default: break;

@@ -63,6 +63,8 @@ private:
     using Tree = zkAVLTreeSlotPool<u32, FETextureResource*>;
 
     void OpenContext(FESceneResource* handle);
+    // Releases the context's mark (when it is open) and, with it, every context opened after it.
+    void ReleaseContext(FESceneResource* handle);
     void SceneContextComplete();
     // Serves the head handle; false when the frame must stop.
     bool Serve(FEResourceHandle* handle);
@@ -81,6 +83,7 @@ private:
     Tree m_loaded{256, 256};
     // The permanent bundle's texture handles, owned (a zkDLListSlotPool does not own pointer values).
     zkDLListSlotPool<FETextureResource*> m_permanentTextures{64, 64};
+    zkDLListSlotPool<FESceneResource*> m_openContexts{16, 16}; // in the order their marks were taken
     FEResourceHandle* m_pCurrent = nullptr;          // the head handle being served
     FESceneResource* m_pCurrentContext = nullptr;    // the scene collecting textures now
     FESceneResource* m_pPermanentContext = nullptr;  // owned

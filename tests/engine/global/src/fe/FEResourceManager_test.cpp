@@ -249,3 +249,29 @@ TEST_F(FEResourceManagerTest, TexturesLeftAtDestructionAreReported)
         << report;
     EXPECT_NE(std::string::npos, report.find(line)) << report;
 }
+
+TEST_F(FEResourceManagerTest, PoppingAnOlderSceneFirstTakesTheNewerOnesContextWithIt)
+{
+    mpManager->LoadPermanentResourceBundle("art/fe/perm.Dmn");
+    ASSERT_TRUE(mpManager->OpenOnDemandResourceBundle("art/fe/demand.Dmn"));
+    FEScene* older = Load("demand");
+    FEScene* newer = Load("three");
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        zkServiceFileSystem();
+    }
+    ASSERT_TRUE(older->m_bValid && newer->m_bValid);
+    zkCapturePrints prints;
+    Pop(older); // its mark lies below the newer scene's
+    EXPECT_FALSE(newer->m_feSceneResourceHandle.m_bValid);
+    FEScene* again = Load("demand");
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        zkServiceFileSystem();
+    }
+    ASSERT_TRUE(again->m_bValid);
+    Pop(newer); // its context went with the older one: releasing it now would free the new scene's texture
+    EXPECT_TRUE(glTextureLoad(Hash("tex_d")));
+    EXPECT_TRUE(glTextureLoad(Hash("tex_a")));
+    EXPECT_EQ(std::string::npos, prints.Take().find("Error"));
+}
