@@ -115,7 +115,7 @@ bool ReadNetpbm(const std::string& path, u32 width, u32 height, std::vector<u8>*
     return true;
 }
 
-bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GltWriter* pWriter, std::string* pError)
+bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GlNamedTexture* pOut, std::string* pError)
 {
     if (w.size() < 5) {
         *pError = "expected NAME FORMAT WIDTH HEIGHT and a source";
@@ -208,7 +208,8 @@ bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GltW
     }
     if (!EncodeTexels(t.m_format, width, height, t.m_levels, rgba, &t.m_texels, &t.m_palette, pError))
         return false;
-    pWriter->Add(w[0], BuildTextureRecord(t));
+    pOut->mName = w[0];
+    pOut->mRecord = BuildTextureRecord(t);
     return true;
 }
 
@@ -254,12 +255,12 @@ std::vector<GlgChunk> SkinWholeOnBone(const GlgPacket& packet, std::string bone)
 
 } // namespace
 
-bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError)
+bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* pOut, std::string* pError)
 {
     std::string text;
     if (!ReadInputFile(path, text, *pError))
         return false;
-    GltWriter writer;
+    pOut->clear();
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -267,11 +268,24 @@ bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pO
         if (w.empty())
             continue;
         std::string why;
-        if (!TextureLine(w, DirOf(path), &writer, &why)) {
+        GlNamedTexture texture;
+        if (!TextureLine(w, DirOf(path), &texture, &why)) {
             *pError = path + ":" + std::to_string(number) + ": " + why;
             return false;
         }
+        pOut->push_back(std::move(texture));
     }
+    return true;
+}
+
+bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError)
+{
+    std::vector<GlNamedTexture> textures;
+    if (!ReadTextureManifest(path, &textures, pError))
+        return false;
+    GltWriter writer;
+    for (const GlNamedTexture& t : textures)
+        writer.Add(t.mName, t.mRecord);
     *pOut = writer.Build();
     return true;
 }

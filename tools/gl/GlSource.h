@@ -18,6 +18,14 @@
 // False with "file:line: reason" in *pError on the first bad line.
 bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError);
 
+// One texture of a manifest: its name as written and its texture record (BuildTextureRecord).
+struct GlNamedTexture {
+    std::string mName;
+    std::vector<u8> mRecord;
+};
+// The textures of a manifest in line order; the same errors as above.
+bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* pOut, std::string* pError);
+
 // Model source lines:
 //   model NAME                     a new model named by the name's hash
 //   packet                         a new packet of the current model

@@ -2,8 +2,10 @@
 #include "global/src/fe/FrontEnd.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/fe/FEInput.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/pad/PadActions.h"
 
 eFEState FrontEnd::m_feStateCurrent = eFE_START_SCREEN;
 FELoader TheFELoader;
@@ -40,6 +42,9 @@ bool FELoader::StartLoad(LoadingManager*)
 void EnableAutoPressed()
 {
     zkCallTrace::Record("EnableAutoPressed");
+    // The menus' cursor repeat on the four directions (until the front-end state machine sets it per screen).
+    for (s32 action : {PAD_DPAD_LEFT, PAD_DPAD_RIGHT, PAD_DPAD_UP, PAD_DPAD_DOWN})
+        g_pFEInput->SetAutoRepeatParams(FE_ALL_PADS, action, 0.5f, 0.1f);
 }
 
 void FEAnimModelManager::Initialize()

@@ -343,6 +343,7 @@ void Initialize()
     PADSetSamplingCallback(VBlankPadUpdate);
     AIPadManager::Startup();
     g_pFEInput->Initialize();
+    g_dbServices.IsConnected = FEInput::IsPadConnected;
     FlickDetection::Initialize();
 
     CARDInit();

@@ -129,6 +129,7 @@ void InitPads()
     }
     UpdateMonkeyState(0);
     cPadManager::m_pRemapArray = g_pPadRemapArray;
+    cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
     if (g_bEnableQorraPadMonkey)
         cPlatPad::m_bDisableRumble = true;
 }

@@ -2,8 +2,10 @@
 //   zkfe loc SOURCE OUT    a string table; the language is the source's file stem ("English.txt")
 //   zkfe font SOURCE OUT   a font bundle
 //   zkfe fen LAYOUT OUT    a front-end package from its layout; the package is named after the layout's stem
+//   zkfe res MANIFEST OUT  a resource bundle of the textures of a texture manifest
 #include "tools/fe/FontWriter.h"
 #include "tools/fe/PackageWriter.h"
+#include "tools/fe/ResourceBundleWriter.h"
 #include "tools/fe/StringTableWriter.h"
 #include "tools/files/ToolFiles.h"
 
@@ -18,17 +20,21 @@ namespace {
 int Run(int argc, char** argv)
 {
     if (argc != 4 || (std::strcmp(argv[1], "loc") != 0 && std::strcmp(argv[1], "font") != 0 &&
-                      std::strcmp(argv[1], "fen") != 0)) {
-        std::fprintf(stderr, "usage: zkfe loc|font|fen SOURCE OUT\n");
+                      std::strcmp(argv[1], "fen") != 0 && std::strcmp(argv[1], "res") != 0)) {
+        std::fprintf(stderr, "usage: zkfe loc|font|fen|res SOURCE OUT\n");
         return 2;
     }
     const std::string source = argv[2];
     std::string text, error;
-    if (!ReadInputFile(source, text, error))
-        return ToolError(error);
-    const std::filesystem::path path(source);
     std::vector<u8> out;
-    if (std::strcmp(argv[1], "fen") == 0) {
+    const std::filesystem::path path(source);
+    if (std::strcmp(argv[1], "res") == 0) {
+        // The manifest reader opens the manifest and the images it names itself.
+        if (!BuildResourceBundle(source, &out, &error))
+            return ToolError(error);
+    } else if (!ReadInputFile(source, text, error)) {
+        return ToolError(error);
+    } else if (std::strcmp(argv[1], "fen") == 0) {
         if (!BuildPackage(text, path.stem().string(), &out, &error))
             return ToolError(source + ": " + error);
     } else if (std::strcmp(argv[1], "loc") == 0) {

@@ -96,6 +96,7 @@ struct TLTextInstance : TLInstance {
     const char16_t* m_wcUserString = nullptr;    // run time: the caller's text, not copied
     bool m_UseScissorRect = false;
     ScissorRect m_ScissorRect;
+    bool m_bCutReported = false; // run time: the renderer reported the text cut at the box's row limit
 
     // "LOC_" is dropped from the key, the rest hashed in lower case; the localised string is shown.
     void SetStringId(const char* key);

@@ -8,6 +8,8 @@
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/gl/glMatrix.h"
 
+#include <cstdio>
+
 FEScene::FEScene()
 {
     m_feSceneResourceHandle.type = FERT_SCENE;
@@ -23,6 +25,7 @@ FEScene::~FEScene()
 
 bool FEScene::LoadPackage(const char* filename)
 {
+    std::snprintf(m_szFilename, sizeof(m_szFilename), "%s", filename);
     u32 size = 0;
     void* file = zkLoadEntireFile(filename, &size, 32, AllocateEnd);
     if (file == nullptr)

@@ -24,6 +24,8 @@ public:
     void Update(f32 dt);
     zkMatrix4* GetCameraMatrix() { return &m_matView; }
     u32 GetRenderView() const { return m_uRenderView; }
+    // The package file's name as pushed (cut to 63 characters), for reports.
+    const char* GetFilename() const { return m_szFilename; }
     // Called by the resource manager when the scene becomes valid.
     void AllResourcesLoadedCallback() {}
 
@@ -33,4 +35,7 @@ public:
     zkMatrix4 m_matView;
     u32 m_uRenderView = 0; // eGLView
     FESceneResource m_feSceneResourceHandle;
+
+private:
+    char m_szFilename[64] = {};
 };

@@ -65,6 +65,11 @@ u32 BundleFile::GetNumFiles() const
     return m_pFile != nullptr ? ReadBE32(m_pHeader + 4) : 0;
 }
 
+bool BundleFile::IsReadPending() const
+{
+    return zkAsyncReadsPending(m_pFile);
+}
+
 bool BundleFile::Open(const char* filename)
 {
     Close();
@@ -207,33 +212,33 @@ void BundleFile::ReadFileByIndex(u32 nFileIndex, void* pBuffer, u32)
     ReadEntry(entry, pBuffer);
 }
 
-void BundleFile::ReadFileAsync(const char* filename, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
+bool BundleFile::ReadFileAsync(const char* filename, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
                                uintptr_t userParam)
 {
-    ReadFileAsync(HashName(filename), pBuffer, bytesToRead, pCallback, userParam);
+    return ReadFileAsync(HashName(filename), pBuffer, bytesToRead, pCallback, userParam);
 }
 
-void BundleFile::ReadFileAsync(u32 nHashID, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
+bool BundleFile::ReadFileAsync(u32 nHashID, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
                                uintptr_t userParam)
 {
     const s32 index = FindEntry(nHashID);
     if (index < 0) {
         ReportMissing(nHashID);
-        return;
+        return false;
     }
     if (zkAsyncReadsPending(m_pFile)) {
         zkPrintf("Error: bundle entry %d: a read of this archive is still queued\n", static_cast<s32>(nHashID));
-        return;
+        return false;
     }
     u32 position = 0;
     if (!EntryPosition(EntryAt(static_cast<u32>(index)), &position))
-        return;
+        return false;
     // The disc moves whole 32-byte units, so a read may end inside the file's last unit.
     const u64 lastUnitEnd = (u64{m_FileSize} + kDiscUnit - 1) / kDiscUnit * kDiscUnit;
     if (u64{position} + bytesToRead > lastUnitEnd) {
         zkPrintf("Error: bundle entry %d: a read of %u bytes runs past the end of the file\n",
                  static_cast<s32>(nHashID), bytesToRead);
-        return;
+        return false;
     }
     m_pReadCallback = pCallback;
     m_readUserParam = userParam;
@@ -241,7 +246,9 @@ void BundleFile::ReadFileAsync(u32 nHashID, void* pBuffer, u32 bytesToRead, Read
     if (!zkReadAsync(m_pFile, pBuffer, bytesToRead, &cbFileReadAsyncCallback, reinterpret_cast<uintptr_t>(this))) {
         m_pReadCallback = nullptr;
         m_readUserParam = 0;
+        return false;
     }
+    return true;
 }
 
 void BundleFile::cbFileReadAsyncCallback(zkFile*, void* pBufferEnd, u32 size, uintptr_t param)

@@ -58,10 +58,15 @@ public:
     // Queues a read of `bytesToRead` bytes from the start of the entry; pCallback runs in a later file-system
     // service step. One queued read per archive at a time. Nothing is queued, and no callback follows, when the
     // entry is missing or lies outside the file, the read would run past the file's last 32-byte unit, or a read
-    // of this archive is still queued (each reported).
-    void ReadFileAsync(const char* filename, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
+    // of this archive is still queued (each reported). Returns whether the read was queued: only then does the
+    // callback follow.
+    bool ReadFileAsync(const char* filename, void* pBuffer, u32 bytesToRead, ReadCallback pCallback,
                        uintptr_t userParam);
-    void ReadFileAsync(u32 nHashID, void* pBuffer, u32 bytesToRead, ReadCallback pCallback, uintptr_t userParam);
+    bool ReadFileAsync(u32 nHashID, void* pBuffer, u32 bytesToRead, ReadCallback pCallback, uintptr_t userParam);
+
+    // True while a queued read of this archive has not completed. A read that fails is dropped without its
+    // callback: a caller that waits on a callback sees the failure as this turning false first.
+    bool IsReadPending() const;
 
     // From the header; 0 when closed.
     u32 GetNumFiles() const;

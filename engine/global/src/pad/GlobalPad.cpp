@@ -8,6 +8,15 @@
 
 cGlobalPad* cPadManager::m_aPads[4] = {};
 s32* cPadManager::m_pRemapArray = nullptr;
+u32 cPadManager::m_nRemapCount = 0;
+
+bool cPadManager::GetRemappedMask(int action, int* pMask)
+{
+    if (m_pRemapArray == nullptr || action < 0 || static_cast<u32>(action) >= m_nRemapCount)
+        return false;
+    *pMask = m_pRemapArray[action];
+    return true;
+}
 f32 cPadManager::m_DeltaT = 0.0f;
 
 namespace {

@@ -56,9 +56,12 @@ public:
     // The pad of slot 0 to 3 (null before the pads are created).
     static cGlobalPad* GetPad(int slot) { return m_aPads[slot]; }
     static s32* GetRemapArray() { return m_pRemapArray; }
+    // The mask of an action of the remap table; false for no table or an action outside it.
+    static bool GetRemappedMask(int action, int* pMask);
 
     static cGlobalPad* m_aPads[4];
     static s32* m_pRemapArray;
+    static u32 m_nRemapCount; // entries of m_pRemapArray
     static f32 m_DeltaT;
 };
 

@@ -182,8 +182,10 @@ TEST_F(FrontEndTaskTest, InGameFrontEndAndScenesInOrderAndLoadingFramesDiscarded
     EXPECT_EQ(0u, zkCallTrace::CountOf("FrontEnd::Update"));
     EXPECT_EQ(1u, zkCallTrace::CountOf("glDiscardFrame"));
     FEResourceManager::s_bHoldHandles = false;
+    mTask.Run(0.02f); // the scene's own handle costs a frame
+    EXPECT_EQ(2u, zkCallTrace::CountOf("glDiscardFrame"));
     mTask.Run(0.02f);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("glDiscardFrame"));
+    EXPECT_EQ(2u, zkCallTrace::CountOf("glDiscardFrame"));
     FESceneManager::s_pInstance->QueueScenePop();
     FESceneManager::s_pInstance->QueueScenePop();
     FESceneManager::s_pInstance->ForceImmediateStackProcessing();

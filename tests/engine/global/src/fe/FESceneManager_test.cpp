@@ -1,12 +1,14 @@
 // The scene manager: deferred pushes and pops, the update walk, rendering and validity, and scene loading with
 // its resource hand-over, on packages written by the package writer.
 #include "FEPackageFixtures.h"
+#include "FEResourceFixtures.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <functional>
@@ -38,14 +40,15 @@ public:
     std::function<void()> mOnUpdate;
 };
 
-class FESceneManagerTest : public ::testing::Test {
+class FESceneManagerTest : public GraphicsFixture {
 public:
     void SetUp() override
     {
+        GraphicsFixture::SetUp();
         for (const char* name : {"a", "b", "c"})
             mDisc.Write(std::string("art/fe/") + name + ".fen", CompileLayout(kLayout));
-        FEResourceManager::CreateInstance();
-        FESceneManager::CreateInstance();
+        mDisc.Write("art/fe/perm.Dmn", ResourceBundle({{"tex_a", SolidTextureRecord(255, 255, 255, 255)}}));
+        CreateManagers();
     }
     void TearDown() override
     {
@@ -55,7 +58,14 @@ public:
             Manager()->ProcessPushPopQueue();
         }
         FESceneManager::DestroyInstance();
+        FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
         FEResourceManager::DestroyInstance();
+        GraphicsFixture::TearDown();
+    }
+    static void CreateManagers()
+    {
+        FEResourceManager::CreateInstance()->LoadPermanentResourceBundle("art/fe/perm.Dmn");
+        FESceneManager::CreateInstance();
     }
     static FESceneManager* Manager() { return FESceneManager::s_pInstance; }
 
@@ -79,6 +89,13 @@ public:
         FEResourceManager::s_pInstance->Run(dt);
         Manager()->Update(dt);
         Manager()->RenderActiveScenes();
+    }
+    // Frames until every scene is valid (each scene handle costs a frame, then its textures and font).
+    void FrameUntilValid(f32 dt = 0.1f)
+    {
+        for (int i = 0; i < 10 && !Manager()->AreAllScenesValid(); ++i)
+            Frame(dt);
+        EXPECT_TRUE(Manager()->AreAllScenesValid());
     }
     std::vector<std::string> Take()
     {
@@ -140,8 +157,7 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
          [](FESceneManagerTest& t) {
              t.Push("a");
              t.Push("b");
-             t.Frame();
-             t.Frame(); // both valid now
+             t.FrameUntilValid();
              t.Take();
              ScopedCallTrace trace;
              t.Manager()->RenderActiveScenes();
@@ -170,9 +186,7 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
         {"not all valid while a request waits",
          [](FESceneManagerTest& t) {
              t.Push("a");
-             t.Frame();
-             t.Frame();
-             EXPECT_TRUE(t.Manager()->AreAllScenesValid());
+             t.FrameUntilValid();
              t.Manager()->QueueScenePop();
              EXPECT_FALSE(t.Manager()->AreAllScenesValid());
              t.Push("b");
@@ -190,7 +204,9 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
              EXPECT_EQ(0.0f, p->m_fCurrentTime);
              EXPECT_EQ((Strings{"created a"}), t.Take());
              FEResourceManager::s_bHoldHandles = false;
-             t.Frame(0.5f);
+             t.Frame(0.5f); // the scene handle
+             EXPECT_EQ(0.0f, p->m_fCurrentTime);
+             t.Frame(0.5f); // its texture and font: valid before the update
              EXPECT_EQ(0.5f, p->m_fCurrentTime);
              EXPECT_EQ((Strings{"update a"}), t.Take());
          }},
@@ -199,8 +215,7 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
              t.Push("a");
              t.Push("b");
              LoggingHandler* c = t.Push("c");
-             t.Frame();
-             t.Frame();
+             t.FrameUntilValid();
              t.Take();
              c->mOnUpdate = [&t] {
                  t.Manager()->QueueScenePop(); // c itself
@@ -212,6 +227,8 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
              // c goes only once its update has returned; b is never visited.
              EXPECT_EQ((Strings{"update c", "destroy b", "created d", "destroy c", "update a"}), t.Take());
              EXPECT_EQ((Strings{"d", "a"}), t.Ring());
+             t.FrameUntilValid(); // d loads
+             t.Take();
              t.Frame();
              EXPECT_EQ((Strings{"update d", "update a"}), t.Take());
          }},
@@ -239,8 +256,8 @@ TEST_F(FESceneManagerTest, ScriptedFrames)
         c.mScript(*this);
         TearDown();
         mLog.clear();
-        FEResourceManager::CreateInstance();
-        FESceneManager::CreateInstance();
+        GraphicsFixture::SetUp();
+        CreateManagers();
     }
 }
 
@@ -259,8 +276,10 @@ TEST_F(FESceneManagerTest, ResourcesAreQueuedAfterTheSceneAndUnloadedBeforeIt)
     EXPECT_EQ(scene, scene->m_feSceneResourceHandle.m_pFESceneContext);
     EXPECT_EQ(zkStringLowerHash("art/fe/a.fen"), scene->m_feSceneResourceHandle.m_hashID);
 
-    // The stand-in serves the scene once the handles queued after its own are served.
+    // The scene handle opens its context; the texture comes from the permanent bundle in the next frame.
     FEResourceHandle* texture = scene->m_pFEPackage->m_pResourceList->next;
+    Frame();
+    EXPECT_FALSE(scene->m_bValid);
     Frame();
     EXPECT_TRUE(scene->m_bValid);
     EXPECT_TRUE(texture->m_bValid);
@@ -280,6 +299,8 @@ TEST_F(FESceneManagerTest, AnEmptyResourceListQueuesOnlyTheSceneHandle)
     Push("empty");
     Manager()->ProcessPushPopQueue();
     EXPECT_EQ(1u, zkCallTrace::CountOf("FEResourceManager::QueueResourceLoad"));
+    EXPECT_FALSE(Manager()->AreAllScenesValid());
+    Frame(); // the scene handle costs a frame
     EXPECT_FALSE(Manager()->AreAllScenesValid());
     Frame();
     EXPECT_TRUE(Manager()->AreAllScenesValid());
