@@ -104,10 +104,11 @@ TEST_F(FrontEndTaskTest, KioskIdleTable)
         // 59.9 s do nothing; the frame that reaches 60 s acts.
         FrontEndTask::HandleKioskIdleReset(59.9f);
         EXPECT_EQ(0u, ResetTask::s_ResetState) << c.mpWhat;
-        EXPECT_FALSE(menus->GetScene(0) == SCENE_TITLE && !c.mbTitleOnStack) << c.mpWhat;
+        EXPECT_FALSE(menus->m_sceneStack[0] == SCENE_TITLE && !c.mbTitleOnStack) << c.mpWhat;
         FrontEndTask::HandleKioskIdleReset(0.1f);
         EXPECT_EQ(c.mbWantReset ? 1u : 0u, ResetTask::s_ResetState) << c.mpWhat;
-        const bool title = menus->GetStackSize() == 1 && menus->GetScene(0) == SCENE_TITLE && !c.mbTitleOnStack;
+        const bool title =
+            menus->mCurrentStackDepth == 1 && menus->m_sceneStack[0] == SCENE_TITLE && !c.mbTitleOnStack;
         EXPECT_EQ(c.mbWantTitle, title) << c.mpWhat;
         if (c.mbWantTitle || c.mbWantReset) {
             EXPECT_EQ(0.0f, g_fIdleGameTime) << c.mpWhat;
