@@ -28,6 +28,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
@@ -247,7 +248,7 @@ void cGame::Update(float dt)
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
         SidelineExplodableManager::DestroyAllActiveFragments(false);
-        NisPlayer::Instance()->mbAwayTeamWon = Score(0) < Score(1);
+        NisPlayer::Instance()->mWinnerSide = Score(1) > Score(0) ? 1 : 0;
         Presentation::Instance()->Call("EndOfGame", 0);
     }
 }

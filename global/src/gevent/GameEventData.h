@@ -276,8 +276,10 @@ public:
 class NISData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(401)
+    // Given by the presentation or cut-scene script: the cut-scene triggers pass the offsets of their name and target
+    // in the trigger script's string segment (NisPlayer::TriggerText turns them back into text).
     u32 Type = 0;
-    zkVector3 v3CollisionLocation = {};
+    u32 Param = 0;
 };
 
 class PowerupUsedEventData final : public EventData {

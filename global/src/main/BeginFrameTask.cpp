@@ -17,7 +17,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/main/main.h"
 #include "global/src/render/DrawableObject.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
 

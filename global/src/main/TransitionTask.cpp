@@ -50,6 +50,7 @@
 #include "global/src/pad/PadMonkey.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/physics/PhysicsLoader.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"

@@ -58,6 +58,7 @@
 #include "global/src/main/WorldUpdateTask.h"
 #include "global/src/pad/FlickDetection.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/render/Wiper.h"

@@ -12,46 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-void ReplayChoreo::EventHandler(Event*, void*)
-{
-}
-
-ReplayChoreo* ReplayChoreo::Instance()
-{
-    static ReplayChoreo instance;
-    return &instance;
-}
-
-void ReplayChoreo::Reset()
-{
-    zkCallTrace::Record("ReplayChoreo::Reset");
-}
-
-void ReplayChoreo::FlushHighlights()
-{
-    zkCallTrace::Record("ReplayChoreo::FlushHighlights");
-}
-
-void NisPlayer::EventHandler(Event*, void*)
-{
-}
-
-NisPlayer* NisPlayer::Instance()
-{
-    static NisPlayer instance;
-    return &instance;
-}
-
-void NisPlayer::Update(float dt)
-{
-    zkCallTrace::Record("NisPlayer::Update", dt);
-}
-
-void NisPlayer::Reset()
-{
-    zkCallTrace::Record("NisPlayer::Reset");
-}
-
 void Presentation::EventHandler(Event* event, void* param)
 {
     if (event == nullptr || event->m_uEventID != GE_GOAL_SCORED)
@@ -94,6 +54,11 @@ void Presentation::Update(float dt)
     mfRemaining -= dt;
     if (mfRemaining <= 0.0f)
         End();
+}
+
+void Presentation::StopOverlay()
+{
+    zkCallTrace::Record("Presentation::StopOverlay");
 }
 
 void Presentation::End()

@@ -1,9 +1,10 @@
-// The replay choreography, the cut-scene player and the match presentation: their game-event handlers
+// The replay choreography and the match presentation: their game-event handlers
 // (registered with every mask bit and their singleton as parameter) and the calls the frame tasks make.
 // (Stand-in: records its calls on the call trace until they land.)
 #pragma once
 
 #include "engine/global/src/math/math.h"
+#include "global/src/render/ReplayChoreo.h"
 
 struct Event;
 
@@ -11,25 +12,6 @@ struct Event;
 void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
 void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);
-
-class ReplayChoreo {
-public:
-    static void EventHandler(Event* event, void* param);
-    static ReplayChoreo* Instance();
-    void Reset();
-    // Forgets the match's highlights kept for the closing replay.
-    void FlushHighlights();
-};
-
-class NisPlayer {
-public:
-    static void EventHandler(Event* event, void* param);
-    static NisPlayer* Instance();
-    void Update(float dt);
-    void Reset();
-
-    bool mbAwayTeamWon = false; // set by the match before its closing presentation
-};
 
 // The match presentation. (Stand-in: a sequence is a wait of a settable length; when it ends the match moves on
 // as it would after the real one: "GameBegin" and a goal sequence (started by the goal event, unless the match
@@ -45,6 +27,8 @@ public:
     void Reset();
     // Plays the running sequence on; it ends when its length has passed.
     void Update(float dt);
+    // Takes the overlay the presentation shows off the screen and forgets it (the overlay manager calls it too).
+    void StopOverlay();
 
     bool mLetterBoxEnabled = false;
     float mDisplayLetterBox = 0.0f; // how far the letterbox bars are shown, 0 to 1

@@ -8,7 +8,7 @@
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/NisPlayer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -51,7 +51,7 @@ const char* ClipName(eJumboType type)
     case Jumbo_ZibboWins: return "zibbo_wins";
     case Jumbo_BrummWins: return "brumm_wins";
     case Jumbo_WinnerCaptain: {
-        const short side = NisPlayer::Instance()->mbAwayTeamWon ? 1 : 0;
+        const short side = NisPlayer::Instance()->mWinnerSide != 0 ? 1 : 0;
         const eTeamID team = GameInfoManager::Exists() ? GameInfoManager::Instance()->GetTeam(side) : TEAM_INVALID;
         return team == TEAM_ZIBBO ? "zibbo_wins" : team == TEAM_BRUMM ? "brumm_wins" : "kickoff";
     }

@@ -41,6 +41,14 @@ InterpreterCore::~InterpreterCore()
     zkFree(m_StackSegment);
 }
 
+void InterpreterCore::Detach()
+{
+    m_Header = nullptr;
+    m_IP = NO_POSITION;
+    m_RunState = RUN_FINISHED;
+    ++m_Attachment;
+}
+
 bool InterpreterCore::LoadByteCode(const void* pData, u32 size)
 {
     // Detached and finished until the image passes every check.

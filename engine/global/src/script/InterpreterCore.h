@@ -38,6 +38,8 @@ public:
     // unsorted function table, an entry outside the code, an unterminated string segment); the interpreter is then
     // detached and finished.
     bool LoadByteCode(const void* pData, u32 size);
+    // Forgets the attached image (before its owner frees it): detached and finished.
+    void Detach();
     // Whether the function table has an entry for `hash` (zkStringHash of the name). False when detached.
     bool FunctionExists(u32 hash) const;
     // Abandons whatever ran or waited, then runs the function `hash` (the last entry among equal hashes) until it
@@ -74,6 +76,8 @@ protected:
     void UnknownNative(u32 func);
     // Reports "Error: script fault ..." with the code offset and finishes the script.
     void Fault(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // Ends the script at once: it counts as finished and Run does nothing until the next call.
+    void Finish();
 
     u32 m_Return = 0;                 // the Return register
     const u8* m_Header = nullptr;     // the attached image; null while detached
@@ -94,7 +98,6 @@ private:
     // live word of the stack.
     bool SlotIndex(u8 arg, u32& index);
     void Operation(u16 word);
-    void Finish();
     void Reset();
 
     u32 m_StackSize = 0;

@@ -22,6 +22,7 @@
 #include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
@@ -131,7 +132,7 @@ TEST_F(cGameTest, DifferingScoresEndTheMatchAndTheClosingPresentationFollows)
     EXPECT_NEAR(70, framesToPresentation, 1);
     EXPECT_EQ(1u, zkCallTrace::CountOf("Presentation::Call"));
     EXPECT_STREQ("EndOfGame", Presentation::Instance()->mszCurrent);
-    EXPECT_TRUE(NisPlayer::Instance()->mbAwayTeamWon);
+    EXPECT_EQ(1, NisPlayer::Instance()->mWinnerSide);
     EXPECT_EQ(1, StatsTracker::Instance()->mNumGamesWon[1]) << "the winner is told once";
 }
 

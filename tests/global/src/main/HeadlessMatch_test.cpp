@@ -18,6 +18,7 @@
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsFakeBall.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -158,7 +159,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     const float ended = FixedUpdateTask::mSimulationTime;
     RunUntil([] { return std::strcmp(Presentation::Instance()->mszCurrent, "EndOfGame") == 0; }, 200);
     EXPECT_NEAR(1.4f, FixedUpdateTask::mSimulationTime - ended, 0.1f);
-    EXPECT_FALSE(NisPlayer::Instance()->mbAwayTeamWon);
+    EXPECT_EQ(0, NisPlayer::Instance()->mWinnerSide);
     RunUntil([this] { return mEvents.Count(GE_PRESENTATION_ENDED) > 0; }, 100);
     EXPECT_EQ(1u, mEvents.Count(GE_PRESENTATION_ENDED));
     EXPECT_TRUE(In(cGame::GS_END_GAME));

@@ -24,6 +24,7 @@
 #include "global/src/main/GameRenderTask.h"
 #include "global/src/main/main.h"
 #include "global/src/render/CharacterShadows.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/Blinker.h"

@@ -38,6 +38,7 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/BlurManager.h"

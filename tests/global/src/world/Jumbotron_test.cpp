@@ -5,7 +5,7 @@
 
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/render/NisPlayer.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/world/ScreenTextures.h"
 
@@ -31,7 +31,7 @@ protected:
     {
         ScreenTexturesTest::SetUp();
         g_kiosk_Build = false;
-        NisPlayer::Instance()->mbAwayTeamWon = false;
+        NisPlayer::Instance()->mWinnerSide = 0;
         // Each clip's frame k is filled with its own byte: clip number times 16 plus k, plus one.
         const char* clips[] = {"kickoff", "goal", "zibbo_wins", "brumm_wins"};
         for (int c = 0; c < 4; ++c) {
@@ -46,7 +46,7 @@ protected:
     {
         ServiceAll(); // no read outlives the test
         g_kiosk_Build = false;
-        NisPlayer::Instance()->mbAwayTeamWon = false;
+        NisPlayer::Instance()->mWinnerSide = 0;
         if (GameInfoManager::Exists())
             GameInfoManager::DestroyInstance();
         Jumbotron::Initialize();
@@ -153,7 +153,7 @@ TEST_F(JumbotronTest, TheClipFollowsItsClassTheWinnersTeamAndTheTradeShowBuild)
     info->GetCurrentGameInfo()->mTeamIndex[0] = TEAM_ZIBBO;
     for (const auto& c : cases) {
         g_kiosk_Build = c.kiosk;
-        NisPlayer::Instance()->mbAwayTeamWon = c.awayWon;
+        NisPlayer::Instance()->mWinnerSide = c.awayWon ? 1 : 0;
         info->GetCurrentGameInfo()->mTeamIndex[1] = c.away;
         EXPECT_EQ(c.clip * 16 + 1, Load(c.type)) << c.type << " " << c.kiosk << " " << c.away;
         EXPECT_EQ(JState_Ready, J().m_State);
