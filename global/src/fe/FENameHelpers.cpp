@@ -1,6 +1,7 @@
 // Front-end helpers.
 #include "global/src/fe/FENameHelpers.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFormat.h"
@@ -204,6 +205,7 @@ void TakeGameMemSnapshot::ResetTimers()
 
 void TakeGameMemSnapshot::Update(float dt)
 {
+    zkCallTrace::Record("TakeGameMemSnapshot::Update", dt);
     gTimeElapsed += dt;
     if (gTakenSnapshot || gTimeElapsed < kSnapshotAfter)
         return;

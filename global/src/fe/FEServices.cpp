@@ -4,7 +4,10 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/OverlayManager.h"
+#include "global/src/render/PresentationServices.h"
 
 namespace {
 
@@ -30,10 +33,30 @@ void SetHubAutoSave(bool on)
     static_cast<CupHubScene*>(menus->mBaseSceneHandlerStack[top])->mDoAutoSave = on;
 }
 
+void SetOverlayVisible(s32 scene, bool visible, bool force)
+{
+    if (OverlayManager::s_pInstance != nullptr)
+        OverlayManager::s_pInstance->SetVisible(static_cast<SceneList>(scene), visible, force);
+}
+
+void SetCurrentTextOverlaySlide(s32 slide)
+{
+    if (OverlayManager::s_pInstance != nullptr)
+        OverlayManager::s_pInstance->SetCurrentTextOverlaySlide(static_cast<OverlaySlideName>(slide));
+}
+
+bool IsGameOver()
+{
+    return FrontEnd::m_bGameOver;
+}
+
 } // namespace
 
 void InstallFrontEndServices()
 {
     g_dbServices.PushScene = PushScene;
     g_dbServices.SetHubAutoSave = SetHubAutoSave;
+    g_presentationServices.SetOverlayVisible = SetOverlayVisible;
+    g_presentationServices.SetCurrentTextOverlaySlide = SetCurrentTextOverlaySlide;
+    g_presentationServices.IsGameOver = IsGameOver;
 }

@@ -156,6 +156,7 @@ void FrontEnd::OpenMenu(int menuType)
 
 void FrontEnd::Update(float dt)
 {
+    zkCallTrace::Record("FrontEnd::Update", dt);
     const bool demo = Info() != nullptr && Info()->IsInDemoMode();
     if (demo) {
         UpdateDemo(dt);

@@ -6,8 +6,8 @@
 class SuperLoadingScene : public PlaceholderScene {
 public:
     SuperLoadingScene() : PlaceholderScene(SCENE_SUPER_LOADING) {}
-    // First update: type 0 (the menus' screen) requests the play state; type 1 (the match's, on the overlay
-    // stack) pops itself when it is the top entry there.
+    // Type 0 (the menus' screen) requests the play state at its first update; type 1 (the match's, on the
+    // overlay stack) pops itself at its first update in play, when it is the top entry there.
     void Update(f32 dt) override;
 
     int mType = 0;

@@ -14,6 +14,7 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
 
 void (*OverlayManager::s_pRequestConsoleReset)() = nullptr;
 
@@ -151,6 +152,7 @@ void OverlayManager::FEEventHandler(Event* event, void*)
         if (auto* summary = static_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
             summary->mButtonState = 1;
         self->SlideHUDOut();
+        Presentation::Instance()->StopOverlay();
         HUDOverlay::ResetScores();
         break;
     }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,14 +44,18 @@ TEST(FrontEndData, EverySoundMarkerIsInTheSoundTable)
     std::istringstream table(Read(kSource / "data/audio/FEAnimAudio.txt"));
     for (std::string line; std::getline(table, line);)
         markers.insert(line.substr(0, line.find(' ')));
-    const std::regex name("\"(sfx_[a-z0-9_]+)\"");
     int used = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource / "global/src/fe")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
             continue;
+        // Every quoted name beginning "sfx_".
         const std::string text = Read(entry.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m, ++used)
-            EXPECT_EQ(1u, markers.count((*m)[1].str())) << (*m)[1].str() << " in " << entry.path().filename();
+        for (size_t at = text.find("\"sfx_"); at != std::string::npos; at = text.find("\"sfx_", at + 1)) {
+            const size_t close = text.find('"', at + 1);
+            const std::string marker = text.substr(at + 1, close - at - 1);
+            EXPECT_EQ(1u, markers.count(marker)) << marker << " in " << entry.path().filename();
+            ++used;
+        }
     }
     EXPECT_GT(used, 0);
 }

@@ -72,6 +72,7 @@ protected:
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
+#include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/main/main.h"
 #include "tests/global/src/main/FakePad.h"
@@ -122,10 +123,17 @@ protected:
     {
         FrontEnd::Update(kDt);
         g_pEventManager->DispatchEvents();
-        zkTaskManager::RunAllTasks();
+        ApplyState();
         FESceneManager::s_pInstance->Update(kDt);
         for (int i = 0; i < 4; ++i)
             mPads[i].mJustPressed = 0;
+    }
+    // The pending game state becomes current, as the task manager's pass makes it.
+    static void ApplyState()
+    {
+        zkTaskManager* tasks = zkTaskManager::m_pInstance;
+        tasks->m_PrevState = tasks->m_CurrState;
+        tasks->m_CurrState = tasks->m_PendingState;
     }
     static u32 TaskState() { return zkTaskManager::m_pInstance->m_CurrState; }
     static OverlayManager* Overlays() { return OverlayManager::s_pInstance; }

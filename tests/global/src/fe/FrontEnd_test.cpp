@@ -36,7 +36,7 @@ TEST_F(FrontEndTest, StartOnTwoPadsOpensOnePauseMenu)
     EXPECT_EQ((std::vector<u32>{GE_START_PRESSED_IN_PLAY, GE_PAUSE_MENU_OPENED}), s_events);
 
     // Closing it restores the state and the game state, and pops the menu.
-    zkTaskManager::RunAllTasks();
+    ApplyState();
     FESceneManager::s_pInstance->Update(kDt);
     s_events.clear();
     FrontEnd::ExitMenuState();
@@ -92,6 +92,7 @@ TEST_F(FrontEndTest, AnUnpluggedPlayingPadOpensTheSideChoice)
         Overlays()->PopEntireStack();
         FESceneManager::s_pInstance->ProcessPushPopQueue();
         FrontEnd::m_bInPauseMenuState = false;
+        FrontEnd::m_menuType = -1;
         for (int i = 0; i < 4; ++i) {
             FrontEnd::m_ctrlConnectedState[i] = c.mSeen[i];
             mPads[i].mbConnected = !c.mUnplug[i];
@@ -115,6 +116,8 @@ TEST_F(FrontEndTest, TheDemoEndsOnAButtonAfterThreeSecondsOrOnItsTimeOut)
     EXPECT_EQ(static_cast<u32>(GAMESTATE_PLAY), zkTaskManager::m_pInstance->m_PendingState) << "before 3 s";
     mPads[3].mJustPressed = 0x800; // Y
     FrontEnd::Update(kDt);
+    mPads[0].mJustPressed = 0;
+    mPads[3].mJustPressed = 0;
     EXPECT_EQ(static_cast<u32>(GAMESTATE_FRONT_END), zkTaskManager::m_pInstance->m_PendingState);
     EXPECT_EQ(0.0f, FrontEnd::m_fDemoTimeElapsed);
 

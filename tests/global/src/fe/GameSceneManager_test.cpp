@@ -179,6 +179,8 @@ TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 
 TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
 {
+    for (const char* file : {"art/fe/popup_menu.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+        Package(file);
     zkCapturePrints prints;
     GameSceneManager stack;
     for (s32 id : {static_cast<s32>(SCENE_INVALID), static_cast<s32>(SCENE_TESTSCENE), static_cast<s32>(OVERLAY_START),
@@ -186,13 +188,18 @@ TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
         EXPECT_EQ(nullptr, stack.Push(static_cast<SceneList>(id), SCREEN_NOTHING, false)) << id;
     stack.Pop();
     // A full stack refuses, and a replacing push that would overfill it pops nothing.
+    // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
     for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
         ASSERT_NE(nullptr, stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false));
+    Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
     stack.Pop();
+    Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false)); // needs two entries
     EXPECT_EQ(BaseGameSceneManager::kMaxDepth - 1, stack.mCurrentStackDepth);
     EXPECT_NE(nullptr, stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, true)); // one popped, two pushed
+    Process();
+    EXPECT_EQ(static_cast<u32>(BaseGameSceneManager::kMaxDepth), FESceneManager::s_pInstance->GetSceneCount());
     EXPECT_EQ(SCENE_MAIN_MENU, stack.m_sceneStack[BaseGameSceneManager::kMaxDepth - 1]);
     const std::string out = prints.Take();
     EXPECT_EQ(8, zkCapturePrints::Count(out, "Error: ")) << out;
