@@ -12,7 +12,7 @@ struct TLSlide;
 
 class FECharacterSound {
 public:
-    // The character's accept sound ("sfx_accept_<word>"); nothing for an id without one.
+    // The character's accept sound (its word after sfx_accept_); nothing for an id without one.
     static void PlayCaptainName(eTeamID team);
     static void PlaySidekickName(eSidekickID sidekick);
 };

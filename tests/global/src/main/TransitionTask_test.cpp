@@ -187,16 +187,20 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const cGame* match = g_pGame;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
+    BaseSceneHandler* hud = OverlayManager::s_pInstance->GetScene(OVERLAY_HUD);
+    ASSERT_NE(nullptr, hud);
+    hud->SetVisible(true);
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    EXPECT_FALSE(hud->m_bVisible) << "the score display shows in play only";
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    EXPECT_TRUE(hud->m_bVisible);
     EXPECT_EQ(match, g_pGame);
     // The ball's trail outlives the pause.
     EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
     EXPECT_EQ(1u, BlurManager::GetNumHandlers());
     for (const char* name : {"ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
-    EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
 
 TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
@@ -342,7 +346,9 @@ TEST_F(TransitionTaskTest, ScenesThatNeverLoadDoNotHangTheChange)
                                              "front end)"))
         << report;
 
-    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
+    // Leaving pops as many scenes as the overlay stack holds, the newest first: one stray scene more stays.
+    for (s32 i = 0; i <= OverlayManager::s_pInstance->mCurrentStackDepth; ++i)
+        FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
     FESceneManager::s_pInstance->Update(0.0f);
     EXPECT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid()); // frames stay discarded
     testing::internal::CaptureStderr();
