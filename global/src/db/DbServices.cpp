@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/fe/FENames.h"
 
 namespace {
 
@@ -14,58 +15,20 @@ bool PadIsConnected(int pad)
     return p != nullptr && p->IsConnected();
 }
 
-eTeamID ConvertToTeamID(const char*)
-{
-    zkCallTrace::Record("ConvertToTeamID");
-    return TEAM_INVALID;
-}
-
-eSidekickID ConvertToSidekickID(const char*)
-{
-    zkCallTrace::Record("ConvertToSidekickID");
-    return SK_INVALID;
-}
-
 const char* GetStadiumFilename(eStadiumID stadium)
 {
     zkCallTrace::Record("WorldLoader::GetStadiumFilename", static_cast<f32>(stadium));
     return nullptr;
 }
 
-// The captain class of each team and the class of each sidekick kind (the character classes' numbers), until the
-// front end's name tables land.
 s32 TeamCharacterClass(eTeamID team)
 {
-    zkCallTrace::Record("ConvertToCharacterClass(team)", static_cast<f32>(team));
-    static const s32 classes[] = {1, 2, 5, 6, 7, 9, 10, 11, 12}; // vessa ... the super team
-    static_assert(sizeof(classes) / sizeof(classes[0]) == NUM_TEAMS);
-    return team >= 0 && team < NUM_TEAMS ? classes[team] : -1;
+    return ConvertToCharacterClass(team);
 }
 
 s32 SidekickCharacterClass(eSidekickID sidekick)
 {
-    zkCallTrace::Record("ConvertToCharacterClass(sidekick)", static_cast<f32>(sidekick));
-    static const s32 classes[] = {8, 4, 3, 0}; // puffet, hobble, bolters, fessel
-    static_assert(sizeof(classes) / sizeof(classes[0]) == NUM_SIDEKICKS);
-    if (sidekick == SK_MYSTERY)
-        return 12;
-    return sidekick >= 0 && sidekick < NUM_SIDEKICKS ? classes[sidekick] : -1;
-}
-
-// The teams' names in lower case, as effect and file names use them, until the localised names land.
-const char* GetTeamName(eTeamID team)
-{
-    zkCallTrace::Record("GetTeamName", static_cast<f32>(team));
-    static const char* const names[] = {"vessa", "brumm",  "tandro", "zibbo",  "quella",
-                                        "skelvin", "gorrik", "jorvel", "mystery"};
-    static_assert(sizeof(names) / sizeof(names[0]) == NUM_TEAMS);
-    return team >= 0 && team < NUM_TEAMS ? names[team] : "";
-}
-
-const char* GetSidekickName(eSidekickID sidekick)
-{
-    zkCallTrace::Record("GetSidekickName", static_cast<f32>(sidekick));
-    return nullptr;
+    return ConvertToCharacterClass(sidekick);
 }
 
 void SetMusicVolume(f32 volume)

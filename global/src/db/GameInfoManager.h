@@ -265,5 +265,4 @@ private:
     void ApplyDebugOverrides(BasicGameInfo& game);
 };
 
-// The lower-case name of the team's captain ("" for a team outside the list). (Stand-in until the team data lands.)
-const char* GetTeamName(eTeamID team);
+#include "global/src/fe/FENames.h" // GetTeamName, for the match's callers

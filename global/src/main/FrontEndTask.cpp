@@ -9,6 +9,8 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/fe/FEAnimModelManager.h"
+#include "global/src/fe/FENameHelpers.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/main/ResetTask.h"

@@ -40,7 +40,11 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/FEAnimModelManager.h"
+#include "global/src/fe/FENameHelpers.h"
 #include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadMonkey.h"
@@ -68,7 +72,7 @@ class SwitchToStartScreenLoader : public Loader {
 public:
     bool StartLoad(LoadingManager*) override
     {
-        FrontEnd::EnterStartScreen(false);
+        FrontEnd::EnterStartScreen();
         return true;
     }
 };
@@ -373,13 +377,17 @@ void TransitionTask::InitializeGameState()
     if (BaseSceneHandler* loadingScreen = overlays->Push(SCENE_SUPER_LOADING, SCREEN_NOTHING, false)) {
         static_cast<SuperLoadingScene*>(loadingScreen)->mType = 1;
         FESceneManager* scenes = FESceneManager::s_pInstance;
+        // The handler has no scene until the scene manager has taken the push.
+        const auto loaded = [loadingScreen] {
+            return loadingScreen->m_pFEScene != nullptr && loadingScreen->m_pFEScene->m_bValid;
+        };
         u32 pass = 0;
-        for (; pass < kSceneWaitPasses && !loadingScreen->m_pFEScene->m_bValid; ++pass) {
+        for (; pass < kSceneWaitPasses && !loaded(); ++pass) {
             scenes->Update(0.0f);
             zkServiceFileSystem();
             FEResourceManager::s_pInstance->Run(0.0f);
         }
-        if (!loadingScreen->m_pFEScene->m_bValid)
+        if (!loaded())
             zkPrintf("Error: the loading screen did not load after %u passes; going on without it\n", pass);
     }
 
@@ -520,8 +528,9 @@ void TransitionTask::InitializeFEState()
                     }
                     info->IncreaseRoundNumber();
                 }
-                menus->Push(SCENE_TOURNAMENT_STANDINGS_ANIM, SCREEN_NOTHING, false);
-                CupHubScene::mDoAutoSave = true;
+                if (auto* hub = static_cast<CupHubScene*>(
+                        menus->Push(SCENE_TOURNAMENT_STANDINGS_ANIM, SCREEN_NOTHING, false)))
+                    hub->mDoAutoSave = true;
                 AudioLoader::StartFEStream("FE_Custom", true, "FE");
             } else {
                 info->OnPostCupGameState();

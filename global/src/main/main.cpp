@@ -37,6 +37,7 @@
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/DiscMessages.h"
 #include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/FEServices.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/glapp/glApp.h"
@@ -373,6 +374,12 @@ void Initialize()
     DepthOfFieldManager::Instance()->Initialize();
     FlareHandler::Instance()->Initialize();
     g_dbServices.GetStadiumFilename = WorldLoader::GetStadiumFilename;
+    InstallFrontEndServices();
+    // A trade-show demo ends with a console reset.
+    OverlayManager::s_pRequestConsoleReset = [] {
+        if (ResetTask::s_ResetState == 0)
+            ResetTask::s_ResetState = 1;
+    };
     glAppStartup();
 
     BeginFrameTask::s_GameplaySkin = SkinFromWord(config.Get<const char*>("Skinning", "both"));

@@ -13,12 +13,7 @@ u32 zkStringHash(const char* str)
 
 u32 zkStringLowerHash(const char* str)
 {
-    u32 h = 0xFFFFFFFFu;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(str); *p != 0; ++p) {
-        const u32 c = (*p >= 0x41 && *p <= 0x5A) ? (*p | 0x20u) : *p;
-        h = h * 33u + c;
-    }
-    return h;
+    return zkStringLowerHashConst(str);
 }
 
 void zkStrToWcs(const char* src, u16* dest, u32 maxsize)

@@ -1,18 +1,199 @@
-// Overlay stand-in.
+// The overlay stack.
 #include "global/src/fe/overlay/OverlayManager.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/db/GameSettings.h"
+#include "global/src/fe/overlay/FEInGameMessengerManager.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
+#include "global/src/fe/overlay/SummaryOverlay.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEvents.h"
+#include "global/src/main/main.h"
+#include "global/src/render/PresentationHandlers.h"
 
-void OverlayManager::FEEventHandler(Event*, void*)
+void (*OverlayManager::s_pRequestConsoleReset)() = nullptr;
+
+namespace {
+
+bool isGoalScored = false;
+bool isSlowMotionOn = false;
+
+u32 CurrentTaskState()
 {
+    return zkTaskManager::m_pInstance != nullptr ? zkTaskManager::m_pInstance->m_CurrState : 0;
 }
 
-void OverlayManager::HandleStateTransition(unsigned long, unsigned long)
+bool InDemoMode()
 {
-    zkCallTrace::Record("OverlayManager::HandleStateTransition");
+    return GameInfoManager::s_pInstance != nullptr && GameInfoManager::s_pInstance->IsInDemoMode();
+}
+
+} // namespace
+
+OverlayManager::~OverlayManager()
+{
+    DestroyMessengerManager();
+}
+
+BaseSceneHandler* OverlayManager::Push(SceneList scene, ScreenMovement movement, bool replaceTop)
+{
+    BaseSceneHandler* handler = BaseGameSceneManager::Push(scene, movement, replaceTop);
+    if (scene == OVERLAY_TEXT && handler != nullptr)
+        mInGameTextOverlay = static_cast<InGameTextOverlay*>(handler);
+    return handler;
+}
+
+void OverlayManager::SetCurrentTextOverlaySlide(OverlaySlideName slide)
+{
+    if (mInGameTextOverlay != nullptr)
+        mInGameTextOverlay->SetSlide(slide);
+}
+
+BaseSceneHandler* OverlayManager::FindLoadedHandler(SceneList scene)
+{
+    if (FESceneManager::s_pInstance == nullptr)
+        return nullptr;
+    const u32 hash = zkStringLowerHash(GetFileName(scene).c_str());
+    return FESceneManager::s_pInstance->GetSceneHandler(hash);
+}
+
+void OverlayManager::SetVisible(SceneList scene, bool visible, bool force)
+{
+    if (InDemoMode() && scene != OVERLAY_HUD)
+        return;
+    BaseSceneHandler* handler = FindLoadedHandler(scene);
+    if (handler == nullptr)
+        return;
+    // A screen that is no overlay may be visible in every state.
+    const auto* overlay = dynamic_cast<const BaseOverlayHandler*>(handler);
+    const u32 mask = overlay != nullptr ? overlay->mVisibilityMask : 0xFFFFFFFFu;
+    if (force || (mask & CurrentTaskState()) != 0)
+        handler->SetVisible(visible);
+}
+
+void OverlayManager::HandleStateTransition(u32, u32 to)
+{
+    for (s32 i = 0; i < mCurrentStackDepth; ++i) {
+        if (!IsOverlayScene(m_sceneStack[i]) || mBaseSceneHandlerStack[i] == nullptr)
+            continue;
+        auto* overlay = dynamic_cast<BaseOverlayHandler*>(mBaseSceneHandlerStack[i]);
+        if (overlay == nullptr)
+            continue;
+        if ((overlay->mVisibilityMask & to) != 0) {
+            if (overlay->mWasLastVisible)
+                overlay->SetVisible(true);
+        } else {
+            overlay->mWasLastVisible = overlay->m_bVisible;
+            overlay->SetVisible(false);
+        }
+    }
+}
+
+void OverlayManager::SlideHUDIn()
+{
+    mHUDDelay = 0.0f;
+    if (mIsHUDSlideIn)
+        return;
+    if (auto* hud = dynamic_cast<HUDOverlay*>(FindLoadedHandler(OVERLAY_HUD)))
+        hud->SetSlideIn();
+    mIsHUDSlideIn = true;
+}
+
+void OverlayManager::SlideHUDOut()
+{
+    mHUDDelay = 0.0f;
+    if (!mIsHUDSlideIn)
+        return;
+    if (auto* hud = dynamic_cast<HUDOverlay*>(FindLoadedHandler(OVERLAY_HUD)))
+        hud->SetSlideOut();
+    mIsHUDSlideIn = false;
+}
+
+void OverlayManager::Update(f32 dt)
+{
+    if (mIGMessengerManager != nullptr)
+        mIGMessengerManager->Update(dt);
+    if (mHUDDelay > 0.0f && CurrentTaskState() == GAMESTATE_PLAY) {
+        mHUDDelay -= dt;
+        if (mHUDDelay <= 0.0f) {
+            mHUDDelay = 0.0f;
+            if (mDoHUDSlideIn)
+                SlideHUDIn();
+            else
+                SlideHUDOut();
+        }
+    }
 }
 
 void OverlayManager::DestroyMessengerManager()
 {
-    zkCallTrace::Record("OverlayManager::DestroyMessengerManager");
+    delete mIGMessengerManager;
+    mIGMessengerManager = nullptr;
+}
+
+void OverlayManager::FEEventHandler(Event* event, void*)
+{
+    OverlayManager* self = s_pInstance;
+    if (event == nullptr || self == nullptr || CurrentTaskState() == GAMESTATE_FRONT_END)
+        return;
+    switch (event->m_uEventID) {
+    case GE_PRESENTATION_ENDED: {
+        if (g_kiosk_Build && InDemoMode()) {
+            if (s_pRequestConsoleReset != nullptr)
+                s_pRequestConsoleReset();
+            return;
+        }
+        AudioLoader::StartFEStream("FE_Game_Over", true, "Music");
+        if (auto* summary = static_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
+            summary->mButtonState = 1;
+        self->SlideHUDOut();
+        Presentation::Instance()->StopOverlay();
+        HUDOverlay::ResetScores();
+        break;
+    }
+    case GE_GOAL_SCORED: {
+        isGoalScored = true;
+        if (const GoalScoredData* goal = GetGameEventData<GoalScoredData>(event))
+            if (goal->uGoalType != SHOOT_TO_SCORE && goal->uGoalType != CAPTAIN_SHOOT_TO_SCORE)
+                self->SlideHUDOut();
+        HUDOverlay::UpdateScore();
+        break;
+    }
+    case GE_KICKOFF_RESET_DONE:
+        if (BaseSceneHandler* hud = FindLoadedHandler(OVERLAY_HUD))
+            hud->SetVisible(true);
+        self->mHUDDelay = 0.25f;
+        self->mDoHUDSlideIn = true;
+        isGoalScored = false;
+        HUDOverlay::DisplayNewScore();
+        break;
+    case GE_KICKOFF_READY:
+        if (!InDemoMode())
+            self->SetVisible(OVERLAY_TEXT, false, false);
+        break;
+    case GE_SHOOT_TO_SCORE_BEGINS:
+    case GE_SLOW_MOTION_STARTS:
+        if (event->m_uEventID == GE_SLOW_MOTION_STARTS)
+            isSlowMotionOn = true;
+        self->SlideHUDOut();
+        break;
+    case GE_SHOOT_TO_SCORE_OVER:
+        if (!isGoalScored)
+            self->SlideHUDIn();
+        break;
+    case GE_PERFECT_PASS_OVER:
+        if (isSlowMotionOn) {
+            self->mHUDDelay = 1.0f;
+            self->mDoHUDSlideIn = true;
+        }
+        isSlowMotionOn = false;
+        break;
+    default:
+        break;
+    }
 }

@@ -8,6 +8,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
@@ -34,6 +35,9 @@ protected:
     }
     void TearDown() override
     {
+        // The scene manager pops only what it has taken: the menus' pushes are carried out first.
+        if (FESceneManager::s_pInstance != nullptr)
+            FESceneManager::s_pInstance->ProcessPushPopQueue();
         GameSceneManager::DestroyInstance();
         FESceneManager::DestroyInstance();
         FEResourceManager::DestroyInstance();
@@ -71,6 +75,9 @@ TEST_F(FrontEndTaskTest, StartXAndBTogetherRequestAResetUnlessRandomPads)
 
 TEST_F(FrontEndTaskTest, KioskIdleTable)
 {
+    zkCapturePrints prints; // the menus' packages are not on this disc
+    FEResourceManager::CreateInstance();
+    FESceneManager::CreateInstance();
     GameSceneManager::CreateInstance();
     const struct {
         const char* mpWhat;
@@ -99,15 +106,17 @@ TEST_F(FrontEndTaskTest, KioskIdleTable)
         GameSceneManager* menus = GameSceneManager::s_pInstance;
         menus->PopEntireStack();
         menus->Push(c.mbTitleOnStack ? SCENE_TITLE : SCENE_MAIN_MENU, SCREEN_NOTHING, false);
+        FESceneManager::s_pInstance->ProcessPushPopQueue();
         mPads[1].mAxes[0] = c.mfStickX;
         SetState(c.mState);
         // 59.9 s do nothing; the frame that reaches 60 s acts.
         FrontEndTask::HandleKioskIdleReset(59.9f);
         EXPECT_EQ(0u, ResetTask::s_ResetState) << c.mpWhat;
-        EXPECT_FALSE(menus->GetScene(0) == SCENE_TITLE && !c.mbTitleOnStack) << c.mpWhat;
+        EXPECT_FALSE(menus->m_sceneStack[0] == SCENE_TITLE && !c.mbTitleOnStack) << c.mpWhat;
         FrontEndTask::HandleKioskIdleReset(0.1f);
         EXPECT_EQ(c.mbWantReset ? 1u : 0u, ResetTask::s_ResetState) << c.mpWhat;
-        const bool title = menus->GetStackSize() == 1 && menus->GetScene(0) == SCENE_TITLE && !c.mbTitleOnStack;
+        const bool title =
+            menus->mCurrentStackDepth == 1 && menus->m_sceneStack[0] == SCENE_TITLE && !c.mbTitleOnStack;
         EXPECT_EQ(c.mbWantTitle, title) << c.mpWhat;
         if (c.mbWantTitle || c.mbWantReset) {
             EXPECT_EQ(0.0f, g_fIdleGameTime) << c.mpWhat;

@@ -33,6 +33,8 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -89,8 +91,8 @@ protected:
     static std::vector<SceneList> Stack(BaseGameSceneManager* manager)
     {
         std::vector<SceneList> out;
-        for (u32 i = 0; manager != nullptr && i < manager->GetStackSize(); ++i)
-            out.push_back(manager->GetScene(i));
+        for (s32 i = 0; manager != nullptr && i < manager->mCurrentStackDepth; ++i)
+            out.push_back(manager->m_sceneStack[i]);
         return out;
     }
 
@@ -122,7 +124,7 @@ TEST_F(TransitionTaskTest, FirstFrontEndShowsTheLegalScreenLaterOnesTheMainMenu)
     EXPECT_EQ(nullptr, g_PhysicsWorld);
     EXPECT_EQ(nullptr, OverlayManager::s_pInstance);
     EXPECT_EQ(mHandlersAtStart, zkDLRingCountElements(g_pEventManager->m_handlerList));
-    EXPECT_EQ(std::vector<SceneList>{SCENE_MAIN_MENU}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_EQ((std::vector<SceneList>{SCENE_ZIBBO_BACKGROUND, SCENE_MAIN_MENU}), Stack(GameSceneManager::s_pInstance));
     EXPECT_EQ(1u, zkCallTrace::CountOf("AudioLoader::PlayFEMenuMusic"));
     // The front end is built after the match is gone.
     EXPECT_LT(zkCallTrace::Find("DestroyCharacters"), zkCallTrace::Find("AudioLoader::LoadFE"));
@@ -162,9 +164,9 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     OverlayManager* overlays = OverlayManager::s_pInstance;
     const std::vector<SceneList> stack = {OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_GOAL, SCENE_SUPER_LOADING};
     EXPECT_EQ(stack, Stack(overlays));
-    EXPECT_FALSE(overlays->GetHandler(1)->m_bVisible);
-    EXPECT_FALSE(overlays->GetHandler(2)->m_bVisible);
-    EXPECT_EQ(1, static_cast<SuperLoadingScene*>(overlays->GetHandler(3))->mType);
+    EXPECT_FALSE(overlays->mBaseSceneHandlerStack[1]->m_bVisible);
+    EXPECT_FALSE(overlays->mBaseSceneHandlerStack[2]->m_bVisible);
+    EXPECT_EQ(1, static_cast<SuperLoadingScene*>(overlays->mBaseSceneHandlerStack[3])->mType);
     EXPECT_TRUE(Config::Global().Exists("no_pad_rumble"));
 }
 
@@ -185,16 +187,20 @@ TEST_F(TransitionTaskTest, PauseAndResumeBuildNothing)
     Change(GAMESTATE_STARTUP, GAMESTATE_PLAY);
     const cGame* match = g_pGame;
     g_pBall->InitiateBallBlur(BALL_EFFECT_REGULAR_SHOT, nullptr);
+    BaseSceneHandler* hud = OverlayManager::s_pInstance->GetScene(OVERLAY_HUD);
+    ASSERT_NE(nullptr, hud);
+    hud->SetVisible(true);
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    EXPECT_FALSE(hud->m_bVisible) << "the score display shows in play only";
     Change(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    EXPECT_TRUE(hud->m_bVisible);
     EXPECT_EQ(match, g_pGame);
     // The ball's trail outlives the pause.
     EXPECT_NE(nullptr, g_pBall->m_pBlurHandler);
     EXPECT_EQ(1u, BlurManager::GetNumHandlers());
     for (const char* name : {"ReplayManager::PrepareForRecording", "TheGraphicsLoader", "DestroyCharacters"})
         EXPECT_EQ(0u, zkCallTrace::CountOf(name)) << name;
-    EXPECT_EQ(2u, zkCallTrace::CountOf("OverlayManager::HandleStateTransition"));
 }
 
 TEST_F(TransitionTaskTest, ReplayPresentationAndBack)
@@ -293,7 +299,7 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
     ScopedCallTrace trace;
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_EQ(std::vector<SceneList>{SCENE_TOURNAMENT_STANDINGS_ANIM}, Stack(GameSceneManager::s_pInstance));
-    EXPECT_TRUE(CupHubScene::mDoAutoSave);
+    EXPECT_TRUE(static_cast<CupHubScene*>(GameSceneManager::s_pInstance->mBaseSceneHandlerStack[0])->mDoAutoSave);
     EXPECT_STREQ("FE_Custom", AudioLoader::s_pLastFEStream);
     EXPECT_EQ(3, info->GetCurrentRoundNumber());
     EXPECT_EQ(1, tournament.m_cup->mGameNumber);
@@ -340,7 +346,9 @@ TEST_F(TransitionTaskTest, ScenesThatNeverLoadDoNotHangTheChange)
                                              "front end)"))
         << report;
 
-    FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
+    // Leaving pops as many scenes as the overlay stack holds, the newest first: one stray scene more stays.
+    for (s32 i = 0; i <= OverlayManager::s_pInstance->mCurrentStackDepth; ++i)
+        FESceneManager::QueueScenePush(new BaseSceneHandler(), "art/fe/menu.fen");
     FESceneManager::s_pInstance->Update(0.0f);
     EXPECT_FALSE(FESceneManager::s_pInstance->AreAllScenesValid()); // frames stay discarded
     testing::internal::CaptureStderr();

@@ -1,0 +1,4 @@
+// Pause menu stand-in.
+#include "global/src/fe/PauseMenuScene.h"
+
+eFEINPUT_PAD PauseMenuScene::mControllingInput = FE_ALL_PADS;

@@ -1,0 +1,148 @@
+// The front-end spine's tests: a temporary disc holding the placeholder package under the names a test pushes,
+// the scene manager over it, and a front-end sound table whose markers a test counts.
+#pragma once
+
+#include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/fe/FEAudio.h"
+#include "global/src/fe/PlaceholderScene.h"
+#include "tests/engine/global/src/fe/FEPackageFixtures.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string PlaceholderLayout()
+{
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/layouts/placeholder.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FrontEndSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mPackage = CompileLayout(PlaceholderLayout());
+        FEResourceManager::CreateInstance();
+        FESceneManager::CreateInstance();
+        PlaceholderScene::ResetWarnings();
+        mbStarted = AudioLoader::s_bStarted;
+    }
+    void TearDown() override
+    {
+        Drain();
+        FESceneManager::DestroyInstance();
+        FEResourceManager::DestroyInstance();
+        FEAudio::FreeAnimAudioEventLookup();
+        AudioLoader::s_bStarted = mbStarted;
+    }
+    // Puts the placeholder package on the disc under `path`.
+    void Package(const std::string& path) { mDisc.Write(path, mPackage); }
+    // Carries out the queued requests.
+    static void Process() { FESceneManager::s_pInstance->ProcessPushPopQueue(); }
+    // Pops every scene left.
+    static void Drain()
+    {
+        FESceneManager* scenes = FESceneManager::s_pInstance;
+        scenes->ProcessPushPopQueue();
+        while (scenes->GetSceneCount() != 0) {
+            scenes->QueueScenePop();
+            scenes->ProcessPushPopQueue();
+        }
+    }
+    // Front-end sounds: only the given markers play (each counted as one "Audio::PlayWorldSFXbyStr").
+    void Sounds(const std::string& table)
+    {
+        AudioLoader::s_bStarted = true;
+        FEAudio::FreeAnimAudioEventLookup();
+        FEAudio::BuildAnimAudioEventLookup(table.data(), static_cast<u32>(table.size()), "test");
+    }
+
+    FETempDisc mDisc;
+    std::vector<u8> mPackage;
+    bool mbStarted = false;
+};
+
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/eventman/zkEventManager.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/overlay/OverlayManager.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEventDestinations.h"
+#include "global/src/main/main.h"
+#include "tests/global/src/main/FakePad.h"
+
+// A loaded match as the in-game front end sees it: the task manager in play, the event manager with the two
+// front-end handlers, the game information, the overlay stack and four pads.
+class InMatchFrontEndTest : public FrontEndSceneTest {
+protected:
+    static constexpr float kDt = 1.0f / 64.0f;
+
+    void SetUp() override
+    {
+        FrontEndSceneTest::SetUp();
+        zkTaskManager::Startup(GAMESTATE_PLAY);
+        EventManager::SetSetupDestArray(SetupGameEventDestinations);
+        EventManager::Create(32, 64);
+        g_pEventManager->AddEventHandler(FrontEnd::FEEventHandler, nullptr, 0x2);
+        g_pEventManager->AddEventHandler(OverlayManager::FEEventHandler, nullptr, 0xFFFFFFFFu);
+        g_pEventManager->AddEventHandler(Record, nullptr, 0xFFFFFFFFu);
+        s_events.clear();
+        GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
+        OverlayManager::CreateInstance();
+        FrontEnd::Initialize();
+        for (bool& connected : FrontEnd::m_ctrlConnectedState)
+            connected = false;
+        FrontEnd::m_bGameOver = false;
+    }
+    void TearDown() override
+    {
+        FrontEnd::ExitWinnerScreen();
+        OverlayManager::DestroyInstance();
+        GameInfoManager::DestroyInstance();
+        EventManager::Destroy();
+        EventManager::SetSetupDestArray(nullptr);
+        zkTaskManager::Shutdown();
+        FrontEnd::Destroy();
+        FrontEndSceneTest::TearDown();
+    }
+    static void Record(Event* event, void*) { s_events.push_back(event->m_uEventID); }
+    static void Post(u32 id)
+    {
+        PostGameEvent(id);
+        g_pEventManager->DispatchEvents();
+    }
+    // One frame: the state machine, the events it posted, the pending game state, the scene queue; presses last
+    // one frame.
+    void Frame()
+    {
+        FrontEnd::Update(kDt);
+        g_pEventManager->DispatchEvents();
+        ApplyState();
+        FESceneManager::s_pInstance->Update(kDt);
+        for (int i = 0; i < 4; ++i)
+            mPads[i].mJustPressed = 0;
+    }
+    // The pending game state becomes current, as the task manager's pass makes it.
+    static void ApplyState()
+    {
+        zkTaskManager* tasks = zkTaskManager::m_pInstance;
+        tasks->m_PrevState = tasks->m_CurrState;
+        tasks->m_CurrState = tasks->m_PendingState;
+    }
+    static u32 TaskState() { return zkTaskManager::m_pInstance->m_CurrState; }
+    static OverlayManager* Overlays() { return OverlayManager::s_pInstance; }
+    static std::vector<SceneList> OverlayStack()
+    {
+        const OverlayManager* o = Overlays();
+        return std::vector<SceneList>(o->m_sceneStack, o->m_sceneStack + o->mCurrentStackDepth);
+    }
+
+    ScopedFakePads mPads;
+    static inline std::vector<u32> s_events;
+};

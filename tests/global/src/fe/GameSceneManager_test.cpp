@@ -1,0 +1,234 @@
+// The scene stacks and the scene factory: the table's handlers and files, the stack's bookkeeping against the
+// scene manager's queue, refusals and the movement sounds.
+#include "FrontEndFixtures.h"
+
+#include "engine/global/src/core/zkString.h"
+#include "global/src/db/GameSettings.h"
+#include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/SceneFactory.h"
+#include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
+#include "global/src/fe/overlay/InGameTextOverlay.h"
+#include "global/src/fe/overlay/SummaryOverlay.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/main/CallTraceHelpers.h"
+
+#include <memory>
+
+namespace {
+
+using GameSceneManagerTest = FrontEndSceneTest;
+
+std::vector<SceneList> Stack(const BaseGameSceneManager& stack)
+{
+    return std::vector<SceneList>(stack.m_sceneStack, stack.m_sceneStack + stack.mCurrentStackDepth);
+}
+
+// What the factory makes of one id: the handler's kind (and its arguments), checked by a predicate.
+struct KindCase {
+    SceneList mScene;
+    const char* mpKind;
+    bool (*mpIs)(BaseSceneHandler*);
+};
+
+template <typename T>
+T* As(BaseSceneHandler* h)
+{
+    return dynamic_cast<T*>(h);
+}
+
+const KindCase kKinds[] = {
+    {SCENE_SUPER_LOADING, "loading screen", [](BaseSceneHandler* h) { return As<SuperLoadingScene>(h) != nullptr; }},
+    {SCENE_CUP_STANDINGS, "hub", [](BaseSceneHandler* h) {
+         auto* hub = As<CupHubScene>(h);
+         return hub != nullptr && !hub->mDoAnimations && !hub->mAllKnockoutAnimations && !hub->mDoAutoSave;
+     }},
+    {SCENE_SUPER_CUP_STANDINGS_ANIM, "hub, animated", [](BaseSceneHandler* h) {
+         auto* hub = As<CupHubScene>(h);
+         return hub != nullptr && hub->mDoAnimations && !hub->mAllKnockoutAnimations;
+     }},
+    {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "hub, final", [](BaseSceneHandler* h) {
+         auto* hub = As<CupHubScene>(h);
+         return hub != nullptr && !hub->mDoAnimations && hub->mAllKnockoutAnimations;
+     }},
+    {IGSCENE_PAUSE, "pause", [](BaseSceneHandler* h) {
+         auto* p = As<PauseMenuScene>(h);
+         return p != nullptr && p->mContext == SC_REGULAR_PAUSE;
+     }},
+    {IGSCENE_VANTORS_101_PAUSE, "lesson pause", [](BaseSceneHandler* h) {
+         auto* p = As<PauseMenuScene>(h);
+         return p != nullptr && p->mContext == SC_101_PAUSE;
+     }},
+    {OVERLAY_HUD, "score display", [](BaseSceneHandler* h) {
+         auto* hud = As<HUDOverlay>(h);
+         return hud != nullptr && hud->mVisibilityMask == 0x2u && hud->mPosition == POSITION_TOP;
+     }},
+    {OVERLAY_TEXT, "text", [](BaseSceneHandler* h) { return As<InGameTextOverlay>(h) != nullptr; }},
+    {OVERLAY_SUMMARY, "summary", [](BaseSceneHandler* h) {
+         auto* s = As<SummaryOverlay>(h);
+         return s != nullptr && s->mSummaryType == SummaryOverlay::ENDGAME && s->mButtonState == 0;
+     }},
+    {OVERLAY_SUMMARY_PAUSE, "summary, paused", [](BaseSceneHandler* h) {
+         auto* s = As<SummaryOverlay>(h);
+         return s != nullptr && s->mSummaryType == SummaryOverlay::PAUSE;
+     }},
+    {OVERLAY_LESSON_TICKER, "ticker", [](BaseSceneHandler* h) { return As<QVNMessengerScene>(h) != nullptr; }},
+};
+
+} // namespace
+
+TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
+{
+    zkCapturePrints prints;
+    for (s32 id = SCENE_INVALID; id <= NUM_SCENES; ++id) {
+        std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(id));
+        const bool none = id < 0 || id == OVERLAY_START || id >= NUM_SCENES;
+        EXPECT_EQ(none, handler == nullptr) << id;
+        EXPECT_EQ(none, GetScenePushFileName(id, false) == nullptr) << id;
+        if (none)
+            continue;
+        const SceneEntry* entry = GetSceneEntry(id);
+        ASSERT_NE(nullptr, entry) << id;
+        EXPECT_EQ(id, entry->mScene);
+        EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
+        EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
+        // Every handler is a placeholder of its own id, whatever stand-in it is.
+        auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get());
+        ASSERT_NE(nullptr, placeholder) << id;
+        EXPECT_EQ(id, placeholder->mScene) << id;
+    }
+    for (const KindCase& c : kKinds) {
+        std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(c.mScene));
+        EXPECT_TRUE(c.mpIs(handler.get())) << c.mpKind;
+    }
+    // The trade-show build has its own title and captain choice; the table keeps the regular files.
+    EXPECT_STREQ("art/fe/start_screen_v2_german.fen", GetScenePushFileName(SCENE_TITLE, true));
+    EXPECT_STREQ("/art/fe/choose_captains_kiosk_v3.fen", GetScenePushFileName(SCENE_CHOOSE_CAPTAINS, true));
+    EXPECT_STREQ("art/fe/main_menuv2.fen", GetScenePushFileName(SCENE_MAIN_MENU, true));
+    EXPECT_STREQ("art/fe/start_screen_v2.fen", BaseGameSceneManager::GetFileName(SCENE_TITLE).c_str());
+    EXPECT_STREQ("", BaseGameSceneManager::GetFileName(OVERLAY_START).c_str());
+}
+
+TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
+{
+    Package("art/fe/zibbobg.fen");
+    Package("art/fe/main_menuv2.fen");
+    Package("art/fe/choose_captains_v3.fen"); // the table names it from the disc root
+    zkCapturePrints prints;
+    GameSceneManager stack;
+
+    BaseSceneHandler* menu = stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false);
+    EXPECT_EQ((std::vector<SceneList>{SCENE_ZIBBO_BACKGROUND, SCENE_MAIN_MENU}), Stack(stack));
+    BaseSceneHandler* background = stack.mBaseSceneHandlerStack[0];
+    EXPECT_EQ(menu, stack.mBaseSceneHandlerStack[1]);
+    EXPECT_EQ(zkStringLowerHash("art/fe/zibbobg.fen"), background->m_uHashID);
+    Process();
+    FESceneManager* scenes = FESceneManager::s_pInstance;
+    ASSERT_EQ(2u, scenes->GetSceneCount());
+    EXPECT_EQ(menu, scenes->GetScene(0)); // newest first: pushed in stack order
+    EXPECT_EQ(background, scenes->GetScene(1));
+    EXPECT_NE(nullptr, menu->m_pFEPresentation);
+
+    // Replacing keeps the depth; the main menu brings its background again.
+    BaseSceneHandler* captains = stack.Push(SCENE_CHOOSE_CAPTAINS, SCREEN_NOTHING, true);
+    EXPECT_EQ((std::vector<SceneList>{SCENE_ZIBBO_BACKGROUND, SCENE_CHOOSE_CAPTAINS}), Stack(stack));
+    Process();
+    EXPECT_NE(nullptr, captains->m_pFEPresentation) << "\"/art/fe/...\" opens from the disc root";
+    stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, true);
+    EXPECT_EQ((std::vector<SceneList>{SCENE_ZIBBO_BACKGROUND, SCENE_ZIBBO_BACKGROUND, SCENE_MAIN_MENU}),
+              Stack(stack));
+
+    // The main background is pushed as the main menu's.
+    BaseSceneHandler* main = stack.Push(SCENE_MAIN_BACKGROUND, SCREEN_NOTHING, false);
+    EXPECT_EQ(SCENE_ZIBBO_BACKGROUND, stack.m_sceneStack[3]);
+    EXPECT_EQ(zkStringLowerHash("art/fe/zibbobg.fen"), main->m_uHashID);
+    Process();
+
+    // Lookups find the lowest entry; off the stack there is nothing.
+    EXPECT_EQ(background, stack.GetScene(SCENE_ZIBBO_BACKGROUND));
+    EXPECT_EQ(SCENE_ZIBBO_BACKGROUND, stack.GetSceneType(main));
+    EXPECT_EQ(nullptr, stack.GetScene(SCENE_TITLE));
+    EXPECT_EQ(SCENE_INVALID, stack.GetSceneType(captains)); // replaced
+    EXPECT_EQ(SCENE_INVALID, stack.GetSceneType(nullptr));
+    stack.Pop();
+    stack.Pop();
+    EXPECT_FALSE(stack.IsOnStack(SCENE_MAIN_MENU));
+    EXPECT_TRUE(stack.IsOnStack(SCENE_ZIBBO_BACKGROUND)); // a lower entry carries it
+    Process();
+    EXPECT_EQ(2u, scenes->GetSceneCount());
+    EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+}
+
+TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
+{
+    auto stack = std::make_unique<GameSceneManager>();
+    for (SceneList s : {SCENE_TITLE, SCENE_OPTIONS, SCENE_POPUP_MENU})
+        stack->Push(s, SCREEN_NOTHING, false);
+    {
+        zkCapturePrints prints; // the packages are not on this disc
+        Process();
+    }
+    ASSERT_EQ(3u, FESceneManager::s_pInstance->GetSceneCount());
+    stack.reset();
+    Process();
+    EXPECT_EQ(0u, FESceneManager::s_pInstance->GetSceneCount());
+}
+
+TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
+{
+    for (const char* file : {"art/fe/popup_menu.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+        Package(file);
+    zkCapturePrints prints;
+    GameSceneManager stack;
+    for (s32 id : {static_cast<s32>(SCENE_INVALID), static_cast<s32>(SCENE_TESTSCENE), static_cast<s32>(OVERLAY_START),
+                   static_cast<s32>(NUM_SCENES), 1000})
+        EXPECT_EQ(nullptr, stack.Push(static_cast<SceneList>(id), SCREEN_NOTHING, false)) << id;
+    stack.Pop();
+    // A full stack refuses, and a replacing push that would overfill it pops nothing.
+    // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
+    for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
+        ASSERT_NE(nullptr, stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false));
+    Process();
+    EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
+    stack.Pop();
+    Process();
+    EXPECT_EQ(nullptr, stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, false)); // needs two entries
+    EXPECT_EQ(BaseGameSceneManager::kMaxDepth - 1, stack.mCurrentStackDepth);
+    EXPECT_NE(nullptr, stack.Push(SCENE_MAIN_MENU, SCREEN_NOTHING, true)); // one popped, two pushed
+    Process();
+    EXPECT_EQ(static_cast<u32>(BaseGameSceneManager::kMaxDepth), FESceneManager::s_pInstance->GetSceneCount());
+    EXPECT_EQ(SCENE_MAIN_MENU, stack.m_sceneStack[BaseGameSceneManager::kMaxDepth - 1]);
+    const std::string out = prints.Take();
+    EXPECT_EQ(8, zkCapturePrints::Count(out, "Error: ")) << out;
+    stack.PopEntireStack();
+    Process();
+    EXPECT_EQ(0u, FESceneManager::s_pInstance->GetSceneCount());
+}
+
+TEST_F(GameSceneManagerTest, MovementsPlayTheirSounds)
+{
+    zkCapturePrints prints;
+    struct Case {
+        const char* mpMarker;
+        ScreenMovement mMovement;
+        u32 mPlays;
+    };
+    const Case cases[] = {{"sfx_screen_forward", SCREEN_FORWARD, 1},
+                          {"sfx_screen_forward", SCREEN_BACK, 0},
+                          {"sfx_screen_back", SCREEN_BACK, 1},
+                          {"sfx_screen_back", SCREEN_NOTHING, 0}};
+    for (const Case& c : cases) {
+        Sounds(std::string(c.mpMarker) + " = WORLDSFX_FE_DENY\n");
+        GameSceneManager stack;
+        ScopedCallTrace trace;
+        stack.Push(SCENE_MAIN_MENU, c.mMovement, false); // the background entry is pushed silently
+        stack.Push(SCENE_ZIBBO_BACKGROUND, SCREEN_FORWARD, false);
+        stack.Pop();
+        const u32 forwardPush = std::string(c.mpMarker) == "sfx_screen_forward" ? 1u : 0u;
+        EXPECT_EQ(c.mPlays + forwardPush, zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"))
+            << c.mpMarker << " " << c.mMovement;
+    }
+}

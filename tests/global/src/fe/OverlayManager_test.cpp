@@ -1,0 +1,174 @@
+// The overlay stack: the score display's timed and immediate slides, the overlays' visibility by game state, and
+// the match's events.
+#include "FrontEndFixtures.h"
+
+#include "global/src/db/GameSettings.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
+#include "global/src/fe/overlay/SummaryOverlay.h"
+#include "global/src/gevent/GameEventData.h"
+#include "global/src/gevent/GameEvents.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/main/CallTraceHelpers.h"
+
+namespace {
+
+class OverlayManagerTest : public InMatchFrontEndTest {
+protected:
+    void SetUp() override
+    {
+        InMatchFrontEndTest::SetUp();
+        for (const char* file : {"art/fe/hud.fen", "art/fe/ingame_text.fen", "art/fe/goal_overlay.fen",
+                                 "art/fe/summary.fen", "art/fe/pausemenu_v3.fen"})
+            Package(file);
+        Overlays()->Push(OVERLAY_TEXT, SCREEN_NOTHING, false);
+        mpHud = static_cast<HUDOverlay*>(Overlays()->Push(OVERLAY_HUD, SCREEN_NOTHING, false));
+        Process();
+    }
+    static void Goal(u16 type)
+    {
+        if (GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED))
+            goal->uGoalType = type;
+        g_pEventManager->DispatchEvents();
+    }
+    static u32 SlideIns() { return zkCallTrace::CountOf("HUDOverlay::SetSlideIn"); }
+    static u32 SlideOuts() { return zkCallTrace::CountOf("HUDOverlay::SetSlideOut"); }
+    // Updates the stack for `seconds` of frames.
+    static void Run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kDt)
+            Overlays()->Update(kDt);
+    }
+
+    HUDOverlay* mpHud = nullptr;
+};
+
+} // namespace
+
+TEST_F(OverlayManagerTest, TheKickOffSlideInWaitsThroughAPause)
+{
+    ScopedCallTrace trace;
+    Post(GE_KICKOFF_RESET_DONE);
+    EXPECT_TRUE(mpHud->m_bVisible);
+    zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_INGAME_MENU;
+    Run(1.0f);
+    EXPECT_EQ(0u, SlideIns());
+    zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_PLAY;
+    Run(0.2f);
+    EXPECT_EQ(0u, SlideIns());
+    Run(0.1f);
+    EXPECT_EQ(1u, SlideIns());
+    EXPECT_TRUE(Overlays()->mIsHUDSlideIn);
+    Run(1.0f);
+    EXPECT_EQ(1u, SlideIns());
+}
+
+TEST_F(OverlayManagerTest, ShotsToScoreSlowMotionAndGoals)
+{
+    zkCapturePrints prints;
+    ScopedCallTrace trace;
+    Overlays()->mIsHUDSlideIn = true;
+    Post(GE_PERFECT_PASS_OVER); // without its start
+    EXPECT_EQ(0.0f, Overlays()->mHUDDelay);
+    Post(GE_SLOW_MOTION_STARTS);
+    EXPECT_EQ(1u, SlideOuts());
+    Post(GE_PERFECT_PASS_OVER);
+    EXPECT_EQ(1.0f, Overlays()->mHUDDelay);
+
+    // Goals of a shot to score keep the display where it is; others slide it out.
+    struct Case {
+        u16 mType;
+        u32 mOuts;
+    };
+    for (const Case& c : {Case{SHOOT_TO_SCORE, 0}, Case{CAPTAIN_SHOOT_TO_SCORE, 0}, Case{NORMAL_SHOT, 1},
+                          Case{OWN_GOAL, 1}}) {
+        Overlays()->mIsHUDSlideIn = true;
+        const u32 outs = SlideOuts();
+        Goal(c.mType);
+        EXPECT_EQ(c.mOuts, SlideOuts() - outs) << c.mType;
+    }
+    EXPECT_EQ(4u, zkCallTrace::CountOf("HUDOverlay::UpdateScore"));
+
+    // After a goal the end of a shot to score does not slide the display in, until the next kick-off.
+    Overlays()->mIsHUDSlideIn = false;
+    Post(GE_SHOOT_TO_SCORE_OVER);
+    EXPECT_EQ(0u, SlideIns());
+    Post(GE_KICKOFF_RESET_DONE);
+    Post(GE_SHOOT_TO_SCORE_OVER);
+    EXPECT_EQ(1u, SlideIns());
+    EXPECT_EQ(0.0f, Overlays()->mHUDDelay) << "the immediate slide cancels the timed one";
+    EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+}
+
+TEST_F(OverlayManagerTest, AGoalWithoutItsRecordStillCounts)
+{
+    zkCapturePrints prints;
+    ScopedCallTrace trace;
+    Overlays()->mIsHUDSlideIn = true;
+    Post(GE_GOAL_SCORED);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::UpdateScore"));
+    EXPECT_EQ(0u, SlideOuts());
+    Post(GE_SHOOT_TO_SCORE_OVER);
+    Overlays()->mIsHUDSlideIn = false;
+    Post(GE_SHOOT_TO_SCORE_OVER);
+    EXPECT_EQ(0u, SlideIns()) << "the goal flag is set";
+    EXPECT_NE(std::string::npos, prints.Take().find("Error: Trying to get event data on event with none!"));
+}
+
+TEST_F(OverlayManagerTest, TheEndOfTheMatchShowsTheSummary)
+{
+    ScopedCallTrace trace;
+    Overlays()->mIsHUDSlideIn = true;
+    Post(GE_PRESENTATION_ENDED);
+    ASSERT_EQ((std::vector<SceneList>{OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_SUMMARY}), OverlayStack());
+    EXPECT_EQ(1, static_cast<SummaryOverlay*>(Overlays()->mBaseSceneHandlerStack[2])->mButtonState);
+    EXPECT_EQ(1u, SlideOuts());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("Presentation::StopOverlay"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::ResetScores"));
+    EXPECT_STREQ("FE_Game_Over", AudioLoader::s_pLastFEStream);
+}
+
+TEST_F(OverlayManagerTest, TheTradeShowDemoOnlyResets)
+{
+    int resets = 0;
+    static int* s_resets = nullptr;
+    s_resets = &resets;
+    OverlayManager::s_pRequestConsoleReset = [] { ++*s_resets; };
+    g_kiosk_Build = true;
+    GameInfoManager::s_pInstance->SetMode(GM_DEMO);
+    ScopedCallTrace trace;
+    Post(GE_PRESENTATION_ENDED);
+    g_kiosk_Build = false;
+    OverlayManager::s_pRequestConsoleReset = nullptr;
+    EXPECT_EQ(1, resets);
+    EXPECT_EQ((std::vector<SceneList>{OVERLAY_TEXT, OVERLAY_HUD}), OverlayStack());
+    EXPECT_EQ(0u, zkCallTrace::CountOf("Presentation::StopOverlay"));
+}
+
+TEST_F(OverlayManagerTest, OverlaysFollowTheGameState)
+{
+    BaseSceneHandler* text = Overlays()->mBaseSceneHandlerStack[0]; // visible in every state
+    mpHud->SetVisible(true);
+    Overlays()->HandleStateTransition(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    EXPECT_FALSE(mpHud->m_bVisible);
+    EXPECT_TRUE(text->m_bVisible);
+    Overlays()->HandleStateTransition(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    EXPECT_TRUE(mpHud->m_bVisible);
+
+    // Hidden before the menu: stays hidden after it.
+    mpHud->SetVisible(false);
+    Overlays()->HandleStateTransition(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
+    Overlays()->HandleStateTransition(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
+    EXPECT_FALSE(mpHud->m_bVisible);
+
+    // By id: the mask decides unless forced; the demo handles the score display only.
+    zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_INGAME_MENU;
+    Overlays()->SetVisible(OVERLAY_HUD, true, false);
+    EXPECT_FALSE(mpHud->m_bVisible);
+    Overlays()->SetVisible(OVERLAY_HUD, true, true);
+    EXPECT_TRUE(mpHud->m_bVisible);
+    GameInfoManager::s_pInstance->SetMode(GM_DEMO);
+    Overlays()->SetVisible(OVERLAY_TEXT, false, true);
+    EXPECT_TRUE(text->m_bVisible);
+    Overlays()->SetVisible(OVERLAY_HUD, false, true);
+    EXPECT_FALSE(mpHud->m_bVisible);
+}
