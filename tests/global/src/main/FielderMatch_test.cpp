@@ -1,5 +1,6 @@
 // A person's fielder in a whole headless match on the default disc, its controller scripted: the kick-off pass that
-// a team-mate traps, a wound-up shot, a one-touch request; and the keepers' distribution on the generated clips.
+// a team-mate traps, a wound-up shot, a one-touch request, a captain's shoot-to-score; and the keepers' distribution
+// on the generated clips.
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
@@ -19,6 +20,8 @@
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -284,6 +287,54 @@ TEST_F(FielderMatchTest, EveryBallAKeeperHoldsLeavesOnItsThrowOrKick)
     }
     EXPECT_EQ(4, pickups);
     EXPECT_EQ(pickups, releases);
+}
+
+// The person's captain, carried into the opponents' half (its opponents frozen), holds the shot button through the
+// wind-up: the meter turns into a shoot-to-score (event 51), the strike comes (52) with no further press (a saved
+// result), the opposing keeper reacts to it, the save is posted (13), the end (53) comes, and the match runs at full
+// speed again.
+TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFullSpeed)
+{
+    auto* captain = static_cast<cFielder*>(g_pTeams[0]->GetCaptain());
+    ASSERT_TRUE(RunUntil([captain] { return captain->mbCanKickoff && captain->m_pBall != nullptr; }, 2000));
+    mPad.mAxes[0] = 1.0f; // the stick pushed: the kicker sets off with the ball
+    ASSERT_TRUE(RunUntil([captain] { return !captain->mbCanKickoff; }, 60));
+    mPad.mAxes[0] = 0.0f;
+    ASSERT_EQ(captain, g_pBall->m_pOwner);
+    const float net = captain->m_pTeam->GetOtherNet()->m_v3NetLocation.x;
+    captain->SetPosition(zkVector3{{{0.5f * net, 0.0f, captain->m_v3Position.z}}});
+    // The opposing fielders frozen for the wind-up, so that none checks the captain off the ball.
+    for (int i = 0; i < 4; ++i)
+        if (cFielder* f = g_pTeams[1]->GetFielder(i))
+            f->m_tFrozenTimer.SetSeconds(2.5f);
+    ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200))
+        << "action " << captain->m_eActionState << ", meter " << captain->m_pShotMeter->m_eShotMeterState;
+    mPad.mHeldActions = 0;
+    Goalie* keeper = g_pTeams[1]->GetGoalie();
+    ASSERT_NE(nullptr, keeper);
+    bool keeperReacted = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            keeperReacted |= keeper->mGoalieActionState == GOALIEACTION_STS_SETUP ||
+                             keeper->mGoalieActionState == GOALIEACTION_STS;
+            return Find(GE_SHOOT_TO_SCORE_OVER, nullptr) >= 0;
+        },
+        900))
+        << "action " << captain->m_eActionState;
+    const int begins = Find(GE_SHOOT_TO_SCORE_BEGINS, captain);
+    const int kick = Find(GE_SHOOT_TO_SCORE_KICK, captain);
+    const int over = Find(GE_SHOOT_TO_SCORE_OVER, nullptr);
+    EXPECT_LT(begins, kick);
+    EXPECT_LT(kick, over);
+    EXPECT_EQ(S2S_SAVED, captain->meS2SResult) << "no press: saved";
+    EXPECT_TRUE(keeperReacted);
+    RunUntil([&] { return Find(GE_GOALIE_SAVE, nullptr) >= 0; }, 300);
+    EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper's save is posted";
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
 }
 
 } // namespace
