@@ -279,8 +279,9 @@ TEST_F(FielderMatchTest, EveryBallAKeeperHoldsLeavesOnItsThrowOrKick)
         ASSERT_NE(k, g_pBall->m_pOwner) << "round " << round << ": still held after " << frames << " frames, action "
                                         << k->mGoalieActionState << ", clip " << k->m_eAnimID;
         // Distributed, or kicked out straight from the pick-up.
-        EXPECT_TRUE(k->mGoalieActionState == GOALIEACTION_PASS || k->mGoalieActionState == GOALIEACTION_LOOSEBALL_PICKUP)
-            << "round " << round << ": action " << k->mGoalieActionState;
+        const eGoalieActionState action = k->mGoalieActionState;
+        EXPECT_TRUE(action == GOALIEACTION_PASS || action == GOALIEACTION_LOOSEBALL_PICKUP)
+            << "round " << round << ": action " << action;
         EXPECT_TRUE(distributing(k)) << "round " << round << ": let go during clip " << k->m_eAnimID;
         ++releases;
         RunUntil([] { return false; }, 30);
