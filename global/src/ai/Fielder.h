@@ -288,6 +288,9 @@ public:
     bool InitDesireReceivePassFromRun(const LooseBallContactAnimInfo* info, const zkVector3& leadVelocity,
                                       bool volley, const zkVector3& passIntercept);
     bool InitDesireReceivePassFromIdle(const LooseBallContactAnimInfo* info, u16 contactFacing, bool volley);
+    // The running ground one-timer's contact table (four rows, ahead first); the loose-ball reach test and the
+    // loose-ball kicks time their contact by its first row.
+    static const LooseBallContactAnimInfo* GetOneTimerLeadGroundContactAnims();
     // A running receiver strikes the pass first time instead; false when no contact can be reached.
     bool InitDesireOneTimerFromRun(u16 futureFacing, const zkVector3& futurePosition, bool volley, bool chipShot);
     void DesireReceivePassFromRun(float dt);

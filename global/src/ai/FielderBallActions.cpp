@@ -303,8 +303,9 @@ void cFielder::InitActionLooseBallPass(cPlayer* target, bool volley)
 void cFielder::DoCommonInitActionLooseBall(const zkVector3& looseBallTarget)
 {
     const float tick = FixedUpdateTask::GetPhysicsUpdateTick();
-    const float guessKeys = ClipKeys(this, ANIM_ONETIMER_GROUND_RUN_1200);
-    const float contactTime = guessKeys > 0.0f ? kLooseBallContactFactor * (9.0f / guessKeys) : 0.0f;
+    const LooseBallContactAnimInfo& guess = GetOneTimerLeadGroundContactAnims()[0];
+    const float guessKeys = ClipKeys(this, guess.nAnimID);
+    const float contactTime = guessKeys > 0.0f ? kLooseBallContactFactor * (guess.fAnimContactFrame / guessKeys) : 0.0f;
     zkVector3 contact = g_pBall != nullptr ? g_pBall->m_v3Position : m_v3Position;
     float time = 0.0f;
     FakeBallWorld::ResetBallIterator();

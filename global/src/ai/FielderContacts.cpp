@@ -35,8 +35,6 @@ constexpr float kHitPeakPhase = 0.35f;
 // A ball carrier hit harder than this share of its running speed has its reaction frame-locked.
 constexpr float kFrameLockIntensity = 0.4f;
 constexpr int kQuarterTurn = 16384;
-// The lead ground contact clip touches the ball at its 9th frame.
-constexpr float kLooseBallContactTime = 9.0f / 30.0f;
 constexpr float kLooseBallMaxRise = 0.05f;
 constexpr float kLooseBallMaxHeight = 1.0f;
 constexpr float kVorgathKnockUp = 3.0f;
@@ -283,10 +281,11 @@ bool cFielder::CanLooseBallPass() const
     if (ball == nullptr || ball->m_pOwner != nullptr || ball->m_pPassTarget != nullptr || ball->IsShotTimerRunning() ||
         ball->mbCanDamage)
         return false;
+    // Where the ball is when the running ground one-timer would touch it (clips play at 30 keys a second).
+    const float t = GetOneTimerLeadGroundContactAnims()[0].fAnimContactFrame / 30.0f;
     const zkVector3& p = ball->m_v3Position;
     const zkVector3& v = ball->m_v3Velocity;
-    const zkVector3 at = {{{p.x + v.x * kLooseBallContactTime, p.y + v.y * kLooseBallContactTime,
-                            p.z + v.z * kLooseBallContactTime}}};
+    const zkVector3 at = {{{p.x + v.x * t, p.y + v.y * t, p.z + v.z * t}}};
     // The lead contact reaches farther ahead than behind.
     const float delta = static_cast<float>(std::abs(static_cast<int>(GetFacingDeltaToPosition(at))));
     const float reach = InterpolateRangeClamped(1.75f, 2.5f, 32768.0f, 16384.0f, delta);

@@ -131,6 +131,11 @@ zkVector3 JointAtContact(const cFielder* f, const LooseBallContactAnimInfo* info
 }
 } // namespace
 
+const LooseBallContactAnimInfo* cFielder::GetOneTimerLeadGroundContactAnims()
+{
+    return gOneTimerLeadGroundContactAnims;
+}
+
 const LooseBallContactAnimInfo* cFielder::GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& futurePosition,
                                                                             u16 futureFacing, bool lead, bool volley)
 {

@@ -334,6 +334,9 @@ TEST_F(cFielderContacts, TheLooseBallReachTest)
         {"close, falling", V(0.5f, 0, 0.5f), V(0, 0, -0.5f), true},
         {"too high when it arrives", V(0.5f, 0, 1.2f), V(0, 0, 0.0f), false},
         {"rolls into reach", V(4.0f, 0, 0.1f), V(-6, 0), true},
+        // The contact comes 9 keys (0.3 s) ahead: the ball is then just short of / just inside 2.5 m.
+        {"rolls to 2.53 m by the contact", V(4.0f, 0, 0.1f), V(-4.9f, 0), false},
+        {"rolls to 2.47 m by the contact", V(4.0f, 0, 0.1f), V(-5.1f, 0), true},
     };
     for (const auto& c : cases) {
         g_pBall->m_v3Position = c.at;

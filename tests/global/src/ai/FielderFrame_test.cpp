@@ -606,12 +606,11 @@ TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
     const struct {
         float wants;      // the side's turbo chance
         bool keeperFar;   // the opposing keeper 20 m away (else 8 m: not far enough to burst)
-        bool alongTheRun; // already running the way the search chose
+        float along;      // the cosine between the fielder's run and the way the search chose
         eTurboRequest want;
-    } cases[] = {{1.0f, true, true, TR_FORCED_ON},
-                 {0.0f, true, true, TR_FAR_DISTANCE},
-                 {1.0f, false, true, TR_FAR_DISTANCE},
-                 {1.0f, true, false, TR_FAR_DISTANCE}};
+    } cases[] = {{1.0f, true, 1.0f, TR_FORCED_ON},    {0.0f, true, 1.0f, TR_FAR_DISTANCE},
+                 {1.0f, false, 1.0f, TR_FAR_DISTANCE}, {1.0f, true, 0.0f, TR_FAR_DISTANCE},
+                 {1.0f, true, 0.91f, TR_FORCED_ON},    {1.0f, true, 0.89f, TR_FAR_DISTANCE}};
     for (const auto& c : cases) {
         skill.Off_TurboChance = c.wants;
         mGoalies[1].m_v3Position = V(f.m_v3Position.x + (c.keeperFar ? 20.0f : 8.0f), f.m_v3Position.y);
@@ -622,12 +621,16 @@ TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
         EXPECT_NEAR(1.0f, std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z), 1e-4f) << "a direction";
         ASSERT_NE(nullptr, f.m_pSpaceSearch);
         EXPECT_EQ(AVOID_EVERYTHING, f.m_pAvoidance->m_ThingsToAvoid);
-        // Again, running along the chosen way (or across it).
-        f.m_v3Velocity = c.alongTheRun ? V(5.0f * dir.x, 5.0f * dir.y) : V(-5.0f * dir.y, 5.0f * dir.x);
+        // Again, running at `along` to the chosen way.
+        const float across = std::sqrt(1.0f - c.along * c.along);
+        const float plane = std::hypot(dir.x, dir.y);
+        ASSERT_NEAR(1.0f, plane, 1e-3f) << "the run keeps to the ground";
+        f.m_v3Velocity = V(5.0f * (c.along * dir.x - across * dir.y / plane),
+                           5.0f * (c.along * dir.y + across * dir.x / plane));
         f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
         NewStep();
         ASSERT_TRUE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
-        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.keeperFar << " " << c.alongTheRun;
+        EXPECT_EQ(c.want, f.m_DesireCommonVars.turboRequest) << c.wants << " " << c.keeperFar << " " << c.along;
         f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
     }
     skill.Off_TurboChance = chance;
@@ -637,6 +640,46 @@ TEST_F(cFielderFrame, TheRunToTheNetSetsItsDirectionAndMayBurst)
     EXPECT_FALSE(f.InitDesire(FIELDERDESIRE_RUN_TO_NET, 0.5f, -1.0f, fvNotSet, fvNotSet));
     EXPECT_EQ(FIELDERDESIRE_MARK, f.m_eFielderDesireState);
     EXPECT_EQ(FIELDERDESIRE_NEED_DESIRE, f.m_sQueuedDesireParams.eDesireType);
+}
+
+// A granted set-up that cannot start (the run to the net or a wind-up pass without the ball, a cut and break with
+// it, getting open as the strategic carrier) drops its own queued copy, leaves another queued desire alone and
+// leaves the current desire running.
+TEST_F(cFielderFrame, AFailedSetUpDropsOnlyItsOwnQueuedCopy)
+{
+    cFielder& f = F(0, 1);
+    const struct {
+        eFielderDesireState desire;
+        bool withBall;
+    } cases[] = {{FIELDERDESIRE_RUN_TO_NET, false},
+                 {FIELDERDESIRE_WINDUP_PASS, false},
+                 {FIELDERDESIRE_CUT_AND_BREAK, true},
+                 {FIELDERDESIRE_GET_OPEN, false}};
+    for (const auto& c : cases) {
+        for (const bool sameQueued : {true, false}) {
+            if (c.withBall) {
+                g_pBall->m_v3Position = g_pBall->m_v3PrevPosition = f.m_v3Position;
+                f.PickupBall(g_pBall);
+            }
+            f.InitDesire(FIELDERDESIRE_MARK, 0.5f, -1.0f, fvNotSet, fvNotSet);
+            const eFielderDesireState queued = sameQueued ? c.desire : FIELDERDESIRE_SUPPORT_BALL_OFFENSIVE;
+            f.QueueDesire(queued, -1.0f, fvNotSet, fvNotSet);
+            NewStep();
+            if (c.desire == FIELDERDESIRE_GET_OPEN) {
+                f.m_DesireCommonVars.pSBC = &f; // the common reset asks the scripts; set it as they would answer
+                EXPECT_FALSE(f.InitDesireGetOpen());
+            } else {
+                EXPECT_FALSE(f.InitDesire(c.desire, 0.5f, -1.0f, fvNotSet, fvNotSet)) << c.desire;
+            }
+            EXPECT_EQ(FIELDERDESIRE_MARK, f.m_eFielderDesireState) << c.desire;
+            EXPECT_EQ(sameQueued ? FIELDERDESIRE_NEED_DESIRE : queued, f.m_sQueuedDesireParams.eDesireType)
+                << c.desire << " " << sameQueued;
+            EXPECT_EQ(0, Waiting()) << "granted: nothing left waiting";
+            f.ClearQueuedDesire();
+            if (c.withBall)
+                f.ReleaseBall();
+        }
+    }
 }
 
 // Getting open looks for a spot within 4 m of the formation spot (of the fielder's own, once there) that is open

@@ -10,6 +10,10 @@
 #include "global/src/ai/cField.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "engine/global/src/triggers/BinaryTriggerFile.h"
+#include "global/src/triggers/CharacterTriggerHandler.h"
+#include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
+#include "tests/global/src/ai/AnimatedFielder.h"
 #include "tests/global/src/ai/GoalieTestClips.h"
 #include "tests/global/src/ai/MatchBuilder.h"
 #include "tests/global/src/physics/BallTestWorld.h"
@@ -498,4 +502,83 @@ TEST_F(GoalieBallPlayTest, ThePounceReachesAsFarAsTheTrapClipPlusThePounceRange)
     }
     Home().InitActionPursueBallCarrier();
     EXPECT_EQ(&LooseBallAnims::mTrapBallInfo, Home().mpLooseBallInfo);
+}
+
+// The charge at an opponent winding up a shoot-to-score on the generated clip (140 keys, its deadline trigger at
+// key 100, the strike at 102): within the close distance plus the charge's reach it always goes while the charge
+// can land before the deadline; up to the maximum distance plus the reach only when the per-step chance grants it;
+// never farther, and never once the deadline is too near. The wait times the contact to the strike.
+TEST_F(GoalieBallPlayTest, TheKeeperChargesAShootToScoreShooterInReachWhileTheChargeCanLandInTime)
+{
+    Goalie& k = Home();
+    auto* tw = static_cast<GoalieTweaks*>(k.m_pTweaks);
+    struct Interpreter { // outlives the shooter's clips
+        Interpreter() { CreateAnimScriptInterp(false); }
+        ~Interpreter() { DestroyAnimScriptInterp(); }
+    } interpreter;
+    AnimatedFielder a(0, 1, FESSEL);
+    cFielder& s = *a.fielder;
+    // The class set's triggers on the shooter's clips, as the match's templates install them.
+    std::vector<u8> triggers;
+    std::string error;
+    ASSERT_TRUE(BuildClassSetFile(g_aCharacterTemplateInfo[FESSEL].szTriggerFilename, &triggers, &error)) << error;
+    ASSERT_TRUE(g_pAnimScriptInterp->SetupAnimationTriggers(
+        BinaryTriggerFile(triggers.data(), static_cast<u32>(triggers.size()), "fessel.trg"),
+        a.clips.GetSAnimInventory()));
+    s.m_pTeam = g_pTeams[1];
+    MatchBuilder(mMatch).Clear();
+    s.SetPosition(V(-12.0f, 0.0f));
+    s.PickupBall(g_pBall);
+    s.PlayAnim(ANIM_SHOOT_TO_SCORE, true, 0.0f, true, false);
+    s.SetAction(ACTION_SHOOT_TO_SCORE);
+    ASSERT_NE(nullptr, s.m_pCurrentAnimController);
+    const float clip = static_cast<float>(s.m_pCurrentAnimController->GetSAnim()->GetNumKeys()) / 30.0f;
+    const float deadline = clip * GetCurrentAnimTriggerTime(&s, 0x85181B83u, 0);
+    const float strike = clip * GetCurrentAnimTriggerTime(&s, 0x2C8DABFAu, 0);
+    ASSERT_GT(deadline, 0.0f);
+    ASSERT_GT(strike, deadline);
+    const LooseBallInfo& charge = LooseBallAnims::mAttackSTSInfo;
+    const float lands = charge.ContactSeconds();
+    ASSERT_GT(lands, 0.0f);
+    const float close = tw->fSTSAttackCloseDistance + charge.mfPickupDistance;
+    const float most = tw->fSTSAttackMaxDistance + charge.mfPickupDistance;
+    const float lastStart = deadline - lands; // the shooter's clip time by which the charge must start
+    const struct {
+        float distance, now, chance;
+        bool want;
+    } cases[] = {
+        {close - 0.05f, 1.0f, 0.0f, true},          {close + 0.05f, 1.0f, 0.0f, false},
+        {close + 0.05f, 1.0f, 1.0f, true},          {most - 0.05f, 1.0f, 1.0f, true},
+        {most + 0.05f, 1.0f, 1.0f, false},          {close - 0.05f, lastStart - 0.02f, 0.0f, true},
+        {close - 0.05f, lastStart + 0.02f, 1.0f, false},
+    };
+    const float savedChance = tw->fSTSAttackChancePerFrame;
+    for (const auto& c : cases) {
+        k.InitActionMove();
+        k.m_v3Position = V(s.m_v3Position.x - c.distance, 0.0f);
+        s.m_pCurrentAnimController->SetTime(c.now / clip);
+        tw->fSTSAttackChancePerFrame = c.chance;
+        EXPECT_EQ(c.want, k.CheckForSTSAttack()) << c.distance << " m at " << c.now << " s, chance " << c.chance;
+        if (!c.want) {
+            EXPECT_EQ(GOALIEACTION_MOVE, k.mGoalieActionState);
+            continue;
+        }
+        EXPECT_EQ(GOALIEACTION_STS_ATTACK_SETUP, k.mGoalieActionState);
+        EXPECT_EQ(&charge, k.mpLooseBallInfo);
+        EXPECT_NEAR(strike - c.now - lands, k.mfWaitTime, 1e-3f) << "the contact comes with the strike";
+        EXPECT_NEAR(std::max(k.mfWaitTime, 0.25f), k.mfTargetTime, 1e-6f);
+    }
+    // Between the two distances the built-in chance per step: seldom, but it comes.
+    tw->fSTSAttackChancePerFrame = savedChance;
+    int charges = 0;
+    for (int step = 0; step < 1000; ++step) {
+        k.InitActionMove();
+        k.m_v3Position = V(s.m_v3Position.x - 0.5f * (close + most), 0.0f);
+        s.m_pCurrentAnimController->SetTime(1.0f / clip);
+        charges += k.CheckForSTSAttack() ? 1 : 0;
+    }
+    EXPECT_GE(charges, 3) << "chance per step " << savedChance;
+    EXPECT_LE(charges, 30);
+    k.InitActionMove();
+    s.ReleaseBall();
 }

@@ -1,9 +1,18 @@
-// A person's fielder in a whole headless match, its controller scripted: the kick-off pass that a team-mate traps.
+// A person's fielder in a whole headless match on the default disc, its controller scripted: the kick-off pass that
+// a team-mate traps, a wound-up shot, a one-touch request, a captain's shoot-to-score; and the keepers' distribution
+// on the generated clips.
+#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/eventman/zkEventManager.h"
+#include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
+#include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
@@ -11,21 +20,41 @@
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
+#include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
-#include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/main/FakePad.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// A scripted controller answering per action (the match asks for actions, not buttons): one bit per action for the
+// edges and for the held actions.
+class ActionPad : public FakePad {
+public:
+    bool IsPressed(int action, bool) override { return Has(mHeldActions, action); }
+    f32 GetPressure(int action, bool remap) override { return IsPressed(action, remap) ? 1.0f : 0.0f; }
+    bool PlatJustPressed(int action, bool) override { return Has(mJustPressedActions, action); }
+    static u64 Bit(int action) { return u64{1} << action; }
+
+    u64 mHeldActions = 0;
+    u64 mJustPressedActions = 0;
+
+private:
+    static bool Has(u64 set, int action) { return action >= 0 && action < 64 && (set & Bit(action)) != 0; }
+};
 
 class FielderMatchTest : public ::testing::Test {
 protected:
@@ -43,6 +72,9 @@ protected:
         CrowdMood::s_bConfigRead = false;
         AudioLoader::s_bStarted = false;
         TransitionTask::ResetStatics();
+        // The default disc: the generated class set's clips and triggers and the characters' tuning.
+        DVDSetRoot(ZK_SOURCE_DIR "/data");
+        zkInitFileSystem();
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "60"},
                              {"seed", "7"}});
@@ -64,6 +96,8 @@ protected:
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
+        DVDSetRoot("data");
+        zkInitFileSystem();
         Presentation::Instance()->Reset();
     }
 
@@ -98,13 +132,13 @@ protected:
             MainPass();
         return done();
     }
-    // Presses `buttons` (an edge, held on) until `taken` holds, at most 60 frames; then the edge ends.
-    bool Press(u32 buttons, const std::function<bool()>& taken)
+    // Presses `action` (an edge, held on) until `taken` holds, at most 60 frames; then the edge ends.
+    bool Press(ePadActions action, const std::function<bool()>& taken)
     {
-        mPad.mJustPressed = buttons;
-        mPad.mHeld |= buttons;
+        mPad.mJustPressedActions = ActionPad::Bit(action);
+        mPad.mHeldActions |= ActionPad::Bit(action);
         const bool ok = RunUntil(taken, 60);
-        mPad.mJustPressed = 0;
+        mPad.mJustPressedActions = 0;
         return ok;
     }
     static bool Receiving(const cFielder* f)
@@ -119,7 +153,7 @@ protected:
         EXPECT_TRUE(RunUntil([kicker] { return kicker->mbCanKickoff && kicker->m_pBall != nullptr; }, 2000));
         EXPECT_EQ(&mPad, kicker->GetGlobalPad()) << "the kicker is the person's";
         EXPECT_TRUE(Press(PAD_PASS, [kicker] { return !kicker->mbCanKickoff; }));
-        mPad.mHeld = 0;
+        mPad.mHeldActions = 0;
         EXPECT_TRUE(RunUntil([this] { return Find(GE_PASS, nullptr) >= 0; }, 120));
         const int pass = Find(GE_PASS, nullptr);
         if (pass < 0)
@@ -131,8 +165,7 @@ protected:
         return receiver;
     }
 
-    GlTestDisc mDisc;
-    FakePad mPad;
+    ActionPad mPad;
     cGlobalPad* mpSavedPad = nullptr;
     std::vector<Posted> mPosted;
 };
@@ -149,6 +182,155 @@ TEST_F(FielderMatchTest, APassedBallIsTrappedByTheTeamMate)
     EXPECT_EQ(Find(GE_BALL_RECEIVED, receiver, pass), Find(GE_BALL_RECEIVED, nullptr, pass))
         << "nobody else touched it first";
     EXPECT_EQ(receiver, g_pBall->m_pOwner);
+}
+
+// The person winds up with the trapped ball (its controller moved to the new owner): the shot button held turns the
+// dribble into the wind-up (event 18); let go, the shot goes (event 17), by the same fielder.
+TEST_F(FielderMatchTest, AWoundUpShotPostsTheWindUpThenTheShot)
+{
+    cFielder* receiver = KickOffPass();
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_BALL_RECEIVED, receiver) >= 0; }, 300));
+    ASSERT_TRUE(RunUntil(
+        [&] { return receiver->GetGlobalPad() == &mPad && receiver->m_eActionState == ACTION_RUNNING_WB; }, 120))
+        << "the new owner takes the controller and dribbles";
+    // Carried into the opponents' half: a shot from the own half is a clearance.
+    const float net = receiver->m_pTeam->GetOtherNet()->m_v3NetLocation.x;
+    receiver->SetPosition(zkVector3{{{0.4f * net, receiver->m_v3Position.y, receiver->m_v3Position.z}}});
+    ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, receiver) >= 0; }));
+    EXPECT_TRUE(receiver->m_eAnimID == ANIM_WINDUP_WB || receiver->m_eAnimID == ANIM_WINDUP_WB_LEFT);
+    EXPECT_EQ(-1, Find(GE_SHOT, receiver)) << "held: no shot yet";
+    RunUntil([] { return false; }, 10);
+    EXPECT_EQ(-1, Find(GE_SHOT, receiver)) << "still held";
+    mPad.mHeldActions = 0;
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOT, receiver) >= 0; }, 120)) << "let go: the shot";
+    EXPECT_LT(Find(GE_SHOT_WINDUP, receiver), Find(GE_SHOT, receiver));
+    EXPECT_EQ(1, static_cast<int>(std::count_if(mPosted.begin(), mPosted.end(), [](const Posted& p) {
+                  return p.id == GE_SHOT_WINDUP;
+              }))) << "one wind-up";
+    EXPECT_NE(receiver, g_pBall->m_pOwner);
+}
+
+// The passer's shot button while its pass is on the way asks the receiving team-mate to strike it first time: the
+// receiver leaves the trap for the one-timer, with the one-timer's clip, before touching the ball.
+TEST_F(FielderMatchTest, AOneTouchRequestIsPlayedFirstTime)
+{
+    auto* kicker = static_cast<cFielder*>(g_pTeams[0]->GetCaptain());
+    cFielder* receiver = KickOffPass();
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_TRUE(Receiving(receiver));
+    ASSERT_TRUE(Press(PAD_SHOOT, [&] { return receiver->m_DesireReceivePassSharedVars.iAttemptOneTouchShot != 0; }))
+        << "the passer still holds the controller, action " << kicker->m_eActionState;
+    mPad.mHeldActions = 0;
+    EXPECT_EQ(1, receiver->m_DesireReceivePassSharedVars.iAttemptOneTouchShot) << "no aim: a plain one-timer";
+    ASSERT_TRUE(RunUntil([&] { return receiver->m_eActionState == ACTION_ONETIMER; }, 120));
+    EXPECT_EQ(FIELDERDESIRE_ONETIMER, receiver->m_eFielderDesireState);
+    EXPECT_EQ(-1, Find(GE_BALL_RECEIVED, receiver)) << "first time: the ball was not trapped first";
+}
+
+// Balls rolled gently at each keeper in turn are gathered, and carried and distributed or kicked out from the
+// pick-up: each leaves the keeper's hands by its throw or kick clip's release trigger, none is still held once that
+// clip has ended, and no keeper holds on for ever; pick-ups and releases pair up.
+TEST_F(FielderMatchTest, EveryBallAKeeperHoldsLeavesOnItsThrowOrKick)
+{
+    KickOffPass();
+    const auto distributing = [](const Goalie* k) {
+        const s32 anim = k->m_eAnimID;
+        return anim == GANIM_THROW_LONG || anim == GANIM_THROW_SHORT || anim == GANIM_KICK_LONG ||
+               anim == GANIM_KICK_GOAL || anim == GANIM_RUN_KICK_GOAL;
+    };
+    int pickups = 0;
+    int releases = 0;
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState) << "round " << round;
+        Goalie* k = g_pTeams[round % 2]->GetGoalie();
+        ASSERT_NE(nullptr, k);
+        const float goal = k->m_v3Position.x < 0.0f ? -1.0f : 1.0f;
+        if (g_pBall->m_pOwner != nullptr)
+            g_pBall->m_pOwner->ReleaseBall();
+        // 2 m in front of the keeper, rolling at it.
+        g_pBall->WarpTo(zkVector3{{{k->m_v3Position.x - goal * 2.0f, k->m_v3Position.y, 0.11f}}});
+        g_pBall->SetVelocity(zkVector3{{{goal * 2.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
+        FakeBallWorld::InvalidateBallCache();
+        ASSERT_TRUE(RunUntil([k] { return g_pBall->m_pOwner == k; }, 300))
+            << "round " << round << ": the keeper gathers the ball";
+        ++pickups;
+        int frames = 0;
+        bool heldAfterItsClip = false;
+        bool byTheTrigger = false; // the frame that let go called the trigger's release
+        zkCallTrace::Enable(true);
+        while (g_pBall->m_pOwner == k && frames < 1200) {
+            heldAfterItsClip |= distributing(k) && k->m_pCurrentAnimController != nullptr &&
+                                k->m_pCurrentAnimController->GetTime() >= 1.0f;
+            zkCallTrace::Clear();
+            MainPass();
+            byTheTrigger = zkCallTrace::CountOf("Goalie::DoPassRelease") > 0;
+            ++frames;
+        }
+        zkCallTrace::Enable(false);
+        zkCallTrace::Clear();
+        EXPECT_FALSE(heldAfterItsClip) << "round " << round;
+        EXPECT_TRUE(byTheTrigger) << "round " << round << ": let go by the release trigger";
+        ASSERT_NE(k, g_pBall->m_pOwner) << "round " << round << ": still held after " << frames << " frames, action "
+                                        << k->mGoalieActionState << ", clip " << k->m_eAnimID;
+        // Distributed, or kicked out straight from the pick-up.
+        const eGoalieActionState action = k->mGoalieActionState;
+        EXPECT_TRUE(action == GOALIEACTION_PASS || action == GOALIEACTION_LOOSEBALL_PICKUP)
+            << "round " << round << ": action " << action;
+        EXPECT_TRUE(distributing(k)) << "round " << round << ": let go during clip " << k->m_eAnimID;
+        ++releases;
+        RunUntil([] { return false; }, 30);
+    }
+    EXPECT_EQ(4, pickups);
+    EXPECT_EQ(pickups, releases);
+}
+
+// The person's captain, carried into the opponents' half (its opponents frozen), holds the shot button through the
+// wind-up: the meter turns into a shoot-to-score (event 51), the strike comes (52) with no further press (a saved
+// result), the opposing keeper reacts to it, the save is posted (13), the end (53) comes, and the match runs at full
+// speed again.
+TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFullSpeed)
+{
+    auto* captain = static_cast<cFielder*>(g_pTeams[0]->GetCaptain());
+    ASSERT_TRUE(RunUntil([captain] { return captain->mbCanKickoff && captain->m_pBall != nullptr; }, 2000));
+    mPad.mAxes[0] = 1.0f; // the stick pushed: the kicker sets off with the ball
+    ASSERT_TRUE(RunUntil([captain] { return !captain->mbCanKickoff; }, 60));
+    mPad.mAxes[0] = 0.0f;
+    ASSERT_EQ(captain, g_pBall->m_pOwner);
+    const float net = captain->m_pTeam->GetOtherNet()->m_v3NetLocation.x;
+    captain->SetPosition(zkVector3{{{0.5f * net, 0.0f, captain->m_v3Position.z}}});
+    // The opposing fielders frozen for the wind-up, so that none checks the captain off the ball.
+    for (int i = 0; i < 4; ++i)
+        if (cFielder* f = g_pTeams[1]->GetFielder(i))
+            f->m_tFrozenTimer.SetSeconds(2.5f);
+    ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200))
+        << "action " << captain->m_eActionState << ", meter " << captain->m_pShotMeter->m_eShotMeterState;
+    mPad.mHeldActions = 0;
+    Goalie* keeper = g_pTeams[1]->GetGoalie();
+    ASSERT_NE(nullptr, keeper);
+    bool keeperReacted = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            keeperReacted |= keeper->mGoalieActionState == GOALIEACTION_STS_SETUP ||
+                             keeper->mGoalieActionState == GOALIEACTION_STS;
+            return Find(GE_SHOOT_TO_SCORE_OVER, nullptr) >= 0;
+        },
+        900))
+        << "action " << captain->m_eActionState;
+    const int begins = Find(GE_SHOOT_TO_SCORE_BEGINS, captain);
+    const int kick = Find(GE_SHOOT_TO_SCORE_KICK, captain);
+    const int over = Find(GE_SHOOT_TO_SCORE_OVER, nullptr);
+    EXPECT_LT(begins, kick);
+    EXPECT_LT(kick, over);
+    EXPECT_EQ(S2S_SAVED, captain->meS2SResult) << "no press: saved";
+    EXPECT_TRUE(keeperReacted);
+    RunUntil([&] { return Find(GE_GOALIE_SAVE, nullptr) >= 0; }, 300);
+    EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper's save is posted";
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
 }
 
 } // namespace
