@@ -8,6 +8,7 @@
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/camera/cCameraManager.h"
@@ -20,6 +21,7 @@
 #include "global/src/render/ReplayManager.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tools/bytecode/ByteCodeAssembler.h"
 #include "tools/bytecode/ByteCodeWriter.h"
@@ -578,6 +580,63 @@ TEST_F(NisPlayerTest, DestructionPutsTheTimeDilationBackAndForty9thTriggerIsRefu
     mPlayer->Reset();
     EXPECT_FLOAT_EQ(1.0f, zkTaskManager::m_pInstance->m_TimeDilation);
     EXPECT_FALSE(cCameraManager::HasCamera(&mPlayer->Camera()));
+}
+
+TEST_F(NisPlayerTest, AStopAtEndEffectEndsWhenTheNextSceneStartsATimedOneRunsOn)
+{
+    fxParticleStartup(1536);
+    EmissionManager::Startup(GLV_Particles);
+    fxDefineGroup("stop_fx", 30.0f);
+    fxDefineGroup("run_fx", 30.0f);
+    Scene("zibbo_goal_01.nis", {Clip("a", 31, 0.0f, 0.0f)}, {Move(31)});
+    Scene("zibbo_goal_02.nis", {Clip("a", 31, 0.0f, 0.0f)}, {Move(31)});
+    Make(R"(
+data f3 3.0
+string stop "stop_fx"
+string run "run_fx"
+string ball "ball"
+string nobody "bip9"
+function zibbo_goal_01
+    enter 0
+    pushd f3
+    pushs stop
+    pushs ball
+    pushbyte 0
+    native 0
+    pushd f3
+    pushs run
+    pushs ball
+    pushbyte 1
+    native 0
+    pushd f3
+    pushs run
+    pushs nobody
+    pushbyte 1
+    native 0
+    leave 0
+    return 0
+)");
+    Start("goal_01", NIS_TARGET_NONE);
+    mPlayer->Update(0.2f);
+    const EffectsGroup* stop = fxGetGroup("stop_fx");
+    const EffectsGroup* run = fxGetGroup("run_fx");
+    EXPECT_TRUE(EmissionManager::IsPlaying(NisPlayer::kEffectOwnerTag, stop));
+    EXPECT_TRUE(EmissionManager::IsPlaying(0, run));
+    EXPECT_FALSE(EmissionManager::IsPlaying(NisPlayer::kEffectOwnerTag, run));
+    u32 runs = 0;
+    for (const efBaseNode* n = EmissionManager::GetContainer().GetHead(); n != nullptr; n = n->NextNode)
+        ++runs;
+    EXPECT_EQ(2u, runs) << "a bip target too short for a character number starts nothing";
+    for (int i = 0; i < 10; ++i)
+        mPlayer->Update(0.1f);
+    mPlayer->Load("goal_02", NIS_TARGET_NONE, NIS_NO_STADIUM_OFFSET);
+    Read();
+    ASSERT_TRUE(mPlayer->Play());
+    EXPECT_FALSE(EmissionManager::IsPlaying(NisPlayer::kEffectOwnerTag, stop)) << "ended by the next scene";
+    EXPECT_TRUE(EmissionManager::IsPlaying(0, run)) << "runs its own course";
+    mPlayer.reset();
+    fxClearGroups();
+    fxParticleShutdown();
 }
 
 TEST_F(NisPlayerTest, GoalsAndSavesSetTheWinnerSide)
