@@ -74,6 +74,13 @@ protected:
     const char* StringAt(u32 word);
     // For DoFunctionCall: a native number the language does not know (a fault, not a debug stop).
     void UnknownNative(u32 func);
+    // The attached image's string segment and its size in bytes; null and 0 while detached. For languages that
+    // keep string arguments beyond the native call and must tell them apart from other text.
+    const char* StringSegment(u32* pSize) const
+    {
+        *pSize = m_Header != nullptr ? m_StringSize : 0;
+        return m_Header != nullptr ? reinterpret_cast<const char*>(m_Header + m_StringSegment) : nullptr;
+    }
     // Reports "Error: script fault ..." with the code offset and finishes the script.
     void Fault(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     // Ends the script at once: it counts as finished and Run does nothing until the next call.
