@@ -112,16 +112,6 @@ void Presentation::End()
         g_pGame->ChangeGameState(cGame::GS_KICKOFF);
 }
 
-void EmitElectricFenceCharacterEffect(const zkVector3&, const zkVector3&, unsigned charIndex)
-{
-    zkCallTrace::Record("EmitElectricFenceCharacterEffect", static_cast<float>(charIndex));
-}
-
-void EmitElectricFenceBallEffect(const zkVector3&, const zkVector3&, unsigned userData)
-{
-    zkCallTrace::Record("EmitElectricFenceBallEffect", static_cast<float>(userData));
-}
-
 void StadiumCameraFlashes(const zkVector3&)
 {
     zkCallTrace::Record("StadiumCameraFlashes");
