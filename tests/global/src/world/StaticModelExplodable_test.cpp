@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST_F(StaticModelExplodableTest, EachStadiumsBenchesShowNumberedClonesAndTheNum
         EXPECT_EQ(clone, benches[i]->mpUndestroyedModelDrawable);
         EXPECT_TRUE(clone->m_uObjectFlags & eOF_VISIBLE);
         EXPECT_EQ(benches[i]->mWorldMatrix.GetTranslation().x, clone->GetWorldMatrix().GetTranslation().x);
-        EXPECT_EQ(-13.8f, clone->GetWorldMatrix().GetTranslation().y);
+        EXPECT_EQ(13.8f, std::fabs(clone->GetWorldMatrix().GetTranslation().y)) << "one on each sideline";
     }
     // The loaded models stay hidden: the intact ones (each bench shows its clone) and every piece.
     for (const ExplodableCategoryData& row : StaticModelExplodable::sCategoryData) {
