@@ -572,6 +572,19 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             const auto i = slot - std::begin(kSlots);
             packet.m_textures[i] = zkStringHash(w[2].c_str());
             packet.m_texconfig = static_cast<u8>(packet.m_texconfig | 1u << i);
+        } else if (w[0] == "at") {
+            if (w.size() != 4 || !ToF32(w[1], &f[0]) || !ToF32(w[2], &f[1]) || !ToF32(w[3], &f[2]))
+                return *pError = where + "at needs X Y Z", false;
+            // The packet's own matrix: the identity stays the first matrix, this one is added after it.
+            const std::array<f32, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            if (bundle.m_matrices.empty())
+                bundle.m_matrices.push_back(identity);
+            std::array<f32, 16> placed = identity;
+            placed[12] = f[0];
+            placed[13] = f[1];
+            placed[14] = f[2];
+            bundle.m_matrices.push_back(placed);
+            packet.m_matrix = static_cast<u32>(bundle.m_matrices.size() - 1);
         } else if (w[0] == "raster") {
             u32 value = 0;
             const auto* field = std::find_if(std::begin(kRasterFields), std::end(kRasterFields),

@@ -36,6 +36,7 @@ bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* p
 //                                  skeleton bone BONE ('_' for a space): a skinned model
 //   program NAME                   (the rest of the line)
 //   texture SLOT NAME              SLOT: diffuse detail shadow selfillum gloss bumplocal
+//   at X Y Z                       the packet's own matrix: a translation (the model's place as loaded)
 //   raster FIELD VALUE             FIELD: depthtest depthwrite depthfunc alphatest alphatestref alphablend
 //                                  culling colourwrite solidoffset fillmode
 bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, std::string* pError);

@@ -10,3 +10,24 @@ end
 begin dust_fountain
     play dust at emitter ground offset 0.05
 end
+
+# A sideline object blowing apart, and the smoke trail each of its flying pieces drags along.
+begin explosion_smoke
+    play smoke at emitter
+    play spark at emitter layer 1
+    play glow at emitter light
+end
+
+begin explosion_fragment_smoke
+    play smoke_trail at emitter
+end
+
+# The electric fence's sparks where the ball or a power-up hits a wall, and where a character does.
+begin electric_fence
+    play fence_spark at emitter layer 1
+end
+
+begin electric_fence_character
+    play fence_spark at emitter layer 1
+    play fence_glow at emitter light
+end

@@ -76,3 +76,77 @@ begin glow
     blue 0:120 49:40
     alpha 0:255 49:0
 end
+
+begin smoke
+    fountainmode false
+    number 16 4
+    particlelife 1.6 0.4
+    sizebegin 0.8 0.2
+    sizeend 2.4 0.6
+    rotation 40 30
+    mass -0.05 0
+    velocity 2 1
+    radius 0.4 0.1
+    emitter sphere
+    blendmode normal
+    billboardmode billboard
+    texture dust
+    red 0:90 49:60
+    green 0:85 49:60
+    blue 0:80 49:60
+    alpha 0:220 10:180 49:0
+end
+
+begin smoke_trail
+    fountainmode true
+    fountainlife 2.0
+    number 20 4
+    particlelife 0.8 0.2
+    sizebegin 0.2 0.05
+    sizeend 0.6 0.1
+    rotation 40 30
+    mass -0.02 0
+    velocity 0.2 0.1
+    radius 0.05 0
+    emitter sphere
+    blendmode normal
+    billboardmode billboard
+    texture dust
+    red 0:110 49:80
+    green 0:105 49:80
+    blue 0:100 49:80
+    alpha 0:160 49:0
+end
+
+begin fence_spark
+    fountainmode false
+    number 20 6
+    particlelife 0.8 0.2
+    sizebegin 0.1 0.03
+    sizeend 0.02 0
+    mass 0.2 0.1
+    velocity 3 1
+    radius 0.05 0
+    emitter hemisphere
+    blendmode additive
+    billboardmode billboard
+    texture spark
+    texturenumframes 4
+    particlefps 12 4
+    red 0:180 49:90
+    green 0:220 49:140
+    blue 0:255 49:255
+    alpha 0:255 35:200 49:0
+end
+
+begin fence_glow
+    fountainmode false
+    number 1 0
+    particlelife 0.8 0
+    sizebegin 2 0
+    sizeend 1 0
+    red 0:140 49:60
+    green 0:180 49:90
+    blue 0:255 49:200
+    alpha 0:255 49:0
+end

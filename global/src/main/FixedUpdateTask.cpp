@@ -171,6 +171,7 @@ void FixedUpdateTask::RunOneStep()
     ReplayManager::Instance()->GrabSnapshot();
     if (g_pGame != nullptr) {
         g_pGame->AddToDigest(sMatchDigest);
+        SidelineExplodableManager::AddToDigest(sMatchDigest);
         ++suDigestSteps;
     }
 }

@@ -55,6 +55,7 @@
 #include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/CrowdManager.h"
+#include "global/src/world/ElectricFence.h"
 #include "global/src/world/Jumbotron.h"
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/SidelineExplodableManager.h"

@@ -16,11 +16,14 @@ void DrawableExplosionFragment::Grab()
         return;
     }
     mVisible = true;
-    mFragmentModelHash = f->mModelHash;
-    mPosition = f->mPosition;
-    zkMatrixToQuat(mOrientation, f->mRotation);
-    mOpacity = f->mfLifespan > ExplosionFragment::sfFadeOutTime ? 1.0f
-                                                                 : f->mfLifespan / ExplosionFragment::sfFadeOutTime;
+    mFragmentModelHash = f->mFragmentModelHash;
+    mPosition = f->GetPosition();
+    zkMatrix4 rotation;
+    f->GetRotation(&rotation);
+    zkMatrixToQuat(mOrientation, rotation);
+    mOpacity = f->mfRemainingLifespan > ExplosionFragment::sfFadeOutTime
+                   ? 1.0f
+                   : f->mfRemainingLifespan / ExplosionFragment::sfFadeOutTime;
 }
 
 void DrawableExplosionFragment::Blend(const f32 (&blend)[3], const DrawableExplosionFragment& a,

@@ -9,6 +9,4 @@
 struct Event;
 
 // The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)
-void EmitElectricFenceCharacterEffect(const zkVector3& position, const zkVector3& direction, unsigned charIndex);
-void EmitElectricFenceBallEffect(const zkVector3& position, const zkVector3& direction, unsigned userData);
 void StadiumCameraFlashes(const zkVector3& position);

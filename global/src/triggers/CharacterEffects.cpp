@@ -17,6 +17,7 @@
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/ElectricFence.h"
 #include "global/src/render/ReplayManager.h"
 
 #include <cmath>

@@ -2,7 +2,6 @@
 // stand-in.
 #include "global/src/world/BasicStadium.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
@@ -19,6 +18,8 @@
 #include "global/src/db/UserInfo.h"
 #include "global/src/physics/PhysicsNet.h"
 #include "global/src/triggers/CharacterEffects.h"
+#include "global/src/world/AnimatedModelExplodable.h"
+#include "global/src/world/StaticModelExplodable.h"
 #include "global/src/world/WorldLoaders.h"
 
 #include <cctype>
@@ -107,6 +108,8 @@ BasicStadium::~BasicStadium()
         g_pEventManager->RemoveEventHandler(m_pEventHandler);
     if (pBasicStadiumInstance == this)
         pBasicStadiumInstance = nullptr;
+    // The explodables end with their stadium: their clones and camera operators go with it.
+    SidelineExplodableManager::CleanUp();
     delete mpNPCManager;
     Clear(); // the drawables go while the stadium's parts still exist
 }
@@ -205,9 +208,9 @@ bool BasicStadium::DoLoad()
         return false;
     if (!LoadObjectData(m_szArtPath))
         return false;
-    zkCallTrace::Record("StaticModelExplodable::LoadGeometry");
-    zkCallTrace::Record("StaticModelExplodable::CreateExplodablesFromHelperObjects");
-    zkCallTrace::Record("AnimatedModelExplodable::LoadGeometry");
+    StaticModelExplodable::LoadGeometry();
+    StaticModelExplodable::CreateExplodablesFromHelperObjects();
+    AnimatedModelExplodable::LoadGeometry();
 
     char name[96];
     std::snprintf(name, sizeof(name), "%s/lightramp", m_szBaseName);

@@ -16,7 +16,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/CameraGuy.h"
-#include "global/src/world/SidelineExplodableManager.h"
+#include "global/src/world/AnimatedModelExplodable.h"
 #include "global/src/world/WorldManager.h"
 
 const NPCTemplateInfo gNPCTemplateInfo[NUM_NPC_TEMPLATES] = {
@@ -211,7 +211,7 @@ void NPCManager::CreateHelperNPCs()
         npc->mWorldMatrix = helper->m_worldMatrix;
         mNPCList.AddStart(npc);
         if (camera != nullptr)
-            CreateAnimatedModelExplodable(
+            new AnimatedModelExplodable( // it joins the sideline explodables, which delete it
                 kind->mRow == NPC_TEMPLATE_CAMERAGUY ? EXPLODABLE_CAMERAGUY : EXPLODABLE_STANDUPCAMERA, camera);
     }
 }

@@ -1,7 +1,6 @@
-// Terrain names and hashes, and the electric fence stand-in.
+// Terrain names and hashes.
 #include "global/src/world/Terrain.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkString.h"
 
 #include <cstring>
@@ -42,14 +41,4 @@ void TerrainInitialize()
 {
     for (s32 i = 0; i < T_Num; ++i)
         g_TerrainTypeHashes[i] = zkStringHash(g_TerrainNames[i]);
-}
-
-void InitializeElectricFence()
-{
-    zkCallTrace::Record("InitializeElectricFence");
-}
-
-void FreeElectricFence()
-{
-    zkCallTrace::Record("FreeElectricFence");
 }

@@ -1,4 +1,4 @@
-// Terrain types of the stadium's pitch, and the electric fence around the field.
+// Terrain types of the stadium's pitch.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -22,7 +22,3 @@ u32 GetTerrainHash(eTerrain terrain);
 eTerrain FindTerrainByName(const char* name);
 // Fills the terrain hashes (at the start of every game state).
 void TerrainInitialize();
-
-// Nothing to prepare.
-void InitializeElectricFence();
-void FreeElectricFence();

@@ -6,6 +6,7 @@
 
 #include "global/src/db/GameInfoManager.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
+#include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
 
 TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
 {
+    ASSERT_TRUE(StartTestGraphics()); // each spark draws its fence patch as it starts
     fxDefineGroup("electric_fence");
     PowerupRef ref;
     ref.mSlot = 3;
@@ -260,12 +262,14 @@ TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
     };
     EXPECT_EQ(1u, bounce());
     EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
+    ASSERT_TRUE(EmissionManager::IsPlaying(0x80000000u | (3u << 16) | 7u, fxGetGroup("electric_fence")));
     // While the spark of this power-up still plays, the next bounce only sparks.
-    EmissionController* spark = EmissionManager::Create(fxGetGroup("electric_fence"), 0);
-    spark->m_uUserData = 0x80000000u | (3u << 16) | 7u;
     EXPECT_EQ(0u, bounce());
     EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
-    // Another power-up's spark does not silence this one.
+    // Once it has ended (a group without play lines ends at its first update), the next bounce sounds again;
+    // another power-up's spark does not silence it.
+    EmissionManager::Update(0.02f);
+    EmissionController* spark = EmissionManager::Create(fxGetGroup("electric_fence"), 0);
     spark->m_uUserData = 0x80000000u | (4u << 16) | 7u;
     EXPECT_EQ(1u, bounce());
     fxClearGroups();

@@ -38,8 +38,7 @@ protected:
     void TearDown() override
     {
         PowerupRegistry::Clear();
-        for (ExplosionFragment*& f : SidelineExplodableManager::spFragments)
-            f = nullptr;
+        SidelineExplodableManager::CleanUp();
         RenderFixture::TearDown();
     }
 };
@@ -142,16 +141,19 @@ TEST(DrawablePowerup, BlendsWithTheThirdIntervalsFactorOnlyWhileBothAreThere)
 TEST_F(DrawablePowerupTest, APieceFadesOverItsLastSecondAndDifferentModelsBlendInvisible)
 {
     ExplosionFragment piece;
-    piece.mModelHash = 0xABC;
-    piece.mPosition = {1.0f, 0.0f, 3.0f};
-    SidelineExplodableManager::spFragments[3] = &piece;
+    piece.mFragmentModelHash = 0xABC;
+    piece.mStationaryTransform = std::make_unique<zkMatrix4>();
+    piece.mStationaryTransform->SetIdentity();
+    piece.mStationaryTransform->SetTranslation({1.0f, 0.0f, 3.0f});
+    SidelineExplodableManager::Update(0.0f); // the handle table
+    SidelineExplodableManager::SetFragmentForHandle(3, &piece);
     const struct {
         f32 life, opacity;
     } cases[] = {{5.0f, 1.0f}, {1.0f, 1.0f}, {0.25f, 0.25f}, {0.0f, 0.0f}};
     DrawableExplosionFragment d;
     d.mID = 3;
     for (const auto& c : cases) {
-        piece.mfLifespan = c.life;
+        piece.mfRemainingLifespan = c.life;
         d.Grab();
         EXPECT_TRUE(d.mVisible);
         EXPECT_FLOAT_EQ(c.opacity, d.mOpacity) << c.life;
@@ -163,7 +165,7 @@ TEST_F(DrawablePowerupTest, APieceFadesOverItsLastSecondAndDifferentModelsBlendI
 
     DrawableExplosionFragment other, out;
     other.mID = 3;
-    piece.mModelHash = 0xDEF;
+    piece.mFragmentModelHash = 0xDEF;
     other.Grab();
     const f32 blend[3] = {0.0f, 0.0f, 0.5f};
     out.Blend(blend, d, other);

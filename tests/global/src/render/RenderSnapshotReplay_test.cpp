@@ -18,6 +18,7 @@
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/ai/CharacterTestData.h"
+#include "tests/global/src/world/TestExplodables.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
         for (cCharacter*& c : g_pCharacters)
             c = nullptr;
         mStadium.reset();
-        SidelineExplodableManager::sMainModelVisible.clear();
+        mExplodables.Clear();
         RenderSnapshot::sNumExplodableVisibilityRecords = -1;
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         RenderSnapshot::sReplayNets = {};
@@ -106,13 +107,14 @@ protected:
     BoundSkeleton mSkeleton;
     std::unique_ptr<BareCharacter> mCharacters[kNumCharacters];
     std::unique_ptr<BasicStadium> mStadium;
+    TestExplodableSet mExplodables;
 };
 
 } // namespace
 
 TEST_F(RenderSnapshotReplayTest, RecordsAndFramesHaveTheirSizes)
 {
-    SidelineExplodableManager::sMainModelVisible.assign(40, 1);
+    mExplodables.SetFlags(std::vector<int>(40, 1));
     RenderSnapshot& s = Live();
     s.Grab();
     // Interval 2 holds only the explodables' flags.
@@ -150,7 +152,7 @@ TEST_F(RenderSnapshotReplayTest, RecordsAndFramesHaveTheirSizes)
 
 TEST_F(RenderSnapshotReplayTest, AGrabbedMatchReadsBackQuantised)
 {
-    SidelineExplodableManager::sMainModelVisible = {1, 0, 1};
+    mExplodables.SetFlags({1, 0, 1});
     RenderSnapshot& s = Live();
     s.Grab();
     s.mBall.mPosition = {100.0f, -0.3f, 200.0f};

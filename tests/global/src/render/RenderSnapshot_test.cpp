@@ -18,6 +18,7 @@
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
+#include "tests/global/src/world/TestExplodables.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         for (cCharacter*& c : g_pCharacters)
             c = nullptr;
         mStadium.reset();
-        SidelineExplodableManager::sMainModelVisible.clear();
+        mExplodables.Clear();
         NetMesh::s_bAnimatedNetMeshEnabled = false;
         Goalie::mbPosGoalieNetCheck = Goalie::mbNegGoalieNetCheck = false;
         cCameraManager::m_UpVectorStack[0] = {{{0.0f, 0.0f, 1.0f}}};
@@ -61,6 +62,7 @@ protected:
     BoundSkeleton mSkeleton;
     std::unique_ptr<BareCharacter> mCharacters[kNumCharacters];
     std::unique_ptr<BasicStadium> mStadium;
+    TestExplodableSet mExplodables;
     RenderSnapshot a, b, out;
     const f32 mHalf[3] = {0.5f, 0.5f, 0.5f};
 };
@@ -72,11 +74,11 @@ TEST_F(RenderSnapshotTest, ASnapshotNeverGrabbedDrawsNothing)
     ScopedCallTrace trace;
     AddTestHazards(NPCs());
     NPCs().GetVorgath()->mbIsVisible = true;
-    SidelineExplodableManager::sMainModelVisible = {1};
+    mExplodables.SetFlags({1});
     a.mCameraUp = {{{1.0f, 0.0f, 0.0f}}};
     a.Render(0.02f);
     EXPECT_EQ(0u, zkCallTrace::CountOf("SkinAnimatedNPC::RenderFromReplay"));
-    EXPECT_EQ(0u, zkCallTrace::CountOf("SidelineExplodableManager::SetVisibilityOfUnexplodedModels"));
+    EXPECT_EQ(0, mExplodables.VisibilityCalls());
     EXPECT_EQ(1.0f, cCameraManager::m_UpVectorStack[0].z);
 }
 
@@ -112,11 +114,11 @@ TEST_F(RenderSnapshotTest, TheFollowableListHoldsTheBallTheCharactersThenVisible
 
 TEST_F(RenderSnapshotTest, BlendOrsTheRecordsTakesTheLightFromTheLaterAndTheNetFlagsFromTheEarlier)
 {
-    SidelineExplodableManager::sMainModelVisible = {1, 1, 0};
+    mExplodables.SetFlags({1, 1, 0});
     NetMesh::s_bAnimatedNetMeshEnabled = true;
     Goalie::mbPosGoalieNetCheck = true;
     a.Grab();
-    SidelineExplodableManager::sMainModelVisible = {0, 1, 0}; // the first one blew up
+    mExplodables.SetFlags({0, 1, 0}); // the first one blew up
     Goalie::mbPosGoalieNetCheck = false;
     b.Grab();
     b.mGoalLight = true;
@@ -135,7 +137,7 @@ TEST_F(RenderSnapshotTest, BlendOrsTheRecordsTakesTheLightFromTheLaterAndTheNetF
 
     ScopedCallTrace trace;
     out.Render(0.02f);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("SidelineExplodableManager::SetVisibilityOfUnexplodedModels"));
+    EXPECT_EQ(3, mExplodables.VisibilityCalls()) << "each of the three is switched once";
     EXPECT_FLOAT_EQ(0.5f, cCameraManager::m_UpVectorStack[0].y) << "the drawn up vector becomes the camera's";
 }
 
@@ -146,7 +148,7 @@ TEST_F(RenderSnapshotTest, WithoutExplodablesTheManagerIsLeftAlone)
     EXPECT_EQ(0, a.NumExplodableRecords());
     EXPECT_EQ(0, RenderSnapshot::sNumExplodableVisibilityRecords);
     a.Render(0.02f);
-    EXPECT_EQ(0u, zkCallTrace::CountOf("SidelineExplodableManager::SetVisibilityOfUnexplodedModels"));
+    EXPECT_EQ(0, mExplodables.VisibilityCalls());
 }
 
 TEST_F(RenderSnapshotTest, WithAnimatedNetsOffTheNetsAndTheirFlagsAreNotGrabbed)
@@ -169,7 +171,7 @@ TEST_F(RenderSnapshotTest, WithAnimatedNetsOffTheNetsAndTheirFlagsAreNotGrabbed)
 
 TEST_F(RenderSnapshotTest, NothingIsAllocatedOnceTheFirstStepIsGrabbedAndBlended)
 {
-    SidelineExplodableManager::sMainModelVisible = {1, 0};
+    mExplodables.SetFlags({1, 0});
     a.Grab();
     b.Grab();
     out.Blend(mHalf, a, b);
@@ -186,7 +188,7 @@ TEST_F(RenderSnapshotTest, NothingIsAllocatedOnceTheFirstStepIsGrabbedAndBlended
     EXPECT_EQ(pose, out.mCharacters[3].mPoseAccumulator);
 
     // A stadium with another number of explodables gets records of its own length.
-    SidelineExplodableManager::sMainModelVisible = {1, 0, 1, 1};
+    mExplodables.SetFlags({1, 0, 1, 1});
     a.Grab();
     EXPECT_EQ(4, a.NumExplodableRecords());
 }

@@ -9,6 +9,7 @@
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
+#include "global/src/world/AnimatedModelExplodable.h"
 #include "global/src/world/CameraGuy.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        SidelineExplodableManager::CleanUp();
         WorldManager::s_World = nullptr;
         if (GameInfoManager::Exists())
             GameInfoManager::DestroyInstance();
@@ -138,7 +140,12 @@ TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)
     EXPECT_EQ(6, Loaded(npcs));
     EXPECT_EQ(6u, npcs.mpInventorySHierarchy->m_lMemList.Count()) << "one skeleton file per row";
     EXPECT_EQ(6u, npcs.mpInventorySAnim->m_lMemList.Count());
-    EXPECT_EQ(3u, zkCallTrace::CountOf("CreateAnimatedModelExplodable"));
+    // Each operator is paired with an explodable; their row's pieces are in the world, hidden.
+    EXPECT_EQ(3, SidelineExplodableManager::GetNumExplodables());
+    const ExplodableCategoryData& row = AnimatedModelExplodable::sCategoryData[EXPLODABLE_CAMERAGUY];
+    ASSERT_GT(row.mNumFragmentModels, row.mNumStationaryFragments);
+    for (int i = 0; i < row.mNumFragmentModels; ++i)
+        EXPECT_FALSE(mWorld.FindDrawableObject(row.mFragmentModelList[i])->m_uObjectFlags & eOF_VISIBLE);
 
     // A frame updates and draws every one (all visible, with models).
     npcs.UpdateNPCs(0.02f);

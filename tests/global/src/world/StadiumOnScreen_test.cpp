@@ -116,8 +116,8 @@ TEST_F(StadiumOnScreen, PitchWallsStandsSkyAndFlaresWhereTheStadiumPlacesThem)
     zkCapturePrints prints;
     const std::vector<u32> picture = Frame();
     EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
-    // Fourteen objects, two crowd billboards and the big screen.
-    EXPECT_EQ(17u, WorldManager::s_World->m_uNumDrawn) << "every object of the stadium is in view";
+    // Fourteen objects, two crowd billboards, the big screen and the two benches.
+    EXPECT_EQ(19u, WorldManager::s_World->m_uNumDrawn) << "every object of the stadium is in view";
 
     enum Look { kGreen, kPale, kRed, kSky, kFlare };
     // The sky's texture is (90, 140, 220), lit brighter; the flares add near-white over it.

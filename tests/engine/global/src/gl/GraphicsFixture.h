@@ -16,20 +16,29 @@
 
 #include <gtest/gtest.h>
 
+// The graphics library as the fixture starts it (the configuration left alone), for tests of other fixtures whose
+// code draws on the side; false when its memory cannot be had.
+inline bool StartTestGraphics()
+{
+    if (!glxInitMemory())
+        return false;
+    gl_StateStartup();
+    gl_MatrixStartup();
+    glSetDefaultState(false);
+    gl_ViewStartup();
+    gl_ConstantStartup();
+    GLInventory::Create();
+    gl_ModifyClearMappings();
+    glplatSetPacketHooks(nullptr, nullptr);
+    return true;
+}
+
 class GraphicsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Config::Global().Clear();
-        ASSERT_TRUE(glxInitMemory());
-        gl_StateStartup();
-        gl_MatrixStartup();
-        glSetDefaultState(false);
-        gl_ViewStartup();
-        gl_ConstantStartup();
-        GLInventory::Create();
-        gl_ModifyClearMappings();
-        glplatSetPacketHooks(nullptr, nullptr);
+        ASSERT_TRUE(StartTestGraphics());
     }
     void TearDown() override
     {
