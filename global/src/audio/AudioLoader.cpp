@@ -14,6 +14,7 @@
 #include "global/src/audio/TrackManager.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameSettings.h"
+#include "global/src/world/StadiumCharacters.h"
 #include "platform/ar/AR.h"
 
 #include <cmath>
@@ -140,6 +141,13 @@ void AudioLoader::SetupPostPhysicsCameraLoad()
     }
     Audio::SetListenerActive(true);
     AudioLoaderGroups::SetupCharStadiumSoundTable();
+}
+
+void AudioLoader::SetupVorgathStadiumSoundTable(Vorgath* villain)
+{
+    zkCallTrace::Record("AudioLoader::SetupVorgathStadiumSoundTable");
+    if (villain != nullptr && villain->m_pCharacterSFX != nullptr)
+        AudioLoaderGroups::SetupVorgathStadiumSoundTable(*villain->m_pCharacterSFX);
 }
 
 void AudioLoader::InitCrowdFromStateTransition()

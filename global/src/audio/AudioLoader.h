@@ -9,6 +9,8 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
 
+class Vorgath;
+
 class AudioLoader : public Loader {
 public:
     // Switches set from the configuration before any audio call.
@@ -43,6 +45,9 @@ public:
     // Match build and teardown.
     static void LoadInGame();
     static void SetupPostPhysicsCameraLoad();
+    // Binds the villain's sound player to his table on the current stadium's floor (nothing without a game, a
+    // player or a known stadium).
+    static void SetupVorgathStadiumSoundTable(Vorgath* villain);
     static void InitCrowdFromStateTransition();
     static void StopStreaming();
     // The match audio's reset at the start of a rematch or of a new match.

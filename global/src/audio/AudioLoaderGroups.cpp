@@ -76,6 +76,9 @@ const StadiumSet kStadiums[] = {
     {11, 7, &gpSTADCONCRETESoundPropAccessor, &gpSTADBATTLESoundPropAccessor, 2},
 };
 
+// The villain's character class.
+constexpr s32 kVillainClass = 22;
+
 // Character class 0-12 to its group.
 constexpr u32 kCharGroups[] = {27, 18, 19, 30, 28, 20, 21, 22, 29, 23, 24, 25, 26};
 
@@ -216,7 +219,7 @@ const SoundPropAccessor* GetSoundPropTableFromPlayerStadium(s32 stadium, s32 cls
         return *surfaceSoundPropTables[cls][surface];
     if (cls >= 13 && cls <= 21)
         return *surfaceSoundPropTables[13][surface];
-    if (cls == 22)
+    if (cls == kVillainClass)
         return *surfaceSoundPropTables[14][surface];
     return nullptr;
 }
@@ -242,6 +245,15 @@ void SetupCharStadiumSoundTable()
                 p->m_pCharacterSFX->SetSFX(table);
         }
     }
+}
+
+void SetupVorgathStadiumSoundTable(Audio::cCharacterSFX& player)
+{
+    const BasicGameInfo* game = CurrentGame();
+    if (game == nullptr)
+        return;
+    if (const SoundPropAccessor* table = GetSoundPropTableFromPlayerStadium(game->mStadiumIndex, kVillainClass))
+        player.SetSFX(table);
 }
 
 s32 LoadedStadiumGroup()

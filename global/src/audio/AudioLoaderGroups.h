@@ -5,6 +5,9 @@
 #include "engine/qorra/src/plataudio/PlatAudio.h"
 
 class SoundPropAccessor;
+namespace Audio {
+class cCharacterSFX;
+}
 
 namespace AudioLoaderGroups {
 
@@ -32,6 +35,8 @@ void UnloadInGameGroups();
 const SoundPropAccessor* GetSoundPropTableFromPlayerStadium(s32 stadium, s32 cls);
 // Binds every player of both teams to its table.
 void SetupCharStadiumSoundTable();
+// Binds the villain's player to his table on the current game's stadium.
+void SetupVorgathStadiumSoundTable(Audio::cCharacterSFX& player);
 s32 LoadedStadiumGroup();
 s32 LoadedSurfaceGroup();
 

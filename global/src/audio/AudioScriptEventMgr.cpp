@@ -142,7 +142,7 @@ void PollGoodPosition()
     }
 }
 
-void Poll()
+void PollMatch()
 {
     if (g_pGame == nullptr)
         return;
@@ -235,6 +235,12 @@ void AudioScriptEventMgr::Update()
         for (const AUDIO_EVENT_RECORD record : std::vector<AUDIO_EVENT_RECORD>(g_PendingEvents))
             RaiseEvent(record);
     g_PendingEvents.clear();
+}
+
+void AudioScriptEventMgr::Poll()
+{
+    if (g_bInited)
+        PollMatch();
 }
 
 void AudioScriptEventMgr::Purge()

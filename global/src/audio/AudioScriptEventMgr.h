@@ -62,6 +62,9 @@ public:
     static void Init();
     // Polls, then raises and empties the queue (emptied unraised with "no_crowd").
     static void Update();
+    // Queues what the match clock, the ball carrier's chances and the time since anything exciting happened call
+    // for (Update's first step).
+    static void Poll();
     static void Purge();
     static void AudioScriptEventHandler(Event* event, void* param);
     // Calls the script function of one record.

@@ -178,6 +178,10 @@ private:
     float mfFrameStep = 0.0f;   // the last update's step, for the head tracking
 };
 
+// Installs the villain's entries of the audio layer's services: his sound player and PlaySFX, reached through the
+// current stadium (start-up).
+void InstallVillainAudioServices();
+
 // The chained biter.
 class Snapjaw : public SkinAnimatedMovableNPC {
 public:

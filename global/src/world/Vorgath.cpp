@@ -21,14 +21,18 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cHeadTrack.h"
-#include "global/src/audio/AudioLoaderGroups.h"
+#include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/audio/CharacterSFX.h"
 #include "global/src/audio/SoundAttributes.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsPowerup.h"
+#include "global/src/world/BasicStadium.h"
 #include "global/src/world/HazardContacts.h"
+#include "global/src/world/NPCManager.h"
 #include "global/src/world/VorgathMatch.h"
 
 #include <algorithm>
@@ -71,7 +75,33 @@ bool HasCues(const cSAnim& clip)
     return false;
 }
 
+Vorgath* StadiumVillain()
+{
+    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
+    return stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetVorgath() : nullptr;
+}
+
+Audio::cCharacterSFX* VillainSFX()
+{
+    Vorgath* villain = StadiumVillain();
+    return villain != nullptr ? villain->m_pCharacterSFX : nullptr;
+}
+
+u32 PlayVillainSFX(u32 sound, PosUpdateMethod method, f32 delay)
+{
+    Vorgath* villain = StadiumVillain();
+    if (villain == nullptr || sound >= NUM_CHARSFX)
+        return Audio::GetSndIDError();
+    return villain->PlaySFX(static_cast<eCharSFX>(sound), method, delay);
+}
+
 } // namespace
+
+void InstallVillainAudioServices()
+{
+    g_audioServices.GetVillainSFX = VillainSFX;
+    g_audioServices.PlayVillainSFX = PlayVillainSFX;
+}
 
 // ---- Making ----
 
@@ -102,6 +132,7 @@ Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInvent
     m_pCharacterSFX->mGroup = 8;
     m_pCharacterSFX->mpPhysObj = mpPhysObj;
     m_pCharacterSFX->SetSFX(gpVORGATHSoundPropAccessor);
+    AudioLoader::SetupVorgathStadiumSoundTable(this);
 }
 
 Vorgath::~Vorgath()

@@ -4,6 +4,8 @@
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/audio/TrackManager.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
@@ -126,6 +128,18 @@ void CountPlay(Event* event, void*)
     }
 }
 
+// Frames in which the crowd's bed and the music track were heard.
+u32 g_uCrowdFrames = 0, g_uMusicFrames = 0;
+
+void CountHeard()
+{
+    if (CrowdMood::GetCrowdVolume() > 0.0f && CrowdMood::GetLoopVoice(0) != 0xFFFFFFFFu)
+        ++g_uCrowdFrames;
+    const AudioStreamTrack::StreamTrack* music = g_pTrackManager != nullptr ? g_pTrackManager->GetTrack("Music") : nullptr;
+    if (music != nullptr && music->IsActive())
+        ++g_uMusicFrames;
+}
+
 bool IsDirectory(const std::string& path)
 {
     struct stat st {};
@@ -223,6 +237,7 @@ int main(int argc, char** argv)
     long pass = 0;
     for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
         MainPass();
+        CountHeard();
         if (pass == 0)
             WarnUnreadKeys(overrides);
         if (gxHostPollQuit())
@@ -242,6 +257,7 @@ int main(int argc, char** argv)
         for (const std::string& line : sndHostLog())
             sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
         std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
+        std::printf("Frames with the crowd and the music heard: %u %u\n", g_uCrowdFrames, g_uMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);

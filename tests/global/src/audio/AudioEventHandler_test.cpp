@@ -1,5 +1,6 @@
 // The audio layer's game-event listener on the kit's recorder, in a match of passive players: the impact sounds'
-// volumes and rate gates, the camera shake's one loop, a fallen target, pause and resume, and the start of play.
+// volumes and rate gates, the camera shake's one loop, a fallen target, pause and resume (with the crowd's fade),
+// and the start of play.
 #include "global/src/ai/AnimTables.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
@@ -7,6 +8,7 @@
 #include "global/src/gevent/GameEvents.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
+#include "tests/global/src/audio/CrowdFixture.h"
 
 #include <cstdio>
 #include <optional>
@@ -182,6 +184,58 @@ TEST_F(AudioEventHandlerTest, ARecordOfAnotherKindIsReportedAndIgnored)
     Dispatch();
     EXPECT_NE(std::string::npos, prints.Take().find("Error: GetData() failed! Data types do not match!"));
     EXPECT_EQ(0u, CountSince(from, "sndAddEmitter"));
+}
+
+// The crowd's beds in a match of passive players, the events handed to the listener as the dispatch would.
+class AudioEventHandlerCrowdTest : public CrowdKitTest {
+protected:
+    void SetUp() override
+    {
+        CrowdKitTest::SetUp();
+        mMatch.Install();
+        CrowdMood::Init();
+        CrowdMood::SetCrowdVolume(127, 0);
+    }
+    void TearDown() override
+    {
+        mMatch.Uninstall();
+        Config::Global().Clear();
+        CrowdKitTest::TearDown();
+    }
+    static void Handle(u32 id)
+    {
+        Event event{};
+        event.m_uEventID = id;
+        Audio::AudioEventHandler(&event, nullptr);
+    }
+
+    PlayerMatch mMatch;
+};
+
+TEST_F(AudioEventHandlerCrowdTest, PauseFadesTheCrowdOutAndResumeRestartsItsLoopsBeforeFadingIn)
+{
+    const f32 full = CrowdMood::GetCrowdVolume();
+    ASSERT_GT(full, 0.0f);
+    Handle(GE_PAUSE_MENU_OPENED);
+    Run(0.12f);
+    EXPECT_NEAR(0.5f * full, CrowdMood::GetCrowdVolume(), 0.05f * full) << "half way through 250 ms";
+    Run(0.14f);
+    EXPECT_EQ(0.0f, CrowdMood::GetCrowdVolume());
+
+    const size_t from = LogSize();
+    Handle(GE_RESUME);
+    EXPECT_EQ(3u, CountSince(from, AudioKit::Start(kFxLoop))) << "the three beds start again";
+    EXPECT_EQ(0.0f, CrowdMood::GetCrowdVolume()) << "silent, then faded in";
+    Run(0.12f);
+    EXPECT_NEAR(0.5f * full, CrowdMood::GetCrowdVolume(), 0.05f * full);
+    Run(0.14f);
+    EXPECT_FLOAT_EQ(full, CrowdMood::GetCrowdVolume());
+
+    AudioLoader::FEStreamConfig().Set("InterruptFadeOut", 1000);
+    Handle(GE_PAUSE_MENU_OPENED);
+    Run(0.26f);
+    EXPECT_GT(CrowdMood::GetCrowdVolume(), 0.5f * full) << "the music settings' interrupt time";
+    AudioLoader::FEStreamConfig().Set("InterruptFadeOut", 250);
 }
 
 } // namespace

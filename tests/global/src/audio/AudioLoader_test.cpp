@@ -10,15 +10,24 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoaderGroups.h"
 #include "global/src/audio/AudioServices.h"
+#include "global/src/audio/CharacterSFX.h"
 #include "global/src/audio/SoundPropAccessor.h"
 #include "global/src/audio/TrackManager.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
+#include "global/src/world/StadiumCharacters.h"
 #include "platform/dvd/DVD.h"
+#include "platform/snd/sndBank.h"
 #include "platform/snd/sndHost.h"
+#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -128,6 +137,114 @@ TEST_F(AudioLoaderTest, AMatchLoadsItsStadiumSurfaceAndCharactersAndTheFrontEndC
     AudioLoader::LoadFE();
     EXPECT_EQ(2u, OnStack(1));
     EXPECT_NE(nullptr, g_pTrackManager->GetTrack("FE"));
+}
+
+// Every match the default disc can make, as far as its sounds go: each stadium with every pair of character
+// classes (home captain and away sidekick of one class, away captain and home sidekick of the other). Every row of
+// every table the match binds plays an effect of a group on a sound stack (the world table's front-end rows aside),
+// save the goalkeepers' back flip, which the bank does not have.
+TEST_F(AudioLoaderTest, EveryTableAMatchBindsPlaysResidentEffects)
+{
+    AudioLoader::LoadPermanentSoundGroups();
+    AudioLoader::LoadFEAudioData();
+    const AudioFileData& bank = AudioLoaderGroups::FileData();
+    std::map<u32, std::vector<u32>> groupsOf;  // effect id: the indices of the groups that hold it
+    for (u32 i = 0; i < AudioLoaderGroups::kNumGroups; ++i) {
+        std::vector<u16> effects;
+        ASSERT_TRUE(sndBankGroupEffects({bank.proj_buffer, bank.proj_size}, Group(i).groupID, &effects));
+        for (u16 fx : effects)
+            groupsOf[fx].push_back(i);
+    }
+    static s32 sClasses[2];
+    g_dbServices.TeamCharacterClass = [](eTeamID t) { return sClasses[t == TEAM_ZIBBO ? 0 : 1]; };
+    g_dbServices.SidekickCharacterClass = [](eSidekickID k) { return sClasses[k == SK_PUFFET ? 0 : 1]; };
+    GameInfoManager::Instance()->SetTeam(0, TEAM_ZIBBO);
+    GameInfoManager::Instance()->SetTeam(1, TEAM_GORRIK);
+    GameInfoManager::Instance()->SetSidekick(0, SK_HOBBLE);
+    GameInfoManager::Instance()->SetSidekick(1, SK_PUFFET);
+    std::set<std::string> missing;
+    u32 matches = 0;
+    for (s32 stadium = 0; stadium <= 6; ++stadium) {
+        GameInfoManager::Instance()->SetStadium(static_cast<eStadiumID>(stadium));
+        for (s32 a = 0; a <= 12; ++a)
+            for (s32 b = a; b <= 12; ++b) {
+                sClasses[0] = a;
+                sClasses[1] = b;
+                // The world players' shared records keep an earlier stadium's rows until the audio restarts:
+                // each match here is the first of a run.
+                Audio::cWorldSFX::ResetSharedRecords();
+                AudioLoader::LoadInGame();
+                auto resident = [&](const char* define, bool frontEndToo) {
+                    const u32 fx = AudioLoader::GetSFXIDFromStr(define);
+                    if (fx == 0xFFFFFFFFu) {
+                        missing.insert(define);
+                        return true;
+                    }
+                    for (u32 g : groupsOf[fx])
+                        if (Group(g).stackEnum >= 0 || (frontEndToo && (g == 0 || g == 1)))
+                            return true;
+                    return false;
+                };
+                const std::string match =
+                    ", stadium " + std::to_string(stadium) + ", classes " + std::to_string(a) + " and " + std::to_string(b);
+                // The world players' rows (the stadium's and its surface's over the general one); the world
+                // table's front-end sounds are heard in the front end, with its groups.
+                for (const Audio::cWorldSFX* player :
+                     {&Audio::gWorldSFX, &gPowerupSFX, &Audio::gStadGenSFX, &Audio::gCrowdSFX})
+                    for (u32 t = 0; t < NUM_WORLDSFX; ++t) {
+                        const SoundStrToIDNode* rec = player->GetTypeRecord(t);
+                        if (rec != nullptr && rec->pSoundProp != nullptr) {
+                            EXPECT_TRUE(resident(rec->kitStr, rec->pSoundPropAccessor == gpWORLDSoundPropAccessor))
+                                << rec->kitStr << " of " << rec->pSoundPropAccessor->GetSoundPropTableName() << match;
+                        }
+                    }
+                // The characters' tables on the stadium's floor, the goalkeepers' and the villain's among them.
+                for (s32 cls : {a, b, 13, 22}) {
+                    const SoundPropAccessor* table = AudioLoaderGroups::GetSoundPropTableFromPlayerStadium(stadium, cls);
+                    ASSERT_NE(nullptr, table);
+                    for (u32 r = 0; r < table->GetNumSFX(); ++r)
+                        EXPECT_TRUE(resident(table->GetSoundProperty(r)->kitStr, false))
+                            << table->GetSoundProperty(r)->kitStr << " of " << table->GetSoundPropTableName() << match;
+                }
+                AudioLoader::UnloadInGame();
+                ++matches;
+            }
+    }
+    EXPECT_EQ(7u * 91u, matches);
+    missing.erase("SFXCHAR_GEN_BackFlip");
+    EXPECT_TRUE(missing.empty()) << *missing.begin() << " is no effect of the bank";
+}
+
+// The table a character player plays its first row of `table` from.
+const SoundPropAccessor* BoundCharTable(const Audio::cCharacterSFX& player, const SoundPropAccessor* table)
+{
+    const SoundProperties* row = table->GetSoundProperty(0);
+    const s32 type = row != nullptr ? AudioLoader::GetCharSFXTypeFromStr(row->typeStr) : -1;
+    const SoundStrToIDNode* rec = type >= 0 ? player.GetTypeRecord(static_cast<u32>(type)) : nullptr;
+    return rec != nullptr ? rec->pSoundPropAccessor : nullptr;
+}
+
+TEST_F(AudioLoaderTest, TheVillainPlaysHisOwnTableOnEachStadiumsFloor)
+{
+    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    Vorgath* villain = npcs->GetVorgath();
+    ASSERT_NE(nullptr, villain);
+    AudioLoader::SetupVorgathStadiumSoundTable(nullptr); // no villain: nothing to bind
+    ASSERT_NE(nullptr, villain->m_pCharacterSFX) << "he makes his player";
+    const SoundPropAccessor* byStadium[] = {gpVORGATHCONCRETESoundPropAccessor, gpVORGATHGRASSSoundPropAccessor,
+                                            gpVORGATHWOODSoundPropAccessor,     gpVORGATHMETALSoundPropAccessor,
+                                            gpVORGATHGRASSSoundPropAccessor,    gpVORGATHRUBBERSoundPropAccessor,
+                                            gpVORGATHCONCRETESoundPropAccessor};
+    for (s32 stadium = 0; stadium < static_cast<s32>(std::size(byStadium)); ++stadium) {
+        GameInfoManager::Instance()->SetStadium(static_cast<eStadiumID>(stadium));
+        AudioLoader::SetupVorgathStadiumSoundTable(villain);
+        EXPECT_EQ(byStadium[stadium], BoundCharTable(*villain->m_pCharacterSFX, byStadium[stadium])) << stadium;
+    }
+    // A stadium without a floor leaves the last table bound.
+    GameInfoManager::Instance()->GetCurrentGameInfo()->mStadiumIndex = static_cast<eStadiumID>(7);
+    AudioLoader::SetupVorgathStadiumSoundTable(villain);
+    EXPECT_EQ(gpVORGATHCONCRETESoundPropAccessor,
+              BoundCharTable(*villain->m_pCharacterSFX, gpVORGATHCONCRETESoundPropAccessor));
 }
 
 } // namespace

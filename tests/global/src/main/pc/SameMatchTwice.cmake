@@ -1,11 +1,12 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
-#         [-DPLAYS_OCCUR=ON] [-DOTHER_SEED=n] -P SameMatchTwice.cmake
+#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
 # "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
-# a run without a pass, a shot or an attack (game events 12, 17 and 19). The ground each character covered and
-# those counts are shown either way. A run whose match ran more than one play tree in a step fails: the match's
+# a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a run in which the
+# crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
+# either way. A run whose match ran more than one play tree in a step fails: the match's
 # thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
 # when that match ends with the same digest.
 if(NOT DEFINED END_STATES)
@@ -49,6 +50,13 @@ foreach(run 1 2)
     if(PLAYS_OCCUR AND (CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 EQUAL 0 OR CMAKE_MATCH_3 EQUAL 0))
         message(FATAL_ERROR "run ${run}: a match without a pass, a shot or an attack (${plays})")
     endif()
+    string(REGEX MATCH "Frames with the crowd and the music heard: ([0-9]+) ([0-9]+)" heard "${out}")
+    if(heard STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no count of the frames the crowd and the music were heard\nstdout:\n${out}")
+    endif()
+    if(SOUNDS_HEARD AND (CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 EQUAL 0))
+        message(FATAL_ERROR "run ${run}: the crowd or the music was never heard (${heard})")
+    endif()
     string(REGEX MATCH "Most play trees in one step: ([0-9]+)" trees "${out}")
     if(trees STREQUAL "" OR CMAKE_MATCH_1 GREATER 1)
         message(FATAL_ERROR "run ${run}: more than one play tree in a step, or no count (\"${trees}\")")
@@ -68,7 +76,7 @@ endif()
 if(NOT sound1 STREQUAL sound2)
     message(FATAL_ERROR "the runs sound different: \"${sound1}\" and \"${sound2}\"")
 endif()
-message(STATUS "${digest1}; ${sound1}; ${distances}; ${plays}; ${trees}")
+message(STATUS "${digest1}; ${sound1}; ${heard}; ${distances}; ${plays}; ${trees}")
 if(DEFINED OTHER_SEED)
     execute_process(COMMAND ${PROGRAM} ${ARGS} seed=${OTHER_SEED} RESULT_VARIABLE code OUTPUT_VARIABLE out
         ERROR_VARIABLE err TIMEOUT 600)
