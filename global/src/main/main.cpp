@@ -65,6 +65,7 @@
 #include "global/src/render/Wiper.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
+#include "global/src/world/StadiumCharacters.h"
 #include "platform/card/CARD.h"
 #include "platform/os/OS.h"
 #include "global/src/db/DbServices.h"
@@ -317,6 +318,7 @@ void Initialize()
     CrowdMood::ReadConfig();
     // The owners above audio install what it asks of them.
     InstallCameraAudioServices();
+    InstallVillainAudioServices();
     FEAudio::InstallAudioServices();
     AudioLoader::InstallDbServices();
     if (!AudioLoader::gbDisableAudio) {

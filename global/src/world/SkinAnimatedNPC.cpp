@@ -199,11 +199,11 @@ void SkinAnimatedMovableNPC::SetPosition(const zkVector3& p)
 void SkinAnimatedMovableNPC::AnimTranslate(float dt, bool useZ)
 {
     zkVector3 d = {};
-    if (mpPoseTree != nullptr) {
+    if (const cPoseNode* tree = RootMotionTree()) {
         // The yaw leaves the height alone, so the rise comes straight from the blended root motion.
         f32 weight = 0.0f;
-        mpPoseTree->BlendRootTrans(&d, 1.0f, &weight);
-        mpPoseTree->GetRootTrans(&d, maFacingDirection);
+        tree->BlendRootTrans(&d, 1.0f, &weight);
+        tree->GetRootTrans(&d, maFacingDirection);
     }
     // A step of no time moves the NPC but leaves its velocity as it was.
     const bool timed = dt > 0.0f;
@@ -223,8 +223,8 @@ void SkinAnimatedMovableNPC::AnimTranslate(float dt, bool useZ)
 void SkinAnimatedMovableNPC::AnimMove(float dt, bool useZ)
 {
     u16 turn = 0;
-    if (mpPoseTree != nullptr)
-        mpPoseTree->GetRootRot(&turn);
+    if (const cPoseNode* tree = RootMotionTree())
+        tree->GetRootRot(&turn);
     AnimTranslate(dt, useZ);
     maFacingDirection = static_cast<u16>(maFacingDirection + turn);
 }

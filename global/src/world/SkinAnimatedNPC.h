@@ -65,8 +65,11 @@ public:
     // Updates a retired tree waits before it is released.
     static constexpr int kRetiredTreeDelay = 2;
 
-private:
+protected:
+    // Releases `tree` after kRetiredTreeDelay updates, once no render snapshot can still name it.
     void Retire(cPoseNode* tree);
+
+private:
     void ReleaseRetiredTrees();
 
     static constexpr int kMaxRetiredTrees = 4;
@@ -102,6 +105,8 @@ public:
     // AnimTranslate, then the facing turns toward maDesiredFacingDirection at `turnSpeed` angle units a second,
     // slowing inside `slowAngle` (the clip's own root rotation is not used).
     virtual void AnimMoveSeek(float dt, float turnSpeed, float slowAngle, bool useZ);
+    // The part of the pose tree whose root motion moves the NPC: the whole tree unless an NPC layers others on it.
+    virtual const cPoseNode* RootMotionTree() const { return mpPoseTree; }
 
     zkVector3 mv3Position = {};
     zkVector3 mv3Velocity = {};

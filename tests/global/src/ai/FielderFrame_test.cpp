@@ -440,7 +440,7 @@ TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
     };
     for (const auto& c : cases) {
         f.m_eActionState = c.action;
-        snapjaw.mbHidden = !c.snapjawOut;
+        snapjaw.meSnapjawState = c.snapjawOut ? Snapjaw::CHAIN_STATE_CHASE : Snapjaw::CHAIN_STATE_HIDDEN;
         mGame.m_pScorer = c.scorer ? &F(1, 2) : nullptr;
         f.m_pHeadTrack->m_v3OOI = V(-1, -1);
         f.UpdateHeadTracking(kStep);

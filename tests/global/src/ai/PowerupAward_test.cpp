@@ -97,8 +97,8 @@ protected:
         if (mWorld.mpNPCManager == nullptr)
             mWorld.mpNPCManager = MakeTestNPCManager();
         NPCManager* npcs = mWorld.mpNPCManager;
-        npcs->GetSnapjaw()->mbHidden = !biterOut;
-        npcs->GetVorgath()->mState = villainOut ? VORGATH_STATE_ATTACKING : VORGATH_STATE_HIDDEN;
+        npcs->GetSnapjaw()->meSnapjawState = biterOut ? Snapjaw::CHAIN_STATE_CHASE : Snapjaw::CHAIN_STATE_HIDDEN;
+        npcs->GetVorgath()->mState = villainOut ? VORGATH_STATE_IDLE : VORGATH_STATE_HIDDEN;
     }
     BasicStadium mWorld{"Arena"};
 };

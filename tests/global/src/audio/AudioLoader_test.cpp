@@ -229,10 +229,8 @@ TEST_F(AudioLoaderTest, TheVillainPlaysHisOwnTableOnEachStadiumsFloor)
     std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
     Vorgath* villain = npcs->GetVorgath();
     ASSERT_NE(nullptr, villain);
-    AudioLoader::SetupVorgathStadiumSoundTable(villain);  // no player yet: nothing to bind
-    AudioLoader::SetupVorgathStadiumSoundTable(nullptr);
-    villain->m_pCharacterSFX = new Audio::cCharacterSFX;
-    villain->m_pCharacterSFX->Init();
+    AudioLoader::SetupVorgathStadiumSoundTable(nullptr); // no villain: nothing to bind
+    ASSERT_NE(nullptr, villain->m_pCharacterSFX) << "he makes his player";
     const SoundPropAccessor* byStadium[] = {gpVORGATHCONCRETESoundPropAccessor, gpVORGATHGRASSSoundPropAccessor,
                                             gpVORGATHWOODSoundPropAccessor,     gpVORGATHMETALSoundPropAccessor,
                                             gpVORGATHGRASSSoundPropAccessor,    gpVORGATHRUBBERSoundPropAccessor,

@@ -45,6 +45,8 @@ struct PostedEvents {
         PostedEvents& self = *static_cast<PostedEvents*>(param);
         self.mIds.push_back(event->m_uEventID);
         EventData* data = event->GetData();
+        if (data == nullptr)
+            return;
         switch (data->GetID()) {
         case 120: self.mWalls.push_back(*static_cast<CollisionBallWallData*>(data)); break;
         case 143: self.mGrounds.push_back(*static_cast<CollisionBallGroundData*>(data)); break;

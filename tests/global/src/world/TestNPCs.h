@@ -74,7 +74,9 @@ inline void BindTestNPCRow(NPCManager& npcs, int row, std::initializer_list<cons
 inline void AddTestHazards(NPCManager& npcs)
 {
     BindTestNPCRow(npcs, NPC_TEMPLATE_SNAPJAW, {"chain_idle", "landing", "drop"});
-    BindTestNPCRow(npcs, NPC_TEMPLATE_VORGATH, {"vorgath_idle"});
+    BindTestNPCRow(npcs, NPC_TEMPLATE_VORGATH,
+                   {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd", "vorgath_throw",
+                    "vorgath_fire_up", "vorgath_roll"});
     npcs.CreateHazards();
 }
 

@@ -62,7 +62,7 @@ TEST_F(WorldTest, VillainAndBiterAreOptional)
     EXPECT_EQ(SkinAnimatedNPC_VORGATH, npcs->GetVorgath()->GetSkinAnimatedNPC_Type());
     EXPECT_EQ(SkinAnimatedNPC_SNAPJAW, npcs->GetSnapjaw()->GetSkinAnimatedNPC_Type());
     npcs->GetVorgath()->ActionInit();
-    EXPECT_EQ(VORGATH_STATE_ATTACKING, npcs->GetVorgath()->mState);
+    EXPECT_EQ(VORGATH_STATE_FALL, npcs->GetVorgath()->mState);
     npcs->GetVorgath()->ActionHide();
     EXPECT_EQ(VORGATH_STATE_HIDDEN, npcs->GetVorgath()->mState);
     EXPECT_TRUE(npcs->GetSnapjaw()->IsHidden());
