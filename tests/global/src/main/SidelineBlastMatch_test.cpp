@@ -102,10 +102,9 @@ protected:
         CrowdMood::s_bConfigRead = false;
         AudioLoader::s_bStarted = false;
         TransitionTask::ResetStatics();
-        Presentation* presentation = Presentation::Instance();
-        presentation->mfGameBeginSeconds = presentation->mfGoalSeconds = presentation->mfEndOfGameSeconds = 0.5f;
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
-                             {"no_audio", "true"}, {"Game Duration", "60"}, {"seed", "7"}});
+                             {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "60"},
+                             {"seed", "7"}});
         MainStart();
         MainPass();
         EXPECT_NE(nullptr, g_pGame);
@@ -147,10 +146,7 @@ protected:
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
-        presentation->Reset();
-        presentation->mfGameBeginSeconds = 3.0f;
-        presentation->mfGoalSeconds = 4.0f;
-        presentation->mfEndOfGameSeconds = 3.0f;
+        Presentation::Instance()->Reset();
         return run;
     }
 };
