@@ -304,6 +304,7 @@ void Presentation::StartOverlay(const char* name, f32 delay, f32 length)
 
 void Presentation::StopOverlay()
 {
+    zkCallTrace::Record("Presentation::StopOverlay");
     if (mOverlayDisplayed && mOverlayToDisplay != kNoOverlay)
         g_presentationServices.SetOverlayVisible(mOverlayToDisplay, false, false);
     mOverlayDisplayed = false;

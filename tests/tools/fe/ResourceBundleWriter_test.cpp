@@ -22,7 +22,10 @@ protected:
     // A manifest written into a temporary folder.
     std::string Manifest(const std::string& text)
     {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "zkfe_res_test.txt";
+        // One name per test: CTest runs the suite's tests side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("zkfe_res_" + test + "_" + std::to_string(mFiles.size()) + ".txt");
         std::ofstream(path) << text;
         mFiles.push_back(path);
         return path.string();

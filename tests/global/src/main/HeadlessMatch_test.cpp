@@ -118,10 +118,19 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     EXPECT_EQ(goalCamera, cCameraManager::GetActiveCamera());
     EXPECT_EQ(eCT_EASE_IN, cCameraManager::m_transition);
     EXPECT_EQ(1.0f, cCameraManager::m_fTransitionSpeed);
+    // The goal's entry ends when a fielder takes up a new desire, which can come within a few frames; the camera
+    // goes with the kick-off reset, so it is followed only while it is there.
     const zkPolar startPolar = goalCamera->mCurrentPolarFromTarget;
-    RunUntil([] { return false; }, 5);
-    EXPECT_LT(static_cast<s16>(goalCamera->mCurrentPolarFromTarget.a - startPolar.a), 0);
-    EXPECT_NE(startPolar.r, goalCamera->mCurrentPolarFromTarget.r);
+    zkPolar lastPolar = startPolar;
+    for (int frame = 0; frame < 5; ++frame) {
+        RunUntil([] { return false; }, 1);
+        const auto* camera = cCameraManager::GetCamera<MatrixEffectCam>(eCameraType_MatrixEffect);
+        if (camera == nullptr)
+            break;
+        lastPolar = camera->mCurrentPolarFromTarget;
+    }
+    EXPECT_LT(static_cast<s16>(lastPolar.a - startPolar.a), 0);
+    EXPECT_NE(startPolar.r, lastPolar.r);
     RunUntil([this] { return !mEvents.mGoals.empty(); }, 5);
     ASSERT_EQ(1u, mEvents.mGoals.size());
     EXPECT_EQ(0, mEvents.mGoals[0].uTeamIndex);

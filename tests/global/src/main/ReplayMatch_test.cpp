@@ -302,8 +302,10 @@ protected:
                 continue;
             if (reel == 0 && M().mReplay->EndTime() > 5.0f)
                 reel = M().mReplay->LockReel(2.0f, 2);
-            // The step before the latest, as the manager grabbed it, against its recorded frames.
-            if (check && M().mReplay->mTick >= 2 && M().mPrevious->mValid && M().mCurrent->mValid) {
+            // The step before the latest, as the manager grabbed it, against its recorded frames. The first pair
+            // is skipped: the game's beginning flushes the recording, and with it the grab made on entering play,
+            // so at the second tick the step before the latest is no longer the grab the manager holds.
+            if (check && M().mReplay->mTick >= 3 && M().mPrevious->mValid && M().mCurrent->mValid) {
                 scratch.Prepare();
                 bool interval3 = false;
                 LoadStepBeforeLatest(scratch.s, &interval3);
