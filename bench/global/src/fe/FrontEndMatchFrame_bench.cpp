@@ -1,5 +1,5 @@
 // The front end's share of a match frame on the default disc: a seeded match started in this process (headless,
-// nothing drawn, no presentation) until play runs with its overlays loaded, then per frame the in-match state
+// nothing drawn, no presentation) until play runs with six overlays loaded, then per frame the in-match state
 // machine (FrontEnd::Update, with the overlay stack's update), the resource manager's step, the scene manager's
 // update of every overlay and their draw requests into the recorded render lists.
 #include "engine/global/src/core/zkConfig.h"
@@ -42,7 +42,11 @@ void BM_FrontEndMatchFrame(benchmark::State& state)
     };
     for (int frame = 0; frame < 900 && !ready(); ++frame)
         MainPass();
-    for (int frame = 0; frame < 60; ++frame) // the score display's slide-in done
+    // A friendly's three overlays (text, score display, goal banner) and three more, for six.
+    if (OverlayManager::s_pInstance != nullptr)
+        for (SceneList overlay : {OVERLAY_POPUP, OVERLAY_BRAG, OVERLAY_LESSON_TICKER})
+            OverlayManager::s_pInstance->Push(overlay, SCREEN_NOTHING, false);
+    for (int frame = 0; frame < 60; ++frame) // the pushed overlays loaded, the score display's slide-in done
         MainPass();
     if (!ready() || OverlayManager::s_pInstance == nullptr) {
         state.SkipWithError("the match did not reach play with its overlays (run the data build)");
