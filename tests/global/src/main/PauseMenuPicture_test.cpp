@@ -10,10 +10,12 @@
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
+#include "global/src/db/DbServices.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
+#include "global/src/render/PresentationServices.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/pad/PADScripted.h"
@@ -49,6 +51,8 @@ protected:
         ShutdownForTests();
         Config::Global().Clear();
         gxHostShutdown();
+        ResetDbServices();
+        ResetPresentationServices();
         PADSetBackend(mpPrevious);
         DVDSetRoot("data");
         zkInitFileSystem();
