@@ -11,6 +11,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +36,8 @@ int Luma(u32 argb)
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
 }
 
-class GameplayViewOnScreen : public ::testing::Test {
+class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
-    void SetUp() override
-    {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
-    }
-    void TearDown() override
-    {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
-    }
     // The picture shown after `passes` passes of the main loop.
     static std::vector<u32> Picture(int passes)
     {
