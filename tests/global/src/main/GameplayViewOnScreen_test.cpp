@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,7 @@ protected:
     {
         for (int i = 0; i < passes; ++i)
             MainPass();
-        u32 w = 0, h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/gameplay_view.png").c_str(), picture, w, h);
-        return picture;
+        return ShownPicture("gameplay_view.png");
     }
 };
 

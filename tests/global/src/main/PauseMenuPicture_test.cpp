@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,13 +43,7 @@ protected:
     static std::vector<u32> Frame(const char* keepAs)
     {
         MainPass();
-        u32 w = 0, h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/" + keepAs).c_str(), picture, w, h);
-        return picture;
+        return ShownPicture(keepAs);
     }
     static s32 TopOverlay()
     {
