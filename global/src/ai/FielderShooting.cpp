@@ -651,7 +651,6 @@ void cFielder::ShootBallDueToContact(const zkVector3& incoming)
             v = {{{k * s.x, k * s.y, 0.5f}}};
         }
     }
-    mArgs.v3ContactVelocity = incoming;
     if (m_pBall != nullptr)
         ReleaseBall();
     g_pBall->ShootRelease(v, SPINTYPE_NONE);
