@@ -357,8 +357,9 @@ TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFull
 // leaves all three at key 9, where the result, the cut-in and the kick fall in one step); the result is set as the
 // meter closes, as the presses and the draw would have set it. The flight is planned with the keeper's own choices
 // and the keeper plays them: a save is caught or swatted back (13), a yellow stuns it (13) until it gets up, a
-// score beats it and a super shot carries it into the net or spins it (a goal either way, no save). Events 51, 52
-// and 53 in order; afterwards the match runs at full speed with no cut-in or orbiting camera left.
+// score is aimed into the net past a keeper playing its miss (no save), and a super shot carries the keeper into
+// the net or spins it (a goal, no save). Events 51, 52 and 53 in order; afterwards the match runs at full speed
+// with no cut-in or orbiting camera left.
 class FielderMatchShootToScoreTest : public FielderMatchTest,
                                      public ::testing::WithParamInterface<eShootToScoreResult> {};
 
@@ -424,42 +425,26 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     };
     const int kick = Find(GE_SHOOT_TO_SCORE_KICK, captain);
     EXPECT_LT(Find(GE_SHOOT_TO_SCORE_BEGINS, captain), kick);
-    switch (result) {
-    case S2S_SAVED:
-    case S2S_SAVED_YELLOW:
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                watch();
-                return Find(GE_GOALIE_SAVE, nullptr) >= 0;
-            },
-            300))
-            << "keeper action " << keeper->mGoalieActionState;
-        EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr));
-        break;
-    case S2S_SCORE:
+    // A save (13) for the two saved results, a goal for the others; at most 300 frames.
+    const u32 outcome = scores ? GE_GOAL_SCORED : GE_GOALIE_SAVE;
+    const bool came = RunUntil(
+        [&] {
+            watch();
+            return Find(outcome, nullptr) >= 0;
+        },
+        300);
+    if (result == S2S_SCORE) {
         // The still keeper clips of the default disc leave the keeper's body where it stood, which may yet
         // deflect the ball: what is shown is that the keeper plays its miss, saves nothing and never holds it.
-        RunUntil(
-            [&] {
-                watch();
-                return Find(GE_GOAL_SCORED, nullptr) >= 0;
-            },
-            300);
-        EXPECT_TRUE(keeper->mbPlayMiss || Find(GE_GOAL_SCORED, nullptr) >= 0);
-        EXPECT_EQ(-1, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper is beaten";
+        EXPECT_TRUE(came || keeper->mbPlayMiss);
         EXPECT_FALSE(held);
-        break;
-    case S2S_SUPER_SHOT:
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                watch();
-                return Find(GE_GOAL_SCORED, nullptr) >= 0;
-            },
-            300))
-            << "keeper action " << keeper->mGoalieActionState;
-        EXPECT_EQ(-1, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper is beaten";
-        break;
+    } else {
+        ASSERT_TRUE(came) << "event " << outcome << ", keeper action " << keeper->mGoalieActionState;
     }
+    if (scores)
+        EXPECT_EQ(-1, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper is beaten";
+    else
+        EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr));
     EXPECT_TRUE(keeperReacted);
     if (result == S2S_SAVED_YELLOW) {
         EXPECT_FALSE(held) << "a stun stops the ball without catching it";
