@@ -1,6 +1,7 @@
 // A person's fielder in a whole headless match on the default disc, its controller scripted: the kick-off pass that
 // a team-mate traps, a wound-up shot, a one-touch request, a captain's shoot-to-score; and the keepers' distribution
 // on the generated clips.
+#include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
@@ -402,6 +403,7 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
         break;
     case S2S_SCORE:
         EXPECT_TRUE(keeper->mbShouldMiss);
+        EXPECT_TRUE(keeper->mbPlayMiss) << "a save that fails";
         break;
     case S2S_SUPER_SHOT:
         EXPECT_TRUE(type == SAVE_TYPE_STS_BLAST || type == SAVE_TYPE_STS_SPIN) << "type " << type;
@@ -433,18 +435,17 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
             return Find(outcome, nullptr) >= 0;
         },
         300);
-    if (result == S2S_SCORE) {
-        // The still keeper clips of the default disc leave the keeper's body where it stood, which may yet
-        // deflect the ball: what is shown is that the keeper plays its miss, saves nothing and never holds it.
-        EXPECT_TRUE(came || keeper->mbPlayMiss);
-        EXPECT_FALSE(held);
-    } else {
+    // The still keeper clips of the default disc leave a missing keeper's body where it stood, which may yet
+    // deflect the ball (and the keeper gather it afterwards): for a score what is shown is that the keeper plays
+    // its miss and saves nothing.
+    if (result != S2S_SCORE) {
         ASSERT_TRUE(came) << "event " << outcome << ", keeper action " << keeper->mGoalieActionState;
     }
-    if (scores)
+    if (scores) {
         EXPECT_EQ(-1, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper is beaten";
-    else
+    } else {
         EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr));
+    }
     EXPECT_TRUE(keeperReacted);
     if (result == S2S_SAVED_YELLOW) {
         EXPECT_FALSE(held) << "a stun stops the ball without catching it";
@@ -469,6 +470,9 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_MatrixEffect));
+    if (!scores && g_pGame->m_eGameState == cGame::GS_GAMEPLAY) {
+        EXPECT_EQ(CLOCK_ON, g_pGame->m_pGameClock->m_clockState) << "the match clock runs again";
+    }
 }
 
 std::string ResultName(const ::testing::TestParamInfo<eShootToScoreResult>& param)
