@@ -115,8 +115,10 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
     }
 }
 
-// The passes, shots and attacks started over the run (game events 12, 17 and 19), counted as they are delivered.
+// The passes, shots and attacks started over the run (game events 12, 17 and 19), and the villain's attacks and
+// the chained biter's runs begun and ended (46, 47, 44, 45), counted as they are delivered.
 u32 g_uPlayCounts[3] = {};
+u32 g_uHazardCounts[4] = {};
 
 void CountPlay(Event* event, void*)
 {
@@ -124,6 +126,10 @@ void CountPlay(Event* event, void*)
     case GE_PASS: ++g_uPlayCounts[0]; break;
     case GE_SHOT: ++g_uPlayCounts[1]; break;
     case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
+    case GE_VORGATH_ATTACK_BEGINS: ++g_uHazardCounts[0]; break;
+    case GE_VORGATH_OFF_FIELD: ++g_uHazardCounts[1]; break;
+    case GE_CHAIN_RUN_STARTS: ++g_uHazardCounts[2]; break;
+    case GE_CHAIN_RUN_ENDS: ++g_uHazardCounts[3]; break;
     default: break;
     }
 }
@@ -260,6 +266,8 @@ int main(int argc, char** argv)
         std::printf("Frames with the crowd and the music heard: %u %u\n", g_uCrowdFrames, g_uMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
+        std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
+                    g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);
     }
     // The match and the shell are torn down before the host goes.
