@@ -146,6 +146,20 @@ TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)
     ASSERT_GT(row.mNumFragmentModels, row.mNumStationaryFragments);
     for (int i = 0; i < row.mNumFragmentModels; ++i)
         EXPECT_FALSE(mWorld.FindDrawableObject(row.mFragmentModelList[i])->m_uObjectFlags & eOF_VISIBLE);
+    // An operator is its explodable's intact model: a replay's recorded flag hides and shows the NPC itself.
+    std::vector<SkinAnimatedNPC*> operators;
+    for (ListEntry<SkinAnimatedNPC*>* e = npcs.mNPCList.m_Head; e != nullptr; e = e->next)
+        if (e->entry->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_CAMERA_GUY)
+            operators.push_back(e->entry);
+    ASSERT_EQ(3u, operators.size());
+    const bool hidden[3] = {false, false, false};
+    SidelineExplodableManager::SetVisibilityOfUnexplodedModels(hidden);
+    for (const SkinAnimatedNPC* o : operators)
+        EXPECT_FALSE(o->mbIsVisible);
+    const bool shown[3] = {true, true, true};
+    SidelineExplodableManager::SetVisibilityOfUnexplodedModels(shown);
+    for (const SkinAnimatedNPC* o : operators)
+        EXPECT_TRUE(o->mbIsVisible);
 
     // A frame updates and draws every one (all visible, with models).
     npcs.UpdateNPCs(0.02f);
