@@ -7,10 +7,12 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/SHierarchy.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/AnimatedModelExplodable.h"
 #include "global/src/world/CameraGuy.h"
+#include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -215,6 +217,36 @@ TEST_F(NPCManagerTest, RowsWithoutTheirFilesSkeletonOrIdleClipMakeNothing)
     EXPECT_NE(std::string::npos, out.find("no clip \"vorgath_idle\"")) << out;
     EXPECT_EQ(nullptr, npcs.GetSnapjaw());
     EXPECT_EQ(nullptr, npcs.GetVorgath());
+}
+
+TEST_F(NPCManagerTest, AHazardMissingOneOfItsClipsIsMadeButNeverComesOut)
+{
+    // Every clip but one of each: the villain without his roll, the biter without its landing.
+    NPCManager npcs(NPCManager::Empty{});
+    zkCapturePrints prints;
+    BindTestNPCRow(npcs, NPC_TEMPLATE_SNAPJAW, {"chain_idle", "drop"});
+    BindTestNPCRow(npcs, NPC_TEMPLATE_VORGATH,
+                   {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd", "vorgath_throw",
+                    "vorgath_fire_up"});
+    npcs.CreateHazards();
+    const std::string out = prints.Take();
+    EXPECT_NE(std::string::npos, out.find("Error: Vorgath: no clip \"vorgath_roll\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("Error: Snapjaw: no clip \"landing\"")) << out;
+    Vorgath* v = npcs.GetVorgath();
+    Snapjaw* s = npcs.GetSnapjaw();
+    ASSERT_NE(nullptr, v);
+    ASSERT_NE(nullptr, s);
+    EXPECT_FALSE(v->HasClips());
+    v->ActionInit();
+    cFielder target;
+    target.m_eClassType = FIELDER;
+    s->Fall(nullptr, &target);
+    for (int i = 0; i < 100; ++i)
+        npcs.UpdateAINPCs(0.02f);
+    EXPECT_EQ(VORGATH_STATE_HIDDEN, v->mState);
+    EXPECT_FALSE(v->mbIsVisible);
+    EXPECT_TRUE(s->IsHidden());
+    EXPECT_FALSE(s->mbIsVisible);
 }
 
 TEST_F(NPCManagerTest, AnUnknownChunkWarnsAndTheRestIsBound)
