@@ -1,31 +1,48 @@
 // The top-down camera over the default stadium, drawn headless through the graphics processor's executor from
 // the default disc: the centre line and the walls along the sidelines at the pixels the camera's view puts them.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cField.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/main/BeginFrameTask.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
-#include "tests/global/src/main/GameOnScreen.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using namespace game_on_screen;
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
 
 bool Pale(u32 argb)
 {
     return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 200;
 }
 
-class TopDownViewOnScreen : public GameOnScreen {
+int Luma(u32 argb)
+{
+    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
+class TopDownViewOnScreen : public DefaultDiscGameTest {
 protected:
     void TearDown() override
     {
-        GameOnScreen::TearDown();
+        DefaultDiscGameTest::TearDown();
         g_eCurrentCameraType = eCameraType_Gameplay;
     }
 };
@@ -43,8 +60,12 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
     for (int i = 0; i < 10; ++i)
         MainPass();
     ASSERT_EQ(eCameraType_TopDown, cCameraManager::GetActiveCamera()->GetType());
-    const std::vector<u32> picture = Shown("top_down_view");
-    ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
+    u32 w = 0, h = 0;
+    const std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+    ASSERT_EQ(kWidth, w);
+    ASSERT_EQ(kHeight, h);
+    if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+        gxHostWritePng((std::string(dir) + "/top_down_view.png").c_str(), picture, w, h);
     const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
     const auto pixel = ViewPixel;
@@ -77,7 +98,7 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
                 EXPECT_TRUE(Pale(at(x, y))) << x << ", " << y;
             const int pitchRow = side > 0.0f ? to + 4 : from - 4;
             const int standRow = side > 0.0f ? from - 4 : to + 4;
-            EXPECT_TRUE(Green(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
+            EXPECT_TRUE(IsPitchGreen(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
             EXPECT_FALSE(Pale(at(x, standRow))) << "beyond at " << x << ", " << standRow;
         }
     }

@@ -1,26 +1,41 @@
 // The match's first frames drawn headless through the graphics processor's executor from the default disc: the
 // gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
-#include "tests/global/src/main/GameOnScreen.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
-using namespace game_on_screen;
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
 
-class GameplayViewOnScreen : public GameOnScreen {
+int Luma(u32 argb)
+{
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+}
+
+class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
     // The picture shown after `passes` passes of the main loop.
     static std::vector<u32> Picture(int passes)
     {
         for (int i = 0; i < passes; ++i)
             MainPass();
-        return Shown("gameplay_view");
+        return ShownPicture("gameplay_view.png");
     }
 };
 
@@ -41,14 +56,14 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
     for (u32 y : {160u, 300u, 440u})
         for (u32 x : {8u, 160u, 320u, 480u, 631u})
-            EXPECT_TRUE(Green(at(x, y))) << x << ", " << y;
+            EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;
     for (u32 x : {8u, 320u, 631u})
-        EXPECT_FALSE(Green(at(x, 4))) << x;
+        EXPECT_FALSE(IsPitchGreen(at(x, 4))) << x;
 
     // Level: the far edge of the pitch is the same row on the left and on the right.
     const auto farEdge = [&](u32 x) {
         u32 y = 0;
-        while (y < kHeight && !Green(at(x, y)))
+        while (y < kHeight && !IsPitchGreen(at(x, y)))
             ++y;
         return static_cast<int>(y);
     };

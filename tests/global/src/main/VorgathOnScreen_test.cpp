@@ -7,7 +7,7 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/NPCManager.h"
 #include "global/src/world/StadiumCharacters.h"
-#include "tests/global/src/main/GameOnScreen.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@
 
 namespace {
 
-using namespace game_on_screen;
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
 
 // The foot of the far side wall: its face toward the field (the wall is 0.5 thick about y = 12.6).
 constexpr float kFarWallFootY = 12.35f;
@@ -28,7 +29,7 @@ bool Olive(u32 argb)
     return r > 20 && g > r && 2 * g < 5 * r && g > b;
 }
 
-using VorgathOnScreen = GameOnScreen;
+using VorgathOnScreen = DefaultDiscGameTest;
 
 } // namespace
 
@@ -61,7 +62,7 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
     ASSERT_TRUE(v->mbIsVisible);
     const float tilt = Vorgath::GetTilt();
     EXPECT_GT(tilt, 1.5f) << "the landing tipped the field";
-    const std::vector<u32> picture = Shown("vorgath_on_screen");
+    const std::vector<u32> picture = ShownPicture("vorgath_on_screen.png");
     ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
     const auto at = [&](float x, float y) {
         const int px = static_cast<int>(x), py = static_cast<int>(y);
@@ -81,7 +82,7 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
     const auto [vx, vy] = ViewPixel(p.x, p.y, 1.6f);
     EXPECT_TRUE(Olive(at(vx, vy))) << std::hex << at(vx, vy) << std::dec << " at " << vx << ", " << vy;
     const auto [sx, sy] = ViewPixel(p.x - 2.0f, p.y, 0.05f);
-    EXPECT_TRUE(Green(at(sx, sy))) << "beside him";
+    EXPECT_TRUE(IsPitchGreen(at(sx, sy))) << "beside him";
 
     // The far wall's foot: rolled by the tilt, one side of the picture higher than the other, and in every column
     // away from him the pitch's green ends where the view puts the foot.
@@ -94,8 +95,8 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
         if (std::fabs(column - vx) < 60.0f)
             continue;
         const float foot = ly + slope * (column - lx);
-        EXPECT_TRUE(Green(at(column, foot + 4.0f))) << column << ": pitch just below the foot at " << foot;
-        EXPECT_FALSE(Green(at(column, foot - 4.0f))) << column << ": wall just above the foot at " << foot;
+        EXPECT_TRUE(IsPitchGreen(at(column, foot + 4.0f))) << column << ": pitch just below the foot at " << foot;
+        EXPECT_FALSE(IsPitchGreen(at(column, foot - 4.0f))) << column << ": wall just above the foot at " << foot;
         ++checked;
     }
     EXPECT_GE(checked, 4);
