@@ -51,8 +51,8 @@ void Usage(FILE* out)
         "  draw=false        with headless=true: run every task but draw nothing\n"
         "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digests\n"
         "                    of the match's state and of the sound kit's calls over the run, the ground each\n"
-        "                    character covered, the passes, shots and attacks made and the most play trees\n"
-        "                    run in one step\n"
+        "                    character covered, the passes, shots and attacks made, the villain's attacks and\n"
+        "                    the chained biter's runs begun and ended, and the most play trees run in one step\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
         "  pad_script=FILE   play the controllers from the script FILE (a command a line: press, hold, idle,\n"
@@ -81,7 +81,8 @@ bool SameNoCase(const std::string& a, const char* b)
 
 // Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
 const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "nocameratweakcrash",
-    "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
+    "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a",
+    "vorgath_repeat", "test_snapjaw_time"};
 
 bool IsListed(const std::string& key, const char* const* list, size_t count)
 {
