@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/db/GameInfoManager.h"
@@ -112,6 +113,25 @@ TEST_F(NPCManagerTest, WithoutHelpersOnlyTheHazardsAreMadeHiddenAtHome)
     for (const char* clip : {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd",
                              "vorgath_throw", "vorgath_fire_up", "vorgath_roll", "chain_idle", "landing", "drop"})
         EXPECT_NE(nullptr, npcs.FindClip(clip)) << clip;
+    // Every cue of his clips falls inside its clip, so each is heard; the landing, leap, walk, throw, roar and roll
+    // cues: 4, 2, 2, 3, 1 and 6.
+    const struct {
+        const char* clip;
+        int cues;
+    } cued[] = {{"vorgath_drop_and_land", 4}, {"vorgath_exit", 2}, {"vorgath_walk_fwd", 2},
+                {"vorgath_throw", 3},         {"vorgath_fire_up", 1}, {"vorgath_roll", 6}};
+    for (const auto& c : cued) {
+        const cSAnim* clip = npcs.FindClip(c.clip);
+        ASSERT_NE(nullptr, clip) << c.clip;
+        int inside = 0;
+        for (const cSAnimCallback* cue = clip->GetCallbackList(); cue != nullptr; cue = cue->next)
+            inside += cue->m_fTime > 0.0f && cue->m_fTime < 1.0f ? 1 : 0;
+        EXPECT_EQ(c.cues, inside) << c.clip;
+    }
+    // His leap's frame 16, where his collisions go off, comes after the flight starts (0.645833 of the clip).
+    const cSAnim* leap = npcs.FindClip("vorgath_exit");
+    ASSERT_NE(nullptr, leap);
+    EXPECT_GT(16.0f / static_cast<float>(leap->GetNumKeys()), 0.645833f);
 }
 
 TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)
