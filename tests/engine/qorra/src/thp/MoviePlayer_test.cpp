@@ -10,6 +10,7 @@
 #include "platform/base/PlatformEndian.h"
 #include "platform/dvd/DVD.h"
 #include "platform/snd/sndHost.h"
+#include "tests/platform/snd/sndKitFixture.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,86 @@ TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
     sndHostAdvance(2);
     for (s16 v : s_heard)
         ASSERT_EQ(v, 0) << "nothing after the stop";
+}
+
+namespace {
+
+// The strength of `hz` in the left channel of interleaved stereo frames [from, to) (Goertzel), 0 to 1.
+f64 ToneLevel(const std::vector<f32>& frames, size_t from, size_t to, f64 hz)
+{
+    const f64 k = 2 * std::cos(2 * std::numbers::pi * hz / 32000);
+    f64 s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        const f64 s0 = frames[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const f64 power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    return 2 * std::sqrt(std::max(power, 0.0)) / f64(to - from);
+}
+
+} // namespace
+
+TEST_F(MoviePlayerTest, OnTheMixerTheMovieIsAddedToTheKitsSoundAndSaturates)
+{
+    sndHostSetOutputTap(nullptr);
+    sndQuit();
+    sndHostShutdown();
+    sndHostDesc desc;
+    desc.mOutput = sndHostOutput::Mixer;
+    ASSERT_TRUE(sndHostStartup(desc));
+    ASSERT_EQ(0, sndInit(64, 0, 64, 1, 0, 0x400000));
+    ASSERT_EQ(sndHostChannels(), 2u);
+    const SndBankFiles bank = MakeTestBank();
+    ASSERT_TRUE(sndPushGroup(BankFile(bank.mProj), kGroupMain, BankFile(bank.mSamp), BankFile(bank.mSdir),
+                             BankFile(bank.mPool)));
+    // A loud 8 kHz voice of the kit, short of full scale by less than the movie's tone.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(sndFXStartParaInfo(kFxHigh, 127, 64, 0, nullptr), SND_ID_ERROR);
+    Write("tone.thp", WriteTestMovie(30, true, 1000.0f));
+    ASSERT_TRUE(MovieStart("tone.thp", true, false));
+
+    constexpr u32 kBlock = 160;
+    std::vector<f32> out;
+    auto render = [&](u32 blocks) {
+        const size_t at = out.size();
+        out.resize(at + 2 * kBlock * blocks);
+        EXPECT_TRUE(sndHostRender(out.data() + at, blocks));
+    };
+    render(10);
+    const size_t quietEnd = out.size() / 2;
+    f32 kitPeak = 0;
+    for (f32 v : out)
+        kitPeak = std::max(kitPeak, std::fabs(v));
+    ASSERT_LT(kitPeak, 32000.0f / 32768) << "the kit alone does not clip";
+    ASSERT_GT(kitPeak, 1.0f - 8000.0f / 32768) << "with the movie it must";
+
+    // One movie frame a game frame (533 or 534 samples), the blocks that time holds rendered meanwhile.
+    const size_t playStart = out.size() / 2;
+    for (u32 frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(MoviePlay());
+        while (out.size() / 2 - playStart < (frame + 1) * 32000 / 60)
+            render(1);
+    }
+    const size_t playEnd = out.size() / 2;
+    EXPECT_TRUE(MovieStop());
+    render(20);
+    const size_t end = out.size() / 2;
+
+    f32 hi = 0, lo = 0;
+    for (size_t i = 2 * (playStart + 2 * kBlock); i < 2 * playEnd; ++i) {
+        hi = std::max(hi, out[i]);
+        lo = std::min(lo, out[i]);
+    }
+    EXPECT_EQ(hi, 32767.0f / 32768) << "the sum saturates";
+    EXPECT_EQ(lo, -1.0f);
+    const f64 before = ToneLevel(out, 0, quietEnd, 1000);
+    const f64 playing = ToneLevel(out, playStart + 2 * kBlock, playEnd, 1000);
+    const f64 after = ToneLevel(out, playEnd + 2 * kBlock, end, 1000);
+    EXPECT_LT(before, 0.01);
+    EXPECT_GT(playing, 0.15) << "the movie's 1 kHz";
+    EXPECT_LT(after, 0.01);
+    EXPECT_GT(ToneLevel(out, playEnd + 2 * kBlock, end, 8000), 0.3) << "the kit's voice plays on";
 }
 
 TEST(MixAudio, RampsTheGainAndSaturatesTheSum)
