@@ -10,6 +10,7 @@
 #include "platform/base/PlatformEndian.h"
 #include "platform/dvd/DVD.h"
 #include "platform/snd/sndHost.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/platform/snd/sndKitFixture.h"
 #include "tools/movie/MovieWriter.h"
 
@@ -146,6 +147,7 @@ TEST_F(MoviePlayerTest, AShortMoviePreloadsItsFramesAndEndsAfterTheLast)
     ASSERT_TRUE(MovieStart("five.thp", false, false));
     EXPECT_EQ(ValidFrames(), (std::vector<s32>{0, 1, 2, 3, 4}));
     EXPECT_EQ(PlayToEnd(100), 5u);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_NO_FRAME) << "reading has stopped and the ring is empty";
     EXPECT_TRUE(MovieStop());
     EXPECT_FALSE(MovieStop());
 
@@ -182,6 +184,38 @@ TEST_F(MoviePlayerTest, FailedStartsLeaveNothingBehind)
     Write("sound.thp", WriteTestMovie(3, true));
     EXPECT_FALSE(MovieStart("sound.thp", true, false));
     EXPECT_TRUE(MovieStart("sound.thp", false, false));
+}
+
+TEST_F(MoviePlayerTest, EachRefusedFileIsReportedOnceAndClosed)
+{
+    const std::vector<u8> good = WriteTestMovie(20, true);
+    const u32 comp = ReadBE32(&good[32]);
+    Write("five.thp", WriteTestMovie(5, true));
+    const struct {
+        const char* mpName;
+        void (*mSpoil)(std::vector<u8>&, u32 comp);
+    } cases[] = {
+        {"version", [](std::vector<u8>& b, u32) { WriteBE32(&b[4], 0x10000); }},
+        {"no frames", [](std::vector<u8>& b, u32) { WriteBE32(&b[20], 0); }},
+        {"buffer over 4 MB", [](std::vector<u8>& b, u32) { WriteBE32(&b[8], 5u << 20); }},
+        {"17 components", [](std::vector<u8>& b, u32 c) { WriteBE32(&b[c], 17); }},
+        {"three channels", [](std::vector<u8>& b, u32 c) { WriteBE32(&b[c + 4 + 16 + 12], 3); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<u8> bytes = good;
+        c.mSpoil(bytes, comp);
+        Write("bad.thp", bytes);
+        zkCapturePrints prints;
+        EXPECT_FALSE(MovieStart("bad.thp", true, false)) << c.mpName;
+        const std::string out = prints.Take();
+        EXPECT_EQ(zkCapturePrints::Count(out, "Error: movie 'bad.thp': "), 1) << c.mpName << ": " << out;
+        EXPECT_FALSE(MovieIsActive());
+        EXPECT_EQ(THPSimpleControlForTests().fileInfo, nullptr) << c.mpName << ": the file is closed";
+        EXPECT_EQ(glx_GetTex(glGetTexture("movie"), false, false), nullptr) << c.mpName;
+        EXPECT_NE(AIHostDMACallback(), nullptr);
+        EXPECT_TRUE(MovieStart("five.thp", true, false)) << c.mpName << ": the next movie starts";
+        EXPECT_TRUE(MovieStop());
+    }
 }
 
 TEST_F(MoviePlayerTest, DecodeResultsForTracksAndFullSoundBuffers)
@@ -351,6 +385,28 @@ TEST_F(MoviePlayerTest, OnTheMixerTheMovieIsAddedToTheKitsSoundAndSaturates)
     EXPECT_GT(playing, 0.15) << "the movie's 1 kHz";
     EXPECT_LT(after, 0.01);
     EXPECT_GT(ToneLevel(out, playEnd + 2 * kBlock, end, 8000), 0.3) << "the kit's voice plays on";
+}
+
+TEST_F(MoviePlayerTest, EveryMovieOfTheDefaultDiscPlaysToItsEnd)
+{
+    DVDSetRoot(ZK_SOURCE_DIR "/data");
+    zkInitFileSystem();
+    std::vector<std::pair<std::string, u32>> movies = {{"intromovie.thp", 240}};
+    for (int lesson = 1; lesson <= 12; ++lesson)
+        movies.emplace_back("movies/lesson" + std::to_string(lesson) + ".thp", 120);
+    for (const auto& [file, frames] : movies) {
+        zkCapturePrints prints;
+        ASSERT_TRUE(MovieStart(file.c_str(), true, false)) << file;
+        u32 played = 0;
+        while (played < 1000 && MoviePlay()) {
+            ++played;
+            sndHostAdvance(played % 3 == 0 ? 4 : 3); // the sound's pace
+        }
+        EXPECT_EQ(played, frames) << file;
+        EXPECT_TRUE(MovieStop());
+        const std::string out = prints.Take();
+        EXPECT_EQ(out.find("Error: "), std::string::npos) << file << ": " << out;
+    }
 }
 
 TEST(MixAudio, RampsTheGainAndSaturatesTheSum)
