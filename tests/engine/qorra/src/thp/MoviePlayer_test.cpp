@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,19 @@ TEST_F(MoviePlayerTest, AShortMoviePreloadsItsFramesAndEndsAfterTheLast)
 {
     Write("five.thp", WriteTestMovie(5, false));
     ASSERT_TRUE(MovieStart("five.thp", false, false));
+    // Before the first frame the planes show black: luma 16, chroma 128, the chroma planes half size.
+    const struct {
+        const char* mpName;
+        u16 mWidth;
+        u8 mValue;
+    } planes[] = {{"movie", 32, 16}, {"movie_u", 16, 128}, {"movie_v", 16, 128}};
+    for (const auto& plane : planes) {
+        const PlatTexture* t = glx_GetTex(glGetTexture(plane.mpName), false, false);
+        ASSERT_NE(t, nullptr) << plane.mpName;
+        EXPECT_EQ(t->m_Width, plane.mWidth) << plane.mpName;
+        const u32 bytes = u32(plane.mWidth) * plane.mWidth / 2; // 2:1, as the 32 x 16 movie
+        EXPECT_EQ(std::count(t->m_SwizzledData, t->m_SwizzledData + bytes, plane.mValue), bytes) << plane.mpName;
+    }
     EXPECT_EQ(ValidFrames(), (std::vector<s32>{0, 1, 2, 3, 4}));
     EXPECT_EQ(PlayToEnd(100), 5u);
     EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_NO_FRAME) << "reading has stopped and the ring is empty";
@@ -216,6 +230,24 @@ TEST_F(MoviePlayerTest, EachRefusedFileIsReportedOnceAndClosed)
         EXPECT_TRUE(MovieStart("five.thp", true, false)) << c.mpName << ": the next movie starts";
         EXPECT_TRUE(MovieStop());
     }
+}
+
+TEST_F(MoviePlayerTest, SoundAtAnotherRateIsPlayedSilent)
+{
+    std::vector<u8> movie = WriteTestMovie(10, true);
+    const u32 audioRecord = ReadBE32(&movie[32]) + 4 + 16 + 12;
+    WriteBE32(&movie[audioRecord + 4], 48000);
+    Write("48k.thp", movie);
+    zkCapturePrints prints;
+    ASSERT_TRUE(MovieStart("48k.thp", true, false));
+    EXPECT_EQ(zkCapturePrints::Count(prints.Take(), "Error: movie '48k.thp': "), 1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(MoviePlay());
+        sndHostAdvance(3);
+    }
+    ASSERT_FALSE(s_heard.empty());
+    for (s16 v : s_heard)
+        ASSERT_EQ(v, 0);
 }
 
 TEST_F(MoviePlayerTest, DecodeResultsForTracksAndFullSoundBuffers)
