@@ -184,6 +184,17 @@ public:
             std::istringstream words(raw.substr(first));
             std::string w;
             while (words >> w) {
+                // A quoted word may hold spaces (names such as "SUDDEN DEATH").
+                if (w.size() > 1 && w.front() == '"') {
+                    std::string rest;
+                    while (w.back() != '"' && words >> rest)
+                        w += " " + rest;
+                    if (w.back() != '"')
+                        return Fail(pError, number, "unterminated quoted name");
+                    w = w.substr(1, w.size() - 2);
+                    line.words.push_back(w);
+                    continue;
+                }
                 const size_t eq = w.find('=');
                 if (eq != std::string::npos && !line.words.empty() && line.words[0] != "key")
                     line.keys[w.substr(0, eq)] = w.substr(eq + 1);
