@@ -184,16 +184,20 @@ public:
             std::istringstream words(raw.substr(first));
             std::string w;
             while (words >> w) {
-                // A quoted word may hold spaces (names such as "SUDDEN DEATH").
-                if (w.size() > 1 && w.front() == '"') {
+                // A quoted name or value may hold spaces ("SUDDEN DEATH", active="MENU IN").
+                const size_t open = w.front() == '"' ? 0 : w.find("=\"") != std::string::npos ? w.find("=\"") + 1
+                                                                                              : std::string::npos;
+                if (open != std::string::npos) {
                     std::string rest;
-                    while (w.back() != '"' && words >> rest)
+                    while ((w.size() <= open + 1 || w.back() != '"') && words >> rest)
                         w += " " + rest;
-                    if (w.back() != '"')
+                    if (w.size() <= open + 1 || w.back() != '"')
                         return Fail(pError, number, "unterminated quoted name");
-                    w = w.substr(1, w.size() - 2);
-                    line.words.push_back(w);
-                    continue;
+                    w = w.substr(0, open) + w.substr(open + 1, w.size() - open - 2);
+                    if (open == 0) {
+                        line.words.push_back(w);
+                        continue;
+                    }
                 }
                 const size_t eq = w.find('=');
                 if (eq != std::string::npos && !line.words.empty() && line.words[0] != "key")

@@ -20,7 +20,7 @@
 // "hold" keeps the value from its key on.
 // An instance runs from the slide's start to its end unless start= / duration= say otherwise. Names of slides
 // and instances keep their case (lookups hash them in lower case) and are at most 31 characters; a name holding
-// spaces is written in double quotes ("SUDDEN DEATH").
+// spaces is written in double quotes ("SUDDEN DEATH", active="MENU IN").
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

@@ -154,8 +154,8 @@ void OverlayManager::FEEventHandler(Event* event, void*)
             return;
         }
         AudioLoader::StartFEStream("FE_Game_Over", true, "Music");
-        if (auto* summary = static_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
-            summary->mButtonState = 1;
+        if (auto* summary = dynamic_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
+            summary->mButtonState = ButtonComponent::BS_A_ONLY;
         self->SlideHUDOut();
         Presentation::Instance()->StopOverlay();
         if (HUDOverlay* hud = LiveHud())
