@@ -149,11 +149,9 @@ void SummaryOverlay::DisplayMatchSummary(eSummaryType)
         auto* column = layout.FindIn<TLComponentInstance>(selector, {SUMMARY_COL_NAMES[side]});
         if (column == nullptr)
             continue;
-        // A team record names its team; before the statistics have a line-up the side's team stands in.
-        eTeamID team = static_cast<eTeamID>(stats.mRecordType);
-        if (stats.mType != PlayerStats::TYPE_TEAM && GameInfoManager::Exists())
-            team = GameInfoManager::Instance()->GetTeam(static_cast<short>(side));
-        SetLocText(layout.FindIn<TLTextInstance>(column, {"TEAM"}), GetLOCCharacterName(team, false, false));
+        // A team's record names its team.
+        SetLocText(layout.FindIn<TLTextInstance>(column, {"TEAM"}),
+                   GetLOCCharacterName(static_cast<eTeamID>(stats.mRecordType), false, false));
         const int rows[6] = {stats.mNumGoalsFor, stats.mNumShotsOnGoal,  stats.mNumHitsMade,
                              stats.mNumSteals,   stats.mNumSTSAttempts, stats.mNumPerfectPasses};
         for (int row = 0; row < 6; ++row) {
