@@ -32,8 +32,10 @@ protected:
     {
         OverlayTest::SetUp();
         Layout("goal_overlay");
+        zkCapturePrints prints;
         mpGoal = PushOverlay<GoalOverlay>(OVERLAY_GOAL);
         ASSERT_NE(nullptr, mpGoal);
+        EXPECT_TRUE(NoErrors(prints.Take()));
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < 5; ++i)
                 mPlayers[side][i].m_ID = i;
