@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kPackage = "art/fe/hud.fen";
 constexpr const char* kCaptainIcons = "art/fe/CaptainIconsUI.res";
+const char* const kIconTextures[2] = {"fe/hud/captain_icon_left", "fe/hud/captain_icon_right"};
 constexpr u32 kClockKey = zkStringLowerHashConst("clock");
 constexpr u32 kClock2Key = 0xA1D5611Du; // "clock2"
 static_assert(zkStringLowerHashConst("clock2") == kClock2Key);
@@ -197,7 +198,9 @@ void HUDOverlay::SetTeamIcons()
     for (int side = 0; side < 2; ++side) {
         auto* symbol = layout.Find<TLComponentInstance>(HUD_SLIDE_IN_NAME, {LAYER_NAME, components[side]});
         TLImageInstance* image = symbol != nullptr ? layout.FindIn<TLImageInstance>(symbol, {images[side]}) : nullptr;
-        mAsyncImage[side] = new AsyncImage(kCaptainIcons, nullptr);
+        // Named textures: a loader without one draws its name from the shared random seed, which would shift
+        // the match's random sequence whenever the display is made.
+        mAsyncImage[side] = new AsyncImage(kCaptainIcons, kIconTextures[side]);
         mAsyncImage[side]->mImageInstance = image;
     }
     for (int side = 0; side < 2; ++side) {

@@ -175,13 +175,15 @@ TEST_F(OverlayManagerTest, TheTradeShowDemoOnlyResets)
 
 TEST_F(OverlayManagerTest, OverlaysFollowTheGameState)
 {
-    BaseSceneHandler* text = Overlays()->mBaseSceneHandlerStack[0]; // visible in every state
+    BaseSceneHandler* text = Overlays()->mBaseSceneHandlerStack[0]; // the captions: play only, as first made
+    text->SetVisible(true);
     mpHud->SetVisible(true);
     Overlays()->HandleStateTransition(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     EXPECT_FALSE(mpHud->m_bVisible);
-    EXPECT_TRUE(text->m_bVisible);
+    EXPECT_FALSE(text->m_bVisible);
     Overlays()->HandleStateTransition(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     EXPECT_TRUE(mpHud->m_bVisible);
+    EXPECT_TRUE(text->m_bVisible);
 
     // Hidden before the menu: stays hidden after it.
     mpHud->SetVisible(false);
