@@ -308,3 +308,32 @@ TEST_F(HUDOverlayTest, TheTeamsSlotSwapMovesTheFlare)
         EXPECT_TRUE(hud->m_pImagePowerUps[slide][0][1]->m_bVisible);
     }
 }
+
+// A package without the display's elements (the placeholder): each missing element is reported once, when the
+// display binds it, and the display runs on without them.
+TEST_F(HUDOverlayTest, MissingElementsAreReportedOnceAndSkipped)
+{
+    Package("art/fe/hud.fen");
+    std::string bound;
+    HUDOverlay* hud = nullptr;
+    {
+        zkCapturePrints prints;
+        hud = PushOverlay<HUDOverlay>(OVERLAY_HUD);
+        bound = prints.Take();
+    }
+    ASSERT_NE(nullptr, hud);
+    EXPECT_NE(std::string::npos, bound.find("Error: art/fe/hud.fen: IN\n"));
+    EXPECT_NE(std::string::npos, bound.find("Error: art/fe/hud.fen: OUT\n"));
+    EXPECT_EQ(nullptr, hud->m_pTextInstanceClock[0]);
+    Score(1, 0);
+    g_pTeams[0]->m_ePowerupList[0] = {POWERUP_AEGIS, 3, true};
+    hud->UpdateScore();
+    hud->DisplayNewScore();
+    hud->SetSlideIn();
+    zkCapturePrints prints;
+    hud->OnSwapPowerUps(0);
+    for (int i = 0; i < 3 * 64; ++i)
+        hud->Update(kDt);
+    EXPECT_EQ(std::string::npos, prints.Take().find("Error: ")) << "nothing is reported again";
+    EXPECT_EQ("2:00", Clock(hud)) << "the clock text is kept without its elements";
+}
