@@ -6,6 +6,7 @@
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SceneFactory.h"
@@ -80,6 +81,8 @@ const KindCase kKinds[] = {
          auto* m = As<QVNMessengerScene>(h);
          return m != nullptr && m->mPosition == POSITION_BOTTOM && m->mVisibilityMask == 0x2u;
      }},
+    {SCENE_POPUP_MENU, "popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
+    {OVERLAY_POPUP, "in-game popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
     {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
          return As<ScrollingTickerScene>(h) != nullptr;
      }},
@@ -88,7 +91,7 @@ const KindCase kKinds[] = {
 // The menu widgets the table makes: real handlers, not placeholders.
 bool IsMenuWidget(s32 id)
 {
-    return id == SCENE_SCROLLING_TICKER || id == OVERLAY_LESSON_TICKER;
+    return id == SCENE_POPUP_MENU || id == OVERLAY_POPUP || id == SCENE_SCROLLING_TICKER || id == OVERLAY_LESSON_TICKER;
 }
 
 } // namespace
