@@ -197,7 +197,7 @@ TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 
 TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
 {
-    for (const char* file : {"art/fe/popup_menu.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+    for (const char* file : {"art/fe/spoils_menu_v2.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
         Package(file);
     zkCapturePrints prints;
     GameSceneManager stack;
@@ -208,7 +208,7 @@ TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
     // A full stack refuses, and a replacing push that would overfill it pops nothing.
     // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
     for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
-        ASSERT_NE(nullptr, stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false));
+        ASSERT_NE(nullptr, stack.Push(SCENE_TROPHY_ROOM, SCREEN_NOTHING, false));
     Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
     stack.Pop();
