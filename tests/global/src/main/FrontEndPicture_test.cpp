@@ -5,6 +5,8 @@
 // text only inside the prompt's box and the clear colour everywhere else. Set ZK_TEST_PNG_DIR to keep the picture.
 #include "global/src/main/FrontEndTask.h"
 
+#include "tests/global/src/main/FrontEndPictureFixture.h"
+
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
@@ -34,56 +36,14 @@
 
 namespace {
 
-const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
+const std::string kFe = kFrontEndSource;
 
 std::vector<u8> Built(const char* what, const std::string& source)
 {
-    std::string text, error;
-    std::vector<u8> out;
-    if (std::string(what) == "res") {
-        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
-        return out;
-    }
-    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
-    const std::string stem = std::filesystem::path(source).stem().string();
-    if (std::string(what) == "loc") {
-        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
-    } else if (std::string(what) == "fen") {
-        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
-    } else {
-        FontSpec spec;
-        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
-                    BuildFontBundle(spec, &out, &error))
-            << error;
-    }
-    return out;
+    return BuildFrontEndFile(what, source);
 }
 
-class FrontEndPicture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
-        zkTaskManager::Startup(GAMESTATE_FRONT_END);
-    }
-    void TearDown() override
-    {
-        FESceneManager::DestroyInstance();
-        if (FEResourceManager::s_pInstance != nullptr) {
-            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
-            FEResourceManager::DestroyInstance();
-        }
-        FontManager::DestroyInstance();
-        if (g_pLocalization != nullptr)
-            g_pLocalization->Unload();
-        zkTaskManager::Shutdown();
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
-    }
-};
+using FrontEndPicture = FrontEndPictureTest;
 
 u32 Rgb(u8 r, u8 g, u8 b)
 {
