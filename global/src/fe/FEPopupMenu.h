@@ -89,5 +89,4 @@ private:
     bool mbLockHeld = false;
     bool mbFailed = false;
     bool mbPopWhenLive = false; // refused before its push was carried out
-    s32 mHighlightRows = 1;
 };
