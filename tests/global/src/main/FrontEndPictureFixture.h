@@ -8,7 +8,11 @@
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/fe/zkLocalization.h"
 #include "engine/global/src/font/FontManager.h"
+#include "engine/global/src/gl/glMatrix.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -74,5 +78,42 @@ protected:
         glxShutdownSwap();
         gxHostShutdown();
         Config::Global().Clear();
+    }
+    // The front end as the shell builds it: the English table, the fonts, the menus' bundle and the scene manager
+    // drawing on the stage view. False without a headless OpenGL context.
+    static bool StartFrontEnd()
+    {
+        EXPECT_TRUE(glStartup());
+        if (gxHostGetBackend() != gxBackendKind::Executor)
+            return false;
+        zkLocalization::Initialize();
+        EXPECT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        LoadFonts();
+        FEResourceManager* resources = FEResourceManager::CreateInstance();
+        resources->Initialize();
+        resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
+        FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
+        glViewSetTarget(GLV_Stage, GLTG_Main);
+        glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+        return true;
+    }
+    // One frame through `task` on the stage's centred 640 x 480 projection: true, with the shown picture and its
+    // size, when the frame was not discarded.
+    static bool DrawFrame(zkTask& task, std::vector<u32>* picture, u32* w, u32* h)
+    {
+        glBeginFrame();
+        zkMatrix4 ortho;
+        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
+        const u32 projection = glAllocMatrix();
+        glSetMatrix(projection, ortho);
+        glViewSetProjectionMatrix(GLV_Stage, projection);
+        task.Run(1.0f / 60.0f);
+        const bool discarded = glGetDiscardCount() > 0;
+        glEndFrame();
+        glSendFrame();
+        glFinish();
+        if (!discarded)
+            *picture = gxHostReadXfb(glxGetDisplayedBuffer(), w, h);
+        return !discarded;
     }
 };

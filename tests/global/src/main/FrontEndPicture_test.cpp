@@ -71,20 +71,9 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
         disc.Write(std::string("art/fe/fonts/") + font + ".res", Built("font", kFe + "fonts/" + font + ".txt"));
     disc.Write("art/fe/MainUI.Dmn", Built("res", kFe + "textures/MainUI.txt"));
     disc.Write("art/fe/fe_test_first_frame.fen", Built("fen", kFe + "layouts/fe_test_first_frame.txt"));
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
-        GTEST_SKIP() << "no headless OpenGL 3.3 context";
-
     // The front end as the shell builds it.
-    zkLocalization::Initialize();
-    ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-    LoadFonts();
-    FEResourceManager* resources = FEResourceManager::CreateInstance();
-    resources->Initialize();
-    resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
-    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
-    glViewSetTarget(GLV_Stage, GLTG_Main);
-    glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+    if (!StartFrontEnd())
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
     BaseSceneHandler* screen = new BaseSceneHandler();
     FESceneManager::QueueScenePush(screen, "art/fe/fe_test_first_frame.fen");
 
@@ -93,23 +82,11 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     u32 w = 0, h = 0;
     int shown = -1;
     for (int frame = 0; frame < 8 && shown < 0; ++frame) {
-        glBeginFrame();
-        zkMatrix4 ortho;
-        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, ortho);
-        glViewSetProjectionMatrix(GLV_Stage, projection);
-        task.Run(1.0f / 60.0f);
+        const bool drawn = DrawFrame(task, &picture, &w, &h);
         const bool valid = screen->m_pFEScene != nullptr && screen->m_pFEScene->m_bValid;
-        const bool discarded = glGetDiscardCount() > 0;
-        EXPECT_EQ(!valid, discarded) << "frame " << frame;
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        if (!discarded) {
+        EXPECT_EQ(valid, drawn) << "frame " << frame;
+        if (drawn)
             shown = frame;
-            picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        }
     }
     ASSERT_EQ(2, shown); // the push, the scene handle, then its textures and font
     if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))

@@ -82,44 +82,20 @@ protected:
         FrontEndPictureTest::TearDown();
         GameInfoManager::DestroyInstance();
     }
-    // The front end as the shell builds it; false without a headless OpenGL context.
-    bool Start()
+    // The front end with the game information the popups read.
+    static bool Start()
     {
-        EXPECT_TRUE(glStartup());
-        if (gxHostGetBackend() != gxBackendKind::Executor)
+        if (!StartFrontEnd())
             return false;
-        zkLocalization::Initialize();
-        EXPECT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-        LoadFonts();
-        FEResourceManager* resources = FEResourceManager::CreateInstance();
-        resources->Initialize();
-        resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
-        FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
-        glViewSetTarget(GLV_Stage, GLTG_Main);
-        glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
         GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
         return true;
     }
-    // One frame through the front-end task; the shown picture when the frame was not discarded.
     bool Frame(std::vector<u32>* picture)
     {
-        glBeginFrame();
-        zkMatrix4 ortho;
-        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, ortho);
-        glViewSetProjectionMatrix(GLV_Stage, projection);
-        mTask.Run(1.0f / 60.0f);
-        const bool discarded = glGetDiscardCount() > 0;
-        glEndFrame();
-        glSendFrame();
-        glFinish();
+        const bool shown = DrawFrame(mTask, picture, &mW, &mH);
         for (int i = 0; i < 4; ++i)
             mPads[i].mJustPressed = 0;
-        if (discarded)
-            return false;
-        *picture = gxHostReadXfb(glxGetDisplayedBuffer(), &mW, &mH);
-        return true;
+        return shown;
     }
     void Keep(const std::vector<u32>& picture, const char* name) const
     {
