@@ -5,6 +5,7 @@
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
@@ -81,6 +82,11 @@ BaseSceneHandler* MakeLessonMovie()
     return new LessonMoviePlayerScene();
 }
 
+BaseSceneHandler* MakeScrollingTicker()
+{
+    return new ScrollingTickerScene();
+}
+
 const SceneEntry kSceneEntryTable[] = {
     {SCENE_FRIENDLY_BACKGROUND, "art/fe/background.fen",
      Make<SCENE_FRIENDLY_BACKGROUND>, "SCENE_FRIENDLY_BACKGROUND"},
@@ -128,7 +134,7 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", Make<SCENE_CUP_SUPER_TEAM>, "SCENE_CUP_SUPER_TEAM"},
     {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", Make<SCENE_POPUP_MENU>, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
-    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", Make<SCENE_SCROLLING_TICKER>, "SCENE_SCROLLING_TICKER"},
+    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeScrollingTicker, "SCENE_SCROLLING_TICKER"},
     {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen", Make<SCENE_MAIN_BACKGROUND>, "SCENE_MAIN_BACKGROUND"},
     {SCENE_SAVE, "art/fe/saving_loading.fen", Make<SCENE_SAVE>, "SCENE_SAVE"},
     {SCENE_LOAD, "art/fe/saving_loading.fen", Make<SCENE_LOAD>, "SCENE_LOAD"},

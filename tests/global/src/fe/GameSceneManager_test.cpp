@@ -7,6 +7,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
@@ -75,8 +76,20 @@ const KindCase kKinds[] = {
          auto* s = As<SummaryOverlay>(h);
          return s != nullptr && s->mSummaryType == SummaryOverlay::PAUSE;
      }},
-    {OVERLAY_LESSON_TICKER, "ticker", [](BaseSceneHandler* h) { return As<QVNMessengerScene>(h) != nullptr; }},
+    {OVERLAY_LESSON_TICKER, "lesson messenger", [](BaseSceneHandler* h) {
+         auto* m = As<QVNMessengerScene>(h);
+         return m != nullptr && m->mPosition == POSITION_BOTTOM && m->mVisibilityMask == 0x2u;
+     }},
+    {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
+         return As<ScrollingTickerScene>(h) != nullptr;
+     }},
 };
+
+// The menu widgets the table makes: real handlers, not placeholders.
+bool IsMenuWidget(s32 id)
+{
+    return id == SCENE_SCROLLING_TICKER || id == OVERLAY_LESSON_TICKER;
+}
 
 } // namespace
 
@@ -95,7 +108,9 @@ TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
         EXPECT_EQ(id, entry->mScene);
         EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
         EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
-        // Every handler is a placeholder of its own id, whatever stand-in it is.
+        // Every other handler is a placeholder of its own id, whatever stand-in it is.
+        if (IsMenuWidget(id))
+            continue;
         auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get());
         ASSERT_NE(nullptr, placeholder) << id;
         EXPECT_EQ(id, placeholder->mScene) << id;
