@@ -1,6 +1,7 @@
 // The scene table: one row per scene number, in number order.
 #include "global/src/fe/SceneFactory.h"
 
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
@@ -82,6 +83,11 @@ BaseSceneHandler* MakeLessonMovie()
     return new LessonMoviePlayerScene();
 }
 
+BaseSceneHandler* MakePopup()
+{
+    return new FEPopupMenu();
+}
+
 BaseSceneHandler* MakeScrollingTicker()
 {
     return new ScrollingTickerScene();
@@ -132,7 +138,7 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
      MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", Make<SCENE_CUP_SUPER_TEAM>, "SCENE_CUP_SUPER_TEAM"},
-    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", Make<SCENE_POPUP_MENU>, "SCENE_POPUP_MENU"},
+    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakePopup, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
     {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeScrollingTicker, "SCENE_SCROLLING_TICKER"},
     {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen", Make<SCENE_MAIN_BACKGROUND>, "SCENE_MAIN_BACKGROUND"},
@@ -177,7 +183,7 @@ const SceneEntry kSceneEntryTable[] = {
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
     {OVERLAY_HUD, "art/fe/hud.fen", MakeHud, "OVERLAY_HUD"},
     {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeText, "OVERLAY_TEXT"},
-    {OVERLAY_POPUP, "art/fe/popup_menu.fen", Make<OVERLAY_POPUP>, "OVERLAY_POPUP"},
+    {OVERLAY_POPUP, "art/fe/popup_menu.fen", MakePopup, "OVERLAY_POPUP"},
     {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummaryEnd, "OVERLAY_SUMMARY"},
     {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummaryPause, "OVERLAY_SUMMARY_PAUSE"},
     {OVERLAY_GOAL, "art/fe/goal_overlay.fen", Make<OVERLAY_GOAL>, "OVERLAY_GOAL"},
