@@ -37,6 +37,10 @@ public:
     LoadingManager* m_pLoadingManager = nullptr;
 };
 
+// Blocks until every pending front-end package has loaded, servicing the file system, the scene manager and the
+// resource manager meanwhile; gives up after TransitionTask::kSceneWaitPasses passes with an "Error: " naming
+// `where` (false).
+bool WaitForFrontEndScenes(const char* where);
 // Loads the text and heading fonts of the current language.
 void LoadFonts();
 // The three-letter font prefix of a language ("eng" for values outside the table).
