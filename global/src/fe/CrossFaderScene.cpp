@@ -7,7 +7,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/SaveLoadScene.h"
-#include "global/src/main/TransitionTask.h"
+#include "global/src/fe/FESceneWait.h"
 
 #include <cstdio>
 

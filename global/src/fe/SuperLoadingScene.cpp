@@ -27,8 +27,8 @@ constexpr const char* kImageNames[SuperLoadingScene::kNumPortraits] = {"leftimag
                                                                         "rightimage2"};
 constexpr const char* kStatsNames[4] = {"stats_left1", "stats_left2", "stats_right1", "stats_right2"};
 // "{0}" is the number.
-constexpr u32 kRankLabel = FEStringIds::Id("LOADING_RANK");
-constexpr u32 kPointsLabel = FEStringIds::Id("LOADING_POINTS");
+constexpr u32 kRankLabel = FEStringIds::Id("rank");
+constexpr u32 kPointsLabel = FEStringIds::Id("points");
 constexpr u32 kNumberLength = 16; // characters a number is widened to at most
 
 // `label` with its "{0}" replaced by `number`, cut to the buffer.

@@ -183,29 +183,6 @@ void DestroyMenus()
 
 } // namespace
 
-// Blocks until every pending front-end package has loaded, servicing the file system meanwhile. A package that
-// never loads (missing or unreadable) ends the wait after kSceneWaitPasses with a report: the scenes stay
-// invalid, so the front-end task keeps discarding frames instead of showing them half-loaded, and the game goes
-// on rather than hanging. Returns false on a timeout.
-bool WaitForFrontEndScenes(const char* where)
-{
-    FESceneManager* scenes = FESceneManager::s_pInstance;
-    if (scenes == nullptr)
-        return true;
-    for (u32 pass = 0; pass < TransitionTask::kSceneWaitPasses; ++pass) {
-        if (scenes->AreAllScenesValid())
-            return true;
-        zkServiceFileSystem();
-        scenes->Update(0.0f);
-        if (FEResourceManager::s_pInstance != nullptr)
-            FEResourceManager::s_pInstance->Run(0.0f);
-    }
-    if (scenes->AreAllScenesValid())
-        return true;
-    zkPrintf("Error: front-end scenes still loading after %u passes (%s); going on without them\n",
-             TransitionTask::kSceneWaitPasses, where);
-    return false;
-}
 
 const char* FontPrefixForLanguage(int language)
 {
