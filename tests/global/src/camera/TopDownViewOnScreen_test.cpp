@@ -13,6 +13,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
@@ -43,25 +44,11 @@ int Luma(u32 argb)
     return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
 }
 
-class TopDownViewOnScreen : public ::testing::Test {
+class TopDownViewOnScreen : public DefaultDiscGameTest {
 protected:
-    void SetUp() override
-    {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
-    }
     void TearDown() override
     {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
+        DefaultDiscGameTest::TearDown();
         g_eCurrentCameraType = eCameraType_Gameplay;
     }
 };

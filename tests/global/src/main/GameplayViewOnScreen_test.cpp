@@ -11,10 +11,10 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,38 +35,14 @@ int Luma(u32 argb)
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
 }
 
-class GameplayViewOnScreen : public ::testing::Test {
+class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
-    void SetUp() override
-    {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
-    }
-    void TearDown() override
-    {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
-    }
     // The picture shown after `passes` passes of the main loop.
     static std::vector<u32> Picture(int passes)
     {
         for (int i = 0; i < passes; ++i)
             MainPass();
-        u32 w = 0, h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/gameplay_view.png").c_str(), picture, w, h);
-        return picture;
+        return ShownPicture("gameplay_view.png");
     }
 };
 

@@ -2,26 +2,20 @@
 // until the pause menu's package has loaded show the match alone, the next one the pause menu's stub screen, an
 // opaque panel across the middle of the screen with the screen's title written only inside it. Set ZK_TEST_PNG_DIR to keep both
 // pictures.
-#include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
 #include "engine/global/src/fe/FEScene.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
-#include "global/src/audio/AudioLoader.h"
-#include "global/src/audio/CrowdMood.h"
+#include "global/src/db/DbServices.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/TransitionTask.h"
-#include "global/src/main/main.h"
-#include "platform/dvd/DVD.h"
+#include "global/src/render/PresentationServices.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 #include "platform/gx/gxHost.h"
 #include "platform/pad/PADScripted.h"
-#include "platform/vi/VI.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,40 +24,26 @@ namespace {
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 
-class PauseMenuPicture : public ::testing::Test {
+class PauseMenuPicture : public DefaultDiscGameTest {
 protected:
     void SetUp() override
     {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
+        DefaultDiscGameTest::SetUp();
         mpPrevious = PADSetBackend(&mPads);
         mPads.SetButtons(0, 0);
     }
     void TearDown() override
     {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
+        DefaultDiscGameTest::TearDown();
+        ResetDbServices();
+        ResetPresentationServices();
         PADSetBackend(mpPrevious);
-        DVDSetRoot("data");
-        zkInitFileSystem();
     }
     // The picture shown after one more pass of the main loop.
     static std::vector<u32> Frame(const char* keepAs)
     {
         MainPass();
-        u32 w = 0, h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/" + keepAs).c_str(), picture, w, h);
-        return picture;
+        return ShownPicture(keepAs);
     }
     static s32 TopOverlay()
     {

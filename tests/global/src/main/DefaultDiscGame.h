@@ -1,0 +1,54 @@
+// Tests that run the whole game in this process, headless, on the default disc: each starts with the shell's
+// statics, the configuration and the audio start-up flags as a fresh program has them and the disc root on the
+// default disc, and ends with the game and the graphics host shut down and the disc root given back. ShownPicture
+// reads the picture on the screen (640 x 448), kept as a PNG file in ZK_TEST_PNG_DIR when that is set.
+#pragma once
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+class DefaultDiscGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VISetHeadless(true);
+        Config::Global().Clear();
+        CrowdMood::s_bConfigRead = false;
+        AudioLoader::s_bStarted = false;
+        TransitionTask::ResetStatics();
+        DVDSetRoot(ZK_SOURCE_DIR "/data");
+        zkInitFileSystem();
+    }
+    void TearDown() override
+    {
+        ShutdownForTests();
+        Config::Global().Clear();
+        gxHostShutdown();
+        DVDSetRoot("data");
+        zkInitFileSystem();
+    }
+    static std::vector<u32> ShownPicture(const char* keepAs)
+    {
+        u32 w = 0, h = 0;
+        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+        EXPECT_EQ(640u, w);
+        EXPECT_EQ(448u, h);
+        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+            gxHostWritePng((std::string(dir) + "/" + keepAs).c_str(), picture, w, h);
+        return picture;
+    }
+};
