@@ -13,8 +13,8 @@
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/GameRenderTask.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/render/RenderWorld.h"
 
 #include <cstdio>
 
@@ -71,12 +71,12 @@ void MoviePlayerScene::Leave()
 {
     if (mGameSceneManager == nullptr)
         return;
-    if (mPushWithPop) {
-        mGameSceneManager->Push(mNextScene, SCREEN_FORWARD, true);
-    } else {
-        mGameSceneManager->Pop();
-        FEAudio::PlayAnimAudioEvent("sfx_screen_back", true);
-    }
+    // A refused push (no next scene given; reported by the stack) would leave this black screen up for good, so
+    // the screen then pops itself instead.
+    if (mPushWithPop && mGameSceneManager->Push(mNextScene, SCREEN_FORWARD, true) != nullptr)
+        return;
+    mGameSceneManager->Pop();
+    FEAudio::PlayAnimAudioEvent("sfx_screen_back", true);
 }
 
 void MoviePlayerScene::ShowMovieTexture()

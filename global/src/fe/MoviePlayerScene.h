@@ -33,7 +33,8 @@ public:
     char mMovieFilename[128] = {};
     bool mWithSound = false;
     bool mLoopMovie = false;
-    // Leaving pushes mNextScene in this scene's place; cleared, leaving pops this scene.
+    // Leaving pushes mNextScene in this scene's place (this scene pops itself when that push is refused);
+    // cleared, leaving pops this scene.
     bool mPushWithPop = true;
     BaseGameSceneManager* mGameSceneManager = nullptr;
 

@@ -15,8 +15,8 @@
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/GameRenderTask.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/render/RenderWorld.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -235,6 +235,17 @@ TEST_F(MoviePlayerSceneTest, WithoutPushWithPopTheScreenPopsItself)
         Frame();
     EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_LEGAL}));
     EXPECT_EQ(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"), 1u) << "sfx_screen_back";
+}
+
+TEST_F(MoviePlayerSceneTest, WithoutANextSceneTheScreenStillGoes)
+{
+    MoviePlayerScene* screen = Push(SCENE_MOVIE_PLAYER, "five.thp");
+    screen->mNextScene = SCENE_INVALID;
+    zkCapturePrints prints;
+    for (int i = 0; i < 8; ++i)
+        Frame();
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_LEGAL}));
+    EXPECT_EQ(zkCapturePrints::Count(prints.Take(), "Error: "), 1) << "the refused push, once";
 }
 
 TEST_F(MoviePlayerSceneTest, TheLessonScreenGivesBackTheWorldAndItsInputLock)
