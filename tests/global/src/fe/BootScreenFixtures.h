@@ -14,6 +14,7 @@
 #include "global/src/pad/PadActions.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 #include "tests/global/src/main/FakePad.h"
+#include "tools/fe/ResourceBundleWriter.h"
 #include "tools/fe/StringTableWriter.h"
 
 #include <string>
@@ -49,6 +50,11 @@ protected:
                                  "background", "cup_background", "super_cup_background", "loadingtest",
                                  "vs_transition", "main_menuv2", "popup_menu", "movieplayer"})
             mDisc.Write(std::string("art/fe/") + stem + ".fen", CompileLayout(DiscLayout(stem)));
+        std::vector<u8> portraits;
+        ASSERT_TRUE(BuildResourceBundle(std::string(ZK_SOURCE_DIR) + "/data/src/fe/textures/LoadingScreensUI.Res.txt",
+                                        &portraits, &error))
+            << error;
+        mDisc.Write("art/fe/LoadingScreensUI.Res", portraits);
         // The screens the boot screens lead to, as placeholders.
         for (const char* stem : {"choose_captains_v3", "choose_cup_v2", "custom_tournament_options_v2",
                                  "cup_standings_v2", "spoils_menu_v2", "main_options_v2", "choose_stadiums_v2",
