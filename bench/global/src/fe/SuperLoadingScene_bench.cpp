@@ -9,6 +9,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
@@ -23,6 +24,7 @@ void BM_SuperLoadingSceneCreated(benchmark::State& state)
 {
     VISetHeadless(true);
     DVDSetRoot(ZK_DISC_PATH);
+    TransitionTask::ResetStatics(); // each run boots through the legal screen's hand-over again
     SetStartupOverrides({{"draw", "false"}, {"showlegal", "false"}, {"DisableMemCard", "true"}, {"seed", "1"},
                          {"DisableComListener", "true"}, {"no_audio", "true"}});
     MainStart();
@@ -36,6 +38,7 @@ void BM_SuperLoadingSceneCreated(benchmark::State& state)
     if (!onTitle()) {
         state.SkipWithError("the front end did not reach the title (run the data build)");
     } else {
+        GameInfoManager::s_pInstance->SetMode(GM_FRIENDLY);
         GameInfoManager::s_pInstance->SetTeam(0, TEAM_QUELLA);
         GameInfoManager::s_pInstance->SetTeam(1, TEAM_BRUMM);
         GameSceneManager* menus = GameSceneManager::s_pInstance;
