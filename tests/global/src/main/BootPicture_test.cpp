@@ -88,8 +88,8 @@ TEST_F(BootPicture, TheLegalPagesRiseCrossFadeAndLeaveTheClearColour)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(kPage0[c], Channel(centre, c), 8) << c;
     // Mid cross-fade: the second page over the first by its alpha.
-    ASSERT_TRUE(PassUntil([&] { return legal->mFadeState == CrossFaderScene::FS_CROSS_FADE && legal->mAlpha >= 128.0f; },
-                          400));
+    ASSERT_TRUE(PassUntil(
+        [&] { return legal->mFadeState == CrossFaderScene::FS_CROSS_FADE && legal->mAlpha >= 128.0f; }, 400));
     const int alpha = legal->mImageInstances[1]->GetColour()->c[3];
     centre = Centre(ShownPicture("legal_cross_fade.png"));
     for (int c = 0; c < 3; ++c)
