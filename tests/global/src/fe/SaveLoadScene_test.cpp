@@ -125,8 +125,8 @@ protected:
     }
     int Popups() const
     {
-        const std::vector<SceneList> stack = Stack();
-        return static_cast<int>(std::count(stack.begin(), stack.end(), SCENE_POPUP_MENU));
+        const SceneList* stack = mpMenus->m_sceneStack;
+        return static_cast<int>(std::count(stack, stack + mpMenus->mCurrentStackDepth, SCENE_POPUP_MENU));
     }
     // Runs the top popup's option `k` (0-based) as choosing it would, and takes the popup away.
     void Choose(int k)
