@@ -158,6 +158,32 @@ bool ResourceName(const std::string& name)
     return true;
 }
 
+// The words of a line, split at spaces; a double-quoted part (a name with spaces, "MENU ITEM1", or a value,
+// active="a and b") belongs to its word without the quotes. False for a quote left open.
+bool Words(const std::string& text, std::vector<std::string>* pWords)
+{
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord)
+                pWords->push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        pWords->push_back(word);
+    return !quoted;
+}
+
 class Compiler {
 public:
     bool Compile(const std::string& text, Layout* pLayout, std::string* pError)
@@ -181,24 +207,10 @@ public:
             Line line;
             line.number = number;
             line.depth = static_cast<int>(first / 2);
-            std::istringstream words(raw.substr(first));
-            std::string w;
-            while (words >> w) {
-                // A quoted name or value may hold spaces ("SUDDEN DEATH", active="MENU IN").
-                const size_t open = w.front() == '"' ? 0 : w.find("=\"") != std::string::npos ? w.find("=\"") + 1
-                                                                                              : std::string::npos;
-                if (open != std::string::npos) {
-                    std::string rest;
-                    while ((w.size() <= open + 1 || w.back() != '"') && words >> rest)
-                        w += " " + rest;
-                    if (w.size() <= open + 1 || w.back() != '"')
-                        return Fail(pError, number, "unterminated quoted name");
-                    w = w.substr(0, open) + w.substr(open + 1, w.size() - open - 2);
-                    if (open == 0) {
-                        line.words.push_back(w);
-                        continue;
-                    }
-                }
+            std::vector<std::string> words;
+            if (!Words(raw.substr(first), &words))
+                return Fail(pError, number, "unterminated quoted name");
+            for (const std::string& w : words) {
                 const size_t eq = w.find('=');
                 if (eq != std::string::npos && !line.words.empty() && line.words[0] != "key")
                     line.keys[w.substr(0, eq)] = w.substr(eq + 1);

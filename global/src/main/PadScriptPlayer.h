@@ -26,7 +26,8 @@ public:
     // first frame builds the match).
     void ApplyModes();
 
-    // The kind of the pop-up shown, or -1: answered by the pop-up menus (null: none shows).
+    // The kind of the pop-up shown, or -1: by default the pop-up menu on top of the watched stack (null: none
+    // shows).
     static s32 (*s_pShownPopup)();
 
     padScriptedBackend mPads;

@@ -4,15 +4,21 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "global/src/db/GameSettings.h"
+#include "global/src/fe/BackgroundScene.h"
+#include "global/src/fe/CrossFaderScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
-#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/QVNMessengerScene.h"
-#include "global/src/fe/ScrollingTickerScene.h"
+#include "global/src/fe/SHMainMenu.h"
+#include "global/src/fe/SaveLoadScene.h"
 #include "global/src/fe/SceneFactory.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
+#include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
@@ -97,6 +103,20 @@ const KindCase kKinds[] = {
     {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
          return As<ScrollingTickerScene>(h) != nullptr;
      }},
+    {SCENE_LEGAL, "legal pages", [](BaseSceneHandler* h) { return As<CrossFaderScene>(h) != nullptr; }},
+    {SCENE_ASK_LOAD, "ask-load", [](BaseSceneHandler* h) {
+         return As<SaveLoadScene>(h) != nullptr && SaveLoadScene::TopOperation() == ST_CHECKING &&
+                SaveLoadScene::OperationDepth() == 2;
+     }},
+    {SCENE_SAVE, "save", [](BaseSceneHandler* h) {
+         return As<SaveLoadScene>(h) != nullptr && SaveLoadScene::TopOperation() == ST_GAMESAVEIDTEST;
+     }},
+    {SCENE_TITLE, "title", [](BaseSceneHandler* h) { return As<TitleScene>(h) != nullptr; }},
+    {SCENE_MAIN_BACKGROUND, "background", [](BaseSceneHandler* h) { return As<BackgroundScene>(h) != nullptr; }},
+    {SCENE_LOADING_TRANSITION, "versus screen", [](BaseSceneHandler* h) {
+         return As<LoadingTransitionScene>(h) != nullptr;
+     }},
+    {SCENE_MAIN_MENU, "main menu", [](BaseSceneHandler* h) { return As<SHMainMenu>(h) != nullptr; }},
 };
 
 } // namespace
