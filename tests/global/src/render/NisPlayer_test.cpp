@@ -663,19 +663,25 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
     zkInitFileSystem();
     zkCapturePrints prints;
     mPlayer = std::make_unique<NisPlayer>();
-    EXPECT_EQ(5, mPlayer->DictSize());
+    EXPECT_EQ(45, mPlayer->DictSize()) << "five scenes for each of the nine teams";
+    GameInfoManager* info = GameInfoManager::CreateInstance();
+    info->SetMode(GameInfoManager::GM_FRIENDLY);
+    info->GetCurrentGameInfo()->mTeamIndex[0] = TEAM_ZIBBO;
+    info->GetCurrentGameInfo()->mTeamIndex[1] = TEAM_MYSTERY;
     struct Case {
         const char* name;
         NisTarget target;
+        const char* scene;      // the scene chosen
         std::vector<s32> slots; // the characters shown
         const char* event;      // the Param of the scene's event 71, or null
     };
     const Case cases[] = {
-        {"run_to_center", NIS_TARGET_HOME_CAPTAIN, {0, 1, 2, 3}, nullptr},
-        {"goal_high", NIS_TARGET_HOME_CAPTAIN, {0}, "High"},
-        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, {4}, "Low"},
-        {"winner", NIS_TARGET_WINNER_CAPTAIN, {0}, "Winner"},
-        {"cup", NIS_TARGET_HOME_CAPTAIN, {0}, "Cup"},
+        {"home_run_to_center", NIS_TARGET_HOME_CAPTAIN, "zibbo_home_run_to_center.nis", {0, 1, 2, 3}, nullptr},
+        {"home_run_to_center", NIS_TARGET_AWAY_CAPTAIN, "mystery_home_run_to_center.nis", {4, 5, 6, 7}, nullptr},
+        {"goal_high", NIS_TARGET_HOME_CAPTAIN, "zibbo_goal_high_01.nis", {0}, "High"},
+        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, "mystery_goal_low_01.nis", {4}, "Low"},
+        {"winner", NIS_TARGET_WINNER_CAPTAIN, "zibbo_match_winner_01.nis", {0}, "Winner"},
+        {"trophy", NIS_TARGET_WINNER_CAPTAIN, "zibbo_cup_trophy_01.nis", {0}, "Cup"},
     };
     for (const Case& c : cases) {
         mPlayer->Reset();
@@ -684,6 +690,7 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
         Read();
         ASSERT_TRUE(mPlayer->Play()) << c.name;
         ASSERT_NE(nullptr, mPlayer->Playing(0)) << c.name;
+        EXPECT_STREQ(c.scene, mPlayer->Playing(0)->Name());
         ASSERT_NE(nullptr, mPlayer->Camera().GetActiveCameraData()) << c.name;
         const zkVector3 start = mPlayer->Camera().GetCameraPosition();
         for (int i = 0; i < 150 && mPlayer->TimeLeft() > 0.0f; ++i)

@@ -10,7 +10,13 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/replay/Replay.h"
 #include "engine/global/src/replay/Replayable.h"
+#include "engine/global/src/effects/EmissionController.h"
+#include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/core/zkMemory.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
@@ -21,10 +27,13 @@
 #include "global/src/render/PresentationServices.h"
 #include "global/src/render/ReplayChoreo.h"
 #include "global/src/render/ReplayManager.h"
+#include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tools/bytecode/ByteCodeAssembler.h"
+#include "tools/world/WldWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -193,11 +202,14 @@ protected:
         g_pEventManager->DispatchEvents();
         return static_cast<size_t>(std::count(mIds.begin(), mIds.end(), id));
     }
-    void Goal(u8 side = 0, u8 points = 1)
+    void Goal(u8 side = 0, u8 points = 1, u16 type = 0, cPlayer* scorer = nullptr, cPlayer* lastTouch = nullptr)
     {
         if (GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED)) {
             goal->uTeamIndex = side;
             goal->uNumGoalsScored = points;
+            goal->uGoalType = type;
+            goal->pScorer = scorer;
+            goal->pLastTouch[side] = lastTouch;
         }
         g_pEventManager->DispatchEvents();
     }
@@ -539,4 +551,151 @@ TEST_F(PresentationTest, ANewGameDropsTheLastGamesQueuedEntryAndPendingSave)
     Update(1.5f);
     EXPECT_EQ(0, ReplayChoreo::Instance()->NumHighlights()) << "the last game's save is not kept in this one";
     EXPECT_EQ("Idle", Current());
+}
+
+// Four characters of the match for the goal's choices: each side's captain and a sidekick, with the controllers
+// the test gives them (null: the computer plays it).
+class PresentationPlayersTest : public PresentationTest {
+protected:
+    void SetUp() override
+    {
+        PresentationTest::SetUp();
+        const eCharacterClass classes[] = {ZIBBO, PUFFET, BRUMM, HOBBLE};
+        const int slots[] = {0, 1, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            mPlayers[i].m_eCharacterClass = classes[i];
+            mPlayers[i].m_pTeam = g_pTeams[i / 2];
+            g_pCharacters[slots[i]] = &mPlayers[i];
+        }
+    }
+    void TearDown() override
+    {
+        for (cCharacter*& c : g_pCharacters)
+            c = nullptr;
+        PresentationTest::TearDown();
+    }
+    void Control(int player, int pad) { mPlayers[player].m_pController = pad < 0 ? nullptr : &AIPadManager::mAIPads[pad]; }
+    cPlayer& HomeCaptain() { return mPlayers[0]; }
+    cPlayer& HomeSidekick() { return mPlayers[1]; }
+    cPlayer& AwayCaptain() { return mPlayers[2]; }
+    cPlayer& AwaySidekick() { return mPlayers[3]; }
+
+    cPlayer mPlayers[4];
+};
+
+TEST_F(PresentationPlayersTest, TheCelebratedPlayerIsTheScorerOrForAnOwnGoalTheScoringSidesLastToucher)
+{
+    const struct {
+        u16 type;
+        cPlayer* scorer;
+        cPlayer* lastTouch; // the home side's (the scoring side's) last toucher
+        bool sidekickDraw;  // the 80 in 100 draw for a sidekick's celebration is made
+    } cases[] = {
+        {0, &HomeCaptain(), &HomeSidekick(), false},
+        {0, &HomeSidekick(), &HomeCaptain(), true},
+        {5, &AwaySidekick(), &HomeCaptain(), false}, // the sidekick put it in his own net: the captain touched last
+        {5, &AwayCaptain(), &HomeSidekick(), true},
+    };
+    const u32 saved = zkDefaultSeed;
+    for (u32 seed : {1u, 4u, 99u, 12345u}) {
+        for (const auto& c : cases) {
+            mpP->Reset();
+            g_pGame->InitGameState(cGame::GS_POST_GOAL);
+            g_pTeams[0]->m_nScore = 1; // a tie broken: "high", no draw for the filter
+            g_pTeams[1]->m_nScore = 0;
+            zkDefaultSeed = seed;
+            u32 copy = seed;
+            const bool sidekick = c.sidekickDraw && zkRandom(100, &copy) < 80;
+            Goal(0, 1, c.type, c.scorer, c.lastTouch);
+            EXPECT_EQ(sidekick ? "GoalSidekickCelebration" : "GoalCaptainCelebration", Current())
+                << seed << " type " << c.type;
+            EXPECT_EQ(copy, zkDefaultSeed) << seed << " type " << c.type;
+        }
+    }
+    zkDefaultSeed = saved;
+}
+
+TEST_F(PresentationPlayersTest, SkipRightsGoToTheControllersOfTheScoringSideOrToAllWhenNonePlaysForIt)
+{
+    Control(0, 1); // the home captain on controller 1
+    Control(3, 2); // the away sidekick on controller 2
+    const struct {
+        u8 side;
+        bool before[4], after[4];
+    } cases[] = {
+        // Controllers 0 and 3 control nobody and keep their rights.
+        {0, {false, false, true, true}, {false, true, false, true}},
+        {1, {true, true, false, false}, {true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        mpP->Reset();
+        g_pGame->InitGameState(cGame::GS_POST_GOAL);
+        std::copy(std::begin(c.before), std::end(c.before), mpP->mIsAllowedToSkip);
+        Goal(c.side);
+        for (int pad = 0; pad < 4; ++pad)
+            EXPECT_EQ(c.after[pad], mpP->mIsAllowedToSkip[pad]) << "side " << int(c.side) << ", controller " << pad;
+    }
+
+    // Nobody plays for the away side: every controller may skip its goal.
+    Control(3, -1);
+    mpP->Reset();
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    for (bool& allowed : mpP->mIsAllowedToSkip)
+        allowed = false;
+    Goal(1);
+    for (int pad = 0; pad < 4; ++pad)
+        EXPECT_TRUE(mpP->mIsAllowedToSkip[pad]) << pad;
+}
+
+TEST_F(PresentationTest, AGoalStartsTheStadiumsGoalEffectsWithOrWithoutPresentation)
+{
+    fxParticleStartup(1536);
+    EmissionManager::Startup(GLV_Particles);
+    fxDefineGroup("confetti", 30.0f);
+    fxDefineGroup("smoke", 30.0f);
+    WldFile file;
+    WldHelper confetti{"fx_goal_confetti_01", 0, false, kWldIdentity};
+    confetti.mMatrix[12] = 4.0f;
+    confetti.mMatrix[13] = -2.0f;
+    WldHelper smoke{"Level/fx_goal_smoke", 0, true, kWldIdentity};
+    WldHelper unknown{"fx_goal_nothing_01", 0, false, kWldIdentity};
+    WldHelper corner{"CornerFlag", 0, false, kWldIdentity};
+    file.mHelpers = {confetti, smoke, unknown, corner};
+    const std::vector<u8> bytes = WriteWorldFile(file);
+    u8* block = static_cast<u8*>(zkMalloc(bytes.size(), 32, false));
+    std::memcpy(block, bytes.data(), bytes.size());
+    World world;
+    ASSERT_TRUE(world.LoadObjectDataFromMemory(block, static_cast<u32>(bytes.size()), "goal_fx.wld"));
+    zkFree(block);
+    WorldManager::s_World = &world;
+
+    const auto effects = [] {
+        std::vector<const EmissionController*> out;
+        for (const efBaseNode* n = EmissionManager::GetContainer().GetHead(); n != nullptr; n = n->NextNode)
+            out.push_back(static_cast<const EmissionController*>(n));
+        return out;
+    };
+    for (bool presented : {true, false}) {
+        EmissionManager::Destroy(EmissionController::kProtected, nullptr);
+        Config::Global().Set("no_presentation", !presented);
+        mpP->Reset();
+        g_pGame->InitGameState(cGame::GS_POST_GOAL);
+        Goal(0);
+        const std::vector<const EmissionController*> started = effects();
+        ASSERT_EQ(2u, started.size()) << "one per helper whose group exists";
+        EXPECT_TRUE(EmissionManager::IsPlaying(0xDEADBEEFu, fxGetGroup("confetti")));
+        EXPECT_TRUE(EmissionManager::IsPlaying(0xDEADBEEFu, fxGetGroup("smoke")));
+        bool atHelper = false;
+        for (const EmissionController* c : started)
+            atHelper = atHelper || (c->GetPosition().x == 4.0f && c->GetPosition().y == -2.0f);
+        EXPECT_TRUE(atHelper) << "the confetti start at their helper";
+        if (presented)
+            EXPECT_EQ(0, Current().rfind("Goal", 0)) << Current();
+        else
+            EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState) << "straight to the kick-off";
+    }
+    Config::Global().Set("no_presentation", false);
+    WorldManager::s_World = nullptr;
+    fxClearGroups();
+    fxParticleShutdown();
 }
