@@ -250,9 +250,11 @@ void Presentation::DrawLetterBox()
     glSetDefaultState(false);
     glSetCurrentRasterState(glHandleizeRasterState());
     const f32 height = kLetterBoxHeight * mDisplayLetterBox;
+    // One unit in front of the orthographic eye (its view looks down -z; a depth of +1 would lie behind it).
+    constexpr f32 kDepth = -1.0f;
     glPoly2 bars[2];
-    bars[0].SetupRectangle(0.0f, 0.0f, 640.0f, height, 1.0f);
-    bars[1].SetupRectangle(0.0f, 480.0f - height, 640.0f, height, 1.0f);
+    bars[0].SetupRectangle(0.0f, 0.0f, 640.0f, height, kDepth);
+    bars[1].SetupRectangle(0.0f, 480.0f - height, 640.0f, height, kDepth);
     for (glPoly2& bar : bars) {
         bar.SetColour(zkColour{{0, 0, 0, 255}});
         bar.Attach(GLV_Transitions, 0, nullptr, 0xFFFFFFFFu);

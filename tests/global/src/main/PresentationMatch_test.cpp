@@ -41,7 +41,7 @@
 
 namespace {
 
-class PresentedMatchTest : public ::testing::Test {
+class PresentationMatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -118,7 +118,7 @@ protected:
 
 } // namespace
 
-TEST_F(PresentedMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighlightsUntilSkipped)
+TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighlightsUntilSkipped)
 {
     zkCapturePrints prints;
     ScopedFakePads pads;
