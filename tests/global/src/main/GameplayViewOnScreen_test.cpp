@@ -1,16 +1,8 @@
 // The match's first frames drawn headless through the graphics processor's executor from the default disc: the
 // gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off.
-#include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkFile.h"
-#include "engine/qorra/src/glPlat/glxSwap.h"
-#include "global/src/audio/AudioLoader.h"
-#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
-#include "platform/dvd/DVD.h"
-#include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +12,8 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
+constexpr u32 kWidth = kShownWidth;
+constexpr u32 kHeight = kShownHeight;
 
 // The pitch is drawn in two greens; everything else (the walls, the stands, the sky) is not green.
 bool Green(u32 argb)
@@ -30,43 +22,15 @@ bool Green(u32 argb)
     return g > r + 40 && g > b + 40;
 }
 
-int Luma(u32 argb)
-{
-    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
-}
 
-class GameplayViewOnScreen : public ::testing::Test {
+class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
-    void SetUp() override
-    {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
-    }
-    void TearDown() override
-    {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
-    }
     // The picture shown after `passes` passes of the main loop.
     static std::vector<u32> Picture(int passes)
     {
         for (int i = 0; i < passes; ++i)
             MainPass();
-        u32 w = 0, h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/gameplay_view.png").c_str(), picture, w, h);
-        return picture;
+        return ShownPicture("gameplay_view");
     }
 };
 

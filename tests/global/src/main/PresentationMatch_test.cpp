@@ -3,32 +3,21 @@
 // its automatic replay, the kick-off, and the end: the winner's scene, then the highlight reel looping until a
 // scripted skip, then event 3 and the post-game menu's state. No "Error: " line on the way.
 #include "engine/global/src/clock/zkClock.h"
-#include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
-#include "global/src/ai/cBall.h"
-#include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
-#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
-#include "global/src/audio/CrowdMood.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/render/Nis.h"
 #include "global/src/render/Presentation.h"
 #include "global/src/render/PresentationServices.h"
 #include "global/src/render/ReplayChoreo.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/render/Wiper.h"
-#include "platform/dvd/DVD.h"
-#include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 #include "tests/global/src/main/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
@@ -41,17 +30,11 @@
 
 namespace {
 
-class PresentationMatchTest : public ::testing::Test {
+class PresentationMatchTest : public DefaultDiscGameTest {
 protected:
     void SetUp() override
     {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
+        DefaultDiscGameTest::SetUp();
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"Game Duration", "60"}, {"seed", "5"}});
         MainStart();
@@ -61,12 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
+        DefaultDiscGameTest::TearDown();
         ResetPresentationServices();
-        DVDSetRoot("data");
-        zkInitFileSystem();
     }
 
     static u32 State() { return zkTaskManager::m_pInstance->m_CurrState; }
@@ -89,16 +68,6 @@ protected:
         for (int i = 0; i < limit && !done(); ++i)
             Pass();
         return done();
-    }
-    // A hard low shot into the goal at +x (direction 1) or -x (direction -1), from just in front of its line.
-    static void Shoot(float direction)
-    {
-        const float x = direction * (cField::GetGoalLineX(1u) - 1.5f);
-        if (g_pBall->m_pOwner != nullptr)
-            g_pBall->m_pOwner->ReleaseBall();
-        g_pBall->WarpTo(zkVector3{{{x, 0.0f, 0.4f}}});
-        g_pBall->SetVelocity(zkVector3{{{direction * 15.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
-        FakeBallWorld::InvalidateBallCache();
     }
     bool Scene(const std::string& part) const
     {
@@ -155,7 +124,7 @@ TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighli
     // its triggers' event 71, the automatic replay, then the kick-off and play.
     mScenes.clear();
     mStates.clear();
-    Shoot(1.0f);
+    ShootIntoGoal(1.0f);
     ASSERT_TRUE(RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100));
     ASSERT_TRUE(In(cGame::GS_POST_GOAL));
     EXPECT_EQ(0, std::string(Entry()).rfind("Goal", 0)) << Entry();

@@ -339,6 +339,40 @@ TEST_F(NisPlayerTest, AReadThatOutrunsAResetNeverBuildsAScene)
     EXPECT_EQ(nullptr, mPlayer->Loaded(0));
 }
 
+TEST_F(NisPlayerTest, AReadThatCannotBeServedIsRefusedWithAnErrorAndLeavesNothingQueued)
+{
+    Scene("big.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)}, 1, 300000);
+    Scene("next.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)}, 1, 200000);
+    Scene("short.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)});
+    Named("small.nis");
+    Make();
+    mDisc.Write("art/nis/short.nis", {0, 0, 0, 1});
+    Start("big", NIS_TARGET_NONE);
+    for (int i = 0; i < 12; ++i) // the big scene's move ends; it still shows from the front of the block
+        mPlayer->Update(0.1f);
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"next", "it does not fit beside the scene that shows"}, // 300032 from the front, 200032 from the back
+        {"short", "the file is shorter than its dictionary size"},
+    };
+    for (const auto& c : cases) {
+        zkCapturePrints prints;
+        mPlayer->Load(c.name, NIS_TARGET_NONE, NIS_NO_STADIUM_OFFSET);
+        Read();
+        EXPECT_NE(std::string::npos, prints.Take().find(std::string("Error: cut-scene ") + c.name + ".nis is not read: " + c.why))
+            << c.name;
+        EXPECT_EQ(nullptr, mPlayer->Queued(0)) << c.name;
+        EXPECT_EQ(nullptr, mPlayer->Loaded(0)) << c.name;
+    }
+    EXPECT_STREQ("big.nis", mPlayer->Playing(0)->Name()) << "the scene that shows is untouched";
+    mPlayer->Load("small", NIS_TARGET_NONE, NIS_NO_STADIUM_OFFSET);
+    Read();
+    ASSERT_NE(nullptr, mPlayer->Loaded(0)) << "a scene that fits is still read";
+    EXPECT_TRUE(mPlayer->Play());
+}
+
 TEST_F(NisPlayerTest, AnimationsFillTheirTargetSlotsAndTheBallGoesWithAnimationZero)
 {
     Scene("zibbo_celebrate.nis", {Clip("a", 31, 1.0f, 0.0f), Clip("b", 31, 2.0f, 0.0f)}, {Move(31)});

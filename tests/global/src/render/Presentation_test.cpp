@@ -27,6 +27,8 @@
 #include "global/src/render/PresentationServices.h"
 #include "global/src/render/ReplayChoreo.h"
 #include "global/src/render/ReplayManager.h"
+#include "global/src/render/Wiper.h"
+#include "engine/global/src/transitions/ScreenTransitionManager.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
@@ -430,12 +432,24 @@ TEST_F(PresentationTest, WhilePausedTheScriptStopsButTheLetterBoxAndOverlaysRun)
     Update(0.02f);
     mpP->StartOverlay("goal", 0.1f, 1.0f);
     mpP->mLetterBoxEnabled = true;
+    ScreenTransitionManager* wipes = ScreenTransitionManager::CreateInstance();
+    const char fade[] = "colourblend pause_fade 1 0 0 0 0 0 0 0 1\n";
+    wipes->AddTransitions(fade, sizeof(fade) - 1);
+    Wiper::Instance()->DoWipe("pause_fade");
+    ASSERT_TRUE(Wiper::Instance()->WipeInProgress());
     SetState(GAMESTATE_INGAME_MENU);
     FixedUpdateTask::mSimulationTime += 2.5f;
     Update(0.2f);
     EXPECT_EQ("GoalSidekickCelebration", Current()) << "the script does not run";
+    EXPECT_EQ(0.0f, wipes->m_fCurrentTime) << "the wipe stands still";
     EXPECT_FLOAT_EQ(0.05f, mpP->mDisplayLetterBox);
     EXPECT_TRUE(mpP->mOverlayDisplayed);
+    SetState(GAMESTATE_CUTSCENE);
+    Update(0.2f);
+    EXPECT_FLOAT_EQ(0.2f, wipes->m_fCurrentTime) << "and goes on after the pause";
+    wipes->CancelAllTransitions();
+    Wiper::sCallback.mTransitionActive = false;
+    SetState(GAMESTATE_INGAME_MENU);
 
     // The post-game menu is not a pause.
     g_presentationServices.IsGameOver = [] { return true; };
