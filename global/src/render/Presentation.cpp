@@ -484,11 +484,13 @@ void Presentation::DoFunctionCall(u32 func)
             PopWord();
         break;
     case 15: { // RaiseNisEvent type param
-        const u32 param = PopWord();
-        const u32 type = PopWord();
+        // Event 71 names its texts by their place in the cut-scene trigger script's strings, as a trigger does.
+        const char* param = PopString();
+        const char* type = PopString();
         if (NISData* data = PostGameEvent<NISData>(GE_NIS)) {
-            data->Type = type;
-            data->Param = param;
+            const NisPlayer* nis = NisPlayer::Instance();
+            data->Type = nis->FindTriggerText(type);
+            data->Param = nis->FindTriggerText(param);
         }
         break;
     }

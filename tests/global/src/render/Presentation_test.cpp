@@ -24,6 +24,7 @@
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationServices.h"
 #include "global/src/render/ReplayChoreo.h"
 #include "global/src/render/ReplayManager.h"
@@ -101,6 +102,15 @@ function PlayHighlight
 function Broken
     enter 0
     native 29
+    leave 0
+    return 0
+string flyby "Flyby"
+string nowhere "Nowhere"
+function Raise
+    enter 0
+    pushs flyby
+    pushs nowhere
+    native 15
     leave 0
     return 0
 )";
@@ -712,4 +722,44 @@ TEST_F(PresentationTest, AGoalStartsTheStadiumsGoalEffectsWithOrWithoutPresentat
     WorldManager::s_World = nullptr;
     fxClearGroups();
     fxParticleShutdown();
+}
+
+TEST_F(PresentationTest, ItsCutSceneEventNamesItsTextsAsTheTriggerScriptsStringsDo)
+{
+    // The trigger script holds "Flyby" and "Goal" but neither "Nowhere" nor "Fly".
+    ByteCodeImage triggers;
+    std::string error;
+    ASSERT_TRUE(AssembleByteCode("string a \"Flyby\"\nstring b \"Goal\"\nfunction all_x\n    enter 0\n    leave 0\n"
+                                 "    return 0\n",
+                                 triggers, error))
+        << error;
+    const std::vector<u8> image = WriteByteCode(triggers);
+    NisPlayer* nis = NisPlayer::Instance();
+    ASSERT_TRUE(nis->LoadByteCode(image.data(), static_cast<u32>(image.size())));
+    struct Seen {
+        std::string type, param;
+        u32 rawParam = 0;
+        int count = 0;
+    } seen;
+    g_pEventManager->AddEventHandler(
+        [](Event* event, void* param) {
+            Seen* s = static_cast<Seen*>(param);
+            if (event->m_uEventID != GE_NIS)
+                return;
+            if (const NISData* d = GetGameEventData<NISData>(event)) {
+                s->type = NisPlayer::Instance()->TriggerText(d->Type);
+                s->param = NisPlayer::Instance()->TriggerText(d->Param);
+                s->rawParam = d->Param;
+                ++s->count;
+            }
+        },
+        &seen, 0xFFFFFFFFu);
+    mpP->Call("Raise", "");
+    g_pEventManager->DispatchEvents();
+    EXPECT_EQ(NisPlayer::kNoText, nis->FindTriggerText("Fly")) << "a whole text, not the start of one";
+    nis->LoadByteCode(nullptr, 0); // the image goes with this test
+    EXPECT_EQ(1, seen.count);
+    EXPECT_EQ("Flyby", seen.type);
+    EXPECT_EQ(NisPlayer::kNoText, seen.rawParam);
+    EXPECT_EQ("", seen.param);
 }
