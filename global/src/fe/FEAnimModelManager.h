@@ -11,7 +11,7 @@
 #include <vector>
 
 class cSAnim;
-struct glModel;
+class glModel;
 
 // A model shown by the menus (records kept in a ring).
 class FEBasic3dModel {

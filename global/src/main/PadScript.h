@@ -1,7 +1,7 @@
 // Pad scripts: the scripted controller input of a walk through the game (the PC key "pad_script=FILE"). One
 // command a line, "#" starts a comment:
-//   press PORT BUTTON...        the buttons down one frame, up the next
-//   hold PORT BUTTON FRAMES     the button down for FRAMES frames
+//   press PORT BUTTON...        the buttons down one frame, up the next (frames in which the pads are read)
+//   hold PORT BUTTON FRAMES     the button down for FRAMES frames, then up for one
 //   idle FRAMES                 nothing for FRAMES frames
 //   plug PORT / unplug PORT     connects or disconnects a controller
 //   wait scene ID [FRAMES]      until the scene is on top (of the overlay stack in a match, else of the menus)

@@ -37,6 +37,7 @@ struct SwapState {
     volatile bool mbInRetrace = false;
     u32 m_shot = 0;
     std::vector<u32> m_pictures; // frames still to be written as PNG pictures, ascending
+    std::string m_nextPicture;   // the file of the next frame's picture; empty when none is asked for
 };
 
 SwapState s_swap;
@@ -102,17 +103,25 @@ void TakePicture()
         zkPrintf("Warning: shots: frame %u was not drawn (discarded); no picture\n", pending.front());
         pending.erase(pending.begin());
     }
-    if (pending.empty() || pending.front() != frame)
+    const bool chosen = !pending.empty() && pending.front() == frame;
+    if (!chosen && s_swap.m_nextPicture.empty())
         return;
-    pending.erase(pending.begin());
+    if (chosen)
+        pending.erase(pending.begin());
+    const std::string named = std::move(s_swap.m_nextPicture);
+    s_swap.m_nextPicture.clear();
     const std::vector<u32> pixels = gxHostReadEfb();
     if (pixels.size() != static_cast<size_t>(kShotWidth) * kShotHeight) {
         zkPrintf("Error: shots: frame %u: nothing is drawn (draw=false or no OpenGL); no picture\n", frame);
         return;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "frame%05u.png", frame);
-    gxHostWritePng(name, pixels, kShotWidth, kShotHeight); // reports a file it cannot write
+    if (chosen) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%05u.png", frame);
+        gxHostWritePng(name, pixels, kShotWidth, kShotHeight); // reports a file it cannot write
+    }
+    if (!named.empty())
+        gxHostWritePng(named.c_str(), pixels, kShotWidth, kShotHeight);
 }
 
 void PutLE16(u8* p, u32 value)
@@ -279,4 +288,9 @@ void glx_SetShotFrames(std::vector<u32> frames)
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     s_swap.m_pictures = std::move(frames);
+}
+
+void glx_ShootNextFrame(std::string file)
+{
+    s_swap.m_nextPicture = std::move(file);
 }

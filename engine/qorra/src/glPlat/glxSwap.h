@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 
+#include <string>
 #include <vector>
 
 enum eGLXSwapMode : u32 { GLXSwap_Simple = 0, GLXSwap_Hitz = 1, GLXSwap_Break = 2 };
@@ -40,3 +41,6 @@ void glx_ResetCaptureFrame();
 // working directory, from the embedded frame buffer after the frame's views. A frame that is not drawn
 // (discarded) is reported and skipped; nothing can be captured when nothing is drawn (draw=false).
 void glx_SetShotFrames(std::vector<u32> frames);
+// Writes the next frame sent as the PNG file `file` (a path from the working directory), as the chosen frames
+// are written; a later call before that frame replaces the name.
+void glx_ShootNextFrame(std::string file);

@@ -8,6 +8,7 @@
 #include "global/src/audio/TrackManager.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/PadScriptPlayer.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
@@ -23,7 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,7 @@ namespace {
 
 // The keys of the PC build itself; every other key is the game's.
 const char* const kPcKeys[] = {"headless", "frames", "shots", "devkit", "draw", "window/width", "window/height",
-                               "fullscreen"};
+                               "fullscreen", "pad_script"};
 
 void Usage(FILE* out)
 {
@@ -51,6 +55,9 @@ void Usage(FILE* out)
         "                    run in one step\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
+        "  pad_script=FILE   play the controllers from the script FILE (a command a line: press, hold, idle,\n"
+        "                    plug, unplug, wait scene|popup|state, shot, end) and exit at its end, 0, or at a\n"
+        "                    wait that gives up, 1\n"
         "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
         "  devkit=true       behave as a development console: host files, and the debug link on\n"
         "                    127.0.0.1:5656 (unless DisableComListener=true); without it no port is opened\n"
@@ -146,6 +153,12 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Reports what is wrong on the command line and gives the exit code for it.
 int Fail(const char* fmt, const char* what)
 {
@@ -165,6 +178,24 @@ void WarnUnreadKeys(const StartupOverrides& overrides)
         if (!IsPcKey(key) && !IsListed(key, kKeysReadLater, std::size(kKeysReadLater)) &&
             !config.WasRead(key.c_str()))
             std::fprintf(stderr, "Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
+}
+
+// The player of the script in `path`; null (reported) when the file cannot be read or a line is bad.
+std::unique_ptr<PadScriptPlayer> LoadPadScript(const std::string& path, bool drawing)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (IsRegularFile(path) && in)
+        text << in.rdbuf();
+    if (!IsRegularFile(path) || !in || in.bad()) {
+        std::fprintf(stderr, "Error: pad_script=%s: the file cannot be read\n", path.c_str());
+        return nullptr;
+    }
+    const std::string script = text.str();
+    std::vector<PadScriptCommand> commands;
+    if (!ReadPadScript(script.data(), script.size(), &commands))
+        return nullptr;
+    return std::make_unique<PadScriptPlayer>(std::move(commands), drawing);
 }
 
 } // namespace
@@ -200,6 +231,7 @@ int main(int argc, char** argv)
     long frames = 0;
     bool drawOff = false;
     std::vector<u32> shots;
+    std::string padScript;
     for (const auto& [key, value] : overrides) {
         if (SameNoCase(key, "draw")) {
             bool b = true;
@@ -216,6 +248,8 @@ int main(int argc, char** argv)
             shots.clear();
             if (!ParseShots(value, &shots))
                 return Fail("shots=%s: the frames must be positive whole numbers separated by commas", value.c_str());
+        } else if (SameNoCase(key, "pad_script")) {
+            padScript = value;
         }
     }
     for (u32 shot : shots)
@@ -224,6 +258,16 @@ int main(int argc, char** argv)
 
     if (drawOff && !VIIsHeadless())
         std::fprintf(stderr, "Warning: draw=false needs headless=true; the window is drawn\n");
+
+    // The script's ports are set before start-up, which sees the controllers plugged in.
+    std::unique_ptr<PadScriptPlayer> player;
+    PadScriptPlayer::Status walk = PadScriptPlayer::RUNNING;
+    if (!padScript.empty()) {
+        player = LoadPadScript(padScript, !drawOff);
+        if (player == nullptr)
+            return 2;
+        walk = player->Step();
+    }
 
     DVDSetRoot(discRoot.c_str());
     if (!cardRoot.empty())
@@ -236,6 +280,12 @@ int main(int argc, char** argv)
         g_pEventManager->AddEventHandler(CountPlay, nullptr, 0xFFFFFFFFu);
     long pass = 0;
     for (; !OSQuitRequested() && (frames <= 0 || pass < frames); ++pass) {
+        if (player != nullptr && pass > 0)
+            walk = player->Step();
+        if (walk == PadScriptPlayer::FAILED)
+            OSRequestQuitWithStatus(1);
+        if (walk != PadScriptPlayer::RUNNING)
+            break;
         MainPass();
         CountHeard();
         if (pass == 0)
@@ -265,5 +315,6 @@ int main(int argc, char** argv)
     // The match and the shell are torn down before the host goes.
     ShutdownForTests();
     gxHostShutdown();
+    player.reset();
     return status;
 }

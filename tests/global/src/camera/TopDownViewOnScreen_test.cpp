@@ -1,21 +1,32 @@
 // The top-down camera over the default stadium, drawn headless through the graphics processor's executor from
 // the default disc: the centre line and the walls along the sidelines at the pixels the camera's view puts them.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cField.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/main/BeginFrameTask.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr u32 kWidth = kShownWidth;
-constexpr u32 kHeight = kShownHeight;
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
 
 bool Green(u32 argb)
 {
@@ -28,6 +39,10 @@ bool Pale(u32 argb)
     return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 200;
 }
 
+int Luma(u32 argb)
+{
+    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
 
 class TopDownViewOnScreen : public DefaultDiscGameTest {
 protected:
@@ -51,8 +66,12 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
     for (int i = 0; i < 10; ++i)
         MainPass();
     ASSERT_EQ(eCameraType_TopDown, cCameraManager::GetActiveCamera()->GetType());
-    const std::vector<u32> picture = ShownPicture("top_down_view");
-    ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
+    u32 w = 0, h = 0;
+    const std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+    ASSERT_EQ(kWidth, w);
+    ASSERT_EQ(kHeight, h);
+    if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+        gxHostWritePng((std::string(dir) + "/top_down_view.png").c_str(), picture, w, h);
     const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
     // Where a point of the world lands: the frame's view, then its perspective (the field of view across the

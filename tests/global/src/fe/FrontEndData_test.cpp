@@ -1,9 +1,12 @@
-// The default disc holds what the front end's code names: a package for every scene, and a sound for every
-// front-end sound marker.
+// The default disc holds what the front end's code names: a package for every scene, the in-match textures, and
+// a sound for every front-end sound marker.
+#include "engine/global/src/core/zkString.h"
 #include "global/src/fe/SceneFactory.h"
+#include "tools/gl/GlLister.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -58,4 +61,20 @@ TEST(FrontEndData, EverySoundMarkerIsInTheSoundTable)
         }
     }
     EXPECT_GT(used, 0);
+}
+
+TEST(FrontEndData, TheInMatchTexturesAreInTheirBundle)
+{
+    const std::string bytes = Read(kSource / "data/art/fe/fe.glt");
+    const std::string listing = ListTextureBundle(reinterpret_cast<const u8*>(bytes.data()), bytes.size());
+    EXPECT_EQ(0u, listing.rfind("textures 9\n", 0)) << listing;
+    EXPECT_EQ(std::string::npos, listing.find("Error")) << listing;
+    for (const char* name : {"fe/controller_1_indicator", "fe/controller_2_indicator", "fe/controller_3_indicator",
+                             "fe/controller_4_indicator", "fe/controller_1_indicator_E", "fe/controller_2_indicator_E",
+                             "fe/controller_3_indicator_E", "fe/controller_4_indicator_E",
+                             "fe/shoot_to_score_track_black"}) {
+        char hash[32];
+        std::snprintf(hash, sizeof hash, "hash 0x%08X ", zkStringLowerHash(name));
+        EXPECT_NE(std::string::npos, listing.find(hash)) << name << "\n" << listing;
+    }
 }

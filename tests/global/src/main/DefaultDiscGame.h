@@ -1,10 +1,13 @@
-// The game run headless on the default disc, for tests that start it themselves (their overrides, then MainStart):
-// a fixture that gives each test a fresh start and puts the disc back after it, and a scripted shot into a goal.
-// The picture on the screen comes with it (ShownPicture.h).
+// Tests that run the whole game in this process, headless, on the default disc: each starts with the shell's
+// statics, the configuration and the audio start-up flags as a fresh program has them and the disc root on the
+// default disc, and ends with the game and the graphics host shut down and the disc root given back. ShownPicture
+// reads the picture on the screen (640 x 448), kept as a PNG file in ZK_TEST_PNG_DIR when that is set. A scripted
+// shot into a goal comes with it.
 #pragma once
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cPlayer.h"
@@ -16,12 +19,15 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
-#include "tests/engine/global/src/gl/ShownPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-// The statics a run leaves behind cleared; headless; no configuration yet.
+// The shell's statics, the configuration and the audio start-up flags as a fresh program has them, headless (for
+// runs on another disc too).
 inline void ResetHeadlessGame()
 {
     VISetHeadless(true);
@@ -46,6 +52,16 @@ protected:
         gxHostShutdown();
         DVDSetRoot("data");
         zkInitFileSystem();
+    }
+    static std::vector<u32> ShownPicture(const char* keepAs)
+    {
+        u32 w = 0, h = 0;
+        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+        EXPECT_EQ(640u, w);
+        EXPECT_EQ(448u, h);
+        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+            gxHostWritePng((std::string(dir) + "/" + keepAs).c_str(), picture, w, h);
+        return picture;
     }
 };
 

@@ -1,19 +1,27 @@
 // The match's first frames drawn headless through the graphics processor's executor from the default disc: the
 // gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off.
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/audio/AudioLoader.h"
+#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
+#include "platform/dvd/DVD.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr u32 kWidth = kShownWidth;
-constexpr u32 kHeight = kShownHeight;
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
 
 // The pitch is drawn in two greens; everything else (the walls, the stands, the sky) is not green.
 bool Green(u32 argb)
@@ -22,6 +30,10 @@ bool Green(u32 argb)
     return g > r + 40 && g > b + 40;
 }
 
+int Luma(u32 argb)
+{
+    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+}
 
 class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
@@ -30,7 +42,7 @@ protected:
     {
         for (int i = 0; i < passes; ++i)
             MainPass();
-        return ShownPicture("gameplay_view");
+        return ShownPicture("gameplay_view.png");
     }
 };
 

@@ -21,6 +21,14 @@
 
 namespace {
 
+constexpr u32 kWidth = 640;
+constexpr u32 kHeight = 448;
+
+int Luma(u32 argb)
+{
+    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
 // The pitch's two saturated greens (the characters' pale colours are not).
 bool Pitch(u32 argb)
 {
@@ -39,7 +47,7 @@ protected:
     }
     static u32 At(const std::vector<u32>& picture, int x, int y)
     {
-        return picture[static_cast<size_t>(y) * kShownWidth + static_cast<size_t>(x)];
+        return picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
     }
 };
 
@@ -55,19 +63,19 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     ASSERT_TRUE(RunUntil([] { return Presentation::Instance()->mDisplayLetterBox >= 1.0f; }, 60));
     MainPass(); // the frame drawn with the bars out in full is shown one pass later
     ASSERT_EQ(static_cast<u32>(GAMESTATE_CUTSCENE), State());
-    const std::vector<u32> boxed = ShownPicture("presentation_letterbox");
-    ASSERT_EQ(static_cast<size_t>(kShownWidth) * kShownHeight, boxed.size());
+    const std::vector<u32> boxed = ShownPicture("presentation_letterbox.png");
+    ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, boxed.size());
 
     // The bars: 38 of the 480 screen units at the top and at the bottom, black from edge to edge; the scene
     // between them.
-    const int bar = static_cast<int>(38.0f * kShownHeight / 480.0f);
+    const int bar = static_cast<int>(38.0f * kHeight / 480.0f);
     for (int x : {0, 160, 320, 480, 639}) {
-        for (int y : {0, bar / 2, bar - 2, static_cast<int>(kShownHeight) - bar + 2, static_cast<int>(kShownHeight) - 1})
+        for (int y : {0, bar / 2, bar - 2, static_cast<int>(kHeight) - bar + 2, static_cast<int>(kHeight) - 1})
             EXPECT_EQ(0, Luma(At(boxed, x, y))) << x << ", " << y;
     }
     int lit = 0;
-    for (int x = 0; x < static_cast<int>(kShownWidth); x += 16)
-        for (int y = bar + 4; y < static_cast<int>(kShownHeight) - bar - 4; y += 16)
+    for (int x = 0; x < static_cast<int>(kWidth); x += 16)
+        for (int y = bar + 4; y < static_cast<int>(kHeight) - bar - 4; y += 16)
             lit += Luma(At(boxed, x, y)) > 60 ? 1 : 0;
     EXPECT_GT(lit, 200) << "the scene shows between the bars";
 
@@ -89,7 +97,7 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(drawn->mCharacters[i].mVisible) << i;
         const auto [x, y] = pixel(drawn->mCharacters[i].mBip01Position);
-        if (x < 4.0f || x > kShownWidth - 5.0f || y < bar + 4.0f || y > kShownHeight - bar - 5.0f)
+        if (x < 4.0f || x > kWidth - 5.0f || y < bar + 4.0f || y > kHeight - bar - 5.0f)
             continue;
         ++onScreen;
         seen += Pitch(At(boxed, static_cast<int>(x), static_cast<int>(y))) ? 0 : 1;
@@ -97,7 +105,7 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
         const zkVector3 p = drawn->mCharacters[i].mBip01Position;
         const zkVector3 side = {{{p.x + 0.6f * view.m11, p.y + 0.6f * view.m21, 0.05f}}};
         const auto [sx, sy] = pixel(side);
-        if (sx >= 0.0f && sx < kShownWidth && sy >= bar + 4.0f && sy < kShownHeight - bar - 4.0f) {
+        if (sx >= 0.0f && sx < kWidth && sy >= bar + 4.0f && sy < kHeight - bar - 4.0f) {
             EXPECT_TRUE(Pitch(At(boxed, static_cast<int>(sx), static_cast<int>(sy)))) << "beside " << i;
         }
     }
@@ -108,17 +116,17 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     GameInfoManager::Instance()->mUserInfo.mVisualOptions.mIsWidescreen = true;
     MainPass();
     MainPass();
-    const std::vector<u32> wide = ShownPicture("presentation_widescreen");
+    const std::vector<u32> wide = ShownPicture("presentation_widescreen.png");
     int blackTop = 0;
-    for (int x = 0; x < static_cast<int>(kShownWidth); x += 16)
+    for (int x = 0; x < static_cast<int>(kWidth); x += 16)
         blackTop += Luma(At(wide, x, bar / 2)) == 0 ? 1 : 0;
-    EXPECT_LT(blackTop, static_cast<int>(kShownWidth / 16)) << "the top rows show the scene";
+    EXPECT_LT(blackTop, static_cast<int>(kWidth / 16)) << "the top rows show the scene";
     GameInfoManager::Instance()->mUserInfo.mVisualOptions.mIsWidescreen = false;
 
     // The closing wipe ("fade_black") covers the screen in black at its cut.
     ASSERT_TRUE(RunUntil([] { return Wiper::Instance()->CutHasOccured(); }, 400));
     MainPass();
-    const std::vector<u32> cut = ShownPicture("presentation_wipe_cut");
+    const std::vector<u32> cut = ShownPicture("presentation_wipe_cut.png");
     const auto mean = [](const std::vector<u32>& picture) {
         double sum = 0.0;
         for (u32 argb : picture)

@@ -18,7 +18,6 @@
 #include "global/src/world/WorldManager.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
-#include "tests/engine/global/src/gl/ShownPicture.h"
 #include "tools/gl/GlgWriter.h"
 #include "tools/gl/GltWriter.h"
 
@@ -161,7 +160,14 @@ protected:
         glEndFrame();
         glSendFrame();
         glFinish();
-        return ShownPicture(name);
+        u32 w = 0;
+        u32 h = 0;
+        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+        EXPECT_EQ(640u, w);
+        EXPECT_EQ(448u, h);
+        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
+            gxHostWritePng((std::string(dir) + "/" + name + ".png").c_str(), picture, w, h);
+        return picture;
     }
     // The colour shown at a ground point: x to the right and y up from the screen's centre.
     static u32 At(const std::vector<u32>& picture, f32 x, f32 y)

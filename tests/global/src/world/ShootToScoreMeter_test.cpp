@@ -120,6 +120,12 @@ TEST_F(ShootToScoreMeterTest, RumbleGrowsTheAmplitudeAndAddsTimeOnlyWhenNearlyOu
     M().m_bMeterVisible = false;
     M().RumbleMeter(1);
     EXPECT_FLOAT_EQ(0.05f, M().mfRumbleAmount) << "only TurnOnMeter resets it";
+    // Time is added only below a thousandth of a second left.
+    for (const float left : {0.0005f, 0.002f}) {
+        M().mfRumbleTime = left;
+        M().RumbleMeter(4);
+        EXPECT_FLOAT_EQ(left < 0.001f ? left + 0.1f : left, M().mfRumbleTime) << left;
+    }
     M().TurnOnMeter(ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE1, 0.05f);
     EXPECT_EQ(0.0f, M().mfRumbleAmount);
 }
