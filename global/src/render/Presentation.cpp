@@ -204,6 +204,8 @@ void Presentation::Update(f32 dt)
         const u32 state = TaskState();
         if (Is(mCurrentFunction, "GameBegin") && state != GAMESTATE_CUTSCENE)
             glDiscardFrame(1); // nothing of the bare field before the opening scene
+        if (mWaitingForCharacterDirectionSince > 0.0f)
+            mCharacterDirectionWaited += dt;
         Run();
         ReplayChoreo* choreo = ReplayChoreo::Instance();
         choreo->Update(dt);
@@ -438,6 +440,7 @@ void Presentation::DoFunctionCall(u32 func)
         if (Skipping())
             break;
         mWaitingForCharacterDirectionSince = SimulationTime();
+        mCharacterDirectionWaited = 0.0f;
         NisPlayer::Instance()->PlayCharacterDirection();
         break;
     case 8: // PlayHighlights
@@ -550,7 +553,8 @@ void Presentation::DoFunctionCall(u32 func)
         break;
     case 26: // WaitForCharacterDirection
         if (!Skipping() && mWaitingForCharacterDirectionSince > 0.0f &&
-            SimulationTime() - mWaitingForCharacterDirectionSince < kCharacterDirectionWait)
+            SimulationTime() - mWaitingForCharacterDirectionSince < kCharacterDirectionWait &&
+            mCharacterDirectionWaited < kCharacterDirectionWait)
             StopWithUndo();
         break;
     case 27: { // WaitForNisTimeLeft seconds

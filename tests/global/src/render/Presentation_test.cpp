@@ -763,3 +763,19 @@ TEST_F(PresentationTest, ItsCutSceneEventNamesItsTextsAsTheTriggerScriptsStrings
     EXPECT_EQ(NisPlayer::kNoText, seen.rawParam);
     EXPECT_EQ("", seen.param);
 }
+
+TEST_F(PresentationTest, TheWaitForTheCharactersDirectionEndsWhenTheMatchClockStandsStill)
+{
+    // In the cut-scene state the simulation's clock does not run and no fielder changes its desire: the wait ends
+    // after 2 s of the director's frames.
+    SetState(GAMESTATE_CUTSCENE);
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    mpP->Call("GoalJumbotron", "");
+    for (int i = 0; i < 95; ++i)
+        Update(0.02f);
+    EXPECT_EQ("GoalJumbotron", Current()) << "1.9 s: still waiting";
+    for (int i = 0; i < 10; ++i)
+        Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+    EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
+}
