@@ -31,3 +31,23 @@ begin electric_fence_character
     play fence_spark at emitter layer 1
     play fence_glow at emitter light
 end
+
+# The villain's breath of fire while he idles, throws and roars, and the dust thrown up where he lands.
+begin vorgath_fire
+    play fire_breath at emitter layer 1
+    play glow at emitter light
+end
+
+begin vorgath_land
+    play dust at emitter ground offset 0.05
+    play debris at emitter
+end
+
+# The chained biter's landing, and the dust it drags along while it chases.
+begin snapjaw_land
+    play dust at emitter ground offset 0.05
+end
+
+begin snapjaw_trail
+    play chain_dust at emitter ground offset 0.02
+end

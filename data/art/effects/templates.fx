@@ -150,3 +150,50 @@ begin fence_glow
     blue 0:255 49:200
     alpha 0:255 49:0
 end
+
+begin fire_breath
+    fountainmode true
+    fountainlife 2.0
+    number 40 10
+    particlelife 0.5 0.2
+    sizebegin 0.3 0.1
+    sizeend 1.2 0.3
+    rotation 60 30
+    mass -0.1 0
+    velocity 5 1.5
+    inheritvelocity 50 0
+    radius 0.1 0
+    angle 15 10
+    emitter spindle
+    blendmode additive
+    billboardmode billboard
+    texture spark
+    texturenumframes 4
+    particlefps 12 4
+    red 0:255 49:200
+    green 0:200 25:90 49:20
+    blue 0:80 20:10 49:0
+    alpha 0:255 30:160 49:0
+end
+
+begin chain_dust
+    fountainmode true
+    fountainforever true
+    number 12 4
+    particlelife 0.6 0.2
+    sizebegin 0.15 0.05
+    sizeend 0.5 0.1
+    rotation 40 30
+    mass -0.02 0
+    velocity 0.3 0.1
+    inheritvelocity 20 10
+    radius 0.1 0
+    emitter sphere
+    blendmode normal
+    billboardmode billboard
+    texture dust
+    red 0:150 49:130
+    green 0:135 49:120
+    blue 0:105 49:95
+    alpha 0:150 49:0
+end

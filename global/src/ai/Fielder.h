@@ -515,19 +515,6 @@ public:
     u32 mThoughtHashInitWindupPass = 0;
     u32 mThoughtHashInitCutAndBreak = 0;
 
-    // ---- Pending state (until their owners land) ----
-    // The arguments of the last call of each pending operation.
-    struct Args {
-        cPlayer* pPassReceiver = nullptr;
-        bool bPassVolley = false;
-        bool bPassKickOff = false;
-        cFielder* pPenaltyVictim = nullptr;
-        ePenaltyType ePenalty = PEN_TYPE_HIT_WITH_BALL;
-        zkVector3 v3ContactVelocity = {};
-        eAwardPowerupType eAward = AWARD_POWERUP_POWER_SHOT;
-        float fAwardAmount = 0.0f;
-    } mArgs;
-
 private:
     // The play, the shot meter, the avoidance controller and the thought names.
     void Construct(s32 side);

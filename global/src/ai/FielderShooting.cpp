@@ -11,6 +11,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cBall.h"
@@ -280,7 +281,9 @@ void cFielder::CalcShootToScoreShot(zkVector3& velocity, zkVector3& target)
     speed = ShotSpeedOrTapIn(speed);
     Goalie* keeper = OpposingKeeper(this);
     eShootToScoreResult v = meS2SResult;
-    if (v == S2S_SAVED_YELLOW && 0.95f * GetAIRandomState().mShotSTS.genrand() < m_pShotMeter->m_fSTSValue)
+    // How much of a save a yellow result still is: a full one for the other results.
+    const float saveShare = v == S2S_SAVED_YELLOW ? m_pShotMeter->m_fSTSValue : 1.0f;
+    if (v == S2S_SAVED_YELLOW && 0.95f * GetAIRandomState().mShotSTS.genrand() < saveShare)
         v = S2S_SAVED;
     const zkVector3 b = g_pBall->m_v3Position;
     const float t0 = PlaneDistance(b, target) * (v == S2S_SAVED ? 1.2f : 1.0f) / (1.25f * speed);
@@ -308,6 +311,18 @@ void cFielder::CalcShootToScoreShot(zkVector3& velocity, zkVector3& target)
     };
     switch (v) {
     case S2S_SAVED: {
+        // From farther out the keeper may swat the ball back at the shooter instead.
+        if (gd > 7.0f && 100.0f * GetAIRandomState().mShotSwat.genrand() < 66.0f * saveShare) {
+            const int side = std::fabs(b.x) > 4.0f ? (b.x * b.y < 0.0f ? 0 : 1) : -1;
+            keeper->ChooseSwatAnim(side);
+            if (const LooseBallInfo* swat = keeper->mpLooseBallInfo) {
+                GetWorldPoint(target, swat->mv3PickupPos, keeper->m_v3Position, keeper->m_aActualFacingDirection);
+                target.z += InterpolateRangeClamped(0.0f, 0.8f, 6.0f, 20.0f, gd);
+                time = std::max(tp, swat->ContactSeconds());
+                g_pBall->mbCanDamage = true;
+                break;
+            }
+        }
         const float ts = tp + 0.1f;
         const u32 types = Random(1.0f) < 0.75f ? 0xFFFFu : 0xFFFCu;
         keeper->CalcBestSave(ts, b, q, types, true);
@@ -338,9 +353,24 @@ void cFielder::CalcShootToScoreShot(zkVector3& velocity, zkVector3& target)
         keeper->mbShouldMiss = true;
         keeper->CalcSaveParameters(std::max(0.2f, tp + 0.05f), 0xFFFC, false, true);
         return;
-    case S2S_SUPER_SHOT:
-        // The keeper's miss and spin reactions come with the goalkeeper: the ball goes where it was aimed.
+    case S2S_SUPER_SHOT: {
+        // A keeper out wide is beaten as if the shot came from its own goal line.
+        zkVector3 from = m_v3Position;
+        const cNet* own = keeper->m_pTeam != nullptr ? keeper->m_pTeam->m_pNet : nullptr;
+        if (own != nullptr && std::fabs(keeper->m_v3Position.y) > 0.5f * cNet::m_fNetWidth - 0.5f)
+            from.x = own->m_v3NetLocation.x;
+        const bool catchOnly = keeper->FindSTSMissData(from);
+        zkVector3 m = {};
+        if (keeper->mpSaveData != nullptr)
+            savePoint(m);
+        if (keeper->mpSaveData != nullptr && (catchOnly || (tp >= 0.1f && DistanceSquared3D(q, m) <= 9.0f))) {
+            target = m;
+            time = std::max(tp, 0.1f);
+        } else {
+            keeper->FindSTSSpinData(keeper->mv3LocalContactPosition.y > 0.0f);
+        }
         break;
+    }
     }
     g_pBall->ShootAtFast(velocity, target, time);
 }
@@ -621,7 +651,6 @@ void cFielder::ShootBallDueToContact(const zkVector3& incoming)
             v = {{{k * s.x, k * s.y, 0.5f}}};
         }
     }
-    mArgs.v3ContactVelocity = incoming;
     if (m_pBall != nullptr)
         ReleaseBall();
     g_pBall->ShootRelease(v, SPINTYPE_NONE);

@@ -17,6 +17,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/PowerupAward.h"
+#include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
@@ -32,6 +33,7 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
+#include "global/src/world/StadiumCharacters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +101,7 @@ cGame::cGame()
     std::fill_n(m_pRandomPlayersArray, kNumCharacters, nullptr);
     Config& config = Config::Global();
     mIsPure = config.Get<bool>("pure_game", false);
+    mfTestBiterTime = config.Get<float>("test_snapjaw_time", 0.0f);
     if (config.Get<bool>("save_stats", false) && StatsTracker::Exists())
         StatsTracker::Instance()->WriteCurrentlyPlaying();
 }
@@ -245,6 +248,9 @@ void cGame::Update(float dt)
         }
     }
 
+    if (mfTestBiterTime > 0.0f && !mbTestBiterThrown && m_eGameState == GS_GAMEPLAY && GetGameTime() >= mfTestBiterTime)
+        ThrowTestBiter();
+
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
         SidelineExplodableManager::DestroyAllActiveFragments(false);
@@ -291,6 +297,28 @@ void cGame::AddToDigest(RunningChecksum& digest) const
             feed(g->mFatigue.mfEnergyLevel);
         }
     AddPowerupsToDigest(digest);
+    // The two hazards' states and places, and the field's tilt.
+    if (const Vorgath* villain = StadiumVillain()) {
+        digest.ChecksumInt(static_cast<u32>(villain->mState));
+        for (float f : {villain->mv3Position.x, villain->mv3Position.y, villain->mv3Position.z})
+            feed(f);
+    }
+    if (const Snapjaw* biter = StadiumBiter()) {
+        digest.ChecksumInt(static_cast<u32>(biter->meSnapjawState));
+        for (float f : {biter->mv3Position.x, biter->mv3Position.y, biter->mv3Position.z})
+            feed(f);
+    }
+    feed(Vorgath::GetTilt());
+}
+
+void cGame::ThrowTestBiter()
+{
+    mbTestBiterThrown = true;
+    Snapjaw* biter = StadiumBiter();
+    cFielder* thrower = g_pTeams[0] != nullptr ? g_pTeams[0]->GetFielder(0) : nullptr;
+    if (biter == nullptr || thrower == nullptr || !biter->IsHidden())
+        return;
+    biter->Fall(thrower, FindPowerupTarget(thrower, nullptr));
 }
 
 float cGame::GetGameTime() const

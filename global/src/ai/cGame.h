@@ -100,6 +100,8 @@ public:
     bool mIsPure = false;                  // "pure_game": no power-ups, no stadium villain
     Timer mVorgathTimer;                   // to the villain's next attack; 0 when disarmed
     float mfCheatTilt = 0.0f;              // the tilt cheat's current field tilt
+    float mfTestBiterTime = 0.0f;          // "test_snapjaw_time": clock time of the test throw of the biter, 0 none
+    bool mbTestBiterThrown = false;        // that throw has been made this match
 
     // One waiting thinker.
     struct ThoughtNode {
@@ -132,6 +134,8 @@ private:
     static Snapjaw* StadiumBiter();
     // Whether either team holds a chained biter in a slot.
     static bool TeamHoldsBiter();
+    // The test throw: the home captain calls the chained biter onto its power-up target, as the power-up does.
+    void ThrowTestBiter();
 };
 
 // The match, from entering play to leaving it; null otherwise.

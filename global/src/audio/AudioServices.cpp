@@ -39,7 +39,7 @@ Audio::cCharacterSFX* GetVillainSFX()
 
 u32 PlayVillainSFX(u32 sound, PosUpdateMethod, f32)
 {
-    zkCallTrace::Record("Vorgath::PlaySFX", static_cast<f32>(sound));
+    zkCallTrace::Record("AudioServices::PlayVillainSFX", static_cast<f32>(sound));
     return PlatAudio::GetSndIDError();
 }
 

@@ -1,6 +1,7 @@
 // The scene table: one row per scene number, in number order.
 #include "global/src/fe/SceneFactory.h"
 
+#include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
@@ -68,6 +69,16 @@ BaseSceneHandler* MakeSummaryPause()
 BaseSceneHandler* MakeTicker()
 {
     return new QVNMessengerScene();
+}
+
+BaseSceneHandler* MakeMovie()
+{
+    return new MoviePlayerScene();
+}
+
+BaseSceneHandler* MakeLessonMovie()
+{
+    return new LessonMoviePlayerScene();
 }
 
 const SceneEntry kSceneEntryTable[] = {
@@ -141,7 +152,7 @@ const SceneEntry kSceneEntryTable[] = {
      Make<SCENE_MILESTONE_TROPHY>, "SCENE_MILESTONE_TROPHY"},
     {SCENE_CUP_BRAG, "art/fe/bragging_rights.fen", Make<SCENE_CUP_BRAG>, "SCENE_CUP_BRAG"},
     {SCENE_TOURNEY_BRAG, "art/fe/player_awards_v3.fen", Make<SCENE_TOURNEY_BRAG>, "SCENE_TOURNEY_BRAG"},
-    {SCENE_MOVIE_PLAYER, "art/fe/movieplayer.fen", Make<SCENE_MOVIE_PLAYER>, "SCENE_MOVIE_PLAYER"},
+    {SCENE_MOVIE_PLAYER, "art/fe/movieplayer.fen", MakeMovie, "SCENE_MOVIE_PLAYER"},
     {SCENE_QUICK_GAMEPLAY_OPTIONS, "art/fe/main_options_v2.fen",
      Make<SCENE_QUICK_GAMEPLAY_OPTIONS>, "SCENE_QUICK_GAMEPLAY_OPTIONS"},
     {SCENE_LOADING_TRANSITION, "art/fe/vs_transition.fen",
@@ -156,8 +167,7 @@ const SceneEntry kSceneEntryTable[] = {
     {IGSCENE_LESSON, "art/fe/lesson.fen", Make<IGSCENE_LESSON>, "IGSCENE_LESSON"},
     {IGSCENE_LESSON_SELECT, "art/fe/vantors_101_lessons_v3.fen",
      Make<IGSCENE_LESSON_SELECT>, "IGSCENE_LESSON_SELECT"},
-    {IGSCENE_LESSON_MOVIE_PLAYER, "art/fe/lessonmovieplayer.fen",
-     Make<IGSCENE_LESSON_MOVIE_PLAYER>, "IGSCENE_LESSON_MOVIE_PLAYER"},
+    {IGSCENE_LESSON_MOVIE_PLAYER, "art/fe/lessonmovieplayer.fen", MakeLessonMovie, "IGSCENE_LESSON_MOVIE_PLAYER"},
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
     {OVERLAY_HUD, "art/fe/hud.fen", MakeHud, "OVERLAY_HUD"},
     {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeText, "OVERLAY_TEXT"},

@@ -140,9 +140,11 @@ void FixedUpdateTask::RunOneStep()
         g_pGame->Update(step);
         suMostPlayTreesInAStep = std::max(suMostPlayTreesInAStep, PlayTreesRun() - treesBefore);
     }
+    const Clock::time_point hazardsStart = Clock::now();
     if (BasicStadium* stadium = BasicStadium::GetCurrentStadium(); stadium != nullptr && stadium->mpNPCManager)
         stadium->mpNPCManager->UpdateAINPCs(step);
     const Clock::time_point prePhysicsStart = Clock::now();
+    sStepCosts.mfHazards += seconds(hazardsStart, prePhysicsStart);
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
             character->PrePhysicsUpdate(step);

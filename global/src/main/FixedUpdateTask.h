@@ -46,10 +46,12 @@ public:
     // monotonic clock, whatever the time base): the match's logic (the game with its teams, characters and ball,
     // the stadium's characters), the characters' pre- and post-physics updates (their animation and bodies), and
     // the physics step with the ball's and the nets' updates after it. mfAI is the part of mfMatch spent in the
-    // teams' and the characters' updates (the fielders', the keepers' and the team AI).
+    // teams' and the characters' updates (the fielders', the keepers' and the team AI); mfHazards the part spent in
+    // the two field hazards' steps.
     struct StepCosts {
         double mfMatch = 0.0;
         double mfAI = 0.0;
+        double mfHazards = 0.0;
         double mfCharacters = 0.0;
         double mfPhysics = 0.0;
     };

@@ -1,8 +1,12 @@
 // A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random
-// pad on port 0 without start), in this process from start-up to the end of regulation: its wall time (and the
-// part of it before play starts), how many times faster than real time it runs (the goal: 300, a match in under
-// 0.8 s), and the shares of the match's logic, the characters' updates, physics, the audio task (the sound kit's
-// steps, the crowd, the script events and the tracks) and the rest of the frame loop.
+// pad on port 0 without start), from start-up to the end of regulation: its wall time (and the part of it before
+// play starts), how many times faster than real time it runs (the goal: 300, a match in under 0.8 s), and the
+// shares of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio
+// task (the sound kit's steps, the crowd, the script events and the tracks) and the rest of the frame loop. The
+// same match again with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home
+// captain's chained biter thrown at 60 s. Each match runs in a child process of its own, started as a fresh
+// program starts: a second whole match in one process finds the first one's audio streams still queued for
+// deletion over a file system started again.
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -21,13 +25,93 @@
 #include <string>
 #include <system_error>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr float kMatchSeconds = 240.0f;
 // Regulation at 60 frames a second with room to spare; a match that has not ended by then is a failure.
 constexpr long kFrameLimit = 20000;
 
-void BM_WholeMatch(benchmark::State& state)
+// What one match measured.
+struct MatchFigures {
+    double mfWall = 0.0;    // start-up, loading and the match
+    double mfStartup = 0.0; // until play starts
+    FixedUpdateTask::StepCosts mCosts;
+    double mfAudio = 0.0;
+    long mnFrames = 0;
+    bool mbEnded = false;
+};
+
+MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
+{
+    MatchFigures m;
+    VISetHeadless(true);
+    DVDSetRoot(ZK_DISC_PATH);
+    CARDSetSlotDir(0, cardDir);
+    StartupOverrides overrides = {{"skipfe", "true"}, {"draw", "false"}, {"no_presentation", "true"},
+                                  {"seed", "1"}, {"DisableComListener", "true"},
+                                  {"Game Duration", std::to_string(kMatchSeconds)},
+                                  {"enable_pad_monkey", "true"}, {"0_pad_monkey_0/button_start", "0"},
+                                  {"0_pad_monkey_1/connected", "0"}, {"0_pad_monkey_2/connected", "0"},
+                                  {"0_pad_monkey_3/connected", "0"}};
+    if (hazardsForced)
+        overrides.insert(overrides.end(), {{"vorgath_repeat", "true"}, {"test_snapjaw_time", "60"}});
+    SetStartupOverrides(overrides);
+    FixedUpdateTask::sStepCosts = {};
+    AudioUpdateTask::sfSeconds = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    auto playStart = start;
+    MainStart();
+    bool playing = false;
+    for (m.mnFrames = 0; m.mnFrames < kFrameLimit && !m.mbEnded; ++m.mnFrames) {
+        MainPass();
+        const cGame::eGameState gameState = g_pGame != nullptr ? g_pGame->m_eGameState : cGame::GS_NONE;
+        if (!playing && gameState == cGame::GS_GAMEPLAY) {
+            playing = true;
+            playStart = std::chrono::steady_clock::now();
+        }
+        m.mbEnded = gameState == cGame::GS_END_GAME || gameState == cGame::GS_OVERTIME;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    m.mfWall = std::chrono::duration<double>(end - start).count();
+    m.mfStartup = std::chrono::duration<double>(playStart - start).count();
+    m.mCosts = FixedUpdateTask::sStepCosts;
+    m.mfAudio = AudioUpdateTask::sfSeconds;
+    ShutdownForTests();
+    gxHostShutdown();
+    Config::Global().Clear();
+    return m;
+}
+
+// The match played in a child process; false when the child failed to report.
+bool PlayMatchApart(bool hazardsForced, const char* cardDir, MatchFigures* out)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const MatchFigures m = PlayMatch(hazardsForced, cardDir);
+        const bool sent = write(fds[1], &m, sizeof(m)) == static_cast<ssize_t>(sizeof(m));
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool read = ::read(fds[0], out, sizeof(*out)) == static_cast<ssize_t>(sizeof(*out));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunWholeMatch(benchmark::State& state, bool hazardsForced)
 {
     // The memory card goes to a folder of its own, never the user's.
     char cardDir[] = "/tmp/zk_match_bench_XXXXXX";
@@ -35,64 +119,47 @@ void BM_WholeMatch(benchmark::State& state)
         state.SkipWithError("no folder for the memory card");
         return;
     }
-    double wall = 0.0;    // start-up, loading and the match
-    double startup = 0.0; // until play starts
-    FixedUpdateTask::StepCosts costs;
-    double audio = 0.0;
-    long frames = 0;
+    MatchFigures m;
     for (auto _ : state) {
-        VISetHeadless(true);
-        DVDSetRoot(ZK_DISC_PATH);
-        CARDSetSlotDir(0, cardDir);
-        SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"no_presentation", "true"}, {"seed", "1"},
-                             {"DisableComListener", "true"}, {"Game Duration", std::to_string(kMatchSeconds)},
-                             {"enable_pad_monkey", "true"}, {"0_pad_monkey_0/button_start", "0"},
-                             {"0_pad_monkey_1/connected", "0"}, {"0_pad_monkey_2/connected", "0"},
-                             {"0_pad_monkey_3/connected", "0"}});
-        FixedUpdateTask::sStepCosts = {};
-        AudioUpdateTask::sfSeconds = 0.0;
-        const auto start = std::chrono::steady_clock::now();
-        auto playStart = start;
-        MainStart();
-        bool playing = false;
-        bool ended = false;
-        for (frames = 0; frames < kFrameLimit && !ended; ++frames) {
-            MainPass();
-            const cGame::eGameState gameState = g_pGame != nullptr ? g_pGame->m_eGameState : cGame::GS_NONE;
-            if (!playing && gameState == cGame::GS_GAMEPLAY) {
-                playing = true;
-                playStart = std::chrono::steady_clock::now();
-            }
-            ended = gameState == cGame::GS_END_GAME || gameState == cGame::GS_OVERTIME;
+        if (!PlayMatchApart(hazardsForced, cardDir, &m)) {
+            state.SkipWithError("the match's process failed");
+            break;
         }
-        const auto end = std::chrono::steady_clock::now();
-        wall = std::chrono::duration<double>(end - start).count();
-        startup = std::chrono::duration<double>(playStart - start).count();
-        costs = FixedUpdateTask::sStepCosts;
-        audio = AudioUpdateTask::sfSeconds;
-        ShutdownForTests();
-        gxHostShutdown();
-        Config::Global().Clear();
-        if (!ended) {
+        if (!m.mbEnded) {
             state.SkipWithError("the match did not reach the end of regulation");
             break;
         }
-        state.SetIterationTime(wall);
+        state.SetIterationTime(m.mfWall);
     }
     std::error_code ignored;
     std::filesystem::remove_all(cardDir, ignored);
-    const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics - audio;
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["startup_ms"] = 1000.0 * startup;
+    const double wall = m.mfWall;
+    const FixedUpdateTask::StepCosts& costs = m.mCosts;
+    const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics - m.mfAudio;
+    const auto share = [wall](double seconds) { return wall > 0.0 ? 100.0 * seconds / wall : 0.0; };
+    state.counters["frames"] = static_cast<double>(m.mnFrames);
+    state.counters["startup_ms"] = 1000.0 * m.mfStartup;
     state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
-    state.counters["match_logic_pct"] = wall > 0.0 ? 100.0 * costs.mfMatch / wall : 0.0;
-    state.counters["ai_pct"] = wall > 0.0 ? 100.0 * costs.mfAI / wall : 0.0; // within match logic
-    state.counters["characters_pct"] = wall > 0.0 ? 100.0 * costs.mfCharacters / wall : 0.0;
-    state.counters["physics_pct"] = wall > 0.0 ? 100.0 * costs.mfPhysics / wall : 0.0;
-    state.counters["audio_pct"] = wall > 0.0 ? 100.0 * audio / wall : 0.0;
-    state.counters["rest_pct"] = wall > 0.0 ? 100.0 * rest / wall : 0.0;
+    state.counters["match_logic_pct"] = share(costs.mfMatch);
+    state.counters["ai_pct"] = share(costs.mfAI);           // within match logic
+    state.counters["hazards_pct"] = share(costs.mfHazards); // within match logic
+    state.counters["characters_pct"] = share(costs.mfCharacters);
+    state.counters["physics_pct"] = share(costs.mfPhysics);
+    state.counters["audio_pct"] = share(m.mfAudio);
+    state.counters["rest_pct"] = share(rest);
+}
+
+void BM_WholeMatch(benchmark::State& state)
+{
+    RunWholeMatch(state, false);
+}
+
+void BM_WholeMatchWithHazardsForced(benchmark::State& state)
+{
+    RunWholeMatch(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_WholeMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeMatchWithHazardsForced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

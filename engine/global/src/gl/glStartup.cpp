@@ -142,6 +142,11 @@ void glResourceRelease(u64 mark)
     glplatResourceRelease(mark);
 }
 
+bool glResourceMarkIsOpen(u64 mark)
+{
+    return glplatResourceMarkIsOpen(mark);
+}
+
 const gl_ScreenInfo& glGetScreenInfo()
 {
     return _ScreenInfo;

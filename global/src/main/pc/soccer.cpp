@@ -51,8 +51,8 @@ void Usage(FILE* out)
         "  draw=false        with headless=true: run every task but draw nothing\n"
         "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digests\n"
         "                    of the match's state and of the sound kit's calls over the run, the ground each\n"
-        "                    character covered, the passes, shots and attacks made and the most play trees\n"
-        "                    run in one step\n"
+        "                    character covered, the passes, shots and attacks made, the villain's attacks and\n"
+        "                    the chained biter's runs begun and ended, and the most play trees run in one step\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
         "  pad_script=FILE   play the controllers from the script FILE (a command a line: press, hold, idle,\n"
@@ -81,7 +81,8 @@ bool SameNoCase(const std::string& a, const char* b)
 
 // Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
 const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "nocameratweakcrash",
-    "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a"};
+    "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a",
+    "vorgath_repeat", "test_snapjaw_time"};
 
 bool IsListed(const std::string& key, const char* const* list, size_t count)
 {
@@ -122,8 +123,10 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
     }
 }
 
-// The passes, shots and attacks started over the run (game events 12, 17 and 19), counted as they are delivered.
+// The passes, shots and attacks started over the run (game events 12, 17 and 19), and the villain's attacks and
+// the chained biter's runs begun and ended (46, 47, 44, 45), counted as they are delivered.
 u32 g_uPlayCounts[3] = {};
+u32 g_uHazardCounts[4] = {};
 
 void CountPlay(Event* event, void*)
 {
@@ -131,6 +134,10 @@ void CountPlay(Event* event, void*)
     case GE_PASS: ++g_uPlayCounts[0]; break;
     case GE_SHOT: ++g_uPlayCounts[1]; break;
     case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
+    case GE_VORGATH_ATTACK_BEGINS: ++g_uHazardCounts[0]; break;
+    case GE_VORGATH_OFF_FIELD: ++g_uHazardCounts[1]; break;
+    case GE_CHAIN_RUN_STARTS: ++g_uHazardCounts[2]; break;
+    case GE_CHAIN_RUN_ENDS: ++g_uHazardCounts[3]; break;
     default: break;
     }
 }
@@ -310,6 +317,8 @@ int main(int argc, char** argv)
         std::printf("Frames with the crowd and the music heard: %u %u\n", g_uCrowdFrames, g_uMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
+        std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
+                    g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);
     }
     // The match and the shell are torn down before the host goes.

@@ -495,7 +495,7 @@ TEST_F(cFielderFrame, AHumanKickerKicksOffWithAPassADekeOrAShot)
     Human(kicker);
     const struct {
         ePadActions button;
-        eFielderActionState action; // the action it is in afterwards (the deke's stand-in ends at once: it runs on)
+        eFielderActionState action; // the action it is in afterwards
         bool kicked;
     } cases[] = {{PAD_PASS, ACTION_PASS, true},
                  {PAD_DEKE, ACTION_DEKE, true},

@@ -7,6 +7,8 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/Goalie.h"
+#include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cField.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -242,6 +244,48 @@ TEST_F(cFielderShot, AYellowShootToScoreFliesAsASaveByTheMetersValue)
         }
     }
     g_pTeams[1]->m_pPlayers[4] = &mMatch.mGoalies[1];
+}
+
+// A saved shoot-to-score struck from farther than 7 m from the keeper is swatted back about two times in three:
+// the swat on the side the ball's x and y give (both positive: the left one), its contact point raised by the
+// distance, the ball made damaging, no save kept. From nearer it is never swatted.
+TEST_F(cFielderShot, ASavedShootToScoreFromAfarIsSwattedBackTwoTimesInThree)
+{
+    Goalie& keeper = mMatch.mGoalies[1];
+    mR.meS2SResult = S2S_SAVED;
+    for (const bool far : {true, false}) {
+        SCOPED_TRACE(far);
+        const zkVector3 from = far ? mFrom : V3(keeper.m_v3Position.x - 6.0f, 2.0f, 0.0f);
+        int swats = 0;
+        for (int i = 0; i < 60; ++i) {
+            mR.SetPosition(from);
+            Place(V3(from.x + 0.3f, from.y, 0.18f), V3(0.0f, 0.0f, 0.0f));
+            const float gd = std::hypot(keeper.m_v3Position.x - g_pBall->m_v3Position.x,
+                                        keeper.m_v3Position.y - g_pBall->m_v3Position.y);
+            keeper.mpLooseBallInfo = nullptr;
+            zkVector3 velocity = {};
+            zkVector3 target = {};
+            mR.CalcShootToScoreShot(velocity, target);
+            if (!g_pBall->mbCanDamage)
+                continue;
+            ++swats;
+            const LooseBallInfo* swat = keeper.mpLooseBallInfo;
+            ASSERT_EQ(&LooseBallAnims::mSwatSTSInfo[1], swat);
+            EXPECT_EQ(nullptr, keeper.mpSaveData);
+            zkVector3 contact = {};
+            GetWorldPoint(contact, swat->mv3PickupPos, keeper.m_v3Position, keeper.m_aActualFacingDirection);
+            EXPECT_NEAR(contact.x, target.x, 1e-4f);
+            EXPECT_NEAR(contact.y, target.y, 1e-4f);
+            EXPECT_NEAR(contact.z + 0.8f * (gd - 6.0f) / 14.0f, target.z, 1e-4f);
+        }
+        if (far) {
+            EXPECT_GT(swats, 25);
+            EXPECT_LT(swats, 55);
+        } else {
+            EXPECT_EQ(0, swats);
+        }
+    }
+    keeper.mpLooseBallInfo = nullptr;
 }
 
 // A one-timer asked for while the ball comes to a standing receiver: a start already gone is caught up by playing

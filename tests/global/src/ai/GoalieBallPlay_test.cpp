@@ -5,7 +5,10 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIRandomState.h"
+#include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/GoalieSave.h"
 #include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/cField.h"
 #include "global/src/gevent/GameEvents.h"
@@ -580,5 +583,70 @@ TEST_F(GoalieBallPlayTest, TheKeeperChargesAShootToScoreShooterInReachWhileTheCh
     EXPECT_GE(charges, 3) << "chance per step " << savedChance;
     EXPECT_LE(charges, 30);
     k.InitActionMove();
+    s.ReleaseBall();
+}
+
+// A super shot is flown into the keeper's goal reaction: from near the goal line out wide (or, at a keeper standing
+// beside its post, as if from its own line) the first reaction at its save point; otherwise a drawn reaction, at
+// its save point when that lies within 3 m of where the ball crosses the keeper's plane, else the keeper spins and
+// the ball keeps its aim.
+TEST_F(GoalieBallPlayTest, ASuperShotIsFlownIntoTheKeepersGoalReaction)
+{
+    Goalie& k = Home();
+    cFielder& s = F(1, 0);
+    auto* ft = static_cast<FielderTweaks*>(s.m_pTweaks);
+    ft->fShotMinSpeed = 18.0f;
+    ft->fShotMaxSpeed = 27.0f;
+    s.meS2SResult = S2S_SUPER_SHOT;
+    const SaveData* first = GoalieSave::GetRandomSTSMissData(true);
+    ASSERT_NE(nullptr, first);
+    const float side = std::fabs(cField::GetSidelineY(0u));
+    const struct {
+        float x, y;   // the shooter
+        float keeperY;
+        bool firstReaction;
+        bool spin; // the ball meets the keeper's plane within 0.1 s
+        const char* what;
+    } cases[] = {
+        {-18.0f, 0.8f * side, 0.0f, true, false, "near the line out wide"},
+        {-9.6f, 2.0f, 0.5f * cNet::m_fNetWidth, true, false, "a keeper beside its post"},
+        {-9.6f, 2.0f, 0.0f, false, false, "the same shot at a keeper in the middle"},
+        {-9.6f, 0.0f, 0.0f, false, false, "straight out"},
+        {-18.3f, 0.0f, 0.0f, false, true, "from under the keeper's nose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 8; ++i) {
+            k.InitActionMove();
+            k.m_v3Position = V(-19.6f, c.keeperY);
+            k.m_aActualFacingDirection = 0;
+            MatchBuilder(mMatch).At(1, 0, c.x, c.y);
+            s.m_aActualFacingDirection = 0x8000;
+            Loose(c.x - 0.3f, c.y, 0.0f, 0.0f, 0.18f);
+            s.PickupBall(g_pBall);
+            zkVector3 velocity = {};
+            zkVector3 target = {};
+            s.CalcShootToScoreShot(velocity, target);
+            const SaveData* plan = k.mpSaveData;
+            ASSERT_NE(nullptr, plan);
+            if (c.firstReaction) {
+                EXPECT_EQ(first, plan);
+            }
+            zkVector3 m = {};
+            GetWorldPoint(m, plan->mv3SavePos, k.m_v3Position, k.m_aActualFacingDirection);
+            EXPECT_EQ(c.spin, plan->muSaveType == SAVE_TYPE_STS_SPIN) << std::hex << plan->muSaveType;
+            if (c.spin) {
+                EXPECT_GT(std::fabs(target.x - m.x) + std::fabs(target.y - m.y), 1e-3f) << "the aim kept";
+                continue;
+            }
+            EXPECT_NEAR(m.x, target.x, 1e-4f);
+            EXPECT_NEAR(m.y, target.y, 1e-4f);
+            EXPECT_NEAR(m.z, target.z, 1e-4f);
+            if (!c.firstReaction) {
+                const zkVector3 q = k.mv3TargetPosition;
+                EXPECT_LE((q.x - m.x) * (q.x - m.x) + (q.y - m.y) * (q.y - m.y) + (q.z - m.z) * (q.z - m.z), 9.0f);
+            }
+        }
+    }
     s.ReleaseBall();
 }

@@ -28,12 +28,6 @@ namespace {
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 
-bool Green(u32 argb)
-{
-    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return g > r + 40 && g > b + 40;
-}
-
 bool Pale(u32 argb)
 {
     return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 200;
@@ -74,17 +68,7 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
         gxHostWritePng((std::string(dir) + "/top_down_view.png").c_str(), picture, w, h);
     const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
-    // Where a point of the world lands: the frame's view, then its perspective (the field of view across the
-    // width, the render aspect) onto the 640 x 448 picture.
-    const zkMatrix4 view = cCameraManager::m_matView;
-    const float t = std::tan(0.5f * cCameraManager::m_fFOV * 3.14159265f / 180.0f);
-    const float aspect = GetRenderAspect();
-    const auto pixel = [&](float x, float y, float z) {
-        const float vx = x * view.m11 + y * view.m21 + z * view.m31 + view.m41;
-        const float vy = x * view.m12 + y * view.m22 + z * view.m32 + view.m42;
-        const float vz = x * view.m13 + y * view.m23 + z * view.m33 + view.m43;
-        return std::make_pair(320.0f + 320.0f * vx / (-vz * t), 224.0f - 224.0f * vy * aspect / (-vz * t));
-    };
+    const auto pixel = ViewPixel;
     EXPECT_EQ(90.0f, cCameraManager::m_fFOV);
 
     // The centre line: the pitch's light and dark cells meet at x = 0, halfway across the picture.
@@ -114,7 +98,7 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
                 EXPECT_TRUE(Pale(at(x, y))) << x << ", " << y;
             const int pitchRow = side > 0.0f ? to + 4 : from - 4;
             const int standRow = side > 0.0f ? from - 4 : to + 4;
-            EXPECT_TRUE(Green(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
+            EXPECT_TRUE(IsPitchGreen(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
             EXPECT_FALSE(Pale(at(x, standRow))) << "beyond at " << x << ", " << standRow;
         }
     }

@@ -95,10 +95,10 @@ TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
         EXPECT_EQ(id, entry->mScene);
         EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
         EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
-        // Every handler is a placeholder of its own id, whatever stand-in it is.
-        auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get());
-        ASSERT_NE(nullptr, placeholder) << id;
-        EXPECT_EQ(id, placeholder->mScene) << id;
+        // A screen not built yet is a placeholder of its own id, whatever stand-in it is.
+        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get())) {
+            EXPECT_EQ(id, placeholder->mScene) << id;
+        }
     }
     for (const KindCase& c : kKinds) {
         std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(c.mScene));

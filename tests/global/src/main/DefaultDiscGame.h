@@ -1,8 +1,8 @@
 // Tests that run the whole game in this process, headless, on the default disc: each starts with the shell's
 // statics, the configuration and the audio start-up flags as a fresh program has them and the disc root on the
 // default disc, and ends with the game and the graphics host shut down and the disc root given back. ShownPicture
-// reads the picture on the screen (640 x 448), kept as a PNG file in ZK_TEST_PNG_DIR when that is set. A scripted
-// shot into a goal comes with it.
+// reads the picture on the screen (640 x 448), kept as a PNG file in ZK_TEST_PNG_DIR when that is set; ViewPixel
+// says where a world point lands in it. ShootIntoGoal scripts a shot into a goal.
 #pragma once
 
 #include "engine/global/src/core/zkConfig.h"
@@ -13,6 +13,8 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
+#include "global/src/camera/cCameraManager.h"
+#include "global/src/main/BeginFrameTask.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -22,9 +24,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The default stadium's pitch, drawn in two greens whatever the light; its walls and stands are not green.
+inline bool IsPitchGreen(u32 argb)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return g > r + 40 && g > b + 40;
+}
 
 // The shell's statics, the configuration and the audio start-up flags as a fresh program has them, headless (for
 // runs on another disc too).
@@ -62,6 +73,18 @@ protected:
         if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
             gxHostWritePng((std::string(dir) + "/" + keepAs).c_str(), picture, w, h);
         return picture;
+    }
+    // Where world point (x, y, z) lands in the picture (column, row): the frame's view, then its perspective (the
+    // field of view across the width, the render aspect).
+    static std::pair<float, float> ViewPixel(float x, float y, float z)
+    {
+        const zkMatrix4& view = cCameraManager::m_matView;
+        const float t = std::tan(0.5f * cCameraManager::m_fFOV * 3.14159265f / 180.0f);
+        const float aspect = GetRenderAspect();
+        const float vx = x * view.m11 + y * view.m21 + z * view.m31 + view.m41;
+        const float vy = x * view.m12 + y * view.m22 + z * view.m32 + view.m42;
+        const float vz = x * view.m13 + y * view.m23 + z * view.m33 + view.m43;
+        return {320.0f + 320.0f * vx / (-vz * t), 224.0f - 224.0f * vy * aspect / (-vz * t)};
     }
 };
 

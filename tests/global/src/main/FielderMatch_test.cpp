@@ -1,6 +1,7 @@
 // A person's fielder in a whole headless match on the default disc, its controller scripted: the kick-off pass that
 // a team-mate traps, a wound-up shot, a one-touch request, a captain's shoot-to-score; and the keepers' distribution
 // on the generated clips.
+#include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
@@ -8,14 +9,18 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/GoalieSave.h"
+#include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,6 +154,30 @@ protected:
         EXPECT_NE(kicker, receiver);
         EXPECT_EQ(kicker->m_pTeam, receiver->m_pTeam);
         return receiver;
+    }
+
+    // The home captain, on the scripted controller, sets off with the ball from the kick-off and is put in the
+    // opponents' half, `share` of the way to their net, with its opponents frozen, so that none checks it off the
+    // ball during the wind-up.
+    cFielder* CaptainInTheOpponentsHalf(float share)
+    {
+        auto* captain = static_cast<cFielder*>(g_pTeams[0]->GetCaptain());
+        EXPECT_TRUE(RunUntil([captain] { return captain->mbCanKickoff && captain->m_pBall != nullptr; }, 2000));
+        mPad.mAxes[0] = 1.0f; // the stick pushed: the kicker sets off with the ball
+        EXPECT_TRUE(RunUntil([captain] { return !captain->mbCanKickoff; }, 60));
+        mPad.mAxes[0] = 0.0f;
+        EXPECT_EQ(captain, g_pBall->m_pOwner);
+        const float net = captain->m_pTeam->GetOtherNet()->m_v3NetLocation.x;
+        captain->SetPosition(zkVector3{{{share * net, 0.0f, captain->m_v3Position.z}}});
+        for (int i = 0; i < 4; ++i)
+            if (cFielder* f = g_pTeams[1]->GetFielder(i))
+                f->m_tFrozenTimer.SetSeconds(2.5f);
+        return captain;
+    }
+    int Count(u32 id) const
+    {
+        return static_cast<int>(
+            std::count_if(mPosted.begin(), mPosted.end(), [id](const Posted& p) { return p.id == id; }));
     }
 
     ActionPad mPad;
@@ -276,18 +306,8 @@ TEST_F(FielderMatchTest, EveryBallAKeeperHoldsLeavesOnItsThrowOrKick)
 // speed again.
 TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFullSpeed)
 {
-    auto* captain = static_cast<cFielder*>(g_pTeams[0]->GetCaptain());
-    ASSERT_TRUE(RunUntil([captain] { return captain->mbCanKickoff && captain->m_pBall != nullptr; }, 2000));
-    mPad.mAxes[0] = 1.0f; // the stick pushed: the kicker sets off with the ball
-    ASSERT_TRUE(RunUntil([captain] { return !captain->mbCanKickoff; }, 60));
-    mPad.mAxes[0] = 0.0f;
+    cFielder* captain = CaptainInTheOpponentsHalf(0.5f);
     ASSERT_EQ(captain, g_pBall->m_pOwner);
-    const float net = captain->m_pTeam->GetOtherNet()->m_v3NetLocation.x;
-    captain->SetPosition(zkVector3{{{0.5f * net, 0.0f, captain->m_v3Position.z}}});
-    // The opposing fielders frozen for the wind-up, so that none checks the captain off the ball.
-    for (int i = 0; i < 4; ++i)
-        if (cFielder* f = g_pTeams[1]->GetFielder(i))
-            f->m_tFrozenTimer.SetSeconds(2.5f);
     ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
     ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200))
         << "action " << captain->m_eActionState << ", meter " << captain->m_pShotMeter->m_eShotMeterState;
@@ -317,5 +337,136 @@ TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFull
     EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
     EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
 }
+
+// Each result a captain's shoot-to-score can have, played out in the match against the opposing keeper. The
+// captain's clip times its meter from key 20 to the cut-in at key 60 and the strike at key 110 (the default disc
+// leaves all three at key 9, where the result, the cut-in and the kick fall in one step); the result is set as the
+// meter closes, as the presses and the draw would have set it. The flight is planned with the keeper's own choices
+// and the keeper plays them: a save is caught or swatted back (13), a yellow stuns it (13) until it gets up, a
+// score is aimed into the net past a keeper playing its miss (no save), and a super shot carries the keeper into
+// the net or spins it (a goal, no save). Events 51, 52 and 53 in order; afterwards the match runs at full speed
+// with no cut-in or orbiting camera left.
+class FielderMatchShootToScoreTest : public FielderMatchTest,
+                                     public ::testing::WithParamInterface<eShootToScoreResult> {};
+
+TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
+{
+    const eShootToScoreResult result = GetParam();
+    // Farther out than the keeper's charge reaches (7 m and its clip's reach): with the meter's time the keeper
+    // would otherwise come out and knock the captain off the ball.
+    cFielder* captain = CaptainInTheOpponentsHalf(0.3f);
+    ASSERT_EQ(captain, g_pBall->m_pOwner);
+    auto* tw = static_cast<FielderTweaks*>(captain->m_pTweaks);
+    ASSERT_NE(nullptr, tw);
+    tw->fS2S1stJumpFrame = 20.0f;
+    tw->fCaptainS2SNisBeginFrame = 60.0f;
+    tw->fCaptainS2SNisEndFrame = 110.0f;
+    Goalie* keeper = g_pTeams[1]->GetGoalie();
+    ASSERT_NE(nullptr, keeper);
+    ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200));
+    mPad.mHeldActions = 0;
+    ASSERT_TRUE(RunUntil([&] { return captain->mActionShootToScoreVars.captainStsCamera != nullptr; }, 300))
+        << "the cut-in, action " << captain->m_eActionState;
+    EXPECT_EQ(-1, Find(GE_SHOOT_TO_SCORE_KICK, captain)) << "the strike comes after the cut-in's start";
+    captain->meS2SResult = result;
+    captain->m_pShotMeter->m_fSTSValue = 0.0f; // a yellow is never planned as a save
+    ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_KICK, captain) >= 0; }, 600))
+        << "action " << captain->m_eActionState;
+    EXPECT_EQ(result, captain->meS2SResult);
+    // The plan, as the keeper holds it after the kick.
+    const SaveData* plan = keeper->mpSaveData;
+    const u32 type = plan != nullptr ? plan->muSaveType : 0u;
+    const bool swat = plan == nullptr && keeper->mpLooseBallInfo != nullptr &&
+                      keeper->mpLooseBallInfo->mAnimType == LOOSEBALL_ANIM_SWAT && keeper->mpShooter == captain;
+    switch (result) {
+    case S2S_SAVED:
+        EXPECT_TRUE(swat || (plan != nullptr && plan->IsCatch())) << "type " << type;
+        break;
+    case S2S_SAVED_YELLOW:
+        EXPECT_EQ(SAVE_TYPE_STS_STUN, type);
+        break;
+    case S2S_SCORE:
+        EXPECT_TRUE(keeper->mbShouldMiss);
+        EXPECT_TRUE(keeper->mbPlayMiss) << "a save that fails";
+        break;
+    case S2S_SUPER_SHOT:
+        EXPECT_TRUE(type == SAVE_TYPE_STS_BLAST || type == SAVE_TYPE_STS_SPIN) << "type " << type;
+        break;
+    }
+    const bool scores = result == S2S_SCORE || result == S2S_SUPER_SHOT;
+    if (scores) {
+        // Aimed inside the mouth of the net, under the bar.
+        const zkVector3 aim = g_pBall->m_v3ShotTarget;
+        EXPECT_LT(std::fabs(aim.y), 0.5f * cNet::m_fNetWidth) << aim.y;
+        EXPECT_LT(aim.z, cNet::m_fNetHeight) << aim.z;
+    }
+    bool keeperReacted = false;
+    bool stunned = false; // in the stun's recovery
+    bool held = false;    // the keeper had the ball
+    const auto watch = [&] {
+        keeperReacted |= keeper->mGoalieActionState == GOALIEACTION_STS_SETUP ||
+                         keeper->mGoalieActionState == GOALIEACTION_STS;
+        stunned |= keeper->mGoalieActionState == GOALIEACTION_STS_RECOVER;
+        held |= g_pBall->m_pOwner == keeper;
+    };
+    const int kick = Find(GE_SHOOT_TO_SCORE_KICK, captain);
+    EXPECT_LT(Find(GE_SHOOT_TO_SCORE_BEGINS, captain), kick);
+    // A save (13) for the two saved results, a goal for the others; at most 300 frames.
+    const u32 outcome = scores ? GE_GOAL_SCORED : GE_GOALIE_SAVE;
+    const bool came = RunUntil(
+        [&] {
+            watch();
+            return Find(outcome, nullptr) >= 0;
+        },
+        300);
+    // The still keeper clips of the default disc leave a missing keeper's body where it stood, which may yet
+    // deflect the ball (and the keeper gather it afterwards): for a score what is shown is that the keeper plays
+    // its miss and saves nothing.
+    if (result != S2S_SCORE) {
+        ASSERT_TRUE(came) << "event " << outcome << ", keeper action " << keeper->mGoalieActionState;
+    }
+    if (scores) {
+        EXPECT_EQ(-1, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper is beaten";
+    } else {
+        EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr));
+    }
+    EXPECT_TRUE(keeperReacted);
+    if (result == S2S_SAVED_YELLOW) {
+        EXPECT_FALSE(held) << "a stun stops the ball without catching it";
+        // Stunned for 1.5 to 3 s, then up and back to play.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                watch();
+                return stunned && keeper->mGoalieActionState != GOALIEACTION_STS_RECOVER;
+            },
+            60 * 5))
+            << "keeper action " << keeper->mGoalieActionState;
+        EXPECT_TRUE(keeper->mGoalieActionState == GOALIEACTION_MOVE ||
+                    keeper->mGoalieActionState == GOALIEACTION_MOVE_WB)
+            << keeper->mGoalieActionState;
+    }
+    RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_OVER, nullptr) >= 0; }, 300);
+    EXPECT_LT(kick, Find(GE_SHOOT_TO_SCORE_OVER, nullptr));
+    EXPECT_EQ(1, Count(GE_SHOOT_TO_SCORE_OVER));
+    RunUntil([] { return false; }, 30);
+    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
+    EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
+    EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_MatrixEffect));
+    if (!scores && g_pGame->m_eGameState == cGame::GS_GAMEPLAY) {
+        EXPECT_EQ(CLOCK_ON, g_pGame->m_pGameClock->m_clockState) << "the match clock runs again";
+    }
+}
+
+std::string ResultName(const ::testing::TestParamInfo<eShootToScoreResult>& param)
+{
+    static const char* const kNames[] = {"Saved", "SavedYellow", "Score", "SuperShot"};
+    return kNames[param.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachResult, FielderMatchShootToScoreTest,
+                         ::testing::Values(S2S_SAVED, S2S_SAVED_YELLOW, S2S_SCORE, S2S_SUPER_SHOT), ResultName);
 
 } // namespace

@@ -23,13 +23,6 @@ namespace {
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 
-// The pitch is drawn in two greens; everything else (the walls, the stands, the sky) is not green.
-bool Green(u32 argb)
-{
-    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return g > r + 40 && g > b + 40;
-}
-
 int Luma(u32 argb)
 {
     return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
@@ -63,14 +56,14 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
     for (u32 y : {160u, 300u, 440u})
         for (u32 x : {8u, 160u, 320u, 480u, 631u})
-            EXPECT_TRUE(Green(at(x, y))) << x << ", " << y;
+            EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;
     for (u32 x : {8u, 320u, 631u})
-        EXPECT_FALSE(Green(at(x, 4))) << x;
+        EXPECT_FALSE(IsPitchGreen(at(x, 4))) << x;
 
     // Level: the far edge of the pitch is the same row on the left and on the right.
     const auto farEdge = [&](u32 x) {
         u32 y = 0;
-        while (y < kHeight && !Green(at(x, y)))
+        while (y < kHeight && !IsPitchGreen(at(x, y)))
             ++y;
         return static_cast<int>(y);
     };

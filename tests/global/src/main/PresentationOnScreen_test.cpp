@@ -4,7 +4,6 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/main/BeginFrameTask.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/Presentation.h"
 #include "global/src/render/RenderSnapshot.h"
@@ -14,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -84,15 +82,8 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     const ReplayManager* rm = ReplayManager::Instance();
     const RenderSnapshot* drawn = rm->mRender != nullptr ? rm->mRender : rm->mCurrent;
     ASSERT_NE(nullptr, drawn);
-    const zkMatrix4 view = cCameraManager::m_matView;
-    const float t = std::tan(0.5f * cCameraManager::m_fFOV * 3.14159265f / 180.0f);
-    const float aspect = GetRenderAspect();
-    const auto pixel = [&](const zkVector3& p) {
-        const float vx = p.x * view.m11 + p.y * view.m21 + p.z * view.m31 + view.m41;
-        const float vy = p.x * view.m12 + p.y * view.m22 + p.z * view.m32 + view.m42;
-        const float vz = p.x * view.m13 + p.y * view.m23 + p.z * view.m33 + view.m43;
-        return std::make_pair(320.0f + 320.0f * vx / (-vz * t), 224.0f - 224.0f * vy * aspect / (-vz * t));
-    };
+    const zkMatrix4& view = cCameraManager::m_matView;
+    const auto pixel = [](const zkVector3& p) { return ViewPixel(p.x, p.y, p.z); };
     int seen = 0, onScreen = 0;
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(drawn->mCharacters[i].mVisible) << i;

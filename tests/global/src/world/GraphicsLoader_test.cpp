@@ -69,8 +69,11 @@ TEST_F(GraphicsLoaderTest, LoadsTheDefaultDiscsEffectsInOrder)
     EXPECT_TRUE(s_effectsAfterShadows);
     EXPECT_NE(nullptr, glInventory->GetModel(zkStringHash("debug/sphere")));
     EXPECT_TRUE(glTextureLoad(glGetTexture("effects/dust")));
-    ASSERT_NE(nullptr, fxGetGroup("spark_burst"));
-    ASSERT_NE(nullptr, fxGetGroup("dust_fountain"));
+    // Every group the game starts by name: the sideline blasts, the fence, the villain and the chained biter.
+    for (const char* group : {"spark_burst", "dust_fountain", "explosion_smoke", "explosion_fragment_smoke",
+                              "electric_fence", "electric_fence_character", "vorgath_fire", "vorgath_land",
+                              "snapjaw_land", "snapjaw_trail"})
+        ASSERT_NE(nullptr, fxGetGroup(group)) << group;
     const EffectsTemplate* debris = fxGetTemplate(zkStringHash("debris"));
     ASSERT_NE(nullptr, debris);
     EXPECT_EQ(zkStringHash("effects/debris"), debris->m_uModelID);

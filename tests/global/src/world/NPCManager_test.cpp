@@ -6,11 +6,14 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SHierarchy.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/AnimatedModelExplodable.h"
 #include "global/src/world/CameraGuy.h"
+#include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -110,6 +113,25 @@ TEST_F(NPCManagerTest, WithoutHelpersOnlyTheHazardsAreMadeHiddenAtHome)
     for (const char* clip : {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd",
                              "vorgath_throw", "vorgath_fire_up", "vorgath_roll", "chain_idle", "landing", "drop"})
         EXPECT_NE(nullptr, npcs.FindClip(clip)) << clip;
+    // Every cue of his clips falls inside its clip, so each is heard; the landing, leap, walk, throw, roar and roll
+    // cues: 4, 2, 2, 3, 1 and 6.
+    const struct {
+        const char* clip;
+        int cues;
+    } cued[] = {{"vorgath_drop_and_land", 4}, {"vorgath_exit", 2}, {"vorgath_walk_fwd", 2},
+                {"vorgath_throw", 3},         {"vorgath_fire_up", 1}, {"vorgath_roll", 6}};
+    for (const auto& c : cued) {
+        const cSAnim* clip = npcs.FindClip(c.clip);
+        ASSERT_NE(nullptr, clip) << c.clip;
+        int inside = 0;
+        for (const cSAnimCallback* cue = clip->GetCallbackList(); cue != nullptr; cue = cue->next)
+            inside += cue->m_fTime > 0.0f && cue->m_fTime < 1.0f ? 1 : 0;
+        EXPECT_EQ(c.cues, inside) << c.clip;
+    }
+    // His leap's frame 16, where his collisions go off, comes after the flight starts (0.645833 of the clip).
+    const cSAnim* leap = npcs.FindClip("vorgath_exit");
+    ASSERT_NE(nullptr, leap);
+    EXPECT_GT(16.0f / static_cast<float>(leap->GetNumKeys()), 0.645833f);
 }
 
 TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)
@@ -146,6 +168,20 @@ TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)
     ASSERT_GT(row.mNumFragmentModels, row.mNumStationaryFragments);
     for (int i = 0; i < row.mNumFragmentModels; ++i)
         EXPECT_FALSE(mWorld.FindDrawableObject(row.mFragmentModelList[i])->m_uObjectFlags & eOF_VISIBLE);
+    // An operator is its explodable's intact model: a replay's recorded flag hides and shows the NPC itself.
+    std::vector<SkinAnimatedNPC*> operators;
+    for (ListEntry<SkinAnimatedNPC*>* e = npcs.mNPCList.m_Head; e != nullptr; e = e->next)
+        if (e->entry->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_CAMERA_GUY)
+            operators.push_back(e->entry);
+    ASSERT_EQ(3u, operators.size());
+    const bool hidden[3] = {false, false, false};
+    SidelineExplodableManager::SetVisibilityOfUnexplodedModels(hidden);
+    for (const SkinAnimatedNPC* o : operators)
+        EXPECT_FALSE(o->mbIsVisible);
+    const bool shown[3] = {true, true, true};
+    SidelineExplodableManager::SetVisibilityOfUnexplodedModels(shown);
+    for (const SkinAnimatedNPC* o : operators)
+        EXPECT_TRUE(o->mbIsVisible);
 
     // A frame updates and draws every one (all visible, with models).
     npcs.UpdateNPCs(0.02f);
@@ -201,6 +237,36 @@ TEST_F(NPCManagerTest, RowsWithoutTheirFilesSkeletonOrIdleClipMakeNothing)
     EXPECT_NE(std::string::npos, out.find("no clip \"vorgath_idle\"")) << out;
     EXPECT_EQ(nullptr, npcs.GetSnapjaw());
     EXPECT_EQ(nullptr, npcs.GetVorgath());
+}
+
+TEST_F(NPCManagerTest, AHazardMissingOneOfItsClipsIsMadeButNeverComesOut)
+{
+    // Every clip but one of each: the villain without his roll, the biter without its landing.
+    NPCManager npcs(NPCManager::Empty{});
+    zkCapturePrints prints;
+    BindTestNPCRow(npcs, NPC_TEMPLATE_SNAPJAW, {"chain_idle", "drop"});
+    BindTestNPCRow(npcs, NPC_TEMPLATE_VORGATH,
+                   {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd", "vorgath_throw",
+                    "vorgath_fire_up"});
+    npcs.CreateHazards();
+    const std::string out = prints.Take();
+    EXPECT_NE(std::string::npos, out.find("Error: Vorgath: no clip \"vorgath_roll\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("Error: Snapjaw: no clip \"landing\"")) << out;
+    Vorgath* v = npcs.GetVorgath();
+    Snapjaw* s = npcs.GetSnapjaw();
+    ASSERT_NE(nullptr, v);
+    ASSERT_NE(nullptr, s);
+    EXPECT_FALSE(v->HasClips());
+    v->ActionInit();
+    cFielder target;
+    target.m_eClassType = FIELDER;
+    s->Fall(nullptr, &target);
+    for (int i = 0; i < 100; ++i)
+        npcs.UpdateAINPCs(0.02f);
+    EXPECT_EQ(VORGATH_STATE_HIDDEN, v->mState);
+    EXPECT_FALSE(v->mbIsVisible);
+    EXPECT_TRUE(s->IsHidden());
+    EXPECT_FALSE(s->mbIsVisible);
 }
 
 TEST_F(NPCManagerTest, AnUnknownChunkWarnsAndTheRestIsBound)

@@ -18,6 +18,7 @@
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/SidelineExplosionPhysicsObject.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/world/TestExplodables.h"
 
@@ -27,6 +28,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -448,4 +450,26 @@ TEST_F(SidelineExplodableTest, TheLaunchIsDrawnFromTheSharedSeedAndABenchOnTheNe
         EXPECT_NEAR(golden[i], a[i], 1e-4f) << i;
     EXPECT_EQ(a, launch(0x12345678u));
     EXPECT_NE(a, launch(0x1234567u));
+}
+
+TEST_F(SidelineExplodableTest, AnObjectWithNoLaunchDirectionOffTheFieldThrowsItsPiecesTowardTheCentre)
+{
+    // From the centre spot every point a sideline's distance away lies on the field: the search gives up after a
+    // turn, warns, and both ends of the fan are the direction toward the centre (here -x).
+    TestExplodable& e = Make(V(0, 0, 0), Row(0, 3));
+    e.mfExplodeTime = 0.01f;
+    zkCapturePrints prints;
+    SidelineExplodableManager::Update(kStep);
+    const std::string printed = prints.Take();
+    EXPECT_EQ(1, zkCapturePrints::Count(printed, "Warning: ")) << printed;
+    ASSERT_TRUE(e.mbAngleRangeInitialized);
+    EXPECT_EQ(0x8000u, e.mMinExplosionAngle);
+    EXPECT_EQ(0x8000u, e.mMaxExplosionAngle);
+    ASSERT_EQ(3, e.mNumActiveFragments);
+    for (const ExplosionFragment& f : e.mExplosionFragments) {
+        zkVector3 v;
+        f.mpPhysicsObject->GetLinearVelocity(&v);
+        EXPECT_NEAR(-13.0f * std::cos(40.0f * 3.14159265f / 180.0f), v.x, 1e-3f);
+        EXPECT_NEAR(0.0f, v.y, 1e-3f);
+    }
 }

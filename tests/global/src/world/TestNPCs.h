@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The test skeletons' nodes: a root, "bip01 head" above it and a jaw under the head.
@@ -61,22 +62,45 @@ inline std::vector<u8> TestNPCClipFile(std::initializer_list<const char*> names,
     return w.Data();
 }
 
+// Still clips of these names and key counts.
+inline std::vector<u8> TestNPCClipFile(std::initializer_list<std::pair<const char*, s32>> clips)
+{
+    ChunkWriter w;
+    for (const auto& [name, keys] : clips) {
+        ClipDesc c;
+        c.mName = name;
+        c.mNumKeys = keys;
+        c.mNodes.resize(kTestNPCBones);
+        c.mRootRot = {0, 0};
+        c.mRootTrans = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        WriteClip(w, c);
+    }
+    return w.Data();
+}
+
+// Binds template row `row` from a test skeleton of the row's name and the clip file `anims`, without a model.
+inline void BindTestNPCRow(NPCManager& npcs, int row, const std::vector<u8>& anims)
+{
+    const std::vector<u8> skeleton = TestNPCSkeletonFile(gNPCTemplateInfo[row].hierarchyName);
+    npcs.BindNPCTemplate(row, -1, TestNPCBlock(skeleton), static_cast<u32>(skeleton.size()), TestNPCBlock(anims),
+                         static_cast<u32>(anims.size()));
+}
+
 // Binds template row `row` from a test skeleton of the row's name and clips of these names, without a model.
 inline void BindTestNPCRow(NPCManager& npcs, int row, std::initializer_list<const char*> clips)
 {
-    const std::vector<u8> skeleton = TestNPCSkeletonFile(gNPCTemplateInfo[row].hierarchyName);
-    const std::vector<u8> anims = TestNPCClipFile(clips);
-    npcs.BindNPCTemplate(row, -1, TestNPCBlock(skeleton), static_cast<u32>(skeleton.size()), TestNPCBlock(anims),
-                         static_cast<u32>(anims.size()));
+    BindTestNPCRow(npcs, row, TestNPCClipFile(clips));
 }
 
 // Binds rows 5 and 6 of a manager that has not loaded them and makes both hazards (hidden at home).
 inline void AddTestHazards(NPCManager& npcs)
 {
     BindTestNPCRow(npcs, NPC_TEMPLATE_SNAPJAW, {"chain_idle", "landing", "drop"});
+    // The villain's clips as long as the default disc's, so that every cue falls inside its clip.
     BindTestNPCRow(npcs, NPC_TEMPLATE_VORGATH,
-                   {"vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd", "vorgath_throw",
-                    "vorgath_fire_up", "vorgath_roll"});
+                   TestNPCClipFile({{"vorgath_idle", 30}, {"vorgath_drop_and_land", 30}, {"vorgath_exit", 24},
+                                    {"vorgath_walk_fwd", 30}, {"vorgath_throw", 40}, {"vorgath_fire_up", 30},
+                                    {"vorgath_roll", 34}}));
     npcs.CreateHazards();
 }
 

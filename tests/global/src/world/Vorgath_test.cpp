@@ -3,11 +3,15 @@
 #include "global/src/world/StadiumCharacters.h"
 
 #include "engine/global/src/core/zkMath.h"
+#include "engine/global/src/physics/NetMesh.h"
 #include "global/src/ai/AIEnums.h"
+#include "global/src/ai/AnimTables.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/camera/cRumbleFilter.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
+#include "tests/global/src/camera/CameraFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +20,36 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr float kStep = 0.02f;
+
+// The active camera looking at `target`, with a shake filter, and both goal nets: what his landings and footsteps
+// shake and jolt.
+struct ShakeAndNets {
+    explicit ShakeAndNets(const zkVector3& target)
+    {
+        auto* camera = new StillCamera(eCameraType_Debug);
+        camera->Look(V3(target.x, target.y - 20.0f, 10.0f), target);
+        camera->m_pFilter = &mShake;
+        cCameraManager::PushCamera(camera);
+    }
+    ~ShakeAndNets()
+    {
+        if (cBaseCamera* camera = cCameraManager::GetActiveCamera())
+            camera->m_pFilter = nullptr;
+        cCameraManager::Shutdown();
+    }
+    ShakeAndNets(const ShakeAndNets&) = delete;
+    ShakeAndNets& operator=(const ShakeAndNets&) = delete;
+
+    cRumbleFilter mShake;
+    NetMesh mPositive{true};
+    NetMesh mNegative{false};
+};
 
 class VorgathTest : public PowerupTestWorld {
 protected:
@@ -171,21 +201,38 @@ TEST_F(VorgathTest, WithPowerUpsOffEveryThrowIsAnIdle)
 
 TEST_F(VorgathTest, BothLandingMarksKickTheTiltWithinItsLimitAndEachCueSoundsOncePerCrossing)
 {
+    ShakeAndNets world(V3(0, 0, 0));
     v->mAttackType = VORGATH_ATTACK_JUMP;
     v->mbDoTilt = true;
     v->mtActiveTimer.SetSeconds(30.0f);
     v->ActionDescend(0.0f);
     v->mv3TargetPos = V3(0, 0, 0);
     v->SetPosition(V3(6, 3, 0));
-    int kicks = 0;
+    int kicks = 0, shakes = 0, jolts = 0;
     float last = Vorgath::GetTilt();
     for (int i = 0; i < 200 && v->mState == VORGATH_STATE_FALL; ++i) {
+        const u32 before = zkCallTrace::CountOf("FireCameraRumbleFilter");
+        world.mPositive.mJolt = world.mNegative.mJolt = 0.0f;
         Run(1);
-        kicks += Vorgath::GetTilt() != last ? 1 : 0;
+        const bool kicked = Vorgath::GetTilt() != last;
+        kicks += kicked ? 1 : 0;
         last = Vorgath::GetTilt();
         EXPECT_LE(std::fabs(last), GameTweaksOrDefaults().fVorgathMaxTilt);
+        if (zkCallTrace::CountOf("FireCameraRumbleFilter") != before) {
+            ++shakes;
+            EXPECT_TRUE(kicked) << "the shake comes with the first landing mark";
+            EXPECT_EQ(0.0f, world.mShake.v2Pos1.x);
+            EXPECT_FLOAT_EQ(0.2f, world.mShake.v2Pos1.y);
+        }
+        if (world.mPositive.mJolt != 0.0f) {
+            ++jolts;
+            EXPECT_FLOAT_EQ(0.04f, world.mPositive.mJolt);
+            EXPECT_FLOAT_EQ(0.04f, world.mNegative.mJolt);
+        }
     }
     EXPECT_EQ(2, kicks);
+    EXPECT_EQ(1, shakes) << "only the first mark shakes the camera";
+    EXPECT_EQ(1, jolts) << "and jolts the nets";
     EXPECT_LT(last, 0.0f) << "standing at positive x he tips the field that way";
     EXPECT_EQ(VORGATH_STATE_IDLE, v->mState);
     EXPECT_EQ(1u, Posted(75));
@@ -195,6 +242,21 @@ TEST_F(VorgathTest, BothLandingMarksKickTheTiltWithinItsLimitAndEachCueSoundsOnc
 
 TEST_F(VorgathTest, HisLeapAwayFallsUnderGravityAndReboundsOffTheGround)
 {
+    // The tuned gravity (-20): past two thirds of the leap clip he flies, z gaining dt (vz + g dt / 2) a step.
+    ASSERT_EQ(-20.0f, mpGame->m_pGameTweaks->fVorgathGravity);
+    ASSERT_EQ(-0.4f, mpGame->m_pGameTweaks->fVorgathRebound);
+    v->SetPosition(V3(0, 0, 0));
+    v->ActionLeave();
+    int steps = 0;
+    while (v->mv3Position.z == 0.0f && steps < 100) {
+        Run(1);
+        ++steps;
+    }
+    ASSERT_EQ(VORGATH_STATE_LEAVE, v->mState);
+    EXPECT_NEAR(kStep * (25.0f - 10.0f * kStep), v->mv3Position.z, 1e-5f);
+    EXPECT_NEAR(25.0f - 20.0f * kStep, v->mv3Velocity.z, 1e-4f);
+    v->ActionHide();
+
     mpGame->m_pGameTweaks->fVorgathGravity = -100.0f;
     v->SetPosition(V3(0, 0, 0));
     v->ActionLeave();
@@ -224,6 +286,9 @@ TEST_F(VorgathTest, HisTouchKnocksOverOnlyStandingVulnerableFieldersAndAFastBall
     mFielders[1].m_ePowerup = POWERUP_AEGIS;
     v->CollisionCallback(sphere, mBones[1], V3(0, 0, 0));
     v->CollisionCallback(sphere, mpKeeperBone, V3(0, 0, 0));
+    mFielders[2].m_eAnimID = ANIM_HIT_REACT_1200; // down already
+    v->CollisionCallback(sphere, mBones[2], V3(0, 0, 0));
+    mFielders[2].m_eAnimID = ANIM_IDLE;
     g_pEventManager->DispatchEvents();
     EXPECT_EQ(1u, Posted(GE_COLLISION_VORGATH_PLAYER));
     EXPECT_EQ(0u, Posted(GE_VORGATH_IMPACT));
@@ -264,4 +329,160 @@ TEST_F(VorgathTest, AttackStartAndEndAreAnnouncedOnlyWithTheOptionOnAndNeverInTh
     }
 }
 
+// A seed whose next attack draw is `kind`.
+u32 SeedForAttack(eVorgathAttackType kind)
+{
+    for (u32 seed = 1;; ++seed) {
+        u32 probe = seed;
+        if (zkRandom(NUM_VORGATH_ATTACKS, &probe) == static_cast<u32>(kind))
+            return seed;
+    }
+}
+
+TEST_F(VorgathTest, AStompAttackLandsNearTheCameraThenAtEightEachWayAndEndsOnceUprightAtTheThird)
+{
+    ShakeAndNets world(V3(2, 1, 0));
+    zkDefaultSeed = SeedForAttack(VORGATH_ATTACK_STOMP);
+    v->ActionInit();
+    ASSERT_EQ(VORGATH_ATTACK_STOMP, v->mAttackType);
+    EXPECT_EQ(0, v->mStompStage);
+    EXPECT_EQ(VORGATH_STATE_FALL, v->mState);
+    EXPECT_FLOAT_EQ(8.0f, v->mv3TargetPos.x) << "the camera's target pushed out to 8";
+    EXPECT_FLOAT_EQ(1.0f, v->mv3TargetPos.y);
+    EXPECT_FLOAT_EQ(4.0f, v->mv3Position.y) << "he drops in 3 beyond his landing point";
+    EXPECT_EQ(0.0f, v->mtActiveTimer.GetSeconds()) << "a stomp has no attack time";
+    // Each later stomp: x = 8 on the side the field leans to; at the third the field upright ends the attack.
+    const struct {
+        float tilt;
+        int stage;
+        bool ends;
+        float x;
+    } cases[] = {{2.0f, 1, false, 8.0f}, {-2.0f, 2, false, -8.0f}, {0.0f, 2, true, 0.0f}, {0.0f, 1, false, -8.0f}};
+    for (const auto& c : cases) {
+        v->mAttackType = VORGATH_ATTACK_STOMP;
+        v->mStompStage = c.stage - 1;
+        v->SetTiltParameters(c.tilt);
+        v->ActionInit();
+        EXPECT_EQ(c.stage, v->mStompStage) << c.tilt << " " << c.stage;
+        if (c.ends) {
+            EXPECT_EQ(VORGATH_STATE_HIDDEN, v->mState);
+            EXPECT_EQ(VORGATH_ATTACK_ROLL, v->mAttackType);
+        } else {
+            EXPECT_EQ(VORGATH_STATE_FALL, v->mState) << c.tilt << " " << c.stage;
+            EXPECT_FLOAT_EQ(c.x, v->mv3TargetPos.x) << c.tilt << " " << c.stage;
+            EXPECT_EQ(c.tilt, Vorgath::GetTilt()) << "the field stays tilted between stomps";
+        }
+    }
+}
+
+TEST_F(VorgathTest, FootstepsOfTheWalkTiltTheFieldShakeTheCameraAndJoltTheNets)
+{
+    ShakeAndNets world(V3(0, 0, 0));
+    const GameTweaks& t = GameTweaksOrDefaults();
+    const float x = 6.0f;
+    // The share of a tilt kick each footstep applies, by attack; a last stomp's step that would tip the field the
+    // other way levels it and ends the tilting.
+    const struct {
+        eVorgathAttackType attack;
+        int stage;
+        bool tilting;
+        float share;
+        float before;
+    } cases[] = {{VORGATH_ATTACK_JUMP, 0, true, 0.5f, 0.0f},
+                 {VORGATH_ATTACK_STOMP, 1, true, 1.0f, 0.0f},
+                 {VORGATH_ATTACK_CRAZY, 0, false, 0.0f, 0.0f},
+                 {VORGATH_ATTACK_STOMP, 2, true, 1.0f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attack << " stage " << c.stage);
+        v->ActionHide();
+        v->mAttackType = c.attack;
+        v->mStompStage = c.stage;
+        v->mbDoTilt = c.tilting;
+        v->mtActiveTimer.SetSeconds(30.0f);
+        v->SetPosition(V3(x, 0, 0));
+        v->mbIsVisible = true;
+        v->ActionIdle();
+        v->SetTiltParameters(c.before);
+        Place(V3(x, 0, 0.2f), V3(0, 0, 0)); // the ball under him: he walks on the spot
+        int steps = 0;
+        for (int i = 0; i < 100 && steps < 2 && v->mState == VORGATH_STATE_IDLE; ++i) {
+            const u32 shakes = zkCallTrace::CountOf("FireCameraRumbleFilter");
+            const float before = Vorgath::GetTilt();
+            world.mPositive.mJolt = world.mNegative.mJolt = 0.0f;
+            Run(1);
+            if (zkCallTrace::CountOf("FireCameraRumbleFilter") == shakes)
+                continue;
+            ++steps;
+            EXPECT_FLOAT_EQ(0.05f, world.mShake.v2Pos1.y);
+            EXPECT_FLOAT_EQ(0.02f, world.mPositive.mJolt);
+            EXPECT_FLOAT_EQ(0.02f, world.mNegative.mJolt);
+            const float change = before - Vorgath::GetTilt();
+            if (c.stage == 2) {
+                EXPECT_EQ(0.0f, Vorgath::GetTilt()) << "levelled instead of tipped over";
+                EXPECT_FALSE(v->mbDoTilt);
+                break;
+            }
+            EXPECT_GE(change, c.share * t.fVorgathMinTiltForce * x - 1e-4f);
+            EXPECT_LE(change, c.share * t.fVorgathMaxTiltForce * x + 1e-4f);
+        }
+        EXPECT_GE(steps, 1);
+    }
+}
+
+TEST_F(VorgathTest, HisJumpLandsBesideTheBallUpTheSlopeAndInsideTheField)
+{
+    const float max = GameTweaksOrDefaults().fVorgathMaxTilt;
+    const struct {
+        zkVector3 ball;
+        float tilt;
+    } cases[] = {{V3(0, 0, 0), 0.0f},  {V3(4, -3, 0), -max}, {V3(-4, 3, 0), max},
+                 {V3(4, 3, 0), max},   {V3(30, 11, 0), 0.0f}, {V3(-30, -11, 0), 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ball.x << "," << c.ball.y << " tilt " << c.tilt);
+        v->SetTiltParameters(c.tilt);
+        Place(c.ball, V3(0, 0, 0));
+        v->SetPosition(V3(1, 1, 0));
+        // The two draws the jump takes, in order: x spread, then y distance.
+        u32 probe = zkDefaultSeed;
+        const float rx = zkRandomf(3.0f, &probe);
+        const float ry = zkRandomf(3.0f, &probe);
+        zkVector3 want = V3(c.ball.x + rx - 1.5f, c.ball.y < 0.0f ? c.ball.y + 1.0f + ry : c.ball.y - 1.0f - ry, 0);
+        if ((want.x > 0.0f && c.tilt <= -max) || (want.x < 0.0f && c.tilt >= max))
+            want.x = -want.x;
+        Vorgath::ClampToField(want);
+        v->ActionJump();
+        EXPECT_EQ(VORGATH_STATE_JUMP, v->mState);
+        const zkVector3 to = V3(1 + 2.0f * v->mv3Velocity.x, 1 + 2.0f * v->mv3Velocity.y, 0);
+        EXPECT_NEAR(want.x, to.x, 1e-4f);
+        EXPECT_NEAR(want.y, to.y, 1e-4f);
+        EXPECT_NEAR(2.2f * std::hypot(want.x - 1, want.y - 1), v->mfDesiredSpeed, 1e-3f);
+        v->ActionHide();
+    }
+}
+
+TEST_F(VorgathTest, EachCueOfHisRollLeapAndRoarPostsOncePerCrossing)
+{
+    const struct {
+        const char* what;
+        std::function<void(Vorgath&)> start;
+        std::vector<std::pair<u32, size_t>> posted;
+    } cases[] = {
+        {"roll", [](Vorgath& h) { h.ActionRoll(); }, {{76, 1}, {78, 1}, {80, 4}}},
+        {"leap", [](Vorgath& h) { h.ActionLeave(); }, {{76, 1}, {77, 1}}},
+        {"roar", [](Vorgath& h) { h.ActionRoar(); }, {{81, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        v->ActionHide();
+        v->SetPosition(V3(0, 0, 0));
+        v->mtActiveTimer.SetSeconds(30.0f);
+        c.start(*v);
+        const eVorgathState state = v->mState;
+        mPowerupEvents = PowerupEvents();
+        for (int i = 0; i < 200 && v->mState == state && v->mpAnimController->GetTime() < 1.0f; ++i)
+            Run(1);
+        for (const auto& [id, count] : c.posted)
+            EXPECT_EQ(count, Posted(id)) << id;
+    }
+}
 } // namespace

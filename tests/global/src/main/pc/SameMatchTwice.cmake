@@ -1,7 +1,8 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
-#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] -P SameMatchTwice.cmake
+#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] [-DHAZARDS_RUN=ON]
+#         -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
 # "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
 # a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a run in which the
@@ -9,7 +10,8 @@
 # either way. A run whose match ran more than one play tree in a step fails: the match's
 # thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
 # when that match ends with the same digest. PRESENTED fails a run whose match ended (GS_END_GAME) without the
-# presentation's closing entry after it.
+# presentation's closing entry after it. HAZARDS_RUN fails a run in which the villain's attacks did not both begin
+# and end, or the chained biter's run did not both begin and end (game events 46, 47, 44 and 45), at least once.
 if(NOT DEFINED END_STATES)
     set(END_STATES GS_OVERTIME)
 endif()
@@ -57,6 +59,14 @@ foreach(run 1 2)
     endif()
     if(PLAYS_OCCUR AND (CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 EQUAL 0 OR CMAKE_MATCH_3 EQUAL 0))
         message(FATAL_ERROR "run ${run}: a match without a pass, a shot or an attack (${plays})")
+    endif()
+    string(REGEX MATCH "Villain attacks and biter runs begun and ended \\(events 46, 47, 44, 45\\): ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)"
+        hazards "${out}")
+    if(hazards STREQUAL "")
+        message(FATAL_ERROR "run ${run}: no counts of the hazards' runs\nstdout:\n${out}")
+    endif()
+    if(HAZARDS_RUN AND (CMAKE_MATCH_1 EQUAL 0 OR CMAKE_MATCH_2 EQUAL 0 OR CMAKE_MATCH_3 EQUAL 0 OR CMAKE_MATCH_4 EQUAL 0))
+        message(FATAL_ERROR "run ${run}: a hazard that did not run to its end (${hazards})")
     endif()
     string(REGEX MATCH "Frames with the crowd and the music heard: ([0-9]+) ([0-9]+)" heard "${out}")
     if(heard STREQUAL "")
