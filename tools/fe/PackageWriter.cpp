@@ -184,6 +184,21 @@ public:
             std::istringstream words(raw.substr(first));
             std::string w;
             while (words >> w) {
+                // A quoted name or value may hold spaces ("SUDDEN DEATH", active="MENU IN").
+                const size_t open = w.front() == '"' ? 0 : w.find("=\"") != std::string::npos ? w.find("=\"") + 1
+                                                                                              : std::string::npos;
+                if (open != std::string::npos) {
+                    std::string rest;
+                    while ((w.size() <= open + 1 || w.back() != '"') && words >> rest)
+                        w += " " + rest;
+                    if (w.size() <= open + 1 || w.back() != '"')
+                        return Fail(pError, number, "unterminated quoted name");
+                    w = w.substr(0, open) + w.substr(open + 1, w.size() - open - 2);
+                    if (open == 0) {
+                        line.words.push_back(w);
+                        continue;
+                    }
+                }
                 const size_t eq = w.find('=');
                 if (eq != std::string::npos && !line.words.empty() && line.words[0] != "key")
                     line.keys[w.substr(0, eq)] = w.substr(eq + 1);

@@ -75,6 +75,9 @@ void AsyncImage::StartRead(const char* pictureName, bool blocking)
         zkPrintf("Error: picture %s is not in its bundle\n", pictureName);
         return;
     }
+    if (!mBundleFile->IsEntryInFile(entry))
+        return; // reported; a damaged directory's size is not allocated
+
     if (mTextureMemory == nullptr) {
         mTextureSize = entry.nSize;
         mTextureMemory = zkMalloc(entry.nSize != 0 ? entry.nSize : 32, 32, true);

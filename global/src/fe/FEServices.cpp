@@ -6,6 +6,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/render/PresentationServices.h"
 
@@ -45,6 +46,31 @@ void SetCurrentTextOverlaySlide(s32 slide)
         OverlayManager::s_pInstance->SetCurrentTextOverlaySlide(static_cast<OverlaySlideName>(slide));
 }
 
+static_assert(kSlideNameTextReplay == SLIDE_NAME_TEXT_REPLAY);
+
+GoalOverlay* LiveGoalOverlay()
+{
+    return dynamic_cast<GoalOverlay*>(OverlayManager::FindLoadedHandler(OVERLAY_GOAL));
+}
+
+void SetHighlightNumber(s32 number)
+{
+    if (GoalOverlay* goal = LiveGoalOverlay())
+        goal->SetHighlightNumber(number);
+}
+
+void DoMatchEndOverlay()
+{
+    if (GoalOverlay* goal = LiveGoalOverlay())
+        goal->DoMatchEndOverlay();
+}
+
+void DoCupWinOverlay()
+{
+    if (GoalOverlay* goal = LiveGoalOverlay())
+        goal->DoCupWinOverlay();
+}
+
 bool IsGameOver()
 {
     return FrontEnd::m_bGameOver;
@@ -58,5 +84,8 @@ void InstallFrontEndServices()
     g_dbServices.SetHubAutoSave = SetHubAutoSave;
     g_presentationServices.SetOverlayVisible = SetOverlayVisible;
     g_presentationServices.SetCurrentTextOverlaySlide = SetCurrentTextOverlaySlide;
+    g_presentationServices.SetHighlightNumber = SetHighlightNumber;
+    g_presentationServices.DoMatchEndOverlay = DoMatchEndOverlay;
+    g_presentationServices.DoCupWinOverlay = DoCupWinOverlay;
     g_presentationServices.IsGameOver = IsGameOver;
 }

@@ -15,6 +15,7 @@ public:
     }
 
     PauseContext mContext;
+    bool mStartAnimAtEnd = false; // opened from a page of its own: the slide-in starts finished
     // The pad that drives the menu (FE_ALL_PADS: any).
     static eFEINPUT_PAD mControllingInput;
 };

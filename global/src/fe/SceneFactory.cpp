@@ -7,9 +7,11 @@
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
+#include "global/src/fe/overlay/WinnerOverlay.h"
 
 #include <iterator>
 
@@ -46,24 +48,16 @@ BaseSceneHandler* MakePause101()
     return new PauseMenuScene(SC_101_PAUSE);
 }
 
-BaseSceneHandler* MakeHud()
+template <typename Overlay>
+BaseSceneHandler* MakeOverlay()
 {
-    return new HUDOverlay();
+    return new Overlay();
 }
 
-BaseSceneHandler* MakeText()
+template <eSummaryContext context>
+BaseSceneHandler* MakeSummary()
 {
-    return new InGameTextOverlay();
-}
-
-BaseSceneHandler* MakeSummaryEnd()
-{
-    return new SummaryOverlay(SummaryOverlay::ENDGAME);
-}
-
-BaseSceneHandler* MakeSummaryPause()
-{
-    return new SummaryOverlay(SummaryOverlay::PAUSE);
+    return new SummaryOverlay(context);
 }
 
 BaseSceneHandler* MakeTicker()
@@ -169,15 +163,15 @@ const SceneEntry kSceneEntryTable[] = {
      Make<IGSCENE_LESSON_SELECT>, "IGSCENE_LESSON_SELECT"},
     {IGSCENE_LESSON_MOVIE_PLAYER, "art/fe/lessonmovieplayer.fen", MakeLessonMovie, "IGSCENE_LESSON_MOVIE_PLAYER"},
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
-    {OVERLAY_HUD, "art/fe/hud.fen", MakeHud, "OVERLAY_HUD"},
-    {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeText, "OVERLAY_TEXT"},
+    {OVERLAY_HUD, "art/fe/hud.fen", MakeOverlay<HUDOverlay>, "OVERLAY_HUD"},
+    {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeOverlay<InGameTextOverlay>, "OVERLAY_TEXT"},
     {OVERLAY_POPUP, "art/fe/popup_menu.fen", Make<OVERLAY_POPUP>, "OVERLAY_POPUP"},
-    {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummaryEnd, "OVERLAY_SUMMARY"},
-    {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummaryPause, "OVERLAY_SUMMARY_PAUSE"},
-    {OVERLAY_GOAL, "art/fe/goal_overlay.fen", Make<OVERLAY_GOAL>, "OVERLAY_GOAL"},
+    {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummary<ENDGAME>, "OVERLAY_SUMMARY"},
+    {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummary<PAUSE>, "OVERLAY_SUMMARY_PAUSE"},
+    {OVERLAY_GOAL, "art/fe/goal_overlay.fen", MakeOverlay<GoalOverlay>, "OVERLAY_GOAL"},
     {OVERLAY_BRAG, "art/fe/player_awards_v3.fen", Make<OVERLAY_BRAG>, "OVERLAY_BRAG"},
-    {OVERLAY_DEMO, "art/fe/demo_overlay.fen", Make<OVERLAY_DEMO>, "OVERLAY_DEMO"},
-    {OVERLAY_WINNER, "art/fe/winner.fen", Make<OVERLAY_WINNER>, "OVERLAY_WINNER"},
+    {OVERLAY_DEMO, "art/fe/demo_overlay.fen", MakeOverlay<DemoOverlay>, "OVERLAY_DEMO"},
+    {OVERLAY_WINNER, "art/fe/winner.fen", MakeOverlay<WinnerOverlay>, "OVERLAY_WINNER"},
     {OVERLAY_LESSON_TICKER, "art/fe/igticker.fen", MakeTicker, "OVERLAY_LESSON_TICKER"},
 };
 static_assert(std::size(kSceneEntryTable) == NUM_SCENES);

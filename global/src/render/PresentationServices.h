@@ -19,7 +19,7 @@ struct PresentationServices {
 };
 
 // The text overlay's replay slide (SLIDE_NAME_TEXT_REPLAY).
-inline constexpr s32 kSlideNameTextReplay = 1;
+inline constexpr s32 kSlideNameTextReplay = 7;
 
 // The installed services; the front end replaces single entries.
 extern PresentationServices g_presentationServices;

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -41,26 +42,33 @@ protected:
 
 } // namespace
 
-TEST_F(ResourceBundleWriterTest, TheMenusBundleHoldsEveryTextureOfTheCommittedLayouts)
+// The in-match overlays' layouts draw from the match's permanent bundle, every other layout from the menus'.
+TEST_F(ResourceBundleWriterTest, TheFrontEndBundlesHoldEveryTextureOfTheCommittedLayouts)
 {
-    std::vector<u8> bundle;
-    std::string error;
-    ASSERT_TRUE(BuildResourceBundle(kTextures + "MainUI.txt", &bundle, &error)) << error;
+    const std::set<std::string> inMatch = {"hud", "ingame_text", "goal_overlay", "summary", "winner", "demo_overlay"};
     FETempDisc disc;
-    disc.Write("art/fe/MainUI.Dmn", bundle);
-    BundleFile file;
-    ASSERT_TRUE(file.Open("art/fe/MainUI.Dmn"));
+    for (const char* manifest : {"MainUI", "InGameUI.Res"}) {
+        std::vector<u8> bundle;
+        std::string error;
+        ASSERT_TRUE(BuildResourceBundle(kTextures + manifest + ".txt", &bundle, &error)) << error;
+        disc.Write(std::string("art/fe/") + manifest, bundle);
+    }
+    BundleFile menus, match;
+    ASSERT_TRUE(menus.Open("art/fe/MainUI"));
+    ASSERT_TRUE(match.Open("art/fe/InGameUI.Res"));
     for (const auto& entry : std::filesystem::directory_iterator(ZK_SOURCE_DIR "/data/src/fe/layouts")) {
-        std::string layout;
+        std::string layout, error;
         ASSERT_TRUE(ReadInputFile(entry.path().string(), layout, error)) << error;
-        const Decoded package = DecodeFile(CompileLayout(layout, entry.path().stem().string()));
+        const std::string stem = entry.path().stem().string();
+        BundleFile& file = inMatch.count(stem) != 0 ? match : menus;
+        const Decoded package = DecodeFile(CompileLayout(layout, stem));
         ASSERT_NE(nullptr, package.mPackage) << entry.path() << ": " << package.mWhy;
         for (FEResourceHandle* h : RingElements(package.mPackage->m_pResourceList)) {
             if (h->type != FERT_TEXTURE)
                 continue;
             BundleFileDirectoryEntry info;
             ASSERT_TRUE(file.GetFileInfo(h->m_hashID, &info, false))
-                << entry.path().filename() << " names a texture (hash " << h->m_hashID << ") not in MainUI";
+                << entry.path().filename() << " names a texture (hash " << h->m_hashID << ") not in its bundle";
             std::vector<u8> record(info.nSize + 32);
             u8* aligned = record.data() + (32 - reinterpret_cast<uintptr_t>(record.data()) % 32) % 32;
             file.ReadFile(h->m_hashID, aligned);

@@ -133,7 +133,8 @@ void FEResourceManager::LoadPermanentResourceBundle(const char* path)
             zkPrintf("Error: %s: texture 0x%08x is stored twice; the first is kept\n", path, entry.nHash);
             continue;
         }
-        // The bundle checked at opening that every entry lies inside the file, so the size is bounded by it.
+        if (!bundle.IsEntryInFile(entry))
+            continue; // reported; its size cannot be trusted
         void* buffer = zkMalloc(entry.nSize != 0 ? entry.nSize : 32, 32, true);
         bundle.ReadFileByIndex(i, buffer);
         FETextureResource* handle = NewObject<FETextureResource>();
@@ -261,7 +262,8 @@ bool FEResourceManager::ServeTexture(FETextureResource* handle)
         return true;
     }
     BundleFileDirectoryEntry entry;
-    if (m_pOnDemandBundle != nullptr && m_pOnDemandBundle->GetFileInfo(handle->m_hashID, &entry, false)) {
+    if (m_pOnDemandBundle != nullptr && m_pOnDemandBundle->GetFileInfo(handle->m_hashID, &entry, false) &&
+        m_pOnDemandBundle->IsEntryInFile(entry)) {
         m_loadSize = entry.nSize;
         m_pLoadBuffer = zkMalloc(entry.nSize != 0 ? entry.nSize : 32, 32, true);
         m_bReadInFlight = m_pOnDemandBundle->ReadFileAsync(handle->m_hashID, m_pLoadBuffer, entry.nSize,

@@ -46,6 +46,13 @@ public:
     bool GetFileInfo(u32 nHashID, BundleFileDirectoryEntry* pEntry, bool bMissingFileIsFatal);
     // False when the index is not below the entry count.
     bool GetFileInfoByIndex(u32 nFileIndex, BundleFileDirectoryEntry* pEntry);
+    // Whether the entry's data lies inside the file; an entry outside it is reported. Callers check before
+    // allocating a buffer of the entry's size, which a damaged directory can make anything.
+    bool IsEntryInFile(const BundleFileDirectoryEntry& entry) const
+    {
+        u32 position = 0;
+        return EntryPosition(entry, &position);
+    }
 
     // Blocking reads of a whole entry into pBuffer (32-byte aligned, at least the entry's size). Nothing is read,
     // with a report, when the entry is missing, lies outside the file or the index is out of range.

@@ -28,6 +28,11 @@ u32 CurrentTaskState()
     return zkTaskManager::m_pInstance != nullptr ? zkTaskManager::m_pInstance->m_CurrState : 0;
 }
 
+HUDOverlay* LiveHud()
+{
+    return dynamic_cast<HUDOverlay*>(OverlayManager::FindLoadedHandler(OVERLAY_HUD));
+}
+
 bool InDemoMode()
 {
     return GameInfoManager::s_pInstance != nullptr && GameInfoManager::s_pInstance->IsInDemoMode();
@@ -99,7 +104,7 @@ void OverlayManager::SlideHUDIn()
     mHUDDelay = 0.0f;
     if (mIsHUDSlideIn)
         return;
-    if (auto* hud = dynamic_cast<HUDOverlay*>(FindLoadedHandler(OVERLAY_HUD)))
+    if (HUDOverlay* hud = LiveHud())
         hud->SetSlideIn();
     mIsHUDSlideIn = true;
 }
@@ -109,7 +114,7 @@ void OverlayManager::SlideHUDOut()
     mHUDDelay = 0.0f;
     if (!mIsHUDSlideIn)
         return;
-    if (auto* hud = dynamic_cast<HUDOverlay*>(FindLoadedHandler(OVERLAY_HUD)))
+    if (HUDOverlay* hud = LiveHud())
         hud->SetSlideOut();
     mIsHUDSlideIn = false;
 }
@@ -149,11 +154,12 @@ void OverlayManager::FEEventHandler(Event* event, void*)
             return;
         }
         AudioLoader::StartFEStream("FE_Game_Over", true, "Music");
-        if (auto* summary = static_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
-            summary->mButtonState = 1;
+        if (auto* summary = dynamic_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
+            summary->mButtonState = ButtonComponent::BS_A_ONLY;
         self->SlideHUDOut();
         Presentation::Instance()->StopOverlay();
-        HUDOverlay::ResetScores();
+        if (HUDOverlay* hud = LiveHud())
+            hud->ResetScores();
         break;
     }
     case GE_GOAL_SCORED: {
@@ -161,7 +167,8 @@ void OverlayManager::FEEventHandler(Event* event, void*)
         if (const GoalScoredData* goal = GetGameEventData<GoalScoredData>(event))
             if (goal->uGoalType != SHOOT_TO_SCORE && goal->uGoalType != CAPTAIN_SHOOT_TO_SCORE)
                 self->SlideHUDOut();
-        HUDOverlay::UpdateScore();
+        if (HUDOverlay* hud = LiveHud())
+            hud->UpdateScore();
         break;
     }
     case GE_KICKOFF_RESET_DONE:
@@ -170,7 +177,8 @@ void OverlayManager::FEEventHandler(Event* event, void*)
         self->mHUDDelay = 0.25f;
         self->mDoHUDSlideIn = true;
         isGoalScored = false;
-        HUDOverlay::DisplayNewScore();
+        if (HUDOverlay* hud = LiveHud())
+            hud->DisplayNewScore();
         break;
     case GE_KICKOFF_READY:
         if (!InDemoMode())

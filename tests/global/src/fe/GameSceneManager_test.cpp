@@ -10,9 +10,11 @@
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
+#include "global/src/fe/overlay/WinnerOverlay.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
@@ -69,11 +71,20 @@ const KindCase kKinds[] = {
     {OVERLAY_TEXT, "text", [](BaseSceneHandler* h) { return As<InGameTextOverlay>(h) != nullptr; }},
     {OVERLAY_SUMMARY, "summary", [](BaseSceneHandler* h) {
          auto* s = As<SummaryOverlay>(h);
-         return s != nullptr && s->mSummaryType == SummaryOverlay::ENDGAME && s->mButtonState == 0;
+         return s != nullptr && s->mContext == ENDGAME && s->mButtonState == ButtonComponent::BS_INVALID;
      }},
     {OVERLAY_SUMMARY_PAUSE, "summary, paused", [](BaseSceneHandler* h) {
          auto* s = As<SummaryOverlay>(h);
-         return s != nullptr && s->mSummaryType == SummaryOverlay::PAUSE;
+         return s != nullptr && s->mContext == PAUSE;
+     }},
+    {OVERLAY_GOAL, "goal banner", [](BaseSceneHandler* h) {
+         auto* g = As<GoalOverlay>(h);
+         return g != nullptr && g->mVisibilityMask == 0x110u && g->mPosition == POSITION_BOTTOM;
+     }},
+    {OVERLAY_DEMO, "demo banner", [](BaseSceneHandler* h) { return As<DemoOverlay>(h) != nullptr; }},
+    {OVERLAY_WINNER, "winner", [](BaseSceneHandler* h) {
+         auto* w = As<WinnerOverlay>(h);
+         return w != nullptr && w->mPosition == POSITION_ALL && w->mInputDelay == 1.0f;
      }},
     {OVERLAY_LESSON_TICKER, "ticker", [](BaseSceneHandler* h) { return As<QVNMessengerScene>(h) != nullptr; }},
 };

@@ -8,6 +8,7 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
 namespace {
@@ -17,12 +18,24 @@ protected:
     void SetUp() override
     {
         InMatchFrontEndTest::SetUp();
-        for (const char* file : {"art/fe/hud.fen", "art/fe/ingame_text.fen", "art/fe/goal_overlay.fen",
-                                 "art/fe/summary.fen", "art/fe/pausemenu_v3.fen"})
+        for (const char* file : {"art/fe/ingame_text.fen", "art/fe/goal_overlay.fen", "art/fe/summary.fen",
+                                 "art/fe/pausemenu_v3.fen"})
             Package(file);
+        std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/layouts/hud.txt");
+        std::stringstream layout;
+        layout << in.rdbuf();
+        mDisc.Write("art/fe/hud.fen", CompileLayout(layout.str(), "hud"));
+        CreateTestTeams();
         Overlays()->Push(OVERLAY_TEXT, SCREEN_NOTHING, false);
         mpHud = static_cast<HUDOverlay*>(Overlays()->Push(OVERLAY_HUD, SCREEN_NOTHING, false));
+        zkCapturePrints quiet; // the captain icons' bundle is not on this disc
         Process();
+    }
+    void TearDown() override
+    {
+        Drain();
+        DestroyTestTeams();
+        InMatchFrontEndTest::TearDown();
     }
     static void Goal(u16 type)
     {
@@ -30,8 +43,12 @@ protected:
             goal->uGoalType = type;
         g_pEventManager->DispatchEvents();
     }
-    static u32 SlideIns() { return zkCallTrace::CountOf("HUDOverlay::SetSlideIn"); }
-    static u32 SlideOuts() { return zkCallTrace::CountOf("HUDOverlay::SetSlideOut"); }
+    // The score display's slide as the overlay stack left it.
+    bool SlidIn() const
+    {
+        const TLSlide* slide = mpHud->m_pFEPresentation->m_pActiveSlide;
+        return mpHud->mIsHUDSlideIn && slide != nullptr && std::string(slide->m_szName) == "IN";
+    }
     // Updates the stack for `seconds` of frames.
     static void Run(float seconds)
     {
@@ -46,55 +63,62 @@ protected:
 
 TEST_F(OverlayManagerTest, TheKickOffSlideInWaitsThroughAPause)
 {
-    ScopedCallTrace trace;
     Post(GE_KICKOFF_RESET_DONE);
     EXPECT_TRUE(mpHud->m_bVisible);
     zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_INGAME_MENU;
     Run(1.0f);
-    EXPECT_EQ(0u, SlideIns());
+    EXPECT_FALSE(SlidIn());
     zkTaskManager::m_pInstance->m_CurrState = GAMESTATE_PLAY;
     Run(0.2f);
-    EXPECT_EQ(0u, SlideIns());
+    EXPECT_FALSE(SlidIn());
     Run(0.1f);
-    EXPECT_EQ(1u, SlideIns());
+    EXPECT_TRUE(SlidIn());
     EXPECT_TRUE(Overlays()->mIsHUDSlideIn);
+    mpHud->m_pFEPresentation->m_fCurrentTime = 0.5f;
     Run(1.0f);
-    EXPECT_EQ(1u, SlideIns());
+    EXPECT_EQ(0.5f, mpHud->m_pFEPresentation->m_fCurrentTime) << "slid in once: the slide is not restarted";
 }
 
 TEST_F(OverlayManagerTest, ShotsToScoreSlowMotionAndGoals)
 {
     zkCapturePrints prints;
-    ScopedCallTrace trace;
-    Overlays()->mIsHUDSlideIn = true;
+    auto slideIn = [this] {
+        Overlays()->mIsHUDSlideIn = true;
+        mpHud->SetSlideIn();
+    };
+    slideIn();
     Post(GE_PERFECT_PASS_OVER); // without its start
     EXPECT_EQ(0.0f, Overlays()->mHUDDelay);
     Post(GE_SLOW_MOTION_STARTS);
-    EXPECT_EQ(1u, SlideOuts());
+    EXPECT_FALSE(SlidIn());
     Post(GE_PERFECT_PASS_OVER);
     EXPECT_EQ(1.0f, Overlays()->mHUDDelay);
 
-    // Goals of a shot to score keep the display where it is; others slide it out.
+    // Goals of a shot to score keep the display where it is; others slide it out. Each goal's count becomes
+    // the display's target.
     struct Case {
         u16 mType;
-        u32 mOuts;
+        bool mbStaysIn;
     };
-    for (const Case& c : {Case{SHOOT_TO_SCORE, 0}, Case{CAPTAIN_SHOOT_TO_SCORE, 0}, Case{NORMAL_SHOT, 1},
-                          Case{OWN_GOAL, 1}}) {
-        Overlays()->mIsHUDSlideIn = true;
-        const u32 outs = SlideOuts();
+    int goals = 0;
+    for (const Case& c : {Case{SHOOT_TO_SCORE, true}, Case{CAPTAIN_SHOOT_TO_SCORE, true}, Case{NORMAL_SHOT, false},
+                          Case{OWN_GOAL, false}}) {
+        slideIn();
+        g_pTeams[1]->m_nScore = ++goals;
         Goal(c.mType);
-        EXPECT_EQ(c.mOuts, SlideOuts() - outs) << c.mType;
+        EXPECT_EQ(c.mbStaysIn, SlidIn()) << c.mType;
+        EXPECT_EQ(goals, mpHud->mNewScore[1]) << c.mType;
     }
-    EXPECT_EQ(4u, zkCallTrace::CountOf("HUDOverlay::UpdateScore"));
 
     // After a goal the end of a shot to score does not slide the display in, until the next kick-off.
     Overlays()->mIsHUDSlideIn = false;
+    mpHud->SetSlideOut();
     Post(GE_SHOOT_TO_SCORE_OVER);
-    EXPECT_EQ(0u, SlideIns());
+    EXPECT_FALSE(SlidIn());
     Post(GE_KICKOFF_RESET_DONE);
+    EXPECT_EQ(0.5f, mpHud->mScoreUpdateDelay[1]) << "the kick-off reset starts the count-up";
     Post(GE_SHOOT_TO_SCORE_OVER);
-    EXPECT_EQ(1u, SlideIns());
+    EXPECT_TRUE(SlidIn());
     EXPECT_EQ(0.0f, Overlays()->mHUDDelay) << "the immediate slide cancels the timed one";
     EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
 }
@@ -102,15 +126,17 @@ TEST_F(OverlayManagerTest, ShotsToScoreSlowMotionAndGoals)
 TEST_F(OverlayManagerTest, AGoalWithoutItsRecordStillCounts)
 {
     zkCapturePrints prints;
-    ScopedCallTrace trace;
     Overlays()->mIsHUDSlideIn = true;
+    mpHud->SetSlideIn();
+    g_pTeams[0]->m_nScore = 1;
     Post(GE_GOAL_SCORED);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::UpdateScore"));
-    EXPECT_EQ(0u, SlideOuts());
+    EXPECT_EQ(1, mpHud->mNewScore[0]);
+    EXPECT_TRUE(SlidIn());
     Post(GE_SHOOT_TO_SCORE_OVER);
     Overlays()->mIsHUDSlideIn = false;
+    mpHud->SetSlideOut();
     Post(GE_SHOOT_TO_SCORE_OVER);
-    EXPECT_EQ(0u, SlideIns()) << "the goal flag is set";
+    EXPECT_FALSE(SlidIn()) << "the goal flag is set";
     EXPECT_NE(std::string::npos, prints.Take().find("Error: Trying to get event data on event with none!"));
 }
 
@@ -118,12 +144,15 @@ TEST_F(OverlayManagerTest, TheEndOfTheMatchShowsTheSummary)
 {
     ScopedCallTrace trace;
     Overlays()->mIsHUDSlideIn = true;
+    mpHud->SetSlideIn();
+    mpHud->mScore[0] = mpHud->mNewScore[0] = 3;
     Post(GE_PRESENTATION_ENDED);
     ASSERT_EQ((std::vector<SceneList>{OVERLAY_TEXT, OVERLAY_HUD, OVERLAY_SUMMARY}), OverlayStack());
     EXPECT_EQ(1, static_cast<SummaryOverlay*>(Overlays()->mBaseSceneHandlerStack[2])->mButtonState);
-    EXPECT_EQ(1u, SlideOuts());
+    EXPECT_FALSE(SlidIn());
     EXPECT_EQ(1u, zkCallTrace::CountOf("Presentation::StopOverlay"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::ResetScores"));
+    EXPECT_EQ(0, mpHud->mScore[0]);
+    EXPECT_EQ(0, mpHud->mNewScore[0]);
     EXPECT_STREQ("FE_Game_Over", AudioLoader::s_pLastFEStream);
 }
 
@@ -146,13 +175,15 @@ TEST_F(OverlayManagerTest, TheTradeShowDemoOnlyResets)
 
 TEST_F(OverlayManagerTest, OverlaysFollowTheGameState)
 {
-    BaseSceneHandler* text = Overlays()->mBaseSceneHandlerStack[0]; // visible in every state
+    BaseSceneHandler* text = Overlays()->mBaseSceneHandlerStack[0]; // the captions: play only, as first made
+    text->SetVisible(true);
     mpHud->SetVisible(true);
     Overlays()->HandleStateTransition(GAMESTATE_PLAY, GAMESTATE_INGAME_MENU);
     EXPECT_FALSE(mpHud->m_bVisible);
-    EXPECT_TRUE(text->m_bVisible);
+    EXPECT_FALSE(text->m_bVisible);
     Overlays()->HandleStateTransition(GAMESTATE_INGAME_MENU, GAMESTATE_PLAY);
     EXPECT_TRUE(mpHud->m_bVisible);
+    EXPECT_TRUE(text->m_bVisible);
 
     // Hidden before the menu: stays hidden after it.
     mpHud->SetVisible(false);

@@ -5,103 +5,17 @@
 // text only inside the prompt's box and the clear colour everywhere else. Set ZK_TEST_PNG_DIR to keep the picture.
 #include "global/src/main/FrontEndTask.h"
 
-#include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkTaskManager.h"
+#include "FrontEndPictureFixtures.h"
+
 #include "engine/global/src/fe/BaseSceneHandler.h"
-#include "engine/global/src/fe/FEResourceManager.h"
-#include "engine/global/src/fe/FESceneManager.h"
-#include "engine/global/src/fe/zkLocalization.h"
-#include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
-#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/main/TransitionTask.h"
-#include "global/src/main/main.h"
-#include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tools/fe/FontWriter.h"
-#include "tools/fe/PackageWriter.h"
-#include "tools/fe/ResourceBundleWriter.h"
-#include "tools/fe/StringTableWriter.h"
-#include "tools/files/ToolFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
-
-std::vector<u8> Built(const char* what, const std::string& source)
-{
-    std::string text, error;
-    std::vector<u8> out;
-    if (std::string(what) == "res") {
-        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
-        return out;
-    }
-    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
-    const std::string stem = std::filesystem::path(source).stem().string();
-    if (std::string(what) == "loc") {
-        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
-    } else if (std::string(what) == "fen") {
-        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
-    } else {
-        FontSpec spec;
-        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
-                    BuildFontBundle(spec, &out, &error))
-            << error;
-    }
-    return out;
-}
-
-class FrontEndPicture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
-        zkTaskManager::Startup(GAMESTATE_FRONT_END);
-    }
-    void TearDown() override
-    {
-        FESceneManager::DestroyInstance();
-        if (FEResourceManager::s_pInstance != nullptr) {
-            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
-            FEResourceManager::DestroyInstance();
-        }
-        FontManager::DestroyInstance();
-        if (g_pLocalization != nullptr)
-            g_pLocalization->Unload();
-        zkTaskManager::Shutdown();
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
-    }
-};
-
-u32 Rgb(u8 r, u8 g, u8 b)
-{
-    return (u32{r} << 16) | (u32{g} << 8) | b;
-}
-
-bool Near(u32 argb, u32 rgb)
-{
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((argb >> shift) & 0xFFu);
-        const int b = static_cast<int>((rgb >> shift) & 0xFFu);
-        if (a - b > 3 || b - a > 3)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
 {
@@ -133,22 +47,13 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     u32 w = 0, h = 0;
     int shown = -1;
     for (int frame = 0; frame < 8 && shown < 0; ++frame) {
-        glBeginFrame();
-        zkMatrix4 ortho;
-        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, ortho);
-        glViewSetProjectionMatrix(GLV_Stage, projection);
-        task.Run(1.0f / 60.0f);
+        bool discarded = false;
+        std::vector<u32> drawn = DrawFrontEndFrame(task, &w, &h, &discarded);
         const bool valid = screen->m_pFEScene != nullptr && screen->m_pFEScene->m_bValid;
-        const bool discarded = glGetDiscardCount() > 0;
         EXPECT_EQ(!valid, discarded) << "frame " << frame;
-        glEndFrame();
-        glSendFrame();
-        glFinish();
         if (!discarded) {
             shown = frame;
-            picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+            picture = std::move(drawn);
         }
     }
     ASSERT_EQ(2, shown); // the push, the scene handle, then its textures and font
@@ -165,9 +70,7 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     const u32 panel = Rgb(40, 110, 200);
     const u32 tint = Rgb(255, 160, 0);
     auto inside = [h](u32 x, u32 y, int left, int right, int bottom, int top) {
-        const f32 fx = static_cast<f32>(x) + 0.5f - 320.0f;
-        const f32 fy = 240.0f - (static_cast<f32>(y) + 0.5f) * 480.0f / static_cast<f32>(h);
-        return fx >= left && fx < right && fy > bottom && fy < top;
+        return InsideBox(x, y, h, left, right, bottom, top);
     };
     u32 text = 0;
     for (u32 y = 0; y < h; ++y) {

@@ -157,8 +157,8 @@ TEST_F(TransitionTaskTest, StartupToPlayRunsTheLoadersInOrderThenThePushes)
     EXPECT_EQ(nullptr, WorldManager::s_World);
     EXPECT_EQ(1, OSQuitStatus());
     EXPECT_EQ(0u, mLoading.m_NumEntries);
-    // Four handlers: the match's AI, its goalkeepers, the statistics and the audio script events.
-    EXPECT_EQ(mHandlersAtStart + 4, zkDLRingCountElements(g_pEventManager->m_handlerList));
+    // Five handlers: the match's AI, its goalkeepers, the statistics, the audio script events and the goal banner.
+    EXPECT_EQ(mHandlersAtStart + 5, zkDLRingCountElements(g_pEventManager->m_handlerList));
 
     // The overlays, then the loading screen.
     OverlayManager* overlays = OverlayManager::s_pInstance;

@@ -3,6 +3,7 @@
 // camera, so the far wall's foot runs across the picture at a slant, both at the pixels the frame's view puts them.
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/NPCManager.h"
@@ -42,6 +43,9 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
         MainPass();
     ASSERT_NE(nullptr, g_pGame);
     ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
+    // The score display covers the top of the picture, where the far wall's foot runs: it stays hidden.
+    ASSERT_NE(nullptr, OverlayManager::s_pInstance);
+    OverlayManager::s_pInstance->SetVisible(OVERLAY_HUD, false, true);
     BasicStadium* stadium = BasicStadium::GetCurrentStadium();
     ASSERT_NE(nullptr, stadium);
     Vorgath* v = stadium->mpNPCManager->GetVorgath();

@@ -1,37 +1,16 @@
 // The front end's frame on the default disc: loading the menus' permanent resource bundle (every texture read
 // and entered), and one frame of the largest test scene (200 animated instances) updated and drawn into the
 // recorded render lists, its textures from that bundle and its texts in the default font.
-#include "engine/global/src/core/zkFile.h"
+#include "bench/engine/global/src/fe/FEBenchDisc.h"
 #include "engine/global/src/fe/FERender.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FEScene.h"
 #include "engine/global/src/font/FontManager.h"
-#include "engine/global/src/gl/GLInventory.h"
-#include "engine/global/src/gl/glConstant.h"
-#include "engine/global/src/gl/glMatrix.h"
-#include "engine/global/src/gl/glRasterState.h"
 #include "engine/global/src/gl/glView.h"
-#include "engine/qorra/src/glPlat/glxMemory.h"
-#include "platform/dvd/DVD.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-bool StartGraphicsOnTheDisc()
-{
-    DVDSetRoot(ZK_DISC_PATH);
-    zkInitFileSystem();
-    if (!glxInitMemory())
-        return false;
-    gl_StateStartup();
-    gl_MatrixStartup();
-    glSetDefaultState(false);
-    gl_ViewStartup();
-    gl_ConstantStartup();
-    GLInventory::Create();
-    return true;
-}
 
 void BM_FEResourceManagerLoadMainUI(benchmark::State& state)
 {

@@ -212,6 +212,7 @@ TEST(FEPackage, WriterRefusesBadLayouts)
         {"presentation P\n  slide ThisSlideNameIsFarTooLongToFitIn32 start=0 duration=1\n", "longer than 31"},
         {"presentation P\n   slide S start=0 duration=1\n", "multiple of two"},
         {"image A texture=t\n", "no presentation"},
+        {"presentation P active=\"Open\n", "unterminated quoted name"},
     };
     for (const auto& c : cases) {
         std::vector<u8> file;
@@ -323,6 +324,20 @@ TEST(FEPackage, NestingMustEndAndStayShallow)
         EXPECT_EQ(nullptr, d.mPackage);
         EXPECT_NE(std::string::npos, d.mWhy.find(c.mpWhy)) << d.mWhy;
     }
+}
+
+// Names holding spaces are written in quotes, as names and as values.
+TEST(FEPackage, QuotedNamesKeepTheirSpaces)
+{
+    const Decoded d = DecodeFile(CompileLayout("presentation P active=\"MENU IN\"\n  slide \"MENU IN\" start=0 duration=1\n"
+                                               "    layer \"SUDDEN DEATH\"\n"));
+    ASSERT_NE(nullptr, d.mPackage) << d.mWhy;
+    FEPresentation* p = d.mPackage->GetPresentation();
+    ASSERT_NE(nullptr, p->m_pActiveSlide);
+    EXPECT_STREQ("MENU IN", p->m_pActiveSlide->m_szName);
+    ASSERT_NE(nullptr, p->m_pActiveSlide->pChildren);
+    EXPECT_STREQ("SUDDEN DEATH", p->m_pActiveSlide->pChildren->m_szName);
+    EXPECT_EQ(zkStringLowerHash("sudden death"), p->m_pActiveSlide->pChildren->m_hashID);
 }
 
 TEST(FEPackage, EveryLayoutOfTheDefaultDiscCompilesAndLoads)

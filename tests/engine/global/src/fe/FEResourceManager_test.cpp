@@ -11,6 +11,7 @@
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -224,6 +225,25 @@ TEST_F(FEResourceManagerTest, MissingBundlesAreReportedWithTheirPaths)
     const std::string report = prints.Take();
     EXPECT_NE(std::string::npos, report.find("Error: front-end resource bundle art/fe/nothere.Dmn")) << report;
     EXPECT_NE(std::string::npos, report.find("Error: front-end resource bundle art/fe/gone.Dmn")) << report;
+}
+
+// A directory entry claiming more bytes than the file holds is reported and skipped before anything of its
+// size is allocated.
+TEST_F(FEResourceManagerTest, AnEntryBeyondTheFileIsSkipped)
+{
+    std::vector<u8> bundle = ResourceBundle({{"tex_big", SolidTextureRecord(9, 9, 9, 255)}});
+    const u32 hash = Hash("tex_big");
+    const u8 be[4] = {static_cast<u8>(hash >> 24), static_cast<u8>(hash >> 16), static_cast<u8>(hash >> 8),
+                      static_cast<u8>(hash)};
+    const auto at = std::search(bundle.begin(), bundle.end(), be, be + 4);
+    ASSERT_NE(bundle.end(), at);
+    const size_t size = static_cast<size_t>(at - bundle.begin()) + 8; // {hash, sector, size}
+    bundle[size] = 0xF0;
+    mDisc.Write("art/fe/huge.Dmn", bundle);
+    zkCapturePrints prints;
+    mpManager->LoadPermanentResourceBundle("art/fe/huge.Dmn");
+    EXPECT_NE(std::string::npos, prints.Take().find("lies outside the file"));
+    EXPECT_EQ(0u, mpManager->GetLoadedTextureCount());
 }
 
 TEST_F(FEResourceManagerTest, TexturesLeftAtDestructionAreReported)

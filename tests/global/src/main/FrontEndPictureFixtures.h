@@ -1,0 +1,125 @@
+// The front-end picture tests: the default disc's front-end sources built onto a test disc by the project's
+// writers, the headless executor set up and torn down as the shell does, and colour comparisons of read-back
+// pixels.
+#pragma once
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/font/FontManager.h"
+#include "engine/global/src/gl/glMatrix.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glView.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/main/FrontEndTask.h"
+#include "global/src/main/main.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
+#include "tools/fe/ResourceBundleWriter.h"
+#include "tools/fe/StringTableWriter.h"
+#include "tools/files/ToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
+
+inline std::vector<u8> Built(const char* what, const std::string& source)
+{
+    std::string text, error;
+    std::vector<u8> out;
+    if (std::string(what) == "res") {
+        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
+        return out;
+    }
+    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
+    const std::string stem = std::filesystem::path(source).stem().string();
+    if (std::string(what) == "loc") {
+        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
+    } else if (std::string(what) == "fen") {
+        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
+    } else {
+        FontSpec spec;
+        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
+                    BuildFontBundle(spec, &out, &error))
+            << error;
+    }
+    return out;
+}
+
+class FrontEndPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Config::Global().Clear();
+        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
+        VISetHeadless(true);
+        zkTaskManager::Startup(GAMESTATE_FRONT_END);
+    }
+    void TearDown() override
+    {
+        FESceneManager::DestroyInstance();
+        if (FEResourceManager::s_pInstance != nullptr) {
+            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
+            FEResourceManager::DestroyInstance();
+        }
+        FontManager::DestroyInstance();
+        if (g_pLocalization != nullptr)
+            g_pLocalization->Unload();
+        zkTaskManager::Shutdown();
+        glxShutdownSwap();
+        gxHostShutdown();
+        Config::Global().Clear();
+    }
+};
+
+inline u32 Rgb(u8 r, u8 g, u8 b)
+{
+    return (u32{r} << 16) | (u32{g} << 8) | b;
+}
+
+inline bool Near(u32 argb, u32 rgb)
+{
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((argb >> shift) & 0xFFu);
+        const int b = static_cast<int>((rgb >> shift) & 0xFFu);
+        if (a - b > 3 || b - a > 3)
+            return false;
+    }
+    return true;
+}
+
+
+// One frame of the front-end task on the 640 x 480 stage, drawn and shown; *pDiscarded says whether it was
+// discarded. The displayed picture (its lines in *pHeight) when it was not, else empty.
+inline std::vector<u32> DrawFrontEndFrame(FrontEndTask& task, u32* pWidth, u32* pHeight, bool* pDiscarded)
+{
+    glBeginFrame();
+    zkMatrix4 ortho;
+    glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
+    const u32 projection = glAllocMatrix();
+    glSetMatrix(projection, ortho);
+    glViewSetProjectionMatrix(GLV_Stage, projection);
+    task.Run(1.0f / 60.0f);
+    *pDiscarded = glGetDiscardCount() > 0;
+    glEndFrame();
+    glSendFrame();
+    glFinish();
+    return *pDiscarded ? std::vector<u32>() : gxHostReadXfb(glxGetDisplayedBuffer(), pWidth, pHeight);
+}
+
+// Whether the picture pixel (x, y) of a picture `height` lines high lies in the front-end box left..right,
+// bottom..top (front-end units: pixels across with x = 0 mid-screen, 480 to the height with y up).
+inline bool InsideBox(u32 x, u32 y, u32 height, int left, int right, int bottom, int top)
+{
+    const f32 fx = static_cast<f32>(x) + 0.5f - 320.0f;
+    const f32 fy = 240.0f - (static_cast<f32>(y) + 0.5f) * 480.0f / static_cast<f32>(height);
+    return fx >= left && fx < right && fy > bottom && fy < top;
+}
