@@ -1,10 +1,12 @@
 // The scene table: one row per scene number, in number order.
 #include "global/src/fe/SceneFactory.h"
 
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
@@ -120,9 +122,9 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
      MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", Make<SCENE_CUP_SUPER_TEAM>, "SCENE_CUP_SUPER_TEAM"},
-    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", Make<SCENE_POPUP_MENU>, "SCENE_POPUP_MENU"},
+    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakeOverlay<FEPopupMenu>, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
-    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", Make<SCENE_SCROLLING_TICKER>, "SCENE_SCROLLING_TICKER"},
+    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeOverlay<ScrollingTickerScene>, "SCENE_SCROLLING_TICKER"},
     {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen", Make<SCENE_MAIN_BACKGROUND>, "SCENE_MAIN_BACKGROUND"},
     {SCENE_SAVE, "art/fe/saving_loading.fen", Make<SCENE_SAVE>, "SCENE_SAVE"},
     {SCENE_LOAD, "art/fe/saving_loading.fen", Make<SCENE_LOAD>, "SCENE_LOAD"},
@@ -165,7 +167,7 @@ const SceneEntry kSceneEntryTable[] = {
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
     {OVERLAY_HUD, "art/fe/hud.fen", MakeOverlay<HUDOverlay>, "OVERLAY_HUD"},
     {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeOverlay<InGameTextOverlay>, "OVERLAY_TEXT"},
-    {OVERLAY_POPUP, "art/fe/popup_menu.fen", Make<OVERLAY_POPUP>, "OVERLAY_POPUP"},
+    {OVERLAY_POPUP, "art/fe/popup_menu.fen", MakeOverlay<FEPopupMenu>, "OVERLAY_POPUP"},
     {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummary<ENDGAME>, "OVERLAY_SUMMARY"},
     {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummary<PAUSE>, "OVERLAY_SUMMARY_PAUSE"},
     {OVERLAY_GOAL, "art/fe/goal_overlay.fen", MakeOverlay<GoalOverlay>, "OVERLAY_GOAL"},

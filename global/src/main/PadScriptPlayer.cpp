@@ -4,6 +4,8 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -11,7 +13,7 @@
 #include <string>
 #include <utility>
 
-s32 (*PadScriptPlayer::s_pShownPopup)() = nullptr;
+s32 (*PadScriptPlayer::s_pShownPopup)() = FEPopupMenu::ShownPopupKind;
 
 namespace {
 
@@ -82,6 +84,23 @@ PadScriptPlayer::~PadScriptPlayer()
     PADSetBackend(mpPrevious);
 }
 
+// A mode waits for the game information, which start-up creates.
+static bool ApplyMode(const PadScriptCommand& c)
+{
+    GameInfoManager* info = GameInfoManager::Instance();
+    if (info == nullptr)
+        return false;
+    info->mIsInVantors101Mode = c.mValue != 0;
+    return true;
+}
+
+void PadScriptPlayer::ApplyModes()
+{
+    while (mStatus == RUNNING && mAt < mScript.size() && mScript[mAt].mKind == PadScriptCommand::MODE &&
+           ApplyMode(mScript[mAt]))
+        Next();
+}
+
 void PadScriptPlayer::Next()
 {
     ++mAt;
@@ -136,6 +155,11 @@ PadScriptPlayer::Status PadScriptPlayer::Step()
             // Nothing is drawn with draw=false: the shot is skipped.
             if (mDrawing)
                 glx_ShootNextFrame(c.mText);
+            Next();
+            break;
+        case PadScriptCommand::MODE:
+            if (!ApplyMode(c))
+                return mStatus;
             Next();
             break;
         case PadScriptCommand::END: mStatus = FINISHED; break;

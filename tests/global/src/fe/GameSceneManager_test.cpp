@@ -6,7 +6,9 @@
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
@@ -86,7 +88,15 @@ const KindCase kKinds[] = {
          auto* w = As<WinnerOverlay>(h);
          return w != nullptr && w->mPosition == POSITION_ALL && w->mInputDelay == 1.0f;
      }},
-    {OVERLAY_LESSON_TICKER, "ticker", [](BaseSceneHandler* h) { return As<QVNMessengerScene>(h) != nullptr; }},
+    {OVERLAY_LESSON_TICKER, "lesson messenger", [](BaseSceneHandler* h) {
+         auto* m = As<QVNMessengerScene>(h);
+         return m != nullptr && m->mPosition == POSITION_BOTTOM && m->mVisibilityMask == 0x2u;
+     }},
+    {SCENE_POPUP_MENU, "popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
+    {OVERLAY_POPUP, "in-game popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
+    {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
+         return As<ScrollingTickerScene>(h) != nullptr;
+     }},
 };
 
 } // namespace
@@ -190,7 +200,7 @@ TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 
 TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
 {
-    for (const char* file : {"art/fe/popup_menu.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+    for (const char* file : {"art/fe/spoils_menu_v2.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
         Package(file);
     zkCapturePrints prints;
     GameSceneManager stack;
@@ -201,7 +211,7 @@ TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
     // A full stack refuses, and a replacing push that would overfill it pops nothing.
     // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
     for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
-        ASSERT_NE(nullptr, stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false));
+        ASSERT_NE(nullptr, stack.Push(SCENE_TROPHY_ROOM, SCREEN_NOTHING, false));
     Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
     stack.Pop();

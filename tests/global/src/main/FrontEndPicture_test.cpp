@@ -5,17 +5,48 @@
 // text only inside the prompt's box and the clear colour everywhere else. Set ZK_TEST_PNG_DIR to keep the picture.
 #include "global/src/main/FrontEndTask.h"
 
-#include "FrontEndPictureFixtures.h"
+#include "tests/global/src/main/FrontEndPictureFixture.h"
 
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
+#include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
+#include "tools/fe/ResourceBundleWriter.h"
+#include "tools/fe/StringTableWriter.h"
+#include "tools/files/ToolFiles.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+const std::string kFe = kFrontEndSource;
+
+std::vector<u8> Built(const char* what, const std::string& source)
+{
+    return BuildFrontEndFile(what, source);
+}
+
+using FrontEndPicture = FrontEndPictureTest;
+
+
+} // namespace
 
 TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
 {
@@ -25,20 +56,9 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
         disc.Write(std::string("art/fe/fonts/") + font + ".res", Built("font", kFe + "fonts/" + font + ".txt"));
     disc.Write("art/fe/MainUI.Dmn", Built("res", kFe + "textures/MainUI.txt"));
     disc.Write("art/fe/fe_test_first_frame.fen", Built("fen", kFe + "layouts/fe_test_first_frame.txt"));
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
-        GTEST_SKIP() << "no headless OpenGL 3.3 context";
-
     // The front end as the shell builds it.
-    zkLocalization::Initialize();
-    ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-    LoadFonts();
-    FEResourceManager* resources = FEResourceManager::CreateInstance();
-    resources->Initialize();
-    resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
-    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
-    glViewSetTarget(GLV_Stage, GLTG_Main);
-    glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+    if (!StartFrontEnd())
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
     BaseSceneHandler* screen = new BaseSceneHandler();
     FESceneManager::QueueScenePush(screen, "art/fe/fe_test_first_frame.fen");
 
@@ -47,14 +67,11 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     u32 w = 0, h = 0;
     int shown = -1;
     for (int frame = 0; frame < 8 && shown < 0; ++frame) {
-        bool discarded = false;
-        std::vector<u32> drawn = DrawFrontEndFrame(task, &w, &h, &discarded);
+        const bool drawn = DrawFrame(task, &picture, &w, &h);
         const bool valid = screen->m_pFEScene != nullptr && screen->m_pFEScene->m_bValid;
-        EXPECT_EQ(!valid, discarded) << "frame " << frame;
-        if (!discarded) {
+        EXPECT_EQ(valid, drawn) << "frame " << frame;
+        if (drawn)
             shown = frame;
-            picture = std::move(drawn);
-        }
     }
     ASSERT_EQ(2, shown); // the push, the scene handle, then its textures and font
     if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
@@ -70,7 +87,9 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     const u32 panel = Rgb(40, 110, 200);
     const u32 tint = Rgb(255, 160, 0);
     auto inside = [h](u32 x, u32 y, int left, int right, int bottom, int top) {
-        return InsideBox(x, y, h, left, right, bottom, top);
+        const f32 fx = static_cast<f32>(x) + 0.5f - 320.0f;
+        const f32 fy = 240.0f - (static_cast<f32>(y) + 0.5f) * 480.0f / static_cast<f32>(h);
+        return fx >= left && fx < right && fy > bottom && fy < top;
     };
     u32 text = 0;
     for (u32 y = 0; y < h; ++y) {

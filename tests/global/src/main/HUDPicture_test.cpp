@@ -5,7 +5,9 @@
 // ZK_TEST_PNG_DIR to keep the pictures.
 #include "global/src/fe/overlay/HUDOverlay.h"
 
-#include "FrontEndPictureFixtures.h"
+#include "tests/global/src/main/FrontEndPictureFixture.h"
+
+#include "global/src/main/FrontEndTask.h"
 
 #include "engine/global/src/clock/zkClock.h"
 #include "global/src/ai/GameTweaks.h"
@@ -32,7 +34,7 @@ constexpr Box kAllowed[] = {kClock, kScores[0], kScores[1],
                             {-273, -107, 199, 229}, {107, 273, 199, 229},  // the captains' names
                             {-290, -250, 180, 220}, {250, 290, 180, 220}}; // their icons
 
-class HUDPicture : public FrontEndPicture {
+class HUDPicture : public FrontEndPictureTest {
 protected:
     void TearDown() override
     {
@@ -41,7 +43,7 @@ protected:
         DestroyTestTeams();
         StatsTracker::DestroyInstance();
         GameInfoManager::DestroyInstance();
-        FrontEndPicture::TearDown();
+        FrontEndPictureTest::TearDown();
     }
     std::unique_ptr<cGame> mpGame;
 };
@@ -51,11 +53,11 @@ protected:
 TEST_F(HUDPicture, OnlyTheDisplaysBoxesAreLitAndTheLastSecondsAreRed)
 {
     GlTestDisc disc;
-    disc.Write("art/fe/English.loc", Built("loc", kFe + "strings/English.txt"));
+    disc.Write("art/fe/English.loc", BuildFrontEndFile("loc", kFrontEndSource + "strings/English.txt"));
     for (const char* font : {"engfonttext18", "engfontheading24"})
-        disc.Write(std::string("art/fe/fonts/") + font + ".res", Built("font", kFe + "fonts/" + font + ".txt"));
-    disc.Write("art/fe/InGameUI.Res", Built("res", kFe + "textures/InGameUI.Res.txt"));
-    disc.Write("art/fe/hud.fen", Built("fen", kFe + "layouts/hud.txt"));
+        disc.Write(std::string("art/fe/fonts/") + font + ".res", BuildFrontEndFile("font", kFrontEndSource + "fonts/" + font + ".txt"));
+    disc.Write("art/fe/InGameUI.Res", BuildFrontEndFile("res", kFrontEndSource + "textures/InGameUI.Res.txt"));
+    disc.Write("art/fe/hud.fen", BuildFrontEndFile("fen", kFrontEndSource + "layouts/hud.txt"));
     ASSERT_TRUE(glStartup());
     if (gxHostGetBackend() != gxBackendKind::Executor)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
@@ -95,13 +97,13 @@ TEST_F(HUDPicture, OnlyTheDisplaysBoxesAreLitAndTheLastSecondsAreRed)
     bool discarded = true;
     zkCapturePrints prints; // the captains' pictures are the friendly set-up's data, not on this disc
     for (int frame = 0; frame < 8 && discarded; ++frame)
-        picture = DrawFrontEndFrame(task, &w, &h, &discarded);
+        discarded = !DrawFrame(task, &picture, &w, &h);
     ASSERT_FALSE(discarded) << "the display never became valid";
     hud->UpdateScore();
     hud->DisplayNewScore();
     hud->SetSlideIn();
     for (int frame = 0; frame < 150; ++frame) // the slide-in, then both scores counted up
-        picture = DrawFrontEndFrame(task, &w, &h, &discarded);
+        discarded = !DrawFrame(task, &picture, &w, &h);
     ASSERT_EQ(640u, w);
     ASSERT_GT(h, 0u);
     ASSERT_EQ(2, hud->mScore[0]);
@@ -134,7 +136,7 @@ TEST_F(HUDPicture, OnlyTheDisplaysBoxesAreLitAndTheLastSecondsAreRed)
     // 29 s left: the clock is drawn in the warning colour.
     mpGame->m_pGameClock->m_fTimer = 91.0f;
     for (int frame = 0; frame < 3; ++frame)
-        picture = DrawFrontEndFrame(task, &w, &h, &discarded);
+        discarded = !DrawFrame(task, &picture, &w, &h);
     if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
         gxHostWritePng((std::string(dir) + "/hud_29s.png").c_str(), picture, w, h);
     u32 lit = 0, red = 0;

@@ -1,6 +1,5 @@
-// The front-end picture tests: the default disc's front-end sources built onto a test disc by the project's
-// writers, the headless executor set up and torn down as the shell does, and colour comparisons of read-back
-// pixels.
+// The front-end picture tests' shared set-up: the front end's files built from the default disc's sources by the
+// project's writers, and a headless front end (simple swap, the front-end state) torn down after each test.
 #pragma once
 
 #include "engine/global/src/core/zkConfig.h"
@@ -13,7 +12,7 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
-#include "global/src/main/FrontEndTask.h"
+#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -29,9 +28,11 @@
 #include <string>
 #include <vector>
 
-inline const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
+inline const std::string kFrontEndSource = ZK_SOURCE_DIR "/data/src/fe/";
 
-inline std::vector<u8> Built(const char* what, const std::string& source)
+// One front-end file built from its source: "res" a texture bundle, "loc" a string table, "fen" a package,
+// anything else a font bundle.
+inline std::vector<u8> BuildFrontEndFile(const char* what, const std::string& source)
 {
     std::string text, error;
     std::vector<u8> out;
@@ -54,7 +55,7 @@ inline std::vector<u8> Built(const char* what, const std::string& source)
     return out;
 }
 
-class FrontEndPicture : public ::testing::Test {
+class FrontEndPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,6 +79,43 @@ protected:
         gxHostShutdown();
         Config::Global().Clear();
     }
+    // The front end as the shell builds it: the English table, the fonts, the menus' bundle and the scene manager
+    // drawing on the stage view. False without a headless OpenGL context.
+    static bool StartFrontEnd()
+    {
+        EXPECT_TRUE(glStartup());
+        if (gxHostGetBackend() != gxBackendKind::Executor)
+            return false;
+        zkLocalization::Initialize();
+        EXPECT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        LoadFonts();
+        FEResourceManager* resources = FEResourceManager::CreateInstance();
+        resources->Initialize();
+        resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
+        FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
+        glViewSetTarget(GLV_Stage, GLTG_Main);
+        glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+        return true;
+    }
+    // One frame through `task` on the stage's centred 640 x 480 projection: true, with the shown picture and its
+    // size, when the frame was not discarded.
+    static bool DrawFrame(zkTask& task, std::vector<u32>* picture, u32* w, u32* h)
+    {
+        glBeginFrame();
+        zkMatrix4 ortho;
+        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
+        const u32 projection = glAllocMatrix();
+        glSetMatrix(projection, ortho);
+        glViewSetProjectionMatrix(GLV_Stage, projection);
+        task.Run(1.0f / 60.0f);
+        const bool discarded = glGetDiscardCount() > 0;
+        glEndFrame();
+        glSendFrame();
+        glFinish();
+        if (!discarded)
+            *picture = gxHostReadXfb(glxGetDisplayedBuffer(), w, h);
+        return !discarded;
+    }
 };
 
 inline u32 Rgb(u8 r, u8 g, u8 b)
@@ -85,6 +123,7 @@ inline u32 Rgb(u8 r, u8 g, u8 b)
     return (u32{r} << 16) | (u32{g} << 8) | b;
 }
 
+// Whether two colours agree within 3 in each channel (alpha ignored).
 inline bool Near(u32 argb, u32 rgb)
 {
     for (int shift : {0, 8, 16}) {
@@ -94,25 +133,6 @@ inline bool Near(u32 argb, u32 rgb)
             return false;
     }
     return true;
-}
-
-
-// One frame of the front-end task on the 640 x 480 stage, drawn and shown; *pDiscarded says whether it was
-// discarded. The displayed picture (its lines in *pHeight) when it was not, else empty.
-inline std::vector<u32> DrawFrontEndFrame(FrontEndTask& task, u32* pWidth, u32* pHeight, bool* pDiscarded)
-{
-    glBeginFrame();
-    zkMatrix4 ortho;
-    glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-    const u32 projection = glAllocMatrix();
-    glSetMatrix(projection, ortho);
-    glViewSetProjectionMatrix(GLV_Stage, projection);
-    task.Run(1.0f / 60.0f);
-    *pDiscarded = glGetDiscardCount() > 0;
-    glEndFrame();
-    glSendFrame();
-    glFinish();
-    return *pDiscarded ? std::vector<u32>() : gxHostReadXfb(glxGetDisplayedBuffer(), pWidth, pHeight);
 }
 
 // Whether the picture pixel (x, y) of a picture `height` lines high lies in the front-end box left..right,
