@@ -1,5 +1,5 @@
 ; The cut-scene triggers: one function per scene (its file name without the extension), or "all_" and the rest of
-; the name for every scene of that kind. Each native adds one trigger; the first argument is its frame (30 a second).
+; the name for every scene of that kind (the default scenes start with their team's name, so "all_" serves them all). Each native adds one trigger; the first argument is its frame (30 a second).
 data f0 0.0
 data f15 15.0
 data f30 30.0
@@ -21,7 +21,7 @@ string none ""
 ; native 5  AddSoundTrigger (time, sound, target)
 ; native 8  AddRegisterGoalAudioTrigger (time)
 ; native 14 AddTimeDilationTrigger (time, factor)
-function all_high_01
+function all_goal_high_01
     enter 0
     pushd f0
     pushs goal
@@ -38,7 +38,7 @@ function all_high_01
     native 5
     leave 0
     return 0
-function all_low_01
+function all_goal_low_01
     enter 0
     pushd f0
     pushs goal
@@ -52,7 +52,7 @@ function all_low_01
     native 14
     leave 0
     return 0
-function match_winner_01
+function all_match_winner_01
     enter 0
     pushd f0
     native 8
@@ -62,7 +62,7 @@ function match_winner_01
     native 7
     leave 0
     return 0
-function cup_trophy_01
+function all_cup_trophy_01
     enter 0
     pushd f45
     pushs goal

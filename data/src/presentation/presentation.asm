@@ -8,8 +8,9 @@
 ;   19 StartOverlay name delay length (-15: until stopped)   20 StopStreams   21 StopJumbotron   22 StopOverlay
 ;   24 ResetJumbotron   25 WaitForReplay   26 WaitForCharacterDirection   27 WaitForNisTimeLeft seconds
 ;   28 Wipe name
-; Big-screen clips: 1 kick-off, 2 goal, 5 the winning captain. Cut-scene targets: 1 the stadium, 9 the winning
-; captain (the side that scored last or won); stadium offsets: 0 none.
+; Big-screen clips: 1 kick-off, 2 goal, 5 the winning captain. Cut-scene targets: 2 the home captain, 3 the away
+; captain (a home scene played mirrored), 9 the winning captain (the side that scored last or won); each chooses
+; among the scenes that start with that team's name. Stadium offsets: 0 none.
 data zero 0.0
 data half 0.5
 data two 2.0
@@ -17,8 +18,7 @@ data until_stopped -15.0
 string wipe "swipe"
 string cut "cut"
 string fade "fade_black"
-string intro "intro"
-string celebration "celebration"
+string entrance "home_run_to_center"
 string winner "winner"
 string trophy "trophy"
 string goal "goal"
@@ -31,7 +31,9 @@ function Idle
     leave 0
     return 0
 
-; The opening: the big screen's kick-off clip while the opening scene plays; a skip cuts straight to the field.
+; The opening: the big screen's kick-off clip while both teams run in (the away team's run mirrored); a skip cuts
+; straight to the field. (No wait for the characters' direction here: the match stands still in the cut-scene
+; state, so that wait would only end on its own limit of simulation time, which does not pass.)
 function GameBegin
     enter 0
     pushbyte 1
@@ -41,16 +43,18 @@ function GameBegin
     native 0
     pushs cut
     native 3
-    pushs intro
-    pushbyte 1
+    pushs entrance
+    pushbyte 2
+    pushbyte 0
+    native 5
+    pushs entrance
+    pushbyte 3
     pushbyte 0
     native 5
     native 10
     native 9
     pushd half
     native 27
-    native 7
-    native 26
     native 1
     pushs fade
     native 28
@@ -71,7 +75,7 @@ function Celebrate
     native 0
     pushs cut
     native 3
-    pushs celebration
+    pushs goal
     pushbyte 9
     pushbyte 0
     native 5

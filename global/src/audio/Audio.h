@@ -103,9 +103,10 @@ struct SoundEventData {
     s32 eventPriority = -1;
 };
 u32 PlaySFXEventFromScript(const SoundEventData& event, const char* name, f32 volume, f32 delay);
-// A 3D request with position and direction pointers follows them while it plays.
+// A 3D request with position and direction pointers follows them while it plays; with `returnEmitter` it gives
+// its emitter's handle instead of the voice, so that the caller can remove the emitter before the pointers go.
 u32 PlayWorldSFXbyStr(const char* name, f32 volume, f32 delay, bool is3D, bool keepTrack, const zkVector3* pPos,
-                      const zkVector3* pDir);
+                      const zkVector3* pDir, bool returnEmitter = false);
 void StopWorldSFXbyStr(const char* name);
 // `charClass` is a NisCharacterClass; a 3D request follows the pointers and gives its emitter's handle.
 u32 PlayCharSFXbyStr(const char* name, s32 charClass, f32 volume, f32 delay, bool is3D, const zkVector3* pPos,

@@ -57,7 +57,7 @@ u32 PlaySFXEventFromScript(const SoundEventData& event, const char* name, f32 vo
 }
 
 u32 PlayWorldSFXbyStr(const char* name, f32 volume, f32 delay, bool is3D, bool keepTrack, const zkVector3* pPos,
-                      const zkVector3* pDir)
+                      const zkVector3* pDir, bool returnEmitter)
 {
     zkCallTrace::Record("Audio::PlayWorldSFXbyStr", volume);
     SoundAttributes a;
@@ -65,6 +65,7 @@ u32 PlayWorldSFXbyStr(const char* name, f32 volume, f32 delay, bool is3D, bool k
         return GetSndIDError();
     a.mb_KeepTrack = keepTrack;
     Place(a, is3D, pPos, pDir);
+    a.mf_ReturnEmitterOnPlay = returnEmitter && a.mb_Is3D;
     return GetWorldPlayerForType(a.mu_Type)->Play(a);
 }
 

@@ -238,11 +238,12 @@ void Nis::PlaySound(const Trigger& t)
                 world != nullptr ? world->FindHelperObject(world->GetHashIdForGenericName(t.target)) : nullptr;
             if (helper == nullptr)
                 return;
-            // The sound follows the pointers while it plays, and it plays at most as long as the scene lives.
+            // The sound follows the pointers while it plays; it is started as an emitter, which destruction removes
+            // before the positions go with the scene.
             static const zkVector3 kNoDirection = {};
             zkVector3& position = mSoundPositions[&t - mTriggers];
             position = V3(helper->m_worldMatrix.m41, helper->m_worldMatrix.m42, helper->m_worldMatrix.m43);
-            h = Audio::PlayWorldSFXbyStr(t.name, v, -1.0f, true, true, &position, &kNoDirection);
+            h = Audio::PlayWorldSFXbyStr(t.name, v, -1.0f, true, true, &position, &kNoDirection, true);
         } else {
             h = Audio::PlayWorldSFXbyStr(t.name, 100.0f, -1.0f, false, true, nullptr, nullptr);
         }

@@ -507,3 +507,16 @@ const char* NisPlayer::TriggerText(u32 offset) const
     const char* strings = StringSegment(&size);
     return strings != nullptr && offset < size ? strings + offset : "";
 }
+
+u32 NisPlayer::FindTriggerText(const char* text) const
+{
+    u32 size = 0;
+    const char* strings = StringSegment(&size);
+    if (strings == nullptr || text == nullptr)
+        return kNoText;
+    const size_t length = std::strlen(text) + 1; // with its terminator: the whole text, not a prefix
+    for (u32 at = 0; at + length <= size; ++at)
+        if (std::memcmp(strings + at, text, length) == 0)
+            return at;
+    return kNoText;
+}

@@ -106,6 +106,9 @@ public:
     // The text at `offset` of the trigger script's string segment (how event 71's Type and Param name a trigger's
     // name and target); "" for an offset outside it.
     const char* TriggerText(u32 offset) const;
+    // The offset of a text equal to `text` in that segment, so that a text from elsewhere (the presentation's own
+    // event 71) names it the same way; kNoText when the segment holds none.
+    u32 FindTriggerText(const char* text) const;
 
     // The character slot that plays animation `i` of a scene for `target` (0 home captain, 1-3 home sidekicks,
     // 4 away captain, 5-7 away sidekicks, 8 home keeper, 9 away keeper).

@@ -204,6 +204,8 @@ void Presentation::Update(f32 dt)
         const u32 state = TaskState();
         if (Is(mCurrentFunction, "GameBegin") && state != GAMESTATE_CUTSCENE)
             glDiscardFrame(1); // nothing of the bare field before the opening scene
+        if (mWaitingForCharacterDirectionSince > 0.0f)
+            mCharacterDirectionWaited += dt;
         Run();
         ReplayChoreo* choreo = ReplayChoreo::Instance();
         choreo->Update(dt);
@@ -250,9 +252,11 @@ void Presentation::DrawLetterBox()
     glSetDefaultState(false);
     glSetCurrentRasterState(glHandleizeRasterState());
     const f32 height = kLetterBoxHeight * mDisplayLetterBox;
+    // One unit in front of the orthographic eye (its view looks down -z; a depth of +1 would lie behind it).
+    constexpr f32 kDepth = -1.0f;
     glPoly2 bars[2];
-    bars[0].SetupRectangle(0.0f, 0.0f, 640.0f, height, 1.0f);
-    bars[1].SetupRectangle(0.0f, 480.0f - height, 640.0f, height, 1.0f);
+    bars[0].SetupRectangle(0.0f, 0.0f, 640.0f, height, kDepth);
+    bars[1].SetupRectangle(0.0f, 480.0f - height, 640.0f, height, kDepth);
     for (glPoly2& bar : bars) {
         bar.SetColour(zkColour{{0, 0, 0, 255}});
         bar.Attach(GLV_Transitions, 0, nullptr, 0xFFFFFFFFu);
@@ -436,6 +440,7 @@ void Presentation::DoFunctionCall(u32 func)
         if (Skipping())
             break;
         mWaitingForCharacterDirectionSince = SimulationTime();
+        mCharacterDirectionWaited = 0.0f;
         NisPlayer::Instance()->PlayCharacterDirection();
         break;
     case 8: // PlayHighlights
@@ -482,11 +487,13 @@ void Presentation::DoFunctionCall(u32 func)
             PopWord();
         break;
     case 15: { // RaiseNisEvent type param
-        const u32 param = PopWord();
-        const u32 type = PopWord();
+        // Event 71 names its texts by their place in the cut-scene trigger script's strings, as a trigger does.
+        const char* param = PopString();
+        const char* type = PopString();
         if (NISData* data = PostGameEvent<NISData>(GE_NIS)) {
-            data->Type = type;
-            data->Param = param;
+            const NisPlayer* nis = NisPlayer::Instance();
+            data->Type = nis->FindTriggerText(type);
+            data->Param = nis->FindTriggerText(param);
         }
         break;
     }
@@ -546,7 +553,8 @@ void Presentation::DoFunctionCall(u32 func)
         break;
     case 26: // WaitForCharacterDirection
         if (!Skipping() && mWaitingForCharacterDirectionSince > 0.0f &&
-            SimulationTime() - mWaitingForCharacterDirectionSince < kCharacterDirectionWait)
+            SimulationTime() - mWaitingForCharacterDirectionSince < kCharacterDirectionWait &&
+            mCharacterDirectionWaited < kCharacterDirectionWait)
             StopWithUndo();
         break;
     case 27: { // WaitForNisTimeLeft seconds

@@ -78,4 +78,8 @@ private:
     void UpdateOverlay(f32 dt);
 
     bool mWipeRequested = false; // the running Wipe native has asked for its wipe
+    // Seconds of the director's own frames since the characters were sent their direction: the wait for them also
+    // ends after kCharacterDirectionWait of these, since the simulation's clock stands still outside play (in the
+    // cut-scene state, say), where nobody changes a desire either.
+    f32 mCharacterDirectionWaited = 0.0f;
 };

@@ -72,6 +72,8 @@ const ToolCommand kTools[] = {
         {"zkcam", kSource + "/data/src/cameras/pause.txt", "IN"}},
     {"zknis_scene", {"zknis", "scene", "IN", "OUT"}, In::File, kSource + "/data/src/nis/goal_low_01.nis.txt", Out::File},
     {"zknis_dict", {"zknis", "dict", "IN", "OUT"}, In::File, kSource + "/data/src/nis/goal_low_01.nis.txt", Out::File},
+    {"zknis_dict_prefixes", {"zknis", "dict", "--prefixes", "vessa,brumm", "IN", "OUT"}, In::File,
+        kSource + "/data/src/nis/goal_low_01.nis.txt", Out::File},
     {"zknis_list", {"zknis", "list", "IN"}, In::File, "@goal_low_01.nis", Out::Listing,
         {"zknis", "scene", kSource + "/data/src/nis/goal_low_01.nis.txt", "IN"}},
     {"zkcard_art", {"zkcard", "art", "IN", "OUT"}, In::File, kSource + "/data/src/fe/MC_icon.txt", Out::File},

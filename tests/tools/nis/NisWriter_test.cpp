@@ -25,11 +25,11 @@ NisSceneDesc Read(const std::string& manifest)
 
 TEST(NisWriter, TheDefaultEntranceBindsFourClipsAndListsThemWithItsMove)
 {
-    const NisSceneDesc scene = Read("name Entrance_Home_Run_To_Center.NIS\nhas_ball 0\n"
+    const NisSceneDesc scene = Read("name Home_Run_To_Center.NIS\nhas_ball 0\n"
                                     "anim nis.sanim.txt entrance_0\nanim nis.sanim.txt entrance_1\n"
                                     "anim nis.sanim.txt entrance_2\nanim nis.sanim.txt entrance_3\n"
                                     "camera entrance.cam.txt\n");
-    EXPECT_EQ("entrance_home_run_to_center.nis", scene.mName) << "lower-cased";
+    EXPECT_EQ("home_run_to_center.nis", scene.mName) << "lower-cased";
     const std::vector<u8> file = WriteNisScene(scene);
     auto* block = static_cast<u8*>(zkMalloc(file.size(), 32, false));
     std::memcpy(block, file.data(), file.size());

@@ -16,7 +16,7 @@
 
 namespace {
 
-// An opening that waits for the characters' direction (natives 7 and 26) inside a skippable section.
+// An opening that waits for a replay (native 25; none runs in the cut-scene state) inside a skippable section.
 constexpr char kScript[] = R"(
 function Idle
     enter 0
@@ -26,8 +26,7 @@ function Idle
 function GameBegin
     enter 0
     native 0
-    native 7
-    native 26
+    native 25
     native 1
     leave 0
     return 0
@@ -56,6 +55,8 @@ void PresentationUpdateWithARunningEntry(benchmark::State& state)
         director->Update(1.0f / 60.0f);
         g_pEventManager->DispatchEvents();
     }
+    if (std::string(director->mCurrentFunction) != "GameBegin")
+        state.SkipWithError("the entry did not keep running");
     director->StopOverlay();
     director->Detach();
     director->Call("Idle", "");

@@ -2,18 +2,22 @@
 // statics, the configuration and the audio start-up flags as a fresh program has them and the disc root on the
 // default disc, and ends with the game and the graphics host shut down and the disc root given back. ShownPicture
 // reads the picture on the screen (640 x 448), kept as a PNG file in ZK_TEST_PNG_DIR when that is set; ViewPixel
-// says where a world point lands in it.
+// says where a world point lands in it. ShootIntoGoal scripts a shot into a goal.
 #pragma once
 
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cField.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/main/BeginFrameTask.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
+#include "global/src/physics/PhysicsFakeBall.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
@@ -33,15 +37,22 @@ inline bool IsPitchGreen(u32 argb)
     return g > r + 40 && g > b + 40;
 }
 
+// The shell's statics, the configuration and the audio start-up flags as a fresh program has them, headless (for
+// runs on another disc too).
+inline void ResetHeadlessGame()
+{
+    VISetHeadless(true);
+    Config::Global().Clear();
+    CrowdMood::s_bConfigRead = false;
+    AudioLoader::s_bStarted = false;
+    TransitionTask::ResetStatics();
+}
+
 class DefaultDiscGameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
+        ResetHeadlessGame();
         DVDSetRoot(ZK_SOURCE_DIR "/data");
         zkInitFileSystem();
     }
@@ -76,3 +87,14 @@ protected:
         return {320.0f + 320.0f * vx / (-vz * t), 224.0f - 224.0f * vy * aspect / (-vz * t)};
     }
 };
+
+// A hard low shot at the goal at +x (direction 1) or -x (direction -1), from just in front of its line.
+inline void ShootIntoGoal(float direction)
+{
+    const float x = direction * (cField::GetGoalLineX(1u) - 1.5f);
+    if (g_pBall->m_pOwner != nullptr)
+        g_pBall->m_pOwner->ReleaseBall();
+    g_pBall->WarpTo(zkVector3{{{x, 0.0f, 0.4f}}});
+    g_pBall->SetVelocity(zkVector3{{{direction * 15.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
+    FakeBallWorld::InvalidateBallCache();
+}

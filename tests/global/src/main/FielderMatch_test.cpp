@@ -19,22 +19,17 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/audio/CrowdMood.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/ParticleUpdateTask.h"
-#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "platform/dvd/DVD.h"
-#include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 #include "tests/global/src/main/FakePad.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +57,7 @@ private:
     static bool Has(u64 set, int action) { return action >= 0 && action < 64 && (set & Bit(action)) != 0; }
 };
 
-class FielderMatchTest : public ::testing::Test {
+class FielderMatchTest : public DefaultDiscGameTest {
 protected:
     // An event and the players its record names.
     struct Posted {
@@ -73,14 +68,8 @@ protected:
 
     void SetUp() override
     {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
         // The default disc: the generated class set's clips and triggers and the characters' tuning.
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
+        DefaultDiscGameTest::SetUp();
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "60"},
                              {"seed", "7"}});
@@ -99,11 +88,7 @@ protected:
     {
         cPadManager::m_aPads[0] = mpSavedPad;
         AIPadManager::mAIPads[0].m_pGlobalPad = mpSavedPad;
-        ShutdownForTests();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
+        DefaultDiscGameTest::TearDown();
         Presentation::Instance()->Reset();
     }
 

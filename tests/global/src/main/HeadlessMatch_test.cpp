@@ -10,22 +10,19 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/audio/AudioLoader.h"
-#include "global/src/audio/CrowdMood.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/main/FixedUpdateTask.h"
-#include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include "global/src/render/PresentationServices.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 #include "tests/global/src/main/ShortPresentation.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +38,7 @@ protected:
     GlTestDisc mDisc;
     void SetUp() override
     {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
+        ResetHeadlessGame();
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"Game Duration", "30"},
                              {"seed", "7"}});
@@ -76,18 +69,6 @@ protected:
         return frames;
     }
     bool In(cGame::eGameState state) const { return g_pGame->m_eGameState == state; }
-    // A hard low shot at the goal at +x (direction 1) or -x (direction -1), from just in front of its line.
-    void Shoot(float direction)
-    {
-        const float x = direction * (cField::GetGoalLineX(1u) - 1.5f);
-        const zkVector3 from = {{{x, 0.0f, 0.4f}}};
-        if (g_pBall->m_pOwner != nullptr)
-            g_pBall->m_pOwner->ReleaseBall();
-        g_pBall->WarpTo(from);
-        g_pBall->SetVelocity(zkVector3{{{direction * 15.0f, 0.0f, 0.0f}}}, SPINTYPE_NONE, nullptr);
-        FakeBallWorld::InvalidateBallCache();
-    }
-
     PostedEvents mEvents;
 };
 
@@ -108,7 +89,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     EXPECT_EQ(1u, mEvents.Count(GE_PLAY_STARTS));
 
     // A goal by the home side: the record, the post-goal state, then the reset with the ball on the spot.
-    Shoot(1.0f);
+    ShootIntoGoal(1.0f);
     RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100);
     ASSERT_TRUE(In(cGame::GS_POST_GOAL));
     EXPECT_EQ(1, g_pTeams[0]->m_nScore);
@@ -148,7 +129,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
 
     // The away side levels; regulation time runs out with level scores: golden-goal overtime.
-    Shoot(-1.0f);
+    ShootIntoGoal(-1.0f);
     RunUntil([this] { return !In(cGame::GS_GAMEPLAY); }, 100);
     ASSERT_TRUE(In(cGame::GS_POST_GOAL));
     EXPECT_EQ(1, g_pTeams[1]->m_nScore);
@@ -162,7 +143,7 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
 
     // The golden goal ends the match; 1.4 s later the closing presentation is asked for. It waits for the golden
     // goal's entry, then ends at once and posts event 3.
-    Shoot(1.0f);
+    ShootIntoGoal(1.0f);
     RunUntil([this] { return !In(cGame::GS_OVERTIME); }, 100);
     ASSERT_TRUE(In(cGame::GS_END_GAME));
     EXPECT_EQ(2, g_pTeams[0]->m_nScore);

@@ -16,6 +16,7 @@
 #include "platform/snd/sndHost.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,13 @@
 
 namespace {
 
-class MatchSoundTest : public ::testing::Test {
+class MatchSoundTest : public DefaultDiscGameTest {
 protected:
-    void SetUp() override
-    {
-        VISetHeadless(true);
-        Config::Global().Clear();
-        CrowdMood::s_bConfigRead = false;
-        AudioLoader::s_bStarted = false;
-        TransitionTask::ResetStatics();
-        DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
-    }
     void TearDown() override
     {
-        ShutdownForTests();
+        DefaultDiscGameTest::TearDown();
         sndHostSetMixTap(nullptr);
         sndHostShutdown();
-        Config::Global().Clear();
-        gxHostShutdown();
-        DVDSetRoot("data");
-        zkInitFileSystem();
     }
     // Kit calls that start the effect a world type of a player is bound to.
     static size_t Starts(const Audio::cWorldSFX& player, u32 type)

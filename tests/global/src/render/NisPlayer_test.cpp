@@ -339,6 +339,40 @@ TEST_F(NisPlayerTest, AReadThatOutrunsAResetNeverBuildsAScene)
     EXPECT_EQ(nullptr, mPlayer->Loaded(0));
 }
 
+TEST_F(NisPlayerTest, AReadThatCannotBeServedIsRefusedWithAnErrorAndLeavesNothingQueued)
+{
+    Scene("big.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)}, 1, 300000);
+    Scene("next.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)}, 1, 200000);
+    Scene("short.nis", {Clip("c", 31, 0.0f, 0.0f)}, {Move(31)});
+    Named("small.nis");
+    Make();
+    mDisc.Write("art/nis/short.nis", {0, 0, 0, 1});
+    Start("big", NIS_TARGET_NONE);
+    for (int i = 0; i < 12; ++i) // the big scene's move ends; it still shows from the front of the block
+        mPlayer->Update(0.1f);
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"next", "it does not fit beside the scene that shows"}, // 300032 from the front, 200032 from the back
+        {"short", "the file is shorter than its dictionary size"},
+    };
+    for (const auto& c : cases) {
+        zkCapturePrints prints;
+        mPlayer->Load(c.name, NIS_TARGET_NONE, NIS_NO_STADIUM_OFFSET);
+        Read();
+        EXPECT_NE(std::string::npos, prints.Take().find(std::string("Error: cut-scene ") + c.name + ".nis is not read: " + c.why))
+            << c.name;
+        EXPECT_EQ(nullptr, mPlayer->Queued(0)) << c.name;
+        EXPECT_EQ(nullptr, mPlayer->Loaded(0)) << c.name;
+    }
+    EXPECT_STREQ("big.nis", mPlayer->Playing(0)->Name()) << "the scene that shows is untouched";
+    mPlayer->Load("small", NIS_TARGET_NONE, NIS_NO_STADIUM_OFFSET);
+    Read();
+    ASSERT_NE(nullptr, mPlayer->Loaded(0)) << "a scene that fits is still read";
+    EXPECT_TRUE(mPlayer->Play());
+}
+
 TEST_F(NisPlayerTest, AnimationsFillTheirTargetSlotsAndTheBallGoesWithAnimationZero)
 {
     Scene("zibbo_celebrate.nis", {Clip("a", 31, 1.0f, 0.0f), Clip("b", 31, 2.0f, 0.0f)}, {Move(31)});
@@ -663,19 +697,25 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
     zkInitFileSystem();
     zkCapturePrints prints;
     mPlayer = std::make_unique<NisPlayer>();
-    EXPECT_EQ(5, mPlayer->DictSize());
+    EXPECT_EQ(45, mPlayer->DictSize()) << "five scenes for each of the nine teams";
+    GameInfoManager* info = GameInfoManager::CreateInstance();
+    info->SetMode(GameInfoManager::GM_FRIENDLY);
+    info->GetCurrentGameInfo()->mTeamIndex[0] = TEAM_ZIBBO;
+    info->GetCurrentGameInfo()->mTeamIndex[1] = TEAM_MYSTERY;
     struct Case {
         const char* name;
         NisTarget target;
+        const char* scene;      // the scene chosen
         std::vector<s32> slots; // the characters shown
         const char* event;      // the Param of the scene's event 71, or null
     };
     const Case cases[] = {
-        {"run_to_center", NIS_TARGET_HOME_CAPTAIN, {0, 1, 2, 3}, nullptr},
-        {"goal_high", NIS_TARGET_HOME_CAPTAIN, {0}, "High"},
-        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, {4}, "Low"},
-        {"winner", NIS_TARGET_WINNER_CAPTAIN, {0}, "Winner"},
-        {"cup", NIS_TARGET_HOME_CAPTAIN, {0}, "Cup"},
+        {"home_run_to_center", NIS_TARGET_HOME_CAPTAIN, "zibbo_home_run_to_center.nis", {0, 1, 2, 3}, nullptr},
+        {"home_run_to_center", NIS_TARGET_AWAY_CAPTAIN, "mystery_home_run_to_center.nis", {4, 5, 6, 7}, nullptr},
+        {"goal_high", NIS_TARGET_HOME_CAPTAIN, "zibbo_goal_high_01.nis", {0}, "High"},
+        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, "mystery_goal_low_01.nis", {4}, "Low"},
+        {"winner", NIS_TARGET_WINNER_CAPTAIN, "zibbo_match_winner_01.nis", {0}, "Winner"},
+        {"trophy", NIS_TARGET_WINNER_CAPTAIN, "zibbo_cup_trophy_01.nis", {0}, "Cup"},
     };
     for (const Case& c : cases) {
         mPlayer->Reset();
@@ -684,6 +724,7 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
         Read();
         ASSERT_TRUE(mPlayer->Play()) << c.name;
         ASSERT_NE(nullptr, mPlayer->Playing(0)) << c.name;
+        EXPECT_STREQ(c.scene, mPlayer->Playing(0)->Name());
         ASSERT_NE(nullptr, mPlayer->Camera().GetActiveCameraData()) << c.name;
         const zkVector3 start = mPlayer->Camera().GetCameraPosition();
         for (int i = 0; i < 150 && mPlayer->TimeLeft() > 0.0f; ++i)

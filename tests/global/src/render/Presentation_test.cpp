@@ -10,7 +10,13 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/replay/Replay.h"
 #include "engine/global/src/replay/Replayable.h"
+#include "engine/global/src/effects/EmissionController.h"
+#include "engine/global/src/effects/EmissionManager.h"
+#include "engine/global/src/effects/ParticleSystem.h"
+#include "engine/global/src/core/zkMemory.h"
+#include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
@@ -18,13 +24,19 @@
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationServices.h"
 #include "global/src/render/ReplayChoreo.h"
 #include "global/src/render/ReplayManager.h"
+#include "global/src/render/Wiper.h"
+#include "engine/global/src/transitions/ScreenTransitionManager.h"
+#include "global/src/world/WorldManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tools/bytecode/ByteCodeAssembler.h"
+#include "tools/world/WldWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +102,15 @@ function PlayHighlight
 function Broken
     enter 0
     native 29
+    leave 0
+    return 0
+string flyby "Flyby"
+string nowhere "Nowhere"
+function Raise
+    enter 0
+    pushs flyby
+    pushs nowhere
+    native 15
     leave 0
     return 0
 )";
@@ -193,11 +214,14 @@ protected:
         g_pEventManager->DispatchEvents();
         return static_cast<size_t>(std::count(mIds.begin(), mIds.end(), id));
     }
-    void Goal(u8 side = 0, u8 points = 1)
+    void Goal(u8 side = 0, u8 points = 1, u16 type = 0, cPlayer* scorer = nullptr, cPlayer* lastTouch = nullptr)
     {
         if (GoalScoredData* goal = PostGameEvent<GoalScoredData>(GE_GOAL_SCORED)) {
             goal->uTeamIndex = side;
             goal->uNumGoalsScored = points;
+            goal->uGoalType = type;
+            goal->pScorer = scorer;
+            goal->pLastTouch[side] = lastTouch;
         }
         g_pEventManager->DispatchEvents();
     }
@@ -418,12 +442,24 @@ TEST_F(PresentationTest, WhilePausedTheScriptStopsButTheLetterBoxAndOverlaysRun)
     Update(0.02f);
     mpP->StartOverlay("goal", 0.1f, 1.0f);
     mpP->mLetterBoxEnabled = true;
+    ScreenTransitionManager* wipes = ScreenTransitionManager::CreateInstance();
+    const char fade[] = "colourblend pause_fade 1 0 0 0 0 0 0 0 1\n";
+    wipes->AddTransitions(fade, sizeof(fade) - 1);
+    Wiper::Instance()->DoWipe("pause_fade");
+    ASSERT_TRUE(Wiper::Instance()->WipeInProgress());
     SetState(GAMESTATE_INGAME_MENU);
     FixedUpdateTask::mSimulationTime += 2.5f;
     Update(0.2f);
     EXPECT_EQ("GoalSidekickCelebration", Current()) << "the script does not run";
+    EXPECT_EQ(0.0f, wipes->m_fCurrentTime) << "the wipe stands still";
     EXPECT_FLOAT_EQ(0.05f, mpP->mDisplayLetterBox);
     EXPECT_TRUE(mpP->mOverlayDisplayed);
+    SetState(GAMESTATE_CUTSCENE);
+    Update(0.2f);
+    EXPECT_FLOAT_EQ(0.2f, wipes->m_fCurrentTime) << "and goes on after the pause";
+    wipes->CancelAllTransitions();
+    Wiper::sCallback.mTransitionActive = false;
+    SetState(GAMESTATE_INGAME_MENU);
 
     // The post-game menu is not a pause.
     g_presentationServices.IsGameOver = [] { return true; };
@@ -539,4 +575,207 @@ TEST_F(PresentationTest, ANewGameDropsTheLastGamesQueuedEntryAndPendingSave)
     Update(1.5f);
     EXPECT_EQ(0, ReplayChoreo::Instance()->NumHighlights()) << "the last game's save is not kept in this one";
     EXPECT_EQ("Idle", Current());
+}
+
+// Four characters of the match for the goal's choices: each side's captain and a sidekick, with the controllers
+// the test gives them (null: the computer plays it).
+class PresentationPlayersTest : public PresentationTest {
+protected:
+    void SetUp() override
+    {
+        PresentationTest::SetUp();
+        const eCharacterClass classes[] = {ZIBBO, PUFFET, BRUMM, HOBBLE};
+        const int slots[] = {0, 1, 4, 5};
+        for (int i = 0; i < 4; ++i) {
+            mPlayers[i].m_eCharacterClass = classes[i];
+            mPlayers[i].m_pTeam = g_pTeams[i / 2];
+            g_pCharacters[slots[i]] = &mPlayers[i];
+        }
+    }
+    void TearDown() override
+    {
+        for (cCharacter*& c : g_pCharacters)
+            c = nullptr;
+        PresentationTest::TearDown();
+    }
+    void Control(int player, int pad) { mPlayers[player].m_pController = pad < 0 ? nullptr : &AIPadManager::mAIPads[pad]; }
+    cPlayer& HomeCaptain() { return mPlayers[0]; }
+    cPlayer& HomeSidekick() { return mPlayers[1]; }
+    cPlayer& AwayCaptain() { return mPlayers[2]; }
+    cPlayer& AwaySidekick() { return mPlayers[3]; }
+
+    cPlayer mPlayers[4];
+};
+
+TEST_F(PresentationPlayersTest, TheCelebratedPlayerIsTheScorerOrForAnOwnGoalTheScoringSidesLastToucher)
+{
+    const struct {
+        u16 type;
+        cPlayer* scorer;
+        cPlayer* lastTouch; // the home side's (the scoring side's) last toucher
+        bool sidekickDraw;  // the 80 in 100 draw for a sidekick's celebration is made
+    } cases[] = {
+        {0, &HomeCaptain(), &HomeSidekick(), false},
+        {0, &HomeSidekick(), &HomeCaptain(), true},
+        {5, &AwaySidekick(), &HomeCaptain(), false}, // the sidekick put it in his own net: the captain touched last
+        {5, &AwayCaptain(), &HomeSidekick(), true},
+    };
+    const u32 saved = zkDefaultSeed;
+    for (u32 seed : {1u, 4u, 99u, 12345u}) {
+        for (const auto& c : cases) {
+            mpP->Reset();
+            g_pGame->InitGameState(cGame::GS_POST_GOAL);
+            g_pTeams[0]->m_nScore = 1; // a tie broken: "high", no draw for the filter
+            g_pTeams[1]->m_nScore = 0;
+            zkDefaultSeed = seed;
+            u32 copy = seed;
+            const bool sidekick = c.sidekickDraw && zkRandom(100, &copy) < 80;
+            Goal(0, 1, c.type, c.scorer, c.lastTouch);
+            EXPECT_EQ(sidekick ? "GoalSidekickCelebration" : "GoalCaptainCelebration", Current())
+                << seed << " type " << c.type;
+            EXPECT_EQ(copy, zkDefaultSeed) << seed << " type " << c.type;
+        }
+    }
+    zkDefaultSeed = saved;
+}
+
+TEST_F(PresentationPlayersTest, SkipRightsGoToTheControllersOfTheScoringSideOrToAllWhenNonePlaysForIt)
+{
+    Control(0, 1); // the home captain on controller 1
+    Control(3, 2); // the away sidekick on controller 2
+    const struct {
+        u8 side;
+        bool before[4], after[4];
+    } cases[] = {
+        // Controllers 0 and 3 control nobody and keep their rights.
+        {0, {false, false, true, true}, {false, true, false, true}},
+        {1, {true, true, false, false}, {true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        mpP->Reset();
+        g_pGame->InitGameState(cGame::GS_POST_GOAL);
+        std::copy(std::begin(c.before), std::end(c.before), mpP->mIsAllowedToSkip);
+        Goal(c.side);
+        for (int pad = 0; pad < 4; ++pad)
+            EXPECT_EQ(c.after[pad], mpP->mIsAllowedToSkip[pad]) << "side " << int(c.side) << ", controller " << pad;
+    }
+
+    // Nobody plays for the away side: every controller may skip its goal.
+    Control(3, -1);
+    mpP->Reset();
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    for (bool& allowed : mpP->mIsAllowedToSkip)
+        allowed = false;
+    Goal(1);
+    for (int pad = 0; pad < 4; ++pad)
+        EXPECT_TRUE(mpP->mIsAllowedToSkip[pad]) << pad;
+}
+
+TEST_F(PresentationTest, AGoalStartsTheStadiumsGoalEffectsWithOrWithoutPresentation)
+{
+    fxParticleStartup(1536);
+    EmissionManager::Startup(GLV_Particles);
+    fxDefineGroup("confetti", 30.0f);
+    fxDefineGroup("smoke", 30.0f);
+    WldFile file;
+    WldHelper confetti{"fx_goal_confetti_01", 0, false, kWldIdentity};
+    confetti.mMatrix[12] = 4.0f;
+    confetti.mMatrix[13] = -2.0f;
+    WldHelper smoke{"Level/fx_goal_smoke", 0, true, kWldIdentity};
+    WldHelper unknown{"fx_goal_nothing_01", 0, false, kWldIdentity};
+    WldHelper corner{"CornerFlag", 0, false, kWldIdentity};
+    file.mHelpers = {confetti, smoke, unknown, corner};
+    const std::vector<u8> bytes = WriteWorldFile(file);
+    u8* block = static_cast<u8*>(zkMalloc(bytes.size(), 32, false));
+    std::memcpy(block, bytes.data(), bytes.size());
+    World world;
+    ASSERT_TRUE(world.LoadObjectDataFromMemory(block, static_cast<u32>(bytes.size()), "goal_fx.wld"));
+    zkFree(block);
+    WorldManager::s_World = &world;
+
+    const auto effects = [] {
+        std::vector<const EmissionController*> out;
+        for (const efBaseNode* n = EmissionManager::GetContainer().GetHead(); n != nullptr; n = n->NextNode)
+            out.push_back(static_cast<const EmissionController*>(n));
+        return out;
+    };
+    for (bool presented : {true, false}) {
+        EmissionManager::Destroy(EmissionController::kProtected, nullptr);
+        Config::Global().Set("no_presentation", !presented);
+        mpP->Reset();
+        g_pGame->InitGameState(cGame::GS_POST_GOAL);
+        Goal(0);
+        const std::vector<const EmissionController*> started = effects();
+        ASSERT_EQ(2u, started.size()) << "one per helper whose group exists";
+        EXPECT_TRUE(EmissionManager::IsPlaying(0xDEADBEEFu, fxGetGroup("confetti")));
+        EXPECT_TRUE(EmissionManager::IsPlaying(0xDEADBEEFu, fxGetGroup("smoke")));
+        bool atHelper = false;
+        for (const EmissionController* c : started)
+            atHelper = atHelper || (c->GetPosition().x == 4.0f && c->GetPosition().y == -2.0f);
+        EXPECT_TRUE(atHelper) << "the confetti start at their helper";
+        if (presented)
+            EXPECT_EQ(0, Current().rfind("Goal", 0)) << Current();
+        else
+            EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState) << "straight to the kick-off";
+    }
+    Config::Global().Set("no_presentation", false);
+    WorldManager::s_World = nullptr;
+    fxClearGroups();
+    fxParticleShutdown();
+}
+
+TEST_F(PresentationTest, ItsCutSceneEventNamesItsTextsAsTheTriggerScriptsStringsDo)
+{
+    // The trigger script holds "Flyby" and "Goal" but neither "Nowhere" nor "Fly".
+    ByteCodeImage triggers;
+    std::string error;
+    ASSERT_TRUE(AssembleByteCode("string a \"Flyby\"\nstring b \"Goal\"\nfunction all_x\n    enter 0\n    leave 0\n"
+                                 "    return 0\n",
+                                 triggers, error))
+        << error;
+    const std::vector<u8> image = WriteByteCode(triggers);
+    NisPlayer* nis = NisPlayer::Instance();
+    ASSERT_TRUE(nis->LoadByteCode(image.data(), static_cast<u32>(image.size())));
+    struct Seen {
+        std::string type, param;
+        u32 rawParam = 0;
+        int count = 0;
+    } seen;
+    g_pEventManager->AddEventHandler(
+        [](Event* event, void* param) {
+            Seen* s = static_cast<Seen*>(param);
+            if (event->m_uEventID != GE_NIS)
+                return;
+            if (const NISData* d = GetGameEventData<NISData>(event)) {
+                s->type = NisPlayer::Instance()->TriggerText(d->Type);
+                s->param = NisPlayer::Instance()->TriggerText(d->Param);
+                s->rawParam = d->Param;
+                ++s->count;
+            }
+        },
+        &seen, 0xFFFFFFFFu);
+    mpP->Call("Raise", "");
+    g_pEventManager->DispatchEvents();
+    EXPECT_EQ(NisPlayer::kNoText, nis->FindTriggerText("Fly")) << "a whole text, not the start of one";
+    nis->LoadByteCode(nullptr, 0); // the image goes with this test
+    EXPECT_EQ(1, seen.count);
+    EXPECT_EQ("Flyby", seen.type);
+    EXPECT_EQ(NisPlayer::kNoText, seen.rawParam);
+    EXPECT_EQ("", seen.param);
+}
+
+TEST_F(PresentationTest, TheWaitForTheCharactersDirectionEndsWhenTheMatchClockStandsStill)
+{
+    // In the cut-scene state the simulation's clock does not run and no fielder changes its desire: the wait ends
+    // after 2 s of the director's frames.
+    SetState(GAMESTATE_CUTSCENE);
+    g_pGame->InitGameState(cGame::GS_POST_GOAL);
+    mpP->Call("GoalJumbotron", "");
+    for (int i = 0; i < 95; ++i)
+        Update(0.02f);
+    EXPECT_EQ("GoalJumbotron", Current()) << "1.9 s: still waiting";
+    for (int i = 0; i < 10; ++i)
+        Update(0.02f);
+    EXPECT_EQ("Idle", Current());
+    EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
 }
