@@ -3,6 +3,7 @@
 // and the closing wipe's cut, where the screen is black.
 #include "engine/global/src/core/zkTaskManager.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/Presentation.h"
@@ -59,6 +60,8 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     // Into the cut-scene state, until the bars are out in full.
     ASSERT_TRUE(RunUntil([] { return State() == GAMESTATE_CUTSCENE; }, 300));
     ASSERT_TRUE(RunUntil([] { return Presentation::Instance()->mDisplayLetterBox >= 1.0f; }, 60));
+    // The match's loading screen slides out over the opening's first second.
+    ASSERT_TRUE(RunUntil([] { return OverlayManager::FindLoadedHandler(SCENE_SUPER_LOADING) == nullptr; }, 120));
     MainPass(); // the frame drawn with the bars out in full is shown one pass later
     ASSERT_EQ(static_cast<u32>(GAMESTATE_CUTSCENE), State());
     const std::vector<u32> boxed = ShownPicture("presentation_letterbox.png");
