@@ -345,14 +345,6 @@ void gxBackend::DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* p
     Draw(primitive, s_verts.data(), count);
 }
 
-// The indices of draws a back end throws away are still checked in a debug build (the tests run the game headless
-// without drawing and fail on the report); an optimised build skips them, as it would skip the draws.
-#ifdef NDEBUG
-constexpr bool kCheckDiscardedDraws = false;
-#else
-constexpr bool kCheckDiscardedDraws = true;
-#endif
-
 u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace)
 {
     if (avail < 2)
@@ -365,7 +357,7 @@ u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace)
     if (pTrace != nullptr)
         pTrace->m_formats |= 1u << vtxfmt;
     const bool keep = !g_pGxBackend->DiscardsVertices();
-    if (!keep && !kCheckDiscardedDraws)
+    if (!keep && !kGxCheckDiscardedDraws)
         return size;
     const gxVtxLayout layout = gxMakeVtxLayout(vtxfmt);
     if (!DecodeVertices(p + 2, count, vtxfmt, layout, pTrace, keep)) {

@@ -263,6 +263,14 @@ bool gxSetState(T& field, const T& value, u32 group)
 
 // A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
 // log on top.
+// The indices of draws a back end throws away are still checked in a debug build (the tests run the game headless
+// without drawing and fail on the report); an optimised build skips them, as it skips the draws.
+#ifdef NDEBUG
+constexpr bool kGxCheckDiscardedDraws = false;
+#else
+constexpr bool kGxCheckDiscardedDraws = true;
+#endif
+
 class gxNullBackend : public gxBackend {
 public:
     bool WantsLog() const override { return false; }
