@@ -20,6 +20,7 @@
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/gx/gxHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -433,7 +434,9 @@ void DrawableCharacter::SendToGl(cCharacter& c) const
         if (swap)
             gl_ModifyClearLastMapping();
     }
-    if (!sShadowRenderingDisabled && world != nullptr && world->m_pShadowLight != nullptr)
+    // The shadow (a render into the shadow texture and a card on the ground) only feeds draws: left out when they
+    // are all thrown away.
+    if (!sShadowRenderingDisabled && world != nullptr && world->m_pShadowLight != nullptr && !gxHostDiscardsDraws())
         DrawShadow(c, *model);
 }
 
