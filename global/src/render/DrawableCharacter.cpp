@@ -309,7 +309,8 @@ void DrawableCharacter::Render(cCharacter& c) const
     if (!mVisible)
         return;
     c.PoseSkinMesh(mPoseAccumulator);
-    if (spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c)
+    // The skinned model and its shadow only feed draws: left out when every draw is thrown away.
+    if ((spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c) && !gxHostDiscardsDraws())
         SendToGl(c);
 }
 
@@ -434,9 +435,7 @@ void DrawableCharacter::SendToGl(cCharacter& c) const
         if (swap)
             gl_ModifyClearLastMapping();
     }
-    // The shadow (a render into the shadow texture and a card on the ground) only feeds draws: left out when they
-    // are all thrown away.
-    if (!sShadowRenderingDisabled && world != nullptr && world->m_pShadowLight != nullptr && !gxHostDiscardsDraws())
+    if (!sShadowRenderingDisabled && world != nullptr && world->m_pShadowLight != nullptr)
         DrawShadow(c, *model);
 }
 
