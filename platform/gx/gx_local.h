@@ -261,8 +261,6 @@ bool gxSetState(T& field, const T& value, u32 group)
     return true;
 }
 
-// A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
-// log on top.
 // The indices of draws a back end throws away are still checked in a debug build (the tests run the game headless
 // without drawing and fail on the report); an optimised build skips them, as it skips the draws.
 #ifdef NDEBUG
@@ -271,6 +269,8 @@ constexpr bool kGxCheckDiscardedDraws = false;
 constexpr bool kGxCheckDiscardedDraws = true;
 #endif
 
+// A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
+// log on top.
 class gxNullBackend : public gxBackend {
 public:
     bool WantsLog() const override { return false; }
