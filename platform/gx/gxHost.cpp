@@ -84,6 +84,11 @@ gxBackendKind gxHostGetBackend()
     return s_kind;
 }
 
+bool gxHostDiscardsDraws()
+{
+    return !kGxCheckDiscardedDraws && g_pGxBackend->DiscardsVertices();
+}
+
 bool gxHostWritePng(const char* pPath, const std::vector<u32>& pixels, u32 width, u32 height)
 {
     if (pixels.size() < static_cast<size_t>(width) * height || width == 0 || height == 0)

@@ -33,6 +33,9 @@ bool gxHostStartup(const gxHostDesc& desc);
 // Releases the window, context and every GL object. GX calls after it go to a recorder.
 void gxHostShutdown();
 gxBackendKind gxHostGetBackend();
+// True when the back end in place throws away every draw unseen (the null back end of an optimised build; a
+// debug build checks the draws it discards), so a caller may leave out work that only feeds draws.
+bool gxHostDiscardsDraws();
 
 // Recorder: the calls made since start-up or the last clear, one line each, e.g. "GXSetZMode(1, 3, 1)".
 // Queries (getters, peeks, GXReadDrawSync, GXProject) are not logged.

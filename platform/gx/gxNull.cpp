@@ -4,7 +4,7 @@
 
 namespace {
 
-// Draws nothing, so it is not given the vertices it would throw away (their indices are still checked).
+// Draws nothing, so it is not given the vertices it would throw away (a debug build still checks their indices).
 class gxDiscardingBackend final : public gxNullBackend {
 public:
     bool DiscardsVertices() const override { return true; }

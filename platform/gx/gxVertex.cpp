@@ -354,10 +354,12 @@ u32 gxRunDraw(u32 op, const u8* p, u32 avail, gxDrawTrace* pTrace)
     const u32 size = 2 + count * StreamVertexSize(vtxfmt);
     if (size > avail)
         return 0;
-    const gxVtxLayout layout = gxMakeVtxLayout(vtxfmt);
     if (pTrace != nullptr)
         pTrace->m_formats |= 1u << vtxfmt;
     const bool keep = !g_pGxBackend->DiscardsVertices();
+    if (!keep && !kGxCheckDiscardedDraws)
+        return size;
+    const gxVtxLayout layout = gxMakeVtxLayout(vtxfmt);
     if (!DecodeVertices(p + 2, count, vtxfmt, layout, pTrace, keep)) {
         if (pTrace != nullptr)
             pTrace->mbRefused = true;

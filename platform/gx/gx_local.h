@@ -211,7 +211,8 @@ public:
     virtual void Draw(u32 /*primitive*/, const gxVertex* /*pVerts*/, u32 /*count*/) {}
     // Draws vertices packed in `layout`; by default they are unpacked for Draw.
     virtual void DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* pVerts, u32 count);
-    // True for a back end that draws nothing and logs nothing: draws are then only checked, never unpacked.
+    // True for a back end that draws nothing and logs nothing: draws are then never decoded (in a debug build their
+    // indices are still checked).
     virtual bool DiscardsVertices() const { return false; }
     // Display lists kept as the back end's own buffers. A list's key stands for everything its vertices come
     // from (its bytes, the descriptor and formats, the array bytes it reads). DrawList draws the list kept for
@@ -259,6 +260,14 @@ bool gxSetState(T& field, const T& value, u32 group)
         ++g_gx.m_serial[group];
     return true;
 }
+
+// The indices of draws a back end throws away are still checked in a debug build (the tests run the game headless
+// without drawing and fail on the report); an optimised build skips them, as it skips the draws.
+#ifdef NDEBUG
+constexpr bool kGxCheckDiscardedDraws = false;
+#else
+constexpr bool kGxCheckDiscardedDraws = true;
+#endif
 
 // A back end that accepts every call and keeps nothing (the null back end of gxNull.cpp); the recorder adds its
 // log on top.

@@ -20,6 +20,7 @@
 #include "global/src/render/EffectsTexturing.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/gx/gxHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,7 +309,8 @@ void DrawableCharacter::Render(cCharacter& c) const
     if (!mVisible)
         return;
     c.PoseSkinMesh(mPoseAccumulator);
-    if (spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c)
+    // The skinned model and its shadow only feed draws: left out when every draw is thrown away.
+    if ((spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c) && !gxHostDiscardsDraws())
         SendToGl(c);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
 #include "global/src/ai/cField.h"
 #include "global/src/world/ScreenEffects.h"
+#include "platform/gx/gxHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +112,8 @@ void DrawableNetMesh::Blend(f32 t, const DrawableNetMesh& a, const DrawableNetMe
 
 bool DrawableNetMesh::Render() const
 {
-    if (!mbInitialized || !NetMesh::s_bAnimatedNetMeshEnabled)
+    // Nothing to draw, or every draw would be thrown away.
+    if (!mbInitialized || !NetMesh::s_bAnimatedNetMeshEnabled || gxHostDiscardsDraws())
         return true;
     bool ok = true;
     if (mNumTriIndices >= 3) {

@@ -28,8 +28,8 @@ public:
     void Grab(NetMesh& net);
     // This = a and b blended by t; nothing unless both hold particles.
     void Blend(f32 t, const DrawableNetMesh& a, const DrawableNetMesh& b);
-    // The strip and the goal planes, while animated nets are enabled and particles are held. False when the
-    // mesh writer failed (the strip is then dropped).
+    // The strip and the goal planes, while animated nets are enabled, particles are held and draws are not all
+    // thrown away. False when the mesh writer failed (the strip is then dropped).
     bool Render() const;
 
     // The record in replay frames: the cloth's jolt. Saving takes it from the cloth; loading a changed

@@ -17,6 +17,7 @@
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/gx/gxHost.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ void SkinAnimatedNPC::RenderFromReplay(const cPoseAccumulator& pose)
         return;
     static const u32 program = glGetProgram("3d pointlit");
     mpSkinMesh->Pose(pose);
+    // The skinned model and its shadow only feed draws: left out when every draw is thrown away.
+    if (gxHostDiscardsDraws())
+        return;
     mpSkinMesh->PrepareToRender(program, nullptr);
     glModel* model = glModelDup(mpSkinMesh->pModel, true);
     if (model == nullptr)

@@ -259,7 +259,10 @@ void glplatEndFrame() {}
 void glplatSendFrame()
 {
     glxSwapPre();
-    glx_SendViews();
+    // Under a back end that throws every draw away (an optimised build's draw=false) the views' packets would
+    // only set state nobody reads; a debug build still sends them, so that their draws are checked.
+    if (!gxHostDiscardsDraws())
+        glx_SendViews();
     glxSwapPost();
     glplatFrameAllocNextFrame();
     s_virtMisses = s_virtLatency = 0;
