@@ -258,16 +258,18 @@ const glModelPacket* glAppModifyPacket(eGLView, const glModelPacket* packet)
     if (packet == nullptr || packet->state.texture[GLTT_Diffuse] != s_res.movieY)
         return packet;
     // The luma, blue and red planes through the diffuse, detail and light-map slots: the detail slot samples
-    // through a copy of the diffuse coordinates, the light-map slot through the packet's own.
+    // through a copy of the diffuse coordinates, the light-map slot through the packet's own, or, for a packet
+    // with one set (the front end's images), through a second copy.
     const int diffuse = FindStream(*packet, GLStream_Diffuse);
-    if (diffuse < 0 || FindStream(*packet, GLStream_Shadow) < 0 || packet->numStreams == 0xFF) {
+    const bool ownShadow = FindStream(*packet, GLStream_Shadow) >= 0;
+    const u32 extra = ownShadow ? 1 : 2;
+    if (diffuse < 0 || packet->numStreams + extra > 0xFF) {
         static bool reported = false;
-        ReportOnce(reported, "a movie packet has no diffuse or light-map coordinates; drawn without the movie "
-                             "program");
+        ReportOnce(reported, "a movie packet has no diffuse coordinates; drawn without the movie program");
         return packet;
     }
     glModelPacket* copy = Copy(packet);
-    glModelStream* streams = copy != nullptr ? CopyStreams(*packet, 1) : nullptr;
+    glModelStream* streams = copy != nullptr ? CopyStreams(*packet, extra) : nullptr;
     if (streams == nullptr)
         return packet;
     glSetRasterState(copy->state.raster, GLS_AlphaTest, GLA_None);
@@ -285,7 +287,11 @@ const glModelPacket* glAppModifyPacket(eGLView, const glModelPacket* packet)
     }
     streams[packet->numStreams] = streams[diffuse];
     streams[packet->numStreams].id = GLStream_Detail;
+    if (!ownShadow) {
+        streams[packet->numStreams + 1] = streams[diffuse];
+        streams[packet->numStreams + 1].id = GLStream_Shadow;
+    }
     copy->streams = streams;
-    copy->numStreams = static_cast<u8>(packet->numStreams + 1);
+    copy->numStreams = static_cast<u8>(packet->numStreams + extra);
     return copy;
 }

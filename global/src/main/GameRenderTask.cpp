@@ -24,7 +24,6 @@
 
 #include <cmath>
 
-bool g_bRenderWorld = true;
 s32 g_LightMult = 2;
 f32 g_WarbleDivisor = 32.0f;
 bool g_TexDetail = true, g_TexShadow = true, g_TexSelfIllum = true, g_TexGloss = true;

@@ -4,9 +4,7 @@
 
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/core/zkTypes.h"
-
-// Cleared while the in-game side-choice screen is shown: the game render task then draws nothing.
-extern bool g_bRenderWorld;
+#include "global/src/render/RenderWorld.h"
 
 // Render switches and values kept at their load values.
 extern s32 g_LightMult;

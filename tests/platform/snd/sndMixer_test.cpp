@@ -2,6 +2,7 @@
 // reverb sends, 3D attenuation and sides, Doppler, stealing, loops, channel layouts and repeatability.
 #include "tests/platform/snd/sndKitFixture.h"
 
+#include "platform/ar/AR.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"
 #include "tools/snd/ADPCMEncoder.h"
@@ -378,4 +379,66 @@ TEST_F(sndMixer, DelayOnSendBEchoesAfterItsTime)
     EXPECT_LT(level(60, 95), 1e-3) << "quiet between the sound and its echo";
     EXPECT_GT(level(105, 145), 0.1) << "the echo, 100 ms on";
     EXPECT_LT(level(160, 195), 1e-3) << "no feedback";
+}
+
+namespace {
+
+// A buffer-done callback chained in front of the kit's, as the movie player's is: the kit renders and queues its
+// block, then this one queues a buffer of its own in its place.
+s16 s_front[2 * SND_BLOCK_FRAMES];
+AIDCallback s_kitCallback = nullptr;
+u32 s_tappedBlocks = 0;
+bool s_tappedFront = true;
+
+void FrontCallback()
+{
+    s_kitCallback();
+    AIInitDMA(s_front, sizeof s_front);
+}
+
+void TapFront(const s16* pPairs, u32 pairs)
+{
+    ++s_tappedBlocks;
+    s_tappedFront = s_tappedFront && pairs == SND_BLOCK_FRAMES && std::equal(pPairs, pPairs + 2 * pairs, s_front);
+}
+
+} // namespace
+
+TEST_F(sndMixer, TheBufferQueuedLastIsHeardInEveryOutputMode)
+{
+    for (u32 i = 0; i < SND_BLOCK_FRAMES; ++i) {
+        s_front[2 * i] = 8192;
+        s_front[2 * i + 1] = -4096;
+    }
+    ASSERT_NE(AIHostDMACallback(), nullptr) << "the kit's own, registered at sndInit";
+    s_kitCallback = AIRegisterDMACallback(FrontCallback);
+    s_tappedBlocks = 0;
+    s_tappedFront = true;
+    sndHostSetOutputTap(TapFront);
+    Play(kFxLoop, 127, 64);
+    const struct {
+        u32 mMode;
+        f32 mLeft, mRight; // the front pair heard
+        f32 mTolerance;
+    } cases[] = {
+        {SND_OUTPUTMODE_STEREO, 0.25f, -0.125f, 0.0f},            // replaced: the voice is not heard
+        {SND_OUTPUTMODE_MONO, 0.0625f, 0.0625f, 0.0f},            // each pair's mean
+        {SND_OUTPUTMODE_SURROUND, 0.25f, -0.125f, 1.0f / 32768}, // the change (to the kit's rounded block) added
+    };
+    for (const auto& c : cases) {
+        sndOutputMode(c.mMode);
+        Render(20);
+        const Capture out = Render(4);
+        const u32 right = out.mChannels == 1 ? 0 : 1;
+        for (u32 i = 0; i < out.Frames(); ++i) {
+            ASSERT_NEAR(out.At(i, 0), c.mLeft, c.mTolerance) << c.mMode << " frame " << i;
+            ASSERT_NEAR(out.At(i, right), c.mRight, c.mTolerance) << c.mMode << " frame " << i;
+        }
+    }
+    EXPECT_EQ(s_tappedBlocks, 3u * 24u) << "the tap sees every block";
+    EXPECT_TRUE(s_tappedFront) << "and what was queued last";
+    sndHostSetOutputTap(nullptr);
+    EXPECT_EQ(AIRegisterDMACallback(s_kitCallback), FrontCallback);
+    sndQuit();
+    EXPECT_EQ(AIHostDMACallback(), nullptr) << "the kit puts back what it found";
 }

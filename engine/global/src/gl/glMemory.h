@@ -23,3 +23,5 @@ void* glResourceAlloc(u32 size, eGLMemory kind);
 // and are released in reverse order; the texture table, shader constants and inventory follow them.
 u64 glResourceMark();
 void glResourceRelease(u64 mark);
+// True while the level `mark` opened has not been released (by this mark or one made before it).
+bool glResourceMarkIsOpen(u64 mark);

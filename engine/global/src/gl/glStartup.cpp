@@ -142,9 +142,19 @@ void glResourceRelease(u64 mark)
     glplatResourceRelease(mark);
 }
 
+bool glResourceMarkIsOpen(u64 mark)
+{
+    return glplatResourceMarkIsOpen(mark);
+}
+
 const gl_ScreenInfo& glGetScreenInfo()
 {
     return _ScreenInfo;
+}
+
+void glSetScreenInfo(const gl_ScreenInfo& info)
+{
+    _ScreenInfo = info;
 }
 
 int glGetScreenWidth()

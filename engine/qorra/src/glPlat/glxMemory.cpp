@@ -187,6 +187,11 @@ void glplatResourceRelease(u64 mark)
     PrintUsage();
 }
 
+bool glplatResourceMarkIsOpen(u64 mark)
+{
+    return static_cast<s32>(static_cast<u32>(mark)) < g_uResourceMarker;
+}
+
 void glplatFrameAllocNextFrame()
 {
     i_frame = 1 - i_frame;

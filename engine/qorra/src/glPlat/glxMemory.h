@@ -26,6 +26,7 @@ void* glplatFrameAlloc(u32 size, eGLMemory kind);
 // level, or a release to a level above the current one, is refused with an "Error: " line.
 u64 glplatResourceMark();
 void glplatResourceRelease(u64 mark);
+bool glplatResourceMarkIsOpen(u64 mark);
 // Flips to the other parity and empties its pools (end of every frame sent or abandoned).
 void glplatFrameAllocNextFrame();
 // Around an asset load: notes the free resource bytes, then reports what the load used under `label`.

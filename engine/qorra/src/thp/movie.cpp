@@ -107,7 +107,9 @@ bool MovieStop()
     zkFree(s_pBuffer);
     s_pBuffer = nullptr;
     s_tex = {};
-    glResourceRelease(s_resourceMarker);
+    // A screen's package, released before its handler stops the movie, has taken the movie's level with it.
+    if (glResourceMarkIsOpen(s_resourceMarker))
+        glResourceRelease(s_resourceMarker);
     g_bActive = false;
     return true;
 }

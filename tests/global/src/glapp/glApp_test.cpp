@@ -303,8 +303,19 @@ TEST_F(glAppTest, MoviePacketsAreDrawnFromTheThreePlanes)
     EXPECT_EQ(model.mUVs.data(), m->streams[p.numStreams].address);
     EXPECT_EQ(5, p.numStreams);
 
-    // Without light-map coordinates it is drawn as it is, reported once.
+    // Without light-map coordinates (a front-end image) the diffuse ones serve that slot too.
     p.numStreams = 4;
+    const glModelPacket* one = glAppModifyPacket(GLV_FrontEnd, &p);
+    ASSERT_NE(&p, one);
+    ASSERT_EQ(6, one->numStreams);
+    EXPECT_EQ(GLStream_Detail, one->streams[4].id);
+    EXPECT_EQ(GLStream_Shadow, one->streams[5].id);
+    EXPECT_EQ(model.mUVs.data(), one->streams[5].address);
+
+    // Without diffuse coordinates it is drawn as it is, reported once.
+    for (u32 i = 0; i < p.numStreams; ++i)
+        if (p.streams[i].id == GLStream_Diffuse)
+            p.numStreams = static_cast<u8>(i);
     zkCapturePrints prints;
     EXPECT_EQ(&p, glAppModifyPacket(GLV_FrontEnd, &p));
     EXPECT_EQ(&p, glAppModifyPacket(GLV_FrontEnd, &p));

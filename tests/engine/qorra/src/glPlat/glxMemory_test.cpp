@@ -72,7 +72,9 @@ TEST_F(glxMemory, MarksRestoreTheHeapAndCountRequestsWithoutPadding)
     EXPECT_EQ(100u, glxGetMemoryInfo(2).m_uBytes[GLM_VertexData]);
     EXPECT_EQ(3u, glxGetMemoryInfo(0).m_uBytes[GLM_Header]);
     EXPECT_EQ(103u, glxGetResourceTotal());
+    EXPECT_TRUE(glplatResourceMarkIsOpen(mark));
     glplatResourceRelease(mark);
+    EXPECT_FALSE(glplatResourceMarkIsOpen(mark)) << "released with its level";
     EXPECT_EQ(3u, glxGetResourceUsed());
     EXPECT_EQ(0, glxGetResourceLevel());
     EXPECT_EQ(3u, glxGetResourceTotal());

@@ -10,10 +10,13 @@
 #include "platform/base/PlatformEndian.h"
 #include "platform/dvd/DVD.h"
 #include "platform/snd/sndHost.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/platform/snd/sndKitFixture.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -143,8 +146,22 @@ TEST_F(MoviePlayerTest, AShortMoviePreloadsItsFramesAndEndsAfterTheLast)
 {
     Write("five.thp", WriteTestMovie(5, false));
     ASSERT_TRUE(MovieStart("five.thp", false, false));
+    // Before the first frame the planes show black: luma 16, chroma 128, the chroma planes half size.
+    const struct {
+        const char* mpName;
+        u16 mWidth;
+        u8 mValue;
+    } planes[] = {{"movie", 32, 16}, {"movie_u", 16, 128}, {"movie_v", 16, 128}};
+    for (const auto& plane : planes) {
+        const PlatTexture* t = glx_GetTex(glGetTexture(plane.mpName), false, false);
+        ASSERT_NE(t, nullptr) << plane.mpName;
+        EXPECT_EQ(t->m_Width, plane.mWidth) << plane.mpName;
+        const u32 bytes = u32(plane.mWidth) * plane.mWidth / 2; // 2:1, as the 32 x 16 movie
+        EXPECT_EQ(std::count(t->m_SwizzledData, t->m_SwizzledData + bytes, plane.mValue), bytes) << plane.mpName;
+    }
     EXPECT_EQ(ValidFrames(), (std::vector<s32>{0, 1, 2, 3, 4}));
     EXPECT_EQ(PlayToEnd(100), 5u);
+    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_NO_FRAME) << "reading has stopped and the ring is empty";
     EXPECT_TRUE(MovieStop());
     EXPECT_FALSE(MovieStop());
 
@@ -181,6 +198,56 @@ TEST_F(MoviePlayerTest, FailedStartsLeaveNothingBehind)
     Write("sound.thp", WriteTestMovie(3, true));
     EXPECT_FALSE(MovieStart("sound.thp", true, false));
     EXPECT_TRUE(MovieStart("sound.thp", false, false));
+}
+
+TEST_F(MoviePlayerTest, EachRefusedFileIsReportedOnceAndClosed)
+{
+    const std::vector<u8> good = WriteTestMovie(20, true);
+    const u32 comp = ReadBE32(&good[32]);
+    Write("five.thp", WriteTestMovie(5, true));
+    const struct {
+        const char* mpName;
+        void (*mSpoil)(std::vector<u8>&, u32 comp);
+    } cases[] = {
+        {"version", [](std::vector<u8>& b, u32) { WriteBE32(&b[4], 0x10000); }},
+        {"no frames", [](std::vector<u8>& b, u32) { WriteBE32(&b[20], 0); }},
+        {"buffer over 4 MB", [](std::vector<u8>& b, u32) { WriteBE32(&b[8], 5u << 20); }},
+        {"17 components", [](std::vector<u8>& b, u32 c) { WriteBE32(&b[c], 17); }},
+        {"three channels", [](std::vector<u8>& b, u32 c) { WriteBE32(&b[c + 4 + 16 + 12], 3); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<u8> bytes = good;
+        c.mSpoil(bytes, comp);
+        Write("bad.thp", bytes);
+        zkCapturePrints prints;
+        EXPECT_FALSE(MovieStart("bad.thp", true, false)) << c.mpName;
+        const std::string out = prints.Take();
+        EXPECT_EQ(zkCapturePrints::Count(out, "Error: movie 'bad.thp': "), 1) << c.mpName << ": " << out;
+        EXPECT_FALSE(MovieIsActive());
+        EXPECT_EQ(THPSimpleControlForTests().fileInfo, nullptr) << c.mpName << ": the file is closed";
+        EXPECT_EQ(glx_GetTex(glGetTexture("movie"), false, false), nullptr) << c.mpName;
+        EXPECT_NE(AIHostDMACallback(), nullptr);
+        EXPECT_TRUE(MovieStart("five.thp", true, false)) << c.mpName << ": the next movie starts";
+        EXPECT_TRUE(MovieStop());
+    }
+}
+
+TEST_F(MoviePlayerTest, SoundAtAnotherRateIsPlayedSilent)
+{
+    std::vector<u8> movie = WriteTestMovie(10, true);
+    const u32 audioRecord = ReadBE32(&movie[32]) + 4 + 16 + 12;
+    WriteBE32(&movie[audioRecord + 4], 48000);
+    Write("48k.thp", movie);
+    zkCapturePrints prints;
+    ASSERT_TRUE(MovieStart("48k.thp", true, false));
+    EXPECT_EQ(zkCapturePrints::Count(prints.Take(), "Error: movie '48k.thp': "), 1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(MoviePlay());
+        sndHostAdvance(3);
+    }
+    ASSERT_FALSE(s_heard.empty());
+    for (s16 v : s_heard)
+        ASSERT_EQ(v, 0);
 }
 
 TEST_F(MoviePlayerTest, DecodeResultsForTracksAndFullSoundBuffers)
@@ -270,6 +337,108 @@ TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
     sndHostAdvance(2);
     for (s16 v : s_heard)
         ASSERT_EQ(v, 0) << "nothing after the stop";
+}
+
+namespace {
+
+// The strength of `hz` in the left channel of interleaved stereo frames [from, to) (Goertzel), 0 to 1.
+f64 ToneLevel(const std::vector<f32>& frames, size_t from, size_t to, f64 hz)
+{
+    const f64 k = 2 * std::cos(2 * std::numbers::pi * hz / 32000);
+    f64 s1 = 0, s2 = 0;
+    for (size_t i = from; i < to; ++i) {
+        const f64 s0 = frames[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const f64 power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    return 2 * std::sqrt(std::max(power, 0.0)) / f64(to - from);
+}
+
+} // namespace
+
+TEST_F(MoviePlayerTest, OnTheMixerTheMovieIsAddedToTheKitsSoundAndSaturates)
+{
+    sndHostSetOutputTap(nullptr);
+    sndQuit();
+    sndHostShutdown();
+    sndHostDesc desc;
+    desc.mOutput = sndHostOutput::Mixer;
+    ASSERT_TRUE(sndHostStartup(desc));
+    ASSERT_EQ(0, sndInit(64, 0, 64, 1, 0, 0x400000));
+    ASSERT_EQ(sndHostChannels(), 2u);
+    const SndBankFiles bank = MakeTestBank();
+    ASSERT_TRUE(sndPushGroup(BankFile(bank.mProj), kGroupMain, BankFile(bank.mSamp), BankFile(bank.mSdir),
+                             BankFile(bank.mPool)));
+    // A loud 8 kHz voice of the kit, short of full scale by less than the movie's tone.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(sndFXStartParaInfo(kFxHigh, 127, 64, 0, nullptr), SND_ID_ERROR);
+    Write("tone.thp", WriteTestMovie(30, true, 1000.0f));
+    ASSERT_TRUE(MovieStart("tone.thp", true, false));
+
+    constexpr u32 kBlock = 160;
+    std::vector<f32> out;
+    auto render = [&](u32 blocks) {
+        const size_t at = out.size();
+        out.resize(at + 2 * kBlock * blocks);
+        EXPECT_TRUE(sndHostRender(out.data() + at, blocks));
+    };
+    render(10);
+    const size_t quietEnd = out.size() / 2;
+    f32 kitPeak = 0;
+    for (f32 v : out)
+        kitPeak = std::max(kitPeak, std::fabs(v));
+    ASSERT_LT(kitPeak, 32000.0f / 32768) << "the kit alone does not clip";
+    ASSERT_GT(kitPeak, 1.0f - 8000.0f / 32768) << "with the movie it must";
+
+    // One movie frame a game frame (533 or 534 samples), the blocks that time holds rendered meanwhile.
+    const size_t playStart = out.size() / 2;
+    for (u32 frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(MoviePlay());
+        while (out.size() / 2 - playStart < (frame + 1) * 32000 / 60)
+            render(1);
+    }
+    const size_t playEnd = out.size() / 2;
+    EXPECT_TRUE(MovieStop());
+    render(20);
+    const size_t end = out.size() / 2;
+
+    f32 hi = 0, lo = 0;
+    for (size_t i = 2 * (playStart + 2 * kBlock); i < 2 * playEnd; ++i) {
+        hi = std::max(hi, out[i]);
+        lo = std::min(lo, out[i]);
+    }
+    EXPECT_EQ(hi, 32767.0f / 32768) << "the sum saturates";
+    EXPECT_EQ(lo, -1.0f);
+    const f64 before = ToneLevel(out, 0, quietEnd, 1000);
+    const f64 playing = ToneLevel(out, playStart + 2 * kBlock, playEnd, 1000);
+    const f64 after = ToneLevel(out, playEnd + 2 * kBlock, end, 1000);
+    EXPECT_LT(before, 0.01);
+    EXPECT_GT(playing, 0.15) << "the movie's 1 kHz";
+    EXPECT_LT(after, 0.01);
+    EXPECT_GT(ToneLevel(out, playEnd + 2 * kBlock, end, 8000), 0.3) << "the kit's voice plays on";
+}
+
+TEST_F(MoviePlayerTest, EveryMovieOfTheDefaultDiscPlaysToItsEnd)
+{
+    DVDSetRoot(ZK_SOURCE_DIR "/data");
+    zkInitFileSystem();
+    std::vector<std::pair<std::string, u32>> movies = {{"intromovie.thp", 240}};
+    for (int lesson = 1; lesson <= 12; ++lesson)
+        movies.emplace_back("movies/lesson" + std::to_string(lesson) + ".thp", 120);
+    for (const auto& [file, frames] : movies) {
+        zkCapturePrints prints;
+        ASSERT_TRUE(MovieStart(file.c_str(), true, false)) << file;
+        u32 played = 0;
+        while (played < 1000 && MoviePlay()) {
+            ++played;
+            sndHostAdvance(played % 3 == 0 ? 4 : 3); // the sound's pace
+        }
+        EXPECT_EQ(played, frames) << file;
+        EXPECT_TRUE(MovieStop());
+        const std::string out = prints.Take();
+        EXPECT_EQ(out.find("Error: "), std::string::npos) << file << ": " << out;
+    }
 }
 
 TEST(MixAudio, RampsTheGainAndSaturatesTheSum)
