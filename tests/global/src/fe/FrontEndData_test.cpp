@@ -97,6 +97,7 @@ TEST(FrontEndData, TheMenuWidgetPackagesHoldEveryNameTheirScenesFind)
         EXPECT_NE(nullptr, (FEFinder<TLTextInstance, 4>::Find(lesson.mPackage->GetPresentation(), slide, "Layer",
                                                               "Group", "Text")))
             << slide;
+}
 
 TEST(FrontEndData, TheInMatchTexturesAreInTheirBundle)
 {
