@@ -140,6 +140,9 @@ void IChooseCaptain::Initialize(const char* bundle, const char*)
 
 void IChooseCaptain::LoadPortraits(int side, bool blocking)
 {
+    // No captain chosen yet (a fresh game): no portraits to show.
+    if (mHomeAwayTeam[side] < 0 || mHomeAwayTeam[side] >= NUM_TEAMS)
+        return;
     char name[kNameLength];
     for (int k = 0; k < kNumPortraits; ++k) {
         if (mAsyncImage[side][k] == nullptr)
