@@ -457,22 +457,28 @@ void IChooseCaptain::StartSidekickMiniHead(int side, int sidekick)
     image->m_pTextureResource = texture;
 }
 
+namespace {
+
+// The grid parent on `slide` (evaluated at 0), the icons rebound, every item recoloured, the highlight rebound.
+template <typename T>
+void RefreshGrid(IGridComponent<T>& grid, const char* slide)
+{
+    SetSlide(grid.mParentComponent, slide);
+    grid.RebuildInstanceTable();
+    grid.mMapMenu->UpdateAllItems();
+    grid.RebindHighliteComponent("HIGHLIGHT");
+}
+
+} // namespace
+
 void IChooseCaptain::RefreshCaptainGrid(int side, const char* slide)
 {
-    ICaptainGridComponent* grid = mCaptainGridComponents[side];
-    SetSlide(grid->mParentComponent, slide);
-    grid->RebuildInstanceTable();
-    grid->mMapMenu->UpdateAllItems();
-    grid->RebindHighliteComponent("HIGHLIGHT");
+    RefreshGrid(*mCaptainGridComponents[side], slide);
 }
 
 void IChooseCaptain::RefreshSidekickGrid(int side, const char* slide)
 {
-    ISidekickGridComponent* grid = mSidekickGridComponents[side];
-    SetSlide(grid->mParentComponent, slide);
-    grid->RebuildInstanceTable();
-    grid->mMapMenu->UpdateAllItems();
-    grid->RebindHighliteComponent("HIGHLIGHT");
+    RefreshGrid(*mSidekickGridComponents[side], slide);
 }
 
 void IChooseCaptain::LockOtherCaptain(int side)
