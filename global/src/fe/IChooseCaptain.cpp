@@ -561,7 +561,7 @@ void IChooseCaptain::ComponentState::SetCurrentPhase(Phase phase)
     case PHASE_READY:
         Show(captains->mParentComponent, false);
         Show(sidekicks->mParentComponent, true);
-        SetSlide(sidekicks->mParentComponent, "in");
+        p.RefreshSidekickGrid(s, "in"); // the icons and highlight of that slide are the ones hidden
         sidekicks->SetVisibleInstanceTable(false);
         Show(sidekicks->mHighliteComponent, false);
         p.LoadPortraits(s, true);
