@@ -14,7 +14,10 @@ namespace {
 class CrossFaderSceneTest : public BootScreenTest {
 protected:
     CrossFaderScene* Legal() { return PushScreen<CrossFaderScene>(SCENE_LEGAL); }
-    static zkColour Colour(const CrossFaderScene* legal, int page) { return *legal->mImageInstances[page]->GetColour(); }
+    static zkColour Colour(const CrossFaderScene* legal, int page)
+    {
+        return *legal->mImageInstances[page]->GetColour();
+    }
     // Runs frames until the state changes (or the screen has left); the frames it took.
     int Until(CrossFaderScene* legal, CrossFaderScene::FadeState from)
     {

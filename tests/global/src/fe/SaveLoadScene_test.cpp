@@ -1,18 +1,25 @@
 // The save and load screen over a scripted save service: every result code by the operation on top, the minimum
 // wait of each phase, the save-ID test, a card pulled during a wait, the asking kinds, the auto-save and the
-// leaving; then over the real save service on a temporary card.
+// leaving; then over the real save service on a temporary card: two saves, a corrupted save replaced, a full
+// card.
 #include "global/src/fe/SaveLoadScene.h"
 
+#include "engine/global/src/core/zkFile.h"
 #include "engine/qorra/src/card/MemCard.h"
+#include "global/src/db/DbServices.h"
+#include "global/src/db/SaveFile.h"
 #include "global/src/db/SaveLoad.h"
 #include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "platform/card/CARDTest.h"
+#include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
+#include "tools/card/CardArtWriter.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -411,4 +418,96 @@ TEST_F(SaveLoadSceneTest, TheOperationStackRefusesAFifthEntry)
     SaveLoadScene::FormatCB();
     EXPECT_EQ(4, SaveLoadScene::OperationDepth());
     EXPECT_EQ("Error: the save screen's operation stack is full (4); operation 4 refused\n", prints.Take());
+}
+
+namespace {
+
+// The same screen over the real save service on the temporary card, with the card's banner and icon on the
+// disc; each frame also runs the card service's retrace and the disc service.
+class SaveLoadSceneCardTest : public SaveLoadSceneTest {
+protected:
+    void SetUp() override
+    {
+        SaveLoadSceneTest::SetUp();
+        SaveLoadScene::SetService(nullptr);
+        ResetDbServices();
+        SaveLoad::s_bBusy = false;
+        mDisc.Write(SaveFile::kBannerFile, CardArtBytes(96, 32, std::vector<u8>(96 * 32 * 2, 0x11)));
+        mDisc.Write(SaveFile::kIconFile, CardArtBytes(32, 32, std::vector<u8>(32 * 32 * 2, 0x77)));
+    }
+    void TearDown() override
+    {
+        ResetDbServices();
+        SaveLoadSceneTest::TearDown();
+    }
+    void CardFrame()
+    {
+        VIWaitForRetrace();
+        zkServiceFileSystem();
+        Frame();
+    }
+    // Frames until the options are on top (the screen finished) or a popup shows; at most four phases.
+    void UntilDone()
+    {
+        for (int i = 0; i < 4 * kPhaseFrames && Top() != SCENE_OPTIONS && Top() != SCENE_POPUP_MENU; ++i)
+            CardFrame();
+    }
+    std::filesystem::path CardFile() const
+    {
+        for (const auto& e : std::filesystem::directory_iterator(mSlot))
+            if (e.path().extension() == ".card")
+                return e.path();
+        return {};
+    }
+    void Again()
+    {
+        mpMenus->PopEntireStack();
+        Drain();
+        mpMenus->Push(SCENE_TITLE, SCREEN_NOTHING, false);
+        Process();
+    }
+};
+
+} // namespace
+
+TEST_F(SaveLoadSceneCardTest, SavesTwiceThenReplacesACorruptedSaveAndLoadsIt)
+{
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        Open(SCENE_SAVE);
+        UntilDone();
+        ASSERT_EQ(SCENE_OPTIONS, Top());
+        EXPECT_TRUE(SaveLoadScene::mLastSaveLoadSuccess);
+        Again();
+    }
+    const std::filesystem::path file = CardFile();
+    ASSERT_FALSE(file.empty());
+    {
+        std::fstream card(file, std::ios::in | std::ios::out | std::ios::binary);
+        card.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+        card.write("spoiled", 7);
+    }
+    Open(SCENE_LOAD);
+    UntilDone();
+    ASSERT_EQ(POPUP_FILE_CORRUPTED, PopupKind());
+    Choose(2); // delete it
+    UntilDone();
+    ASSERT_EQ(POPUP_ABOUTTOSAVE, PopupKind()) << "deleted: no save left to load";
+    Choose(0); // create one
+    UntilDone();
+    ASSERT_EQ(SCENE_OPTIONS, Top());
+    EXPECT_TRUE(SaveLoadScene::mLastSaveLoadSuccess);
+    Again();
+    Open(SCENE_LOAD);
+    UntilDone();
+    EXPECT_EQ(SCENE_OPTIONS, Top());
+    EXPECT_TRUE(SaveLoadScene::mLastSaveLoadSuccess) << "the new save loads";
+}
+
+TEST_F(SaveLoadSceneCardTest, AFullCardAsksForSpace)
+{
+    CARDTestSetLimits(0, 1, 127);
+    Open(SCENE_SAVE);
+    UntilDone();
+    EXPECT_EQ(POPUP_NOT_ENOUGH_SPACE, PopupKind());
 }
