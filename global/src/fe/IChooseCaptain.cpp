@@ -130,8 +130,8 @@ void IChooseCaptain::Initialize(const char* bundle, const char*)
     ResetPushPlayerData();
     const GameInfoManager* info = Info();
     for (int s = 0; s < 2; ++s) {
-        mHomeAwayTeam[s] = info != nullptr ? info->GetTeam(static_cast<short>(s)) : TEAM_ZIBBO;
-        mHomeAwaySidekicks[s] = info != nullptr ? info->GetSidekick(static_cast<short>(s)) : SK_PUFFET;
+        mHomeAwayTeam[s] = info != nullptr ? info->GetTeam(static_cast<short>(s)) : TEAM_INVALID;
+        mHomeAwaySidekicks[s] = info != nullptr ? info->GetSidekick(static_cast<short>(s)) : SK_INVALID;
         mDidSwapCaptains[s] = false;
         mComponentState[s].mCurrentPhase = ComponentState::PHASE_IDLE;
         mComponentState[s].mHomeAway = s;

@@ -26,6 +26,7 @@
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tools/bundle/BundleWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -181,6 +182,7 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     Package("art/fe/zibbobg.fen");
     Package("art/fe/main_menuv2.fen");
     Package("art/fe/choose_captains_v3.fen"); // the table names it from the disc root
+    mDisc.Write("art/fe/LoadingScreensUI.res", BundleWriter().Build()); // the captain choice's portraits
     zkCapturePrints prints;
     GameSceneManager stack;
 
@@ -223,7 +225,8 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     EXPECT_TRUE(stack.IsOnStack(SCENE_ZIBBO_BACKGROUND)); // a lower entry carries it
     Process();
     EXPECT_EQ(2u, scenes->GetSceneCount());
-    EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+    const std::string printed = prints.Take();
+    EXPECT_EQ(std::string::npos, printed.find("Error: ")) << printed;
 }
 
 TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
