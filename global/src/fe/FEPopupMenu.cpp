@@ -166,6 +166,11 @@ bool FEPopupMenu::BuildTexts(ePopupMenu kind, PopupTexts* out)
     return true;
 }
 
+s32 FEPopupMenu::ShownPopupKind()
+{
+    return s_pShown != nullptr ? static_cast<s32>(s_pShown->mType) : -1;
+}
+
 // ---- Life ----
 
 FEPopupMenu::FEPopupMenu()
@@ -176,6 +181,8 @@ FEPopupMenu::FEPopupMenu()
 
 FEPopupMenu::~FEPopupMenu()
 {
+    if (s_pShown == this)
+        s_pShown = nullptr;
     if (mbLockHeld)
         g_pFEInput->PopExclusiveInputLock(this);
     FEAudio::PlayAnimAudioEvent("sfx_popup_dismiss", false);
@@ -316,6 +323,7 @@ void FEPopupMenu::SetPositions()
     Highlight(mHighlightedOption);
     mpHighlite->m_bVisible = true;
     mMenuDisplayed = true;
+    s_pShown = this;
 }
 
 void FEPopupMenu::CentrePopup(f32 total, f32 top)

@@ -53,6 +53,8 @@ public:
     // The texts of a kind: the table's strings, with the values of the filled-in kinds. False for a kind
     // outside the table.
     static bool BuildTexts(ePopupMenu kind, PopupTexts* out);
+    // The kind of the popup laid out on screen (the newest), or -1 when none shows.
+    static s32 ShownPopupKind();
 
     bool mMenuDisplayed = false;
     bool mMenuCreated = false;
@@ -83,8 +85,8 @@ private:
     // Row count x the font's line height; 0 while the text is not laid out.
     static f32 TextHeight(const TLTextInstance* text);
 
+    static inline FEPopupMenu* s_pShown = nullptr;
     bool mbLockHeld = false;
     bool mbFailed = false;
     bool mbPopWhenLive = false; // refused before its push was carried out
-    s32 mHighlightRows = 1;
 };

@@ -144,6 +144,15 @@ public:
             c->mText = mWords[1];
             return Kind(PadScriptCommand::SHOT, c);
         }
+        if (verb == "mode") {
+            if (!Count(2))
+                return false;
+            if (mWords[1] != "lesson" && mWords[1] != "friendly")
+                return Bad("unknown mode \"" + mWords[1] + "\"");
+            c->mText = mWords[1];
+            c->mValue = mWords[1] == "lesson" ? 1 : 0;
+            return Kind(PadScriptCommand::MODE, c);
+        }
         if (verb == "end")
             return Count(1) && Kind(PadScriptCommand::END, c);
         return Bad("unknown command \"" + verb + "\"");

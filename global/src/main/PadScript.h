@@ -8,6 +8,7 @@
 //   wait popup KIND [FRAMES]    until a pop-up of that kind shows
 //   wait state GS_... [FRAMES]  until the match is in that state
 //   shot FILE                   a capture of the frame, as the key "shots=" writes it
+//   mode lesson|friendly        the match to come is a lesson (or not), as the main menu sets it
 //   end                         the end of the walk
 // Ports are 0-3; buttons A B X Y START L R Z UP DOWN LEFT RIGHT (any case); scenes and pop-ups by their names
 // (SCENE_LOAD, POPUP_ABOUTTOSAVE) or numbers, states by their names; a wait gives up after 600 frames unless it
@@ -20,14 +21,14 @@
 #include <vector>
 
 struct PadScriptCommand {
-    enum Kind : s32 { PRESS, HOLD, IDLE, PLUG, UNPLUG, WAIT_SCENE, WAIT_POPUP, WAIT_STATE, SHOT, END };
+    enum Kind : s32 { PRESS, HOLD, IDLE, PLUG, UNPLUG, WAIT_SCENE, WAIT_POPUP, WAIT_STATE, SHOT, MODE, END };
 
     Kind mKind = END;
     s32 mLine = 0;     // 1-based line of the script
     s32 mPort = 0;     // press, hold, plug, unplug
     u32 mButtons = 0;  // press, hold: the pad's button mask
     u32 mFrames = 0;   // hold, idle, the waits' limit
-    s32 mValue = 0;    // the scene id, pop-up kind or match state waited for
+    s32 mValue = 0;    // the scene id, pop-up kind or match state waited for; mode: 1 lesson, 0 friendly
     std::string mText; // the file of a shot; the name waited for
 };
 

@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SceneFactory.h"
@@ -11,6 +12,8 @@
 
 #include <string>
 #include <utility>
+
+s32 (*PadScriptPlayer::s_pShownPopup)() = FEPopupMenu::ShownPopupKind;
 
 namespace {
 
@@ -40,27 +43,6 @@ s32 MatchState()
 {
     return g_pGame != nullptr ? static_cast<s32>(g_pGame->m_eGameState) : -1;
 }
-
-// The kind of the pop-up menu on top of the watched stack, or -1.
-s32 TopPopupKind()
-{
-    const BaseGameSceneManager* stack = WatchedStack();
-    if (stack == nullptr || stack->mCurrentStackDepth <= 0)
-        return -1;
-    const s32 top = stack->mCurrentStackDepth - 1;
-    if (stack->m_sceneStack[top] != SCENE_POPUP_MENU && stack->m_sceneStack[top] != OVERLAY_POPUP)
-        return -1;
-    const auto* popup = dynamic_cast<const FEPopupMenu*>(stack->mBaseSceneHandlerStack[top]);
-    return popup != nullptr ? static_cast<s32>(popup->mType) : -1;
-}
-
-s32 ShownPopup();
-
-} // namespace
-
-s32 (*PadScriptPlayer::s_pShownPopup)() = TopPopupKind;
-
-namespace {
 
 s32 ShownPopup()
 {
@@ -100,6 +82,23 @@ PadScriptPlayer::PadScriptPlayer(std::vector<PadScriptCommand> script, bool draw
 PadScriptPlayer::~PadScriptPlayer()
 {
     PADSetBackend(mpPrevious);
+}
+
+// A mode waits for the game information, which start-up creates.
+static bool ApplyMode(const PadScriptCommand& c)
+{
+    GameInfoManager* info = GameInfoManager::Instance();
+    if (info == nullptr)
+        return false;
+    info->mIsInVantors101Mode = c.mValue != 0;
+    return true;
+}
+
+void PadScriptPlayer::ApplyModes()
+{
+    while (mStatus == RUNNING && mAt < mScript.size() && mScript[mAt].mKind == PadScriptCommand::MODE &&
+           ApplyMode(mScript[mAt]))
+        Next();
 }
 
 void PadScriptPlayer::Next()
@@ -156,6 +155,11 @@ PadScriptPlayer::Status PadScriptPlayer::Step()
             // Nothing is drawn with draw=false: the shot is skipped.
             if (mDrawing)
                 glx_ShootNextFrame(c.mText);
+            Next();
+            break;
+        case PadScriptCommand::MODE:
+            if (!ApplyMode(c))
+                return mStatus;
             Next();
             break;
         case PadScriptCommand::END: mStatus = FINISHED; break;

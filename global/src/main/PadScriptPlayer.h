@@ -22,6 +22,9 @@ public:
     // Runs the script up to the frame about to start. FINISHED after "end" or the last command; FAILED (with
     // "Error: pad script line N: waited F frames for X, top is Y") when a wait gives up. Both stay.
     Status Step();
+    // Applies the modes the script starts with, once the game information exists (after start-up, before the
+    // first frame builds the match).
+    void ApplyModes();
 
     // The kind of the pop-up shown, or -1: by default the pop-up menu on top of the watched stack (null: none
     // shows).

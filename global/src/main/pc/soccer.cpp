@@ -280,6 +280,8 @@ int main(int argc, char** argv)
     SetStartupOverrides(overrides);
     glx_SetShotFrames(shots);
     MainStart();
+    if (player != nullptr)
+        player->ApplyModes();
     if (g_pEventManager != nullptr)
         g_pEventManager->AddEventHandler(CountPlay, nullptr, 0xFFFFFFFFu);
     long pass = 0;

@@ -204,10 +204,10 @@ TEST_F(FEPopupMenuTest, AcceptingSoundsAtOnceAndCallsBackOnlyAfterThePop)
     for (int i = 0; i < 18; ++i)
         Frame(popup);
     EXPECT_FALSE(popup->mRunCallBack);
-    const s32 discardsBefore = glGetDiscardCount();
+    ASSERT_LT(glGetDiscardCount(), 3);
     Frame(popup);
     EXPECT_TRUE(popup->mRunCallBack);
-    EXPECT_EQ(3, std::max(glGetDiscardCount(), discardsBefore));
+    EXPECT_EQ(3, glGetDiscardCount());
     EXPECT_EQ(0, GameSceneManager::s_pInstance->mCurrentStackDepth);
     EXPECT_TRUE(mChosen.empty());
     Process(); // the pop destroys it: lock released, then the callback

@@ -5,6 +5,8 @@
 // text only inside the prompt's box and the clear colour everywhere else. Set ZK_TEST_PNG_DIR to keep the picture.
 #include "global/src/main/FrontEndTask.h"
 
+#include "tests/global/src/main/FrontEndPictureFixture.h"
+
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
@@ -34,56 +36,14 @@
 
 namespace {
 
-const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
+const std::string kFe = kFrontEndSource;
 
 std::vector<u8> Built(const char* what, const std::string& source)
 {
-    std::string text, error;
-    std::vector<u8> out;
-    if (std::string(what) == "res") {
-        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
-        return out;
-    }
-    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
-    const std::string stem = std::filesystem::path(source).stem().string();
-    if (std::string(what) == "loc") {
-        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
-    } else if (std::string(what) == "fen") {
-        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
-    } else {
-        FontSpec spec;
-        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
-                    BuildFontBundle(spec, &out, &error))
-            << error;
-    }
-    return out;
+    return BuildFrontEndFile(what, source);
 }
 
-class FrontEndPicture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
-        zkTaskManager::Startup(GAMESTATE_FRONT_END);
-    }
-    void TearDown() override
-    {
-        FESceneManager::DestroyInstance();
-        if (FEResourceManager::s_pInstance != nullptr) {
-            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
-            FEResourceManager::DestroyInstance();
-        }
-        FontManager::DestroyInstance();
-        if (g_pLocalization != nullptr)
-            g_pLocalization->Unload();
-        zkTaskManager::Shutdown();
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
-    }
-};
+using FrontEndPicture = FrontEndPictureTest;
 
 u32 Rgb(u8 r, u8 g, u8 b)
 {
@@ -111,20 +71,9 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
         disc.Write(std::string("art/fe/fonts/") + font + ".res", Built("font", kFe + "fonts/" + font + ".txt"));
     disc.Write("art/fe/MainUI.Dmn", Built("res", kFe + "textures/MainUI.txt"));
     disc.Write("art/fe/fe_test_first_frame.fen", Built("fen", kFe + "layouts/fe_test_first_frame.txt"));
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
-        GTEST_SKIP() << "no headless OpenGL 3.3 context";
-
     // The front end as the shell builds it.
-    zkLocalization::Initialize();
-    ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-    LoadFonts();
-    FEResourceManager* resources = FEResourceManager::CreateInstance();
-    resources->Initialize();
-    resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
-    FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
-    glViewSetTarget(GLV_Stage, GLTG_Main);
-    glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+    if (!StartFrontEnd())
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
     BaseSceneHandler* screen = new BaseSceneHandler();
     FESceneManager::QueueScenePush(screen, "art/fe/fe_test_first_frame.fen");
 
@@ -133,23 +82,11 @@ TEST_F(FrontEndPicture, TheFirstShownFrameHasTheSquareTheTintAndTheTextInItsBox)
     u32 w = 0, h = 0;
     int shown = -1;
     for (int frame = 0; frame < 8 && shown < 0; ++frame) {
-        glBeginFrame();
-        zkMatrix4 ortho;
-        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, ortho);
-        glViewSetProjectionMatrix(GLV_Stage, projection);
-        task.Run(1.0f / 60.0f);
+        const bool drawn = DrawFrame(task, &picture, &w, &h);
         const bool valid = screen->m_pFEScene != nullptr && screen->m_pFEScene->m_bValid;
-        const bool discarded = glGetDiscardCount() > 0;
-        EXPECT_EQ(!valid, discarded) << "frame " << frame;
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        if (!discarded) {
+        EXPECT_EQ(valid, drawn) << "frame " << frame;
+        if (drawn)
             shown = frame;
-            picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        }
     }
     ASSERT_EQ(2, shown); // the push, the scene handle, then its textures and font
     if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))

@@ -4,6 +4,8 @@
 // spans its open width and its text shows only inside the band. Set ZK_TEST_PNG_DIR to keep the pictures.
 #include "global/src/main/FrontEndTask.h"
 
+#include "tests/global/src/main/FrontEndPictureFixture.h"
+
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/FEResourceManager.h"
@@ -27,11 +29,6 @@
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/main/FakePad.h"
-#include "tools/fe/FontWriter.h"
-#include "tools/fe/PackageWriter.h"
-#include "tools/fe/ResourceBundleWriter.h"
-#include "tools/fe/StringTableWriter.h"
-#include "tools/files/ToolFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -40,29 +37,11 @@
 
 namespace {
 
-const std::string kFe = ZK_SOURCE_DIR "/data/src/fe/";
+const std::string kFe = kFrontEndSource;
 
 std::vector<u8> Built(const char* what, const std::string& source)
 {
-    std::string text, error;
-    std::vector<u8> out;
-    if (std::string(what) == "res") {
-        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
-        return out;
-    }
-    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
-    const std::string stem = std::filesystem::path(source).stem().string();
-    if (std::string(what) == "loc") {
-        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
-    } else if (std::string(what) == "fen") {
-        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
-    } else {
-        FontSpec spec;
-        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
-                    BuildFontBundle(spec, &out, &error))
-            << error;
-    }
-    return out;
+    return BuildFrontEndFile(what, source);
 }
 
 u32 Channel(u32 argb, int shift)
@@ -85,14 +64,11 @@ bool IsGrey(u32 p)
            Channel(p, 0) > 110 && Channel(p, 0) < 146;
 }
 
-class MenuWidgetPicture : public ::testing::Test {
+class MenuWidgetPicture : public FrontEndPictureTest {
 protected:
     void SetUp() override
     {
-        Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple");
-        VISetHeadless(true);
-        zkTaskManager::Startup(GAMESTATE_FRONT_END);
+        FrontEndPictureTest::SetUp();
         mDisc.Write("art/fe/English.loc", Built("loc", kFe + "strings/English.txt"));
         for (const char* font : {"engfonttext18", "engfontheading24"})
             mDisc.Write(std::string("art/fe/fonts/") + font + ".res", Built("font", kFe + "fonts/" + font + ".txt"));
@@ -103,58 +79,23 @@ protected:
     void TearDown() override
     {
         GameSceneManager::DestroyInstance();
-        FESceneManager::DestroyInstance();
-        if (FEResourceManager::s_pInstance != nullptr) {
-            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
-            FEResourceManager::DestroyInstance();
-        }
-        FontManager::DestroyInstance();
-        if (g_pLocalization != nullptr)
-            g_pLocalization->Unload();
+        FrontEndPictureTest::TearDown();
         GameInfoManager::DestroyInstance();
-        zkTaskManager::Shutdown();
-        glxShutdownSwap();
-        gxHostShutdown();
-        Config::Global().Clear();
     }
-    // The front end as the shell builds it; false without a headless OpenGL context.
-    bool Start()
+    // The front end with the game information the popups read.
+    static bool Start()
     {
-        EXPECT_TRUE(glStartup());
-        if (gxHostGetBackend() != gxBackendKind::Executor)
+        if (!StartFrontEnd())
             return false;
-        zkLocalization::Initialize();
-        EXPECT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-        LoadFonts();
-        FEResourceManager* resources = FEResourceManager::CreateInstance();
-        resources->Initialize();
-        resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
-        FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
-        glViewSetTarget(GLV_Stage, GLTG_Main);
-        glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
         GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
         return true;
     }
-    // One frame through the front-end task; the shown picture when the frame was not discarded.
     bool Frame(std::vector<u32>* picture)
     {
-        glBeginFrame();
-        zkMatrix4 ortho;
-        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, ortho);
-        glViewSetProjectionMatrix(GLV_Stage, projection);
-        mTask.Run(1.0f / 60.0f);
-        const bool discarded = glGetDiscardCount() > 0;
-        glEndFrame();
-        glSendFrame();
-        glFinish();
+        const bool shown = DrawFrame(mTask, picture, &mW, &mH);
         for (int i = 0; i < 4; ++i)
             mPads[i].mJustPressed = 0;
-        if (discarded)
-            return false;
-        *picture = gxHostReadXfb(glxGetDisplayedBuffer(), &mW, &mH);
-        return true;
+        return shown;
     }
     void Keep(const std::vector<u32>& picture, const char* name) const
     {

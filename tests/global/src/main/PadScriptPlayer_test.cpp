@@ -2,6 +2,8 @@
 // report, the end of a walk, and the pads' source put back.
 #include "global/src/main/PadScriptPlayer.h"
 
+#include "global/src/db/GameInfoManager.h"
+
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +91,7 @@ TEST(PadScriptPlayer, UnplugDisconnectsThePortAndThePadsGoBackAfterThePlayer)
 
 TEST(PadScriptPlayer, AWaitGoesOnWhenItHoldsAndGivesUpAtItsLimit)
 {
-    s32 (*const shown)() = PadScriptPlayer::s_pShownPopup;
+    const auto saved = PadScriptPlayer::s_pShownPopup;
     PadScriptPlayer::s_pShownPopup = ShownPopup;
     g_popup = -1;
     auto player = Play("wait popup 4 2\nwait popup 5 2\n");
@@ -101,7 +103,21 @@ TEST(PadScriptPlayer, AWaitGoesOnWhenItHoldsAndGivesUpAtItsLimit)
     EXPECT_EQ(PadScriptPlayer::FAILED, player->Step());
     EXPECT_EQ(PadScriptPlayer::FAILED, player->Step());
     EXPECT_EQ("Error: pad script line 2: waited 2 frames for 5, top is pop-up 4\n", prints.Take());
-    PadScriptPlayer::s_pShownPopup = shown;
+    PadScriptPlayer::s_pShownPopup = saved;
+}
+
+TEST(PadScriptPlayer, AModeWaitsForTheGameInformationThenSetsTheLesson)
+{
+    ASSERT_FALSE(GameInfoManager::Exists());
+    auto player = Play("mode lesson\nidle 1\n");
+    EXPECT_EQ(PadScriptPlayer::RUNNING, player->Step()); // start-up has not made the game information yet
+    player->ApplyModes();
+    GameInfoManager::CreateInstance();
+    player->ApplyModes();
+    EXPECT_TRUE(GameInfoManager::Instance()->mIsInVantors101Mode);
+    EXPECT_EQ(PadScriptPlayer::RUNNING, player->Step()); // the idle frame
+    EXPECT_EQ(PadScriptPlayer::FINISHED, player->Step());
+    GameInfoManager::DestroyInstance();
 }
 
 TEST(PadScriptPlayer, TheGiveUpNamesWhatIsThere)

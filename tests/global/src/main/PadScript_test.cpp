@@ -34,8 +34,10 @@ TEST(PadScript, ReadsEveryCommand)
                              "wait popup 2 10\n"
                              "wait state GS_KICKOFF\n"
                              "shot pause.png\n"
+                             "mode lesson\n"
+                             "mode friendly\n"
                              "end\n");
-    ASSERT_EQ(11u, script.size());
+    ASSERT_EQ(13u, script.size());
     EXPECT_EQ(PadScriptCommand::PRESS, script[0].mKind);
     EXPECT_EQ(2, script[0].mLine);
     EXPECT_EQ(1, script[0].mPort);
@@ -55,7 +57,10 @@ TEST(PadScript, ReadsEveryCommand)
     EXPECT_EQ(2, script[7].mValue);
     EXPECT_EQ(cGame::GS_KICKOFF, script[8].mValue);
     EXPECT_EQ("pause.png", script[9].mText);
-    EXPECT_EQ(PadScriptCommand::END, script[10].mKind);
+    EXPECT_EQ(PadScriptCommand::MODE, script[10].mKind);
+    EXPECT_EQ(1, script[10].mValue);
+    EXPECT_EQ(0, script[11].mValue);
+    EXPECT_EQ(PadScriptCommand::END, script[12].mKind);
 }
 
 TEST(PadScript, BadLinesAreReportedAndTheScriptRefused)
@@ -64,7 +69,7 @@ TEST(PadScript, BadLinesAreReportedAndTheScriptRefused)
                                "hold 0 A 0",         "idle -1",           "idle 99999999999", "plug",
                                "wait scene 59",      "wait scene NOPE",   "wait state GS_X",  "wait popup x",
                                "wait scene 3 0",     "wait",              "shot",             "end now",
-                               "jump 3",             "idle 1x"};
+                               "jump 3",             "idle 1x",          "mode",             "mode cup"};
     for (const char* line : bad) {
         zkCapturePrints prints;
         EXPECT_TRUE(Read(std::string("idle 1\n") + line + "\nidle 2\n", false).empty()) << line;

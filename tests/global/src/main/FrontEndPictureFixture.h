@@ -1,0 +1,119 @@
+// The front-end picture tests' shared set-up: the front end's files built from the default disc's sources by the
+// project's writers, and a headless front end (simple swap, the front-end state) torn down after each test.
+#pragma once
+
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/font/FontManager.h"
+#include "engine/global/src/gl/glMatrix.h"
+#include "engine/global/src/gl/glStartup.h"
+#include "engine/global/src/gl/glView.h"
+#include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/main/TransitionTask.h"
+#include "global/src/main/main.h"
+#include "platform/gx/gxHost.h"
+#include "platform/vi/VI.h"
+#include "tools/fe/FontWriter.h"
+#include "tools/fe/PackageWriter.h"
+#include "tools/fe/ResourceBundleWriter.h"
+#include "tools/fe/StringTableWriter.h"
+#include "tools/files/ToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline const std::string kFrontEndSource = ZK_SOURCE_DIR "/data/src/fe/";
+
+// One front-end file built from its source: "res" a texture bundle, "loc" a string table, "fen" a package,
+// anything else a font bundle.
+inline std::vector<u8> BuildFrontEndFile(const char* what, const std::string& source)
+{
+    std::string text, error;
+    std::vector<u8> out;
+    if (std::string(what) == "res") {
+        EXPECT_TRUE(BuildResourceBundle(source, &out, &error)) << error;
+        return out;
+    }
+    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
+    const std::string stem = std::filesystem::path(source).stem().string();
+    if (std::string(what) == "loc") {
+        EXPECT_TRUE(BuildStringTable(text, stem, &out, &error)) << error;
+    } else if (std::string(what) == "fen") {
+        EXPECT_TRUE(BuildPackage(text, stem, &out, &error)) << error;
+    } else {
+        FontSpec spec;
+        EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error) &&
+                    BuildFontBundle(spec, &out, &error))
+            << error;
+    }
+    return out;
+}
+
+class FrontEndPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Config::Global().Clear();
+        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
+        VISetHeadless(true);
+        zkTaskManager::Startup(GAMESTATE_FRONT_END);
+    }
+    void TearDown() override
+    {
+        FESceneManager::DestroyInstance();
+        if (FEResourceManager::s_pInstance != nullptr) {
+            FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
+            FEResourceManager::DestroyInstance();
+        }
+        FontManager::DestroyInstance();
+        if (g_pLocalization != nullptr)
+            g_pLocalization->Unload();
+        zkTaskManager::Shutdown();
+        glxShutdownSwap();
+        gxHostShutdown();
+        Config::Global().Clear();
+    }
+    // The front end as the shell builds it: the English table, the fonts, the menus' bundle and the scene manager
+    // drawing on the stage view. False without a headless OpenGL context.
+    static bool StartFrontEnd()
+    {
+        EXPECT_TRUE(glStartup());
+        if (gxHostGetBackend() != gxBackendKind::Executor)
+            return false;
+        zkLocalization::Initialize();
+        EXPECT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        LoadFonts();
+        FEResourceManager* resources = FEResourceManager::CreateInstance();
+        resources->Initialize();
+        resources->LoadPermanentResourceBundle("art/fe/MainUI.Dmn");
+        FESceneManager::CreateInstance()->m_uDefaultRenderView = GLV_Stage;
+        glViewSetTarget(GLV_Stage, GLTG_Main);
+        glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
+        return true;
+    }
+    // One frame through `task` on the stage's centred 640 x 480 projection: true, with the shown picture and its
+    // size, when the frame was not discarded.
+    static bool DrawFrame(zkTask& task, std::vector<u32>* picture, u32* w, u32* h)
+    {
+        glBeginFrame();
+        zkMatrix4 ortho;
+        glMatrixOrthographicCentered(ortho, 640.0f, 480.0f, 0.0f, 5000.0f);
+        const u32 projection = glAllocMatrix();
+        glSetMatrix(projection, ortho);
+        glViewSetProjectionMatrix(GLV_Stage, projection);
+        task.Run(1.0f / 60.0f);
+        const bool discarded = glGetDiscardCount() > 0;
+        glEndFrame();
+        glSendFrame();
+        glFinish();
+        if (!discarded)
+            *picture = gxHostReadXfb(glxGetDisplayedBuffer(), w, h);
+        return !discarded;
+    }
+};
