@@ -2,6 +2,7 @@
 // the images and their texels replaced), and one frame of the choose-captains screen with its six portrait
 // loaders (the chooser's input pass, the grids and the loaders' updates) while nobody presses anything.
 #include "bench/global/src/render/GameGraphics.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/fe/FEInput.h"
 #include "engine/global/src/fe/FEPackage.h"
 #include "engine/global/src/fe/FEScene.h"
@@ -20,6 +21,7 @@ namespace {
 bool Bind(FEScene& scene, const char* path, BaseSceneHandler& handler)
 {
     DVDSetRoot(ZK_DISC_PATH);
+    zkInitFileSystem();
     if (!StartGameGraphics() || !scene.LoadPackage(path))
         return false;
     FEInput::Initialize();
