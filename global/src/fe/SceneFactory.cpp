@@ -8,13 +8,16 @@
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/SHChooseSides2.h"
 #include "global/src/fe/SHMainMenu.h"
 #include "global/src/fe/SaveLoadScene.h"
 #include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
+#include "global/src/fe/friendly/StadiumSelectSceneV2.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
@@ -70,6 +73,17 @@ BaseSceneHandler* MakeSummary()
     return new SummaryOverlay(context);
 }
 
+template <SHChooseSides2::eCSContext context>
+BaseSceneHandler* MakeSides()
+{
+    return new SHChooseSides2(context);
+}
+
+BaseSceneHandler* MakeCaptains()
+{
+    return new ChooseCaptainsSceneV2(ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS);
+}
+
 const SceneEntry kSceneEntryTable[] = {
     {SCENE_FRIENDLY_BACKGROUND, "art/fe/background.fen",
      MakeScreen<BackgroundScene>, "SCENE_FRIENDLY_BACKGROUND"},
@@ -77,14 +91,14 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TITLE, "art/fe/start_screen_v2.fen", MakeScreen<TitleScene>, "SCENE_TITLE"},
     {SCENE_MAIN_MENU, "art/fe/main_menuv2.fen", MakeScreen<SHMainMenu>, "SCENE_MAIN_MENU"},
     {SCENE_CHOOSE_SIDES_FRIENDLY, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_FRIENDLY>, "SCENE_CHOOSE_SIDES_FRIENDLY"},
-    {SCENE_CHOOSE_SIDES_CUP, "art/fe/choose_sides_v3.fen", Make<SCENE_CHOOSE_SIDES_CUP>, "SCENE_CHOOSE_SIDES_CUP"},
+     MakeSides<SHChooseSides2::FRIENDLY>, "SCENE_CHOOSE_SIDES_FRIENDLY"},
+    {SCENE_CHOOSE_SIDES_CUP, "art/fe/choose_sides_v3.fen", MakeSides<SHChooseSides2::CUP>, "SCENE_CHOOSE_SIDES_CUP"},
     {SCENE_CHOOSE_SIDES_SUPER_CUP, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_SUPER_CUP>, "SCENE_CHOOSE_SIDES_SUPER_CUP"},
+     MakeSides<SHChooseSides2::SUPERCUP>, "SCENE_CHOOSE_SIDES_SUPER_CUP"},
     {SCENE_CHOOSE_SIDES_TOURNAMENT, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_TOURNAMENT>, "SCENE_CHOOSE_SIDES_TOURNAMENT"},
-    {SCENE_CHOOSE_CAPTAINS, "/art/fe/choose_captains_v3.fen", Make<SCENE_CHOOSE_CAPTAINS>, "SCENE_CHOOSE_CAPTAINS"},
-    {SCENE_STADIUM_SELECT, "art/fe/choose_stadiums_v2.fen", Make<SCENE_STADIUM_SELECT>, "SCENE_STADIUM_SELECT"},
+     MakeSides<SHChooseSides2::TOURNAMENT>, "SCENE_CHOOSE_SIDES_TOURNAMENT"},
+    {SCENE_CHOOSE_CAPTAINS, "/art/fe/choose_captains_v3.fen", MakeCaptains, "SCENE_CHOOSE_CAPTAINS"},
+    {SCENE_STADIUM_SELECT, "art/fe/choose_stadiums_v2.fen", MakeScreen<StadiumSelectSceneV2>, "SCENE_STADIUM_SELECT"},
     {SCENE_CUP_CHEATER, "art/fe/cup_cheater.fen", Make<SCENE_CUP_CHEATER>, "SCENE_CUP_CHEATER"},
     {SCENE_CUP_BACKGROUND, "art/fe/cup_background.fen", MakeScreen<BackgroundScene>, "SCENE_CUP_BACKGROUND"},
     {SCENE_SUPER_CUP_BACKGROUND, "art/fe/super_cup_background.fen",
@@ -149,7 +163,7 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_LOADING_TRANSITION, "art/fe/vs_transition.fen",
      MakeScreen<LoadingTransitionScene>, "SCENE_LOADING_TRANSITION"},
     {IGSCENE_PAUSE, "art/fe/pausemenu_v3.fen", MakePause, "IGSCENE_PAUSE"},
-    {IGSCENE_CHOOSE_SIDES, "art/fe/choose_sides_v4.fen", Make<IGSCENE_CHOOSE_SIDES>, "IGSCENE_CHOOSE_SIDES"},
+    {IGSCENE_CHOOSE_SIDES, "art/fe/choose_sides_v4.fen", MakeSides<SHChooseSides2::PAUSE>, "IGSCENE_CHOOSE_SIDES"},
     {IGSCENE_PAUSE_AUDIO, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_AUDIO>, "IGSCENE_PAUSE_AUDIO"},
     {IGSCENE_PAUSE_VISUAL, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_VISUAL>, "IGSCENE_PAUSE_VISUAL"},
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",

@@ -10,6 +10,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/SHChooseSides2.h"
 #include "global/src/fe/SHMainMenu.h"
 #include "global/src/fe/SaveLoadScene.h"
 #include "global/src/fe/SceneFactory.h"
@@ -17,14 +18,17 @@
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
-#include "global/src/fe/overlay/GoalOverlay.h"
+#include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
+#include "global/src/fe/friendly/StadiumSelectSceneV2.h"
+#include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/fe/overlay/WinnerOverlay.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tools/bundle/BundleWriter.h"
 
 #include <memory>
 
@@ -117,6 +121,19 @@ const KindCase kKinds[] = {
          return As<LoadingTransitionScene>(h) != nullptr;
      }},
     {SCENE_MAIN_MENU, "main menu", [](BaseSceneHandler* h) { return As<SHMainMenu>(h) != nullptr; }},
+    {SCENE_CHOOSE_SIDES_SUPER_CUP, "choose sides, super cup", [](BaseSceneHandler* h) {
+         auto* s = As<SHChooseSides2>(h);
+         return s != nullptr && s->mContext == SHChooseSides2::SUPERCUP;
+     }},
+    {IGSCENE_CHOOSE_SIDES, "choose sides, pause", [](BaseSceneHandler* h) {
+         auto* s = As<SHChooseSides2>(h);
+         return s != nullptr && s->mContext == SHChooseSides2::PAUSE;
+     }},
+    {SCENE_CHOOSE_CAPTAINS, "choose captains", [](BaseSceneHandler* h) {
+         auto* s = As<ChooseCaptainsSceneV2>(h);
+         return s != nullptr && s->mSceneType == ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS;
+     }},
+    {SCENE_STADIUM_SELECT, "stadium select", [](BaseSceneHandler* h) { return As<StadiumSelectSceneV2>(h) != nullptr; }},
 };
 
 } // namespace
@@ -158,6 +175,7 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     Package("art/fe/zibbobg.fen");
     Package("art/fe/main_menuv2.fen");
     Package("art/fe/choose_captains_v3.fen"); // the table names it from the disc root
+    mDisc.Write("art/fe/LoadingScreensUI.res", BundleWriter().Build()); // the captain choice's portraits
     zkCapturePrints prints;
     GameSceneManager stack;
 
@@ -200,7 +218,8 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     EXPECT_TRUE(stack.IsOnStack(SCENE_ZIBBO_BACKGROUND)); // a lower entry carries it
     Process();
     EXPECT_EQ(2u, scenes->GetSceneCount());
-    EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+    const std::string printed = prints.Take();
+    EXPECT_EQ(std::string::npos, printed.find("Error: ")) << printed;
 }
 
 TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
