@@ -158,6 +158,32 @@ bool ResourceName(const std::string& name)
     return true;
 }
 
+// The words of a line, split at spaces; a double-quoted part (a name with spaces, "MENU ITEM1", or a value,
+// active="a and b") belongs to its word without the quotes. False for a quote left open.
+bool Words(const std::string& text, std::vector<std::string>* pWords)
+{
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord)
+                pWords->push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        pWords->push_back(word);
+    return !quoted;
+}
+
 class Compiler {
 public:
     bool Compile(const std::string& text, Layout* pLayout, std::string* pError)
@@ -181,9 +207,10 @@ public:
             Line line;
             line.number = number;
             line.depth = static_cast<int>(first / 2);
-            std::istringstream words(raw.substr(first));
-            std::string w;
-            while (words >> w) {
+            std::vector<std::string> words;
+            if (!Words(raw.substr(first), &words))
+                return Fail(pError, number, "a quoted name has no closing quote");
+            for (const std::string& w : words) {
                 const size_t eq = w.find('=');
                 if (eq != std::string::npos && !line.words.empty() && line.words[0] != "key")
                     line.keys[w.substr(0, eq)] = w.substr(eq + 1);

@@ -19,7 +19,8 @@
 // the library object's value). Keys without controls run straight to the next key, the last one holds;
 // "hold" keeps the value from its key on.
 // An instance runs from the slide's start to its end unless start= / duration= say otherwise. Names of slides
-// and instances keep their case (lookups hash them in lower case) and are at most 31 characters.
+// and instances keep their case (lookups hash them in lower case) and are at most 31 characters; a name or value
+// with spaces is written in double quotes (component "MENU ITEM1", active="a and b").
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

@@ -51,4 +51,10 @@ constexpr u32 kRankNames[] = {Id("RANK_0"), Id("RANK_1"), Id("RANK_2"),  Id("RAN
 constexpr u32 kStadiumNames[] = {Id("STAD_ZIBBO"),  Id("STAD_QUELLA"), Id("STAD_BRUMM"),    Id("STAD_GORRIK"),
                                  Id("STAD_JORVEL"), Id("STAD_SUPER"),  Id("STAD_SKARNHOLD")};
 
+// The stadium select's descriptions by ring position 0-6, and the description of a closed stadium.
+constexpr u32 kStadiumDescriptions[] = {Id("STADDESC_ZIBBO"),  Id("STADDESC_QUELLA"), Id("STADDESC_GORRIK"),
+                                        Id("STADDESC_BRUMM"),  Id("STADDESC_JORVEL"), Id("STADDESC_SUPER"),
+                                        Id("STADDESC_SKARNHOLD")};
+constexpr u32 kStadiumLockedDescription = Id("STADDESC_LOCKED");
+
 } // namespace FEStringIds

@@ -1,12 +1,23 @@
 // The scene table: one row per scene number, in number order.
 #include "global/src/fe/SceneFactory.h"
 
+#include "global/src/fe/BackgroundScene.h"
+#include "global/src/fe/CrossFaderScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/SHChooseSides2.h"
+#include "global/src/fe/SHMainMenu.h"
+#include "global/src/fe/SaveLoadScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
+#include "global/src/fe/friendly/LoadingTransitionScene.h"
+#include "global/src/fe/friendly/StadiumSelectSceneV2.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
@@ -31,9 +42,17 @@ BaseSceneHandler* MakeHub()
     return new CupHubScene(scene, doAnimations, allKnockoutAnimations);
 }
 
-BaseSceneHandler* MakeLoading()
+// Screens with a default constructor.
+template <typename Screen>
+BaseSceneHandler* MakeScreen()
 {
-    return new SuperLoadingScene();
+    return new Screen();
+}
+
+template <eSaveLoad kind>
+BaseSceneHandler* MakeSaveLoad()
+{
+    return new SaveLoadScene(kind);
 }
 
 BaseSceneHandler* MakePause()
@@ -81,25 +100,46 @@ BaseSceneHandler* MakeLessonMovie()
     return new LessonMoviePlayerScene();
 }
 
+BaseSceneHandler* MakePopup()
+{
+    return new FEPopupMenu();
+}
+
+template <SHChooseSides2::eCSContext context>
+BaseSceneHandler* MakeSides()
+{
+    return new SHChooseSides2(context);
+}
+
+BaseSceneHandler* MakeCaptains()
+{
+    return new ChooseCaptainsSceneV2(ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS);
+}
+
+BaseSceneHandler* MakeScrollingTicker()
+{
+    return new ScrollingTickerScene();
+}
+
 const SceneEntry kSceneEntryTable[] = {
     {SCENE_FRIENDLY_BACKGROUND, "art/fe/background.fen",
-     Make<SCENE_FRIENDLY_BACKGROUND>, "SCENE_FRIENDLY_BACKGROUND"},
-    {SCENE_ZIBBO_BACKGROUND, "art/fe/zibbobg.fen", Make<SCENE_ZIBBO_BACKGROUND>, "SCENE_ZIBBO_BACKGROUND"},
-    {SCENE_TITLE, "art/fe/start_screen_v2.fen", Make<SCENE_TITLE>, "SCENE_TITLE"},
-    {SCENE_MAIN_MENU, "art/fe/main_menuv2.fen", Make<SCENE_MAIN_MENU>, "SCENE_MAIN_MENU"},
+     MakeScreen<BackgroundScene>, "SCENE_FRIENDLY_BACKGROUND"},
+    {SCENE_ZIBBO_BACKGROUND, "art/fe/zibbobg.fen", MakeScreen<BackgroundScene>, "SCENE_ZIBBO_BACKGROUND"},
+    {SCENE_TITLE, "art/fe/start_screen_v2.fen", MakeScreen<TitleScene>, "SCENE_TITLE"},
+    {SCENE_MAIN_MENU, "art/fe/main_menuv2.fen", MakeScreen<SHMainMenu>, "SCENE_MAIN_MENU"},
     {SCENE_CHOOSE_SIDES_FRIENDLY, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_FRIENDLY>, "SCENE_CHOOSE_SIDES_FRIENDLY"},
-    {SCENE_CHOOSE_SIDES_CUP, "art/fe/choose_sides_v3.fen", Make<SCENE_CHOOSE_SIDES_CUP>, "SCENE_CHOOSE_SIDES_CUP"},
+     MakeSides<SHChooseSides2::FRIENDLY>, "SCENE_CHOOSE_SIDES_FRIENDLY"},
+    {SCENE_CHOOSE_SIDES_CUP, "art/fe/choose_sides_v3.fen", MakeSides<SHChooseSides2::CUP>, "SCENE_CHOOSE_SIDES_CUP"},
     {SCENE_CHOOSE_SIDES_SUPER_CUP, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_SUPER_CUP>, "SCENE_CHOOSE_SIDES_SUPER_CUP"},
+     MakeSides<SHChooseSides2::SUPERCUP>, "SCENE_CHOOSE_SIDES_SUPER_CUP"},
     {SCENE_CHOOSE_SIDES_TOURNAMENT, "art/fe/choose_sides_v3.fen",
-     Make<SCENE_CHOOSE_SIDES_TOURNAMENT>, "SCENE_CHOOSE_SIDES_TOURNAMENT"},
-    {SCENE_CHOOSE_CAPTAINS, "/art/fe/choose_captains_v3.fen", Make<SCENE_CHOOSE_CAPTAINS>, "SCENE_CHOOSE_CAPTAINS"},
-    {SCENE_STADIUM_SELECT, "art/fe/choose_stadiums_v2.fen", Make<SCENE_STADIUM_SELECT>, "SCENE_STADIUM_SELECT"},
+     MakeSides<SHChooseSides2::TOURNAMENT>, "SCENE_CHOOSE_SIDES_TOURNAMENT"},
+    {SCENE_CHOOSE_CAPTAINS, "/art/fe/choose_captains_v3.fen", MakeCaptains, "SCENE_CHOOSE_CAPTAINS"},
+    {SCENE_STADIUM_SELECT, "art/fe/choose_stadiums_v2.fen", MakeScreen<StadiumSelectSceneV2>, "SCENE_STADIUM_SELECT"},
     {SCENE_CUP_CHEATER, "art/fe/cup_cheater.fen", Make<SCENE_CUP_CHEATER>, "SCENE_CUP_CHEATER"},
-    {SCENE_CUP_BACKGROUND, "art/fe/cup_background.fen", Make<SCENE_CUP_BACKGROUND>, "SCENE_CUP_BACKGROUND"},
+    {SCENE_CUP_BACKGROUND, "art/fe/cup_background.fen", MakeScreen<BackgroundScene>, "SCENE_CUP_BACKGROUND"},
     {SCENE_SUPER_CUP_BACKGROUND, "art/fe/super_cup_background.fen",
-     Make<SCENE_SUPER_CUP_BACKGROUND>, "SCENE_SUPER_CUP_BACKGROUND"},
+     MakeScreen<BackgroundScene>, "SCENE_SUPER_CUP_BACKGROUND"},
     {SCENE_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen", Make<SCENE_CUP_CHOOSE_CUP>, "SCENE_CUP_CHOOSE_CUP"},
     {SCENE_SUPER_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen",
      Make<SCENE_SUPER_CUP_CHOOSE_CUP>, "SCENE_SUPER_CUP_CHOOSE_CUP"},
@@ -126,27 +166,29 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
      MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", Make<SCENE_CUP_SUPER_TEAM>, "SCENE_CUP_SUPER_TEAM"},
-    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", Make<SCENE_POPUP_MENU>, "SCENE_POPUP_MENU"},
+    {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakePopup, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
-    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", Make<SCENE_SCROLLING_TICKER>, "SCENE_SCROLLING_TICKER"},
-    {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen", Make<SCENE_MAIN_BACKGROUND>, "SCENE_MAIN_BACKGROUND"},
-    {SCENE_SAVE, "art/fe/saving_loading.fen", Make<SCENE_SAVE>, "SCENE_SAVE"},
-    {SCENE_LOAD, "art/fe/saving_loading.fen", Make<SCENE_LOAD>, "SCENE_LOAD"},
-    {SCENE_ASK_SAVE, "art/fe/saving_loading.fen", Make<SCENE_ASK_SAVE>, "SCENE_ASK_SAVE"},
-    {SCENE_ASK_LOAD, "art/fe/saving_loading.fen", Make<SCENE_ASK_LOAD>, "SCENE_ASK_LOAD"},
+    {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeScrollingTicker, "SCENE_SCROLLING_TICKER"},
+    {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen",
+     MakeScreen<BackgroundScene>, "SCENE_MAIN_BACKGROUND"},
+    {SCENE_SAVE, "art/fe/saving_loading.fen", MakeSaveLoad<ST_SAVE>, "SCENE_SAVE"},
+    {SCENE_LOAD, "art/fe/saving_loading.fen", MakeSaveLoad<ST_LOAD>, "SCENE_LOAD"},
+    {SCENE_ASK_SAVE, "art/fe/saving_loading.fen", MakeSaveLoad<ST_ASK_SAVE>, "SCENE_ASK_SAVE"},
+    {SCENE_ASK_LOAD, "art/fe/saving_loading.fen", MakeSaveLoad<ST_ASK_LOAD>, "SCENE_ASK_LOAD"},
     {SCENE_TOURN_SETPARAMS, "art/fe/custom_tournament_options_v2.fen",
      Make<SCENE_TOURN_SETPARAMS>, "SCENE_TOURN_SETPARAMS"},
     {SCENE_TOURN_SETTEAMS, "art/fe/custom_tournament_capt_chooser.fen",
      Make<SCENE_TOURN_SETTEAMS>, "SCENE_TOURN_SETTEAMS"},
     {SCENE_OPTIONS, "art/fe/main_options_v2.fen", Make<SCENE_OPTIONS>, "SCENE_OPTIONS"},
-    {SCENE_LEGAL, "art/fe/englegal.fen", Make<SCENE_LEGAL>, "SCENE_LEGAL"},
+    {SCENE_LEGAL, "art/fe/englegal.fen", MakeScreen<CrossFaderScene>, "SCENE_LEGAL"},
     {SCENE_CUP_OPTIONS_INITIAL_CUP, "art/fe/main_options_v2.fen",
      Make<SCENE_CUP_OPTIONS_INITIAL_CUP>, "SCENE_CUP_OPTIONS_INITIAL_CUP"},
     {SCENE_CUP_OPTIONS_INITIAL_SUPER, "art/fe/main_options_v2.fen",
      Make<SCENE_CUP_OPTIONS_INITIAL_SUPER>, "SCENE_CUP_OPTIONS_INITIAL_SUPER"},
     {SCENE_CUP_OPTIONS_INITIAL_TOURN, "art/fe/main_options_v2.fen",
      Make<SCENE_CUP_OPTIONS_INITIAL_TOURN>, "SCENE_CUP_OPTIONS_INITIAL_TOURN"},
-    {SCENE_SUPER_LOADING, "art/fe/loadingtest.fen", MakeLoading, "SCENE_SUPER_LOADING"},
+    {SCENE_SUPER_LOADING, "art/fe/loadingtest.fen",
+     MakeScreen<SuperLoadingScene>, "SCENE_SUPER_LOADING"},
     {SCENE_CUP_TROPHY, "art/fe/spoils_battles_history_v2.fen", Make<SCENE_CUP_TROPHY>, "SCENE_CUP_TROPHY"},
     {SCENE_MILESTONE_TROPHY, "art/fe/spoils_milestone_history_v2.fen",
      Make<SCENE_MILESTONE_TROPHY>, "SCENE_MILESTONE_TROPHY"},
@@ -156,9 +198,9 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_QUICK_GAMEPLAY_OPTIONS, "art/fe/main_options_v2.fen",
      Make<SCENE_QUICK_GAMEPLAY_OPTIONS>, "SCENE_QUICK_GAMEPLAY_OPTIONS"},
     {SCENE_LOADING_TRANSITION, "art/fe/vs_transition.fen",
-     Make<SCENE_LOADING_TRANSITION>, "SCENE_LOADING_TRANSITION"},
+     MakeScreen<LoadingTransitionScene>, "SCENE_LOADING_TRANSITION"},
     {IGSCENE_PAUSE, "art/fe/pausemenu_v3.fen", MakePause, "IGSCENE_PAUSE"},
-    {IGSCENE_CHOOSE_SIDES, "art/fe/choose_sides_v4.fen", Make<IGSCENE_CHOOSE_SIDES>, "IGSCENE_CHOOSE_SIDES"},
+    {IGSCENE_CHOOSE_SIDES, "art/fe/choose_sides_v4.fen", MakeSides<SHChooseSides2::PAUSE>, "IGSCENE_CHOOSE_SIDES"},
     {IGSCENE_PAUSE_AUDIO, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_AUDIO>, "IGSCENE_PAUSE_AUDIO"},
     {IGSCENE_PAUSE_VISUAL, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_VISUAL>, "IGSCENE_PAUSE_VISUAL"},
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",
@@ -171,7 +213,7 @@ const SceneEntry kSceneEntryTable[] = {
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
     {OVERLAY_HUD, "art/fe/hud.fen", MakeHud, "OVERLAY_HUD"},
     {OVERLAY_TEXT, "art/fe/ingame_text.fen", MakeText, "OVERLAY_TEXT"},
-    {OVERLAY_POPUP, "art/fe/popup_menu.fen", Make<OVERLAY_POPUP>, "OVERLAY_POPUP"},
+    {OVERLAY_POPUP, "art/fe/popup_menu.fen", MakePopup, "OVERLAY_POPUP"},
     {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummaryEnd, "OVERLAY_SUMMARY"},
     {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummaryPause, "OVERLAY_SUMMARY_PAUSE"},
     {OVERLAY_GOAL, "art/fe/goal_overlay.fen", Make<OVERLAY_GOAL>, "OVERLAY_GOAL"},

@@ -1,15 +1,35 @@
-// The loading screen. (Stand-in until the loading screen lands: a placeholder that acts on its first update.)
+// The loading screen: the two captains' portraits facing each other, the stadium's name and, in a cup or
+// tournament league round, each side's rank and points. On the menu stack (type 0) it plays "appear" and then
+// asks for the play state; on the overlay stack (type 1, the match loaded) it plays "disappear" over the first
+// frames of the match and pops itself. Whoever pushes it sets mType right after the push.
 #pragma once
 
-#include "global/src/fe/PlaceholderScene.h"
+#include "engine/global/src/fe/BaseSceneHandler.h"
 
-class SuperLoadingScene : public PlaceholderScene {
+struct TLImageInstance;
+struct TLTextInstance;
+
+class SuperLoadingScene : public BaseSceneHandler {
 public:
-    SuperLoadingScene() : PlaceholderScene(SCENE_SUPER_LOADING) {}
-    // Type 0 (the menus' screen) requests the play state at its first update; type 1 (the match's, on the
-    // overlay stack) pops itself at its first update in play, when it is the top entry there.
-    void Update(f32 dt) override;
+    static constexpr const char* kPortraitBundle = "art/fe/LoadingScreensUI.Res";
+    static constexpr u32 kStatsLength = 64; // characters of one statistics text, with the terminator
+    enum { kHomeCaptain = 0, kHomeOutline = 1, kAwayCaptain = 2, kAwayOutline = 3, kNumPortraits = 4 };
 
-    int mType = 0;
-    bool mbActed = false;
+    // Picks the slide by mType, loads the four portraits as textures of this scene, binds the images and texts.
+    void SceneCreated() override;
+    // Puts the portraits in once all four layout images are loaded; at the slide's end acts by mType.
+    void Update(f32 dt) override;
+    // Hides the four statistics texts, or fills them from the standings in a league round of a cup or tournament.
+    void DisplayCupInfo();
+
+    s32 mType = -1;
+    f32 mElapsedTime = 0.0f;
+    bool mAlreadySwappedTextures = false;
+    char16_t mStatsBuffers[4][kStatsLength] = {};
+    TLImageInstance* mImageInstances[kNumPortraits] = {};
+    u32 mTextureHandles[kNumPortraits] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+
+private:
+    void LoadPortraits();
+    bool mbEnded = false; // the slide's end was acted on (or reported, for a type left at -1)
 };

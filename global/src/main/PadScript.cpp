@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/fe/PopupEntries.h"
 #include "global/src/fe/SceneFactory.h"
 
 #include <cerrno>
@@ -24,6 +25,48 @@ const Name kButtons[] = {{"A", 0x100}, {"B", 0x200},    {"X", 0x400},   {"Y", 0x
 const Name kStates[] = {{"GS_PRE_GAME", cGame::GS_PRE_GAME}, {"GS_KICKOFF", cGame::GS_KICKOFF},
                         {"GS_POST_GOAL", cGame::GS_POST_GOAL}, {"GS_END_GAME", cGame::GS_END_GAME},
                         {"GS_GAMEPLAY", cGame::GS_GAMEPLAY}, {"GS_OVERTIME", cGame::GS_OVERTIME}};
+
+// The pop-up kinds by name (PopupEntries.h).
+const Name kPopups[] = {{"POPUP_END_CUP", POPUP_END_CUP}, {"POPUP_FLOWER_CUP_LOCKED", POPUP_FLOWER_CUP_LOCKED},
+                         {"POPUP_AEGIS_CUP_LOCKED", POPUP_AEGIS_CUP_LOCKED},
+                         {"POPUP_VORGATH_CUP_LOCKED", POPUP_VORGATH_CUP_LOCKED},
+                         {"POPUP_SUPER_CUPS_LOCKED", POPUP_SUPER_CUPS_LOCKED},
+                         {"POPUP_INGAME_FORFEIT_MATCH", POPUP_INGAME_FORFEIT_MATCH},
+                         {"POPUP_INGAME_QUIT_MATCH", POPUP_INGAME_QUIT_MATCH},
+                         {"POPUP_INGAME_QUIT_VANTORS_101", POPUP_INGAME_QUIT_VANTORS_101},
+                         {"POPUP_NO_SIDES_CHOSEN", POPUP_NO_SIDES_CHOSEN},
+                         {"POPUP_NO_HUMAN_TOURNAMENT", POPUP_NO_HUMAN_TOURNAMENT},
+                         {"POPUP_START_NEW_CUP", POPUP_START_NEW_CUP},
+                         {"POPUP_START_NEW_TOURNAMENT", POPUP_START_NEW_TOURNAMENT},
+                         {"POPUP_FILLALLSLOTS", POPUP_FILLALLSLOTS},
+                         {"POPUP_REVERT_OPTION_CHANGES", POPUP_REVERT_OPTION_CHANGES},
+                         {"POPUP_TOURNEY_OVER", POPUP_TOURNEY_OVER}, {"POPUP_NO_FORFEIT", POPUP_NO_FORFEIT},
+                         {"POPUP_NO_MEMCARD", POPUP_NO_MEMCARD}, {"POPUP_MEMCARD_CORRUPTED", POPUP_MEMCARD_CORRUPTED},
+                         {"POPUP_MEMCARD_WRONGFORMAT", POPUP_MEMCARD_WRONGFORMAT},
+                         {"POPUP_FILE_CORRUPTED", POPUP_FILE_CORRUPTED},
+                         {"POPUP_MEMCARD_DAMAGED", POPUP_MEMCARD_DAMAGED}, {"POPUP_WRONG_DEVICE", POPUP_WRONG_DEVICE},
+                         {"POPUP_NOT_ENOUGH_SPACE", POPUP_NOT_ENOUGH_SPACE},
+                         {"POPUP_NOT_ENOUGH_SPACE_CANMANAGE", POPUP_NOT_ENOUGH_SPACE_CANMANAGE},
+                         {"POPUP_ABOUTTOSAVE", POPUP_ABOUTTOSAVE}, {"POPUP_NOTSAMECARD", POPUP_NOTSAMECARD},
+                         {"POPUP_MEMCARD_ASK_SAVE_OVERWRITE", POPUP_MEMCARD_ASK_SAVE_OVERWRITE},
+                         {"POPUP_MEMCARD_ASK_LOAD_OVERWRITE", POPUP_MEMCARD_ASK_LOAD_OVERWRITE},
+                         {"POPUP_MEMCARD_ASK_SAVE_NO_FILE", POPUP_MEMCARD_ASK_SAVE_NO_FILE},
+                         {"POPUP_UNLOCKED_FLOWER_CUP", POPUP_UNLOCKED_FLOWER_CUP},
+                         {"POPUP_UNLOCKED_AEGIS_CUP", POPUP_UNLOCKED_AEGIS_CUP},
+                         {"POPUP_UNLOCKED_VORGATH_CUP", POPUP_UNLOCKED_VORGATH_CUP},
+                         {"POPUP_UNLOCKED_SUPER_CUPS", POPUP_UNLOCKED_SUPER_CUPS},
+                         {"POPUP_UNLOCKED_CUSTOM_POWERUPS", POPUP_UNLOCKED_CUSTOM_POWERUPS},
+                         {"POPUP_UNLOCKED_TAMBO_STADIUM", POPUP_UNLOCKED_TAMBO_STADIUM},
+                         {"POPUP_UNLOCKED_JORVEL_STADIUM", POPUP_UNLOCKED_JORVEL_STADIUM},
+                         {"POPUP_UNLOCKED_FORBIDDEN_STADIUM", POPUP_UNLOCKED_FORBIDDEN_STADIUM},
+                         {"POPUP_UNLOCKED_SUPER_STADIUM", POPUP_UNLOCKED_SUPER_STADIUM},
+                         {"POPUP_UNLOCKED_LEGEND_DIFFICULTY", POPUP_UNLOCKED_LEGEND_DIFFICULTY},
+                         {"POPUP_UNLOCKED_SUPER_TEAM", POPUP_UNLOCKED_SUPER_TEAM},
+                         {"POPUP_UNLOCKED_CHEAT_GOALIE", POPUP_UNLOCKED_CHEAT_GOALIE},
+                         {"POPUP_UNLOCKED_CHEAT_INFINITE", POPUP_UNLOCKED_CHEAT_INFINITE},
+                         {"POPUP_UNLOCKED_CHEAT_TILT", POPUP_UNLOCKED_CHEAT_TILT},
+                         {"POPUP_UNLOCKED_ALL_STS", POPUP_UNLOCKED_ALL_STS}};
+static_assert(std::size(kPopups) == NUM_POPUP_MENUS);
 
 constexpr s64 kMaxNumber = 1000000; // frames, pop-up kinds and scene numbers above this are typing mistakes
 
@@ -167,9 +210,10 @@ private:
             return Kind(PadScriptCommand::WAIT_SCENE, c);
         }
         if (kind == "popup") {
-            if (!Number(mWords[2], 0, kMaxNumber, &n))
-                return Bad("a pop-up kind is a number");
-            c->mValue = static_cast<s32>(n);
+            if (Number(mWords[2], 0, NUM_POPUP_MENUS - 1, &n))
+                c->mValue = static_cast<s32>(n);
+            else if (!Find(kPopups, std::size(kPopups), mWords[2], &c->mValue))
+                return Bad("unknown pop-up \"" + mWords[2] + "\"");
             return Kind(PadScriptCommand::WAIT_POPUP, c);
         }
         if (kind == "state") {

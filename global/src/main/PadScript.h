@@ -9,8 +9,9 @@
 //   wait state GS_... [FRAMES]  until the match is in that state
 //   shot FILE                   a capture of the frame, as the key "shots=" writes it
 //   end                         the end of the walk
-// Ports are 0-3; buttons A B X Y START L R Z UP DOWN LEFT RIGHT (any case); scenes by their names or numbers,
-// states by their names; a wait gives up after 600 frames unless it says otherwise.
+// Ports are 0-3; buttons A B X Y START L R Z UP DOWN LEFT RIGHT (any case); scenes and pop-ups by their names
+// (SCENE_LOAD, POPUP_ABOUTTOSAVE) or numbers, states by their names; a wait gives up after 600 frames unless it
+// says otherwise.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

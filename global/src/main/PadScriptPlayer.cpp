@@ -4,14 +4,13 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/ai/cGame.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 
 #include <string>
 #include <utility>
-
-s32 (*PadScriptPlayer::s_pShownPopup)() = nullptr;
 
 namespace {
 
@@ -41,6 +40,27 @@ s32 MatchState()
 {
     return g_pGame != nullptr ? static_cast<s32>(g_pGame->m_eGameState) : -1;
 }
+
+// The kind of the pop-up menu on top of the watched stack, or -1.
+s32 TopPopupKind()
+{
+    const BaseGameSceneManager* stack = WatchedStack();
+    if (stack == nullptr || stack->mCurrentStackDepth <= 0)
+        return -1;
+    const s32 top = stack->mCurrentStackDepth - 1;
+    if (stack->m_sceneStack[top] != SCENE_POPUP_MENU && stack->m_sceneStack[top] != OVERLAY_POPUP)
+        return -1;
+    const auto* popup = dynamic_cast<const FEPopupMenu*>(stack->mBaseSceneHandlerStack[top]);
+    return popup != nullptr ? static_cast<s32>(popup->mType) : -1;
+}
+
+s32 ShownPopup();
+
+} // namespace
+
+s32 (*PadScriptPlayer::s_pShownPopup)() = TopPopupKind;
+
+namespace {
 
 s32 ShownPopup()
 {

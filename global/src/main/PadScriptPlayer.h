@@ -23,7 +23,8 @@ public:
     // "Error: pad script line N: waited F frames for X, top is Y") when a wait gives up. Both stay.
     Status Step();
 
-    // The kind of the pop-up shown, or -1: answered by the pop-up menus (null: none shows).
+    // The kind of the pop-up shown, or -1: by default the pop-up menu on top of the watched stack (null: none
+    // shows).
     static s32 (*s_pShownPopup)();
 
     padScriptedBackend mPads;

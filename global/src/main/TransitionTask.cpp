@@ -91,30 +91,6 @@ bool gAlreadyBooted = false;
 // The marker on the effects of the world's persistent objects and of the presentation director.
 constexpr u32 kMarkedEffect = 0xDEADBEEFu;
 
-// Blocks until every pending front-end package has loaded, servicing the file system meanwhile. A package that
-// never loads (missing or unreadable) ends the wait after kSceneWaitPasses with a report: the scenes stay
-// invalid, so the front-end task keeps discarding frames instead of showing them half-loaded, and the game goes
-// on rather than hanging. Returns false on a timeout.
-bool SceneWait(const char* where)
-{
-    FESceneManager* scenes = FESceneManager::s_pInstance;
-    if (scenes == nullptr)
-        return true;
-    for (u32 pass = 0; pass < TransitionTask::kSceneWaitPasses; ++pass) {
-        if (scenes->AreAllScenesValid())
-            return true;
-        zkServiceFileSystem();
-        scenes->Update(0.0f);
-        if (FEResourceManager::s_pInstance != nullptr)
-            FEResourceManager::s_pInstance->Run(0.0f);
-    }
-    if (scenes->AreAllScenesValid())
-        return true;
-    zkPrintf("Error: front-end scenes still loading after %u passes (%s); going on without them\n",
-             TransitionTask::kSceneWaitPasses, where);
-    return false;
-}
-
 void MemoryReport(const char* title)
 {
     tDebugPrintManager::Print(DC_MEMORY, "%s", title);
@@ -207,6 +183,7 @@ void DestroyMenus()
 
 } // namespace
 
+
 const char* FontPrefixForLanguage(int language)
 {
     static const char* const prefixes[] = {"eng", "fre", "deu", "spa", "ita", "jpn", "uke", "lng", "qib"};
@@ -255,7 +232,7 @@ void TransitionTask::StateTransition(unsigned int from, unsigned int to)
         UpdateMonkeyState(0);
         if (from == GAMESTATE_FRONT_END) {
             g_pFEInput->Reset();
-            SceneWait("leaving the front end");
+            WaitForFrontEndScenes("leaving the front end");
             DestroyMenus();
             AudioLoader::UnloadFE();
             FreeStringTable();
@@ -373,7 +350,7 @@ void TransitionTask::InitializeGameState()
     if (info != nullptr && info->mCurrentMode == GM_DEMO)
         overlays->Push(OVERLAY_DEMO, SCREEN_NOTHING, false);
 
-    SceneWait("building the match's overlays");
+    WaitForFrontEndScenes("building the match's overlays");
 
     if (BaseSceneHandler* loadingScreen = overlays->Push(SCENE_SUPER_LOADING, SCREEN_NOTHING, false)) {
         static_cast<SuperLoadingScene*>(loadingScreen)->mType = 1;
@@ -427,7 +404,7 @@ void TransitionTask::DestroyGameState()
     ReplayManager::Instance()->Uninitialize();
     glx_SetFog(-1);
 
-    SceneWait("leaving the match");
+    WaitForFrontEndScenes("leaving the match");
 
     if (OverlayManager::s_pInstance != nullptr) {
         GameInfoManager* info = GameInfoManager::s_pInstance;

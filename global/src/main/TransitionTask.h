@@ -7,6 +7,7 @@
 
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/core/zkTypes.h"
+#include "global/src/fe/FESceneWait.h"
 
 struct EventHandler;
 class LoadingManager;
@@ -29,7 +30,7 @@ public:
     static void ResetStatics();
 
     // Passes of a scene wait before it gives up: each services the file system once and updates the scenes.
-    static constexpr u32 kSceneWaitPasses = 20000;
+    static constexpr u32 kSceneWaitPasses = kFrontEndSceneWaitPasses;
 
     u64 m_GameResourceMark = 0;              // graphics resources of the match are allocated after this
     EventHandler* m_pAIHandler = nullptr;     // the match's AI event handler while a match exists

@@ -152,6 +152,11 @@ const gl_ScreenInfo& glGetScreenInfo()
     return _ScreenInfo;
 }
 
+void glSetScreenInfo(const gl_ScreenInfo& info)
+{
+    _ScreenInfo = info;
+}
+
 int glGetScreenWidth()
 {
     return _ScreenInfo.ScreenWidth;

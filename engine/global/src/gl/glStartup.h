@@ -38,6 +38,8 @@ s32 glGetDiscardCount();
 void glFinish();
 
 const gl_ScreenInfo& glGetScreenInfo();
+// Replaces what glGetScreenInfo reports (tests of screen-size arithmetic without a started screen).
+void glSetScreenInfo(const gl_ScreenInfo& info);
 int glGetScreenWidth();
 int glGetScreenHeight();
 // The 2-D screen space in which 2-D drawing is laid out, whatever the screen size.

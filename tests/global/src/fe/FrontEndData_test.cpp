@@ -1,8 +1,11 @@
-// The default disc holds what the front end's code names: a package for every scene, the in-match textures, and
-// a sound for every front-end sound marker.
+// The default disc holds what the front end's code names: a package for every scene, the names the menu
+// widgets' packages bind, the in-match textures, and a sound for every front-end sound marker.
 #include "engine/global/src/core/zkString.h"
 #include "global/src/fe/SceneFactory.h"
 #include "tools/gl/GlLister.h"
+
+#include "engine/global/src/fe/FEFinder.h"
+#include "tests/engine/global/src/fe/FEPackageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,39 @@ TEST(FrontEndData, EverySoundMarkerIsInTheSoundTable)
         }
     }
     EXPECT_GT(used, 0);
+}
+
+TEST(FrontEndData, TheMenuWidgetPackagesHoldEveryNameTheirScenesFind)
+{
+    auto load = [](const char* file) {
+        std::ifstream in(kSource / "data/art/fe" / file, std::ios::binary);
+        return DecodeFile(std::vector<u8>(std::istreambuf_iterator<char>(in), {}));
+    };
+    Decoded popup = load("popup_menu.fen");
+    ASSERT_NE(nullptr, popup.mPackage) << popup.mWhy;
+    FEPresentation* p = popup.mPackage->GetPresentation();
+    for (const char* text : {"Message", "Option1", "Option2", "Option3", "Option4"})
+        EXPECT_NE(nullptr, (FEFinder<TLTextInstance, 3>::Find(p, "Slide1", "Layer", text))) << text;
+    TLComponentInstance* highlite = FEFinder<TLComponentInstance, 3>::Find(p, "Slide1", "Layer", "highlite");
+    ASSERT_NE(nullptr, highlite);
+    EXPECT_NE(nullptr, (FEFinder<TLImageInstance, 1>::Find(highlite->GetActiveSlide(), "Highlight")));
+    EXPECT_NEAR(0.25f, p->m_pActiveSlide->m_fDuration, 1e-6f);
+
+    Decoded ticker = load("ticker.fen");
+    ASSERT_NE(nullptr, ticker.mPackage) << ticker.mWhy;
+    for (const char* slide : {"closed", "open"})
+        for (const char* image : {"ticker_ball_left", "ticker_ball_right", "Rectangle"})
+            EXPECT_NE(nullptr, (FEFinder<TLImageInstance, 3>::Find(ticker.mPackage->GetPresentation(), slide, "Layer",
+                                                                   image)))
+                << slide << "/" << image;
+    EXPECT_NE(nullptr, (FEFinder<TLTextInstance, 3>::Find(ticker.mPackage->GetPresentation(), "open", "Layer", "Text")));
+
+    Decoded lesson = load("igticker.fen");
+    ASSERT_NE(nullptr, lesson.mPackage) << lesson.mWhy;
+    for (const char* slide : {"Intro", "Normal", "Outro"})
+        EXPECT_NE(nullptr, (FEFinder<TLTextInstance, 4>::Find(lesson.mPackage->GetPresentation(), slide, "Layer",
+                                                              "Group", "Text")))
+            << slide;
 }
 
 TEST(FrontEndData, TheInMatchTexturesAreInTheirBundle)

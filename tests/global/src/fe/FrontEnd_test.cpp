@@ -7,6 +7,7 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
@@ -160,6 +161,31 @@ TEST_F(FrontEndTest, TheLessonPauseOpensAtTheFirstKickOffOnly)
     EXPECT_TRUE(OverlayStack().empty());
     EXPECT_EQ(eFE_INGAME, FrontEnd::m_feStatePending);
     EXPECT_EQ(static_cast<u32>(GAMESTATE_PLAY), TaskState());
+}
+
+TEST_F(FrontEndTest, ALessonsFirstKickOffLetsTheRealLessonMessengerScroll)
+{
+    // The lesson messenger on the overlay stack as the match's start puts it there, with its disc package.
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/layouts/igticker.txt");
+    std::stringstream layout;
+    layout << in.rdbuf();
+    mDisc.Write("art/fe/igticker.fen", CompileLayout(layout.str()));
+    Package("art/fe/pausemenu101_v3.fen");
+    zkCapturePrints prints;
+    GameInfoManager::s_pInstance->mIsInVantors101Mode = true;
+    Overlays()->Push(OVERLAY_LESSON_TICKER, SCREEN_NOTHING, false);
+    Process();
+    auto* messenger = dynamic_cast<QVNMessengerScene*>(Overlays()->GetScene(OVERLAY_LESSON_TICKER));
+    ASSERT_NE(nullptr, messenger);
+    EXPECT_EQ(nullptr, messenger->m_scrollText);
+    Post(GE_KICKOFF_RESET_DONE);
+    Frame();
+    EXPECT_EQ((std::vector<SceneList>{OVERLAY_LESSON_TICKER, IGSCENE_VANTORS_101_PAUSE}), OverlayStack());
+    EXPECT_NE(nullptr, messenger->m_scrollText);
+    EXPECT_EQ(QVNMessengerScene::STATE_CLOSED, messenger->m_curState);
+    EXPECT_FALSE(messenger->IsMessengerOpen());
+    const std::string out = prints.Take();
+    EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
 }
 
 TEST_F(FrontEndTest, TheEndOfTheMatchShowsThePostGameCamera)

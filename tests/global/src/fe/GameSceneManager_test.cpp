@@ -6,7 +6,9 @@
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
@@ -75,8 +77,22 @@ const KindCase kKinds[] = {
          auto* s = As<SummaryOverlay>(h);
          return s != nullptr && s->mSummaryType == SummaryOverlay::PAUSE;
      }},
-    {OVERLAY_LESSON_TICKER, "ticker", [](BaseSceneHandler* h) { return As<QVNMessengerScene>(h) != nullptr; }},
+    {OVERLAY_LESSON_TICKER, "lesson messenger", [](BaseSceneHandler* h) {
+         auto* m = As<QVNMessengerScene>(h);
+         return m != nullptr && m->mPosition == POSITION_BOTTOM && m->mVisibilityMask == 0x2u;
+     }},
+    {SCENE_POPUP_MENU, "popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
+    {OVERLAY_POPUP, "in-game popup", [](BaseSceneHandler* h) { return As<FEPopupMenu>(h) != nullptr; }},
+    {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
+         return As<ScrollingTickerScene>(h) != nullptr;
+     }},
 };
+
+// The menu widgets the table makes: real handlers, not placeholders.
+bool IsMenuWidget(s32 id)
+{
+    return id == SCENE_POPUP_MENU || id == OVERLAY_POPUP || id == SCENE_SCROLLING_TICKER || id == OVERLAY_LESSON_TICKER;
+}
 
 } // namespace
 
@@ -96,6 +112,8 @@ TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
         EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
         EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
         // A screen not built yet is a placeholder of its own id, whatever stand-in it is.
+        if (IsMenuWidget(id))
+            continue;
         if (auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get())) {
             EXPECT_EQ(id, placeholder->mScene) << id;
         }
@@ -179,7 +197,7 @@ TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 
 TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
 {
-    for (const char* file : {"art/fe/popup_menu.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+    for (const char* file : {"art/fe/spoils_menu_v2.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
         Package(file);
     zkCapturePrints prints;
     GameSceneManager stack;
@@ -190,7 +208,7 @@ TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
     // A full stack refuses, and a replacing push that would overfill it pops nothing.
     // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
     for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
-        ASSERT_NE(nullptr, stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false));
+        ASSERT_NE(nullptr, stack.Push(SCENE_TROPHY_ROOM, SCREEN_NOTHING, false));
     Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
     stack.Pop();

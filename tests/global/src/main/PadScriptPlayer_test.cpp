@@ -89,6 +89,7 @@ TEST(PadScriptPlayer, UnplugDisconnectsThePortAndThePadsGoBackAfterThePlayer)
 
 TEST(PadScriptPlayer, AWaitGoesOnWhenItHoldsAndGivesUpAtItsLimit)
 {
+    s32 (*const shown)() = PadScriptPlayer::s_pShownPopup;
     PadScriptPlayer::s_pShownPopup = ShownPopup;
     g_popup = -1;
     auto player = Play("wait popup 4 2\nwait popup 5 2\n");
@@ -100,7 +101,7 @@ TEST(PadScriptPlayer, AWaitGoesOnWhenItHoldsAndGivesUpAtItsLimit)
     EXPECT_EQ(PadScriptPlayer::FAILED, player->Step());
     EXPECT_EQ(PadScriptPlayer::FAILED, player->Step());
     EXPECT_EQ("Error: pad script line 2: waited 2 frames for 5, top is pop-up 4\n", prints.Take());
-    PadScriptPlayer::s_pShownPopup = nullptr;
+    PadScriptPlayer::s_pShownPopup = shown;
 }
 
 TEST(PadScriptPlayer, TheGiveUpNamesWhatIsThere)

@@ -1,0 +1,73 @@
+// The kinds of popup and the localised string ids of each one's message and options.
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+enum ePopupMenu : s32 {
+    INVALID_TYPE = -1,
+    POPUP_END_CUP = 0,
+    POPUP_FLOWER_CUP_LOCKED,
+    POPUP_AEGIS_CUP_LOCKED,
+    POPUP_VORGATH_CUP_LOCKED,
+    POPUP_SUPER_CUPS_LOCKED,
+    POPUP_INGAME_FORFEIT_MATCH,
+    POPUP_INGAME_QUIT_MATCH,
+    POPUP_INGAME_QUIT_VANTORS_101,
+    POPUP_NO_SIDES_CHOSEN,
+    POPUP_NO_HUMAN_TOURNAMENT,
+    POPUP_START_NEW_CUP, // 10
+    POPUP_START_NEW_TOURNAMENT,
+    POPUP_FILLALLSLOTS,
+    POPUP_REVERT_OPTION_CHANGES,
+    POPUP_TOURNEY_OVER,
+    POPUP_NO_FORFEIT,
+    POPUP_NO_MEMCARD,
+    POPUP_MEMCARD_CORRUPTED,
+    POPUP_MEMCARD_WRONGFORMAT,
+    POPUP_FILE_CORRUPTED,
+    POPUP_MEMCARD_DAMAGED, // 20
+    POPUP_WRONG_DEVICE,
+    POPUP_NOT_ENOUGH_SPACE,
+    POPUP_NOT_ENOUGH_SPACE_CANMANAGE,
+    POPUP_ABOUTTOSAVE,
+    POPUP_NOTSAMECARD,
+    POPUP_MEMCARD_ASK_SAVE_OVERWRITE,
+    POPUP_MEMCARD_ASK_LOAD_OVERWRITE,
+    POPUP_MEMCARD_ASK_SAVE_NO_FILE,
+    POPUP_UNLOCKED_FLOWER_CUP,
+    POPUP_UNLOCKED_AEGIS_CUP, // 30
+    POPUP_UNLOCKED_VORGATH_CUP,
+    POPUP_UNLOCKED_SUPER_CUPS,
+    POPUP_UNLOCKED_CUSTOM_POWERUPS,
+    POPUP_UNLOCKED_TAMBO_STADIUM,
+    POPUP_UNLOCKED_JORVEL_STADIUM,
+    POPUP_UNLOCKED_FORBIDDEN_STADIUM,
+    POPUP_UNLOCKED_SUPER_STADIUM,
+    POPUP_UNLOCKED_LEGEND_DIFFICULTY,
+    POPUP_UNLOCKED_SUPER_TEAM,
+    POPUP_UNLOCKED_CHEAT_GOALIE, // 40
+    POPUP_UNLOCKED_CHEAT_INFINITE,
+    POPUP_UNLOCKED_CHEAT_TILT,
+    POPUP_UNLOCKED_ALL_STS,
+    NUM_POPUP_MENUS // 44
+};
+
+struct PopupEntry {
+    u32 mMessage;
+    u32 mOptions[4]; // 0: no option
+};
+
+extern const PopupEntry PopupEntries[NUM_POPUP_MENUS];
+
+// String ids the filled-in popups add to their table texts.
+namespace PopupStringIds {
+constexpr u32 kLeague = 0x81a57d85;
+constexpr u32 kKnockout = 0x11295359;
+constexpr u32 kAudio = 0x941c139c;
+constexpr u32 kVisual = 0xf21f2e3e;
+constexpr u32 kGameplay = 0x1e76a69a;
+constexpr u32 kCheats = 0xa1877c37;
+constexpr u32 kQuarterFinal = 0xac987eec;
+constexpr u32 kSemiFinal = 0x5030ecb6;
+constexpr u32 kFinal = 0x051c0f69; // also the super-team match
+} // namespace PopupStringIds
