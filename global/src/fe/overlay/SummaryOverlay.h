@@ -2,6 +2,7 @@
 // state.)
 #pragma once
 
+#include "engine/global/src/fe/FEInput.h"
 #include "global/src/fe/PlaceholderScene.h"
 
 class SummaryOverlay : public PlaceholderScene {
@@ -15,4 +16,5 @@ public:
 
     SummaryType mSummaryType;
     int mButtonState = 0; // 1: the buttons that end the match show
+    eFEINPUT_PAD m_controllingInput = FE_ALL_PADS; // whose buttons are read; the pusher may set one
 };
