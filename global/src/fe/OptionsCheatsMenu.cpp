@@ -139,9 +139,12 @@ void OptionsCheatsMenu::BuildLockableSubMenuList(s32 row, TLComponentInstance* c
     ShowLocked(component, "OFF");
     TLComponentInstance* rowComponent = row < mMenuItems.mNumItemsAdded ? mMenuItems.mMenuItems[row].mType : nullptr;
     if (rowComponent != nullptr) {
+        // The arrows go in both of the row's slides, so that the locked row shows none whether it is
+        // highlighted or not.
         rowComponent->SetActiveSlide("IN");
         HideArrows(rowComponent);
         rowComponent->SetActiveSlide("OUT");
+        HideArrows(rowComponent);
     }
 }
 
