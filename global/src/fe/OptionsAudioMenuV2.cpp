@@ -10,16 +10,6 @@ namespace {
 const char* const kRows[OptionsAudioMenuV2::kNumRows] = {"MENU ITEM1", "MENU ITEM2", "MENU ITEM3", "MENU ITEM4"};
 const char* const kValues[OptionsAudioMenuV2::kNumRows] = {"volume1", "volume2", "volume3", "mode"};
 
-void Open(TLComponentInstance* item)
-{
-    SingleHighlite::OpenItem(item);
-}
-
-void Close(TLComponentInstance* item)
-{
-    SingleHighlite::CloseItem(item);
-}
-
 } // namespace
 
 OptionsAudioMenuV2::OptionsAudioMenuV2(FEPresentation* presentation, ButtonComponent::ButtonState state,
@@ -27,11 +17,9 @@ OptionsAudioMenuV2::OptionsAudioMenuV2(FEPresentation* presentation, ButtonCompo
     : OptionsSubMenu(presentation), mSettings(settings)
 {
     const bool inGame = OptionsPageInGame();
-    ShowSlide(inGame ? "Slide1" : "Slide2");
-    SetButtonState(state);
-    if (state == ButtonComponent::BS_A_AND_B)
-        SetAButtonLOC(kAcceptLabel);
-    AddRows(kRows, kNumRows, RowFunction(Open), RowFunction(Close), SingleHighlite::TempDisableSound);
+    OpenPage(inGame ? "Slide1" : "Slide2", state);
+    AddRows(kRows, kNumRows, RowFunction(SingleHighlite::OpenItem), RowFunction(SingleHighlite::CloseItem),
+            SingleHighlite::TempDisableSound);
     mMenuItems.mFlags = MenuList<TLComponentInstance>::FLAG_WRAP | MenuList<TLComponentInstance>::FLAG_SKIP_DISABLED;
     if (inGame) {
         mMenuItems.mMenuItems[kModeRow].mDisabled = true;

@@ -15,16 +15,6 @@ const char* const kRows[OptionsCheatsMenu::kNumRows] = {"MENU ITEM1", "MENU ITEM
 const char* const kSwitches[4] = {"ON/OFF3", "ON/OFF4", "ON/OFF5", "ON/OFF6"};
 constexpr zkColour kLockedColour{{254, 238, 0, 255}};
 
-void Open(TLComponentInstance* item)
-{
-    SingleHighlite::OpenItem(item);
-}
-
-void Close(TLComponentInstance* item)
-{
-    SingleHighlite::CloseItem(item);
-}
-
 // The named text of the component's active slide shows the locked label in the locked colour.
 void ShowLocked(TLComponentInstance* component, const char* text)
 {
@@ -65,11 +55,9 @@ OptionsCheatsMenu::OptionsCheatsMenu(FEPresentation* presentation, ButtonCompone
                                      CheatSettings* settings)
     : OptionsSubMenu(presentation), mSettings(settings)
 {
-    ShowSlide("Slide5");
-    SetButtonState(state);
-    if (state == ButtonComponent::BS_A_AND_B)
-        SetAButtonLOC(kAcceptLabel);
-    AddRows(kRows, kNumRows, RowFunction(Open), RowFunction(Close), SingleHighlite::TempDisableSound);
+    OpenPage("Slide5", state);
+    AddRows(kRows, kNumRows, RowFunction(SingleHighlite::OpenItem), RowFunction(SingleHighlite::CloseItem),
+            SingleHighlite::TempDisableSound);
     mMenuItems.mFlags = MenuList<TLComponentInstance>::FLAG_WRAP;
     const CheatSettings current = mSettings != nullptr ? *mSettings : CheatSettings();
     const GameInfoManager* info = GameInfoManager::s_pInstance;

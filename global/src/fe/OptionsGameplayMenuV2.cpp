@@ -28,22 +28,15 @@ s32 FlagIndex(bool on)
     return on ? 0 : 1;
 }
 
-void Open(TLComponentInstance* item)
-{
-    SingleHighlite::OpenItem(item);
-}
-
 } // namespace
 
 OptionsGameplayMenuV2::OptionsGameplayMenuV2(FEPresentation* presentation, ButtonComponent::ButtonState state,
                                              GameplaySettings* settings, s32 excludedSkillLevel)
     : OptionsSubMenu(presentation), mSettings(settings)
 {
-    ShowSlide("Slide3");
-    SetButtonState(state);
-    if (state == ButtonComponent::BS_A_AND_B)
-        SetAButtonLOC(kAcceptLabel);
-    AddRows(kRows, kNumRows, RowFunction(Open), RowFunction(CloseItem), SingleHighlite::TempDisableSound);
+    OpenPage("Slide3", state);
+    AddRows(kRows, kNumRows, RowFunction(SingleHighlite::OpenItem), RowFunction(CloseItem),
+            SingleHighlite::TempDisableSound);
     mMenuItems.mFlags = MenuList<TLComponentInstance>::FLAG_WRAP;
     const GameplaySettings current = mSettings != nullptr ? *mSettings : GameplaySettings();
     BuildSkillLevelMenu(FindRow("SKILLLEVEL"), current.SkillLevel, excludedSkillLevel);

@@ -11,16 +11,6 @@ namespace {
 constexpr s32 kButtonA = 0x100;
 const char* const kRows[] = {"MENU ITEM2", "MENU ITEM3"};
 
-void OpenEntry(TLComponentInstance* item)
-{
-    DoubleHighlite::OpenItem(item);
-}
-
-void CloseEntry(TLComponentInstance* item)
-{
-    DoubleHighlite::CloseItem(item);
-}
-
 } // namespace
 
 OptionsSaveLoad::OptionsSaveLoad(FEPresentation* presentation, ButtonComponent::ButtonState state)
@@ -28,7 +18,8 @@ OptionsSaveLoad::OptionsSaveLoad(FEPresentation* presentation, ButtonComponent::
 {
     ShowSlide("Slide4");
     SetButtonState(state);
-    AddRows(kRows, 2, RowFunction(OpenEntry), RowFunction(CloseEntry), DoubleHighlite::TempDisableSound);
+    AddRows(kRows, 2, RowFunction(DoubleHighlite::OpenItem), RowFunction(DoubleHighlite::CloseItem),
+            DoubleHighlite::TempDisableSound);
     mMenuItems.mFlags = MenuList<TLComponentInstance>::FLAG_WRAP;
 }
 

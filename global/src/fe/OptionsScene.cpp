@@ -100,7 +100,9 @@ void OptionsScene::ChangeMenuState(eMenuState state)
         UserInfo& user = info->mUserInfo;
         const ButtonComponent::ButtonState b = ButtonComponent::BS_B_ONLY;
         switch (state) {
-        case MS_AUDIO: m_subMenu = std::make_unique<OptionsAudioMenuV2>(m_pFEPresentation, b, &user.mAudioOptions); break;
+        case MS_AUDIO:
+            m_subMenu = std::make_unique<OptionsAudioMenuV2>(m_pFEPresentation, b, &user.mAudioOptions);
+            break;
         case MS_VISUAL:
             m_subMenu = std::make_unique<OptionsVisualMenuV2>(m_pFEPresentation, b, &user.mVisualOptions);
             break;
@@ -108,7 +110,9 @@ void OptionsScene::ChangeMenuState(eMenuState state)
             m_subMenu = std::make_unique<OptionsGameplayMenuV2>(m_pFEPresentation, b, &user.mGameplayOptions,
                                                                 info->IsLegendSkillUnlocked() ? -1 : LEGEND);
             break;
-        case MS_CHEATS: m_subMenu = std::make_unique<OptionsCheatsMenu>(m_pFEPresentation, b, &user.mCheatOptions); break;
+        case MS_CHEATS:
+            m_subMenu = std::make_unique<OptionsCheatsMenu>(m_pFEPresentation, b, &user.mCheatOptions);
+            break;
         case MS_SAVE_LOAD:
             m_subMenu = std::make_unique<OptionsSaveLoad>(m_pFEPresentation, ButtonComponent::BS_A_AND_B);
             break;

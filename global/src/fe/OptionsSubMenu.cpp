@@ -70,6 +70,14 @@ void OptionsSubMenu::ShowSlide(const char* slide)
     m_pres->Update(0.0f);
 }
 
+void OptionsSubMenu::OpenPage(const char* slide, ButtonComponent::ButtonState state)
+{
+    ShowSlide(slide);
+    SetButtonState(state);
+    if (state == ButtonComponent::BS_A_AND_B)
+        SetAButtonLOC(kAcceptLabel);
+}
+
 TLComponentInstance* OptionsSubMenu::FindRow(const char* name) const
 {
     TLSlide* slide = m_pres != nullptr ? m_pres->m_pActiveSlide : nullptr;

@@ -86,6 +86,8 @@ public:
     bool HasValues(s32 row) const { return row >= 0 && row < kMaxLists && mSlideMenuLists[row] != nullptr; }
     // The slide of the presentation becomes active and is shown at its start.
     void ShowSlide(const char* slide);
+    // A settings page opens: its slide, the button bar in `state`, A labelled "accept" when both buttons show.
+    void OpenPage(const char* slide, ButtonComponent::ButtonState state);
     // A component under "Layer" of the active slide; a missing one is reported.
     TLComponentInstance* FindRow(const char* name) const;
     // The page's rows in order: the first highlighted (its sound suppressed once by `quiet`), the others closed.

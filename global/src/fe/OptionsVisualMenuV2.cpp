@@ -9,16 +9,6 @@ namespace {
 
 const char* const MENU_ITEMS[OptionsVisualMenuV2::kNumRows] = {"MENU ITEM3", "MENU ITEM6", "MENU ITEM4"};
 
-void Open(TLComponentInstance* item)
-{
-    SingleHighlite::OpenItem(item);
-}
-
-void Close(TLComponentInstance* item)
-{
-    SingleHighlite::CloseItem(item);
-}
-
 void Show(TLInstance* instance)
 {
     if (instance != nullptr)
@@ -37,11 +27,9 @@ OptionsVisualMenuV2::OptionsVisualMenuV2(FEPresentation* presentation, ButtonCom
                                          VisualSettings* settings)
     : OptionsSubMenu(presentation), mSettings(settings)
 {
-    ShowSlide(OptionsPageInGame() ? "Slide2" : "Slide6");
-    SetButtonState(state);
-    if (state == ButtonComponent::BS_A_AND_B)
-        SetAButtonLOC(kAcceptLabel);
-    AddRows(MENU_ITEMS, kNumRows, RowFunction(Open), RowFunction(Close), SingleHighlite::TempDisableSound);
+    OpenPage(OptionsPageInGame() ? "Slide2" : "Slide6", state);
+    AddRows(MENU_ITEMS, kNumRows, RowFunction(SingleHighlite::OpenItem), RowFunction(SingleHighlite::CloseItem),
+            SingleHighlite::TempDisableSound);
     mMenuItems.mFlags = MenuList<TLComponentInstance>::FLAG_WRAP | MenuList<TLComponentInstance>::FLAG_SKIP_DISABLED;
     const VisualSettings current = mSettings != nullptr ? *mSettings : VisualSettings();
     const char* const values[kNumRows] = {"CAMERA", "ZOOM", "ASPECT"};

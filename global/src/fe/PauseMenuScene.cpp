@@ -77,6 +77,11 @@ BaseSceneHandler* PushForward(SceneList scene)
     return Overlays() != nullptr ? Overlays()->Push(scene, SCREEN_FORWARD, true) : nullptr;
 }
 
+s32 Top(const OverlayManager* overlays)
+{
+    return overlays->mCurrentStackDepth - 1;
+}
+
 TLComponentInstance* Highlite(TLComponentInstance* item)
 {
     return item != nullptr ? FEFinder<TLComponentInstance>::Find(item->GetActiveSlide(), "highlite") : nullptr;
@@ -182,9 +187,9 @@ bool PauseMenuScene::HandleUnpluggedController()
             OverlayManager* overlays = Overlays();
             if (overlays != nullptr) {
                 // Whatever lies over the menu (a popup) goes first, at once.
-                for (s32 guard = overlays->mCurrentStackDepth; guard > 0 && overlays->mCurrentStackDepth > 0 &&
-                                                               overlays->mBaseSceneHandlerStack[overlays->mCurrentStackDepth - 1] != this;
-                     --guard) {
+                for (s32 guard = overlays->mCurrentStackDepth; guard > 0 && Top(overlays) >= 0; --guard) {
+                    if (overlays->mBaseSceneHandlerStack[Top(overlays)] == this)
+                        break;
                     overlays->Pop();
                     if (FESceneManager::s_pInstance != nullptr)
                         FESceneManager::s_pInstance->ProcessPushPopQueue();

@@ -132,8 +132,8 @@ protected:
     static FEPopupMenu* TopPopup()
     {
         const OverlayManager* o = Overlays();
-        return o->mCurrentStackDepth > 0 ? dynamic_cast<FEPopupMenu*>(o->mBaseSceneHandlerStack[o->mCurrentStackDepth - 1])
-                                         : nullptr;
+        const s32 top = o->mCurrentStackDepth - 1;
+        return top >= 0 ? dynamic_cast<FEPopupMenu*>(o->mBaseSceneHandlerStack[top]) : nullptr;
     }
     static GameInfoManager* Info() { return GameInfoManager::s_pInstance; }
 
