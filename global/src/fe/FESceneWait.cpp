@@ -6,11 +6,12 @@
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
 
-bool WaitForFrontEndScenes(const char* where)
+namespace {
+
+bool s_bWaiting = false; // a wait is running: a screen created inside it does not wait again
+
+bool Wait(FESceneManager* scenes, const char* where)
 {
-    FESceneManager* scenes = FESceneManager::s_pInstance;
-    if (scenes == nullptr)
-        return true;
     for (u32 pass = 0; pass < kFrontEndSceneWaitPasses; ++pass) {
         if (scenes->AreAllScenesValid())
             return true;
@@ -24,4 +25,19 @@ bool WaitForFrontEndScenes(const char* where)
     zkPrintf("Error: front-end scenes still loading after %u passes (%s); going on without them\n",
              kFrontEndSceneWaitPasses, where);
     return false;
+}
+
+} // namespace
+
+bool WaitForFrontEndScenes(const char* where)
+{
+    FESceneManager* scenes = FESceneManager::s_pInstance;
+    if (scenes == nullptr)
+        return true;
+    if (s_bWaiting)
+        return scenes->AreAllScenesValid();
+    s_bWaiting = true;
+    const bool valid = Wait(scenes, where);
+    s_bWaiting = false;
+    return valid;
 }

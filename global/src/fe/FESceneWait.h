@@ -11,5 +11,6 @@ inline constexpr u32 kFrontEndSceneWaitPasses = 20000;
 // resource manager meanwhile. A package that never loads (missing or unreadable) ends the wait after
 // kFrontEndSceneWaitPasses with an "Error: " naming `where`: the scenes stay invalid, so the front-end task keeps
 // discarding frames instead of showing them half-loaded, and the game goes on rather than hanging. False on a
-// timeout.
+// timeout. Called while a wait runs (by a screen the wait creates), it only answers whether all scenes are valid:
+// the running wait serves them.
 bool WaitForFrontEndScenes(const char* where);

@@ -140,6 +140,9 @@ void IChooseCaptain::Initialize(const char* bundle, const char*)
 
 void IChooseCaptain::LoadPortraits(int side, bool blocking)
 {
+    // No captain chosen yet (a fresh game): no portraits to show.
+    if (mHomeAwayTeam[side] < 0 || mHomeAwayTeam[side] >= NUM_TEAMS)
+        return;
     char name[kNameLength];
     for (int k = 0; k < kNumPortraits; ++k) {
         if (mAsyncImage[side][k] == nullptr)
@@ -454,22 +457,28 @@ void IChooseCaptain::StartSidekickMiniHead(int side, int sidekick)
     image->m_pTextureResource = texture;
 }
 
+namespace {
+
+// The grid parent on `slide` (evaluated at 0), the icons rebound, every item recoloured, the highlight rebound.
+template <typename T>
+void RefreshGrid(IGridComponent<T>& grid, const char* slide)
+{
+    SetSlide(grid.mParentComponent, slide);
+    grid.RebuildInstanceTable();
+    grid.mMapMenu->UpdateAllItems();
+    grid.RebindHighliteComponent("HIGHLIGHT");
+}
+
+} // namespace
+
 void IChooseCaptain::RefreshCaptainGrid(int side, const char* slide)
 {
-    ICaptainGridComponent* grid = mCaptainGridComponents[side];
-    SetSlide(grid->mParentComponent, slide);
-    grid->RebuildInstanceTable();
-    grid->mMapMenu->UpdateAllItems();
-    grid->RebindHighliteComponent("HIGHLIGHT");
+    RefreshGrid(*mCaptainGridComponents[side], slide);
 }
 
 void IChooseCaptain::RefreshSidekickGrid(int side, const char* slide)
 {
-    ISidekickGridComponent* grid = mSidekickGridComponents[side];
-    SetSlide(grid->mParentComponent, slide);
-    grid->RebuildInstanceTable();
-    grid->mMapMenu->UpdateAllItems();
-    grid->RebindHighliteComponent("HIGHLIGHT");
+    RefreshGrid(*mSidekickGridComponents[side], slide);
 }
 
 void IChooseCaptain::LockOtherCaptain(int side)
@@ -552,7 +561,7 @@ void IChooseCaptain::ComponentState::SetCurrentPhase(Phase phase)
     case PHASE_READY:
         Show(captains->mParentComponent, false);
         Show(sidekicks->mParentComponent, true);
-        SetSlide(sidekicks->mParentComponent, "in");
+        p.RefreshSidekickGrid(s, "in"); // the icons and highlight of that slide are the ones hidden
         sidekicks->SetVisibleInstanceTable(false);
         Show(sidekicks->mHighliteComponent, false);
         p.LoadPortraits(s, true);

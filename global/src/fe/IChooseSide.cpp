@@ -158,7 +158,6 @@ s32 IChooseSide::Update(f32 fDeltaT, eFEINPUT_PAD* padresult, int disabledSide)
 s32 IChooseSide::UpdateForFE(eFEINPUT_PAD* padresult)
 {
     for (int p = 0; p < kNumPads; ++p) {
-        // A pad that is moving keeps its tween: it is placed at once only while it stands still.
         ShowConnection(p);
         if (g_pFEInput == nullptr)
             continue;

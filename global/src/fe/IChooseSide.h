@@ -37,6 +37,9 @@ public:
     s32 Update(f32 fDeltaT, eFEINPUT_PAD* padresult, int disabledSide);
 
     void ResetAndPositionControllers();
+    // The connected / not-connected presentation of one pad: a connected pad shown and placed at its column; one
+    // that is not connected hidden, neutral, its label shown, its arrows hidden and not ready.
+    void ShowConnection(int pad);
     void PositionController(int padindex, bool usetween, bool setvisibilities);
     void SetReady(int padindex, bool isready);
     void SaveChanges();
@@ -58,8 +61,6 @@ public:
 
 private:
     static ControllerPos Column(int side);
-    // The connected / not-connected presentation of one pad, each frame.
-    void ShowConnection(int pad);
     s32 UpdateForFE(eFEINPUT_PAD* padresult);
     s32 UpdateForPause(eFEINPUT_PAD* padresult);
     void CheckControllers(int disabledSide);

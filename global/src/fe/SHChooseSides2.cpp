@@ -198,25 +198,8 @@ void SHChooseSides2::Update(f32 dt)
             if (image != nullptr && image->Update(true) && mContext == PAUSE)
                 image->FreeLoadBuffer();
     if (!IsActiveSlideOver(m_pFEPresentation)) {
-        for (int p = 0; p < IChooseSide::kNumPads; ++p) {
-            TLInstance* icon = mChooseSide.mInstanceTable[IChooseSide::kIcon + p];
-            const bool connected = g_pFEInput != nullptr && g_pFEInput->IsConnected(p);
-            if (connected) {
-                if (icon != nullptr)
-                    icon->m_bVisible = true;
-                mChooseSide.PositionController(p, false, true);
-                continue;
-            }
-            if (icon != nullptr)
-                icon->m_bVisible = false;
-            mChooseSide.mPlayingSides[p] = -1;
-            if (TLInstance* label = mChooseSide.mInstanceTable[IChooseSide::kLabel + p])
-                label->m_bVisible = true;
-            if (TLInstance* arrows = mChooseSide.mInstanceTable[IChooseSide::kArrows + p])
-                arrows->m_bVisible = false;
-            mChooseSide.PositionController(p, false, false);
-            mChooseSide.SetReady(p, false);
-        }
+        for (int p = 0; p < IChooseSide::kNumPads; ++p)
+            mChooseSide.ShowConnection(p);
         return;
     }
     if (m_pTicker != nullptr)

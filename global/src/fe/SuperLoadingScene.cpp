@@ -59,7 +59,6 @@ void SuperLoadingScene::SceneCreated()
         m_pFEPresentation->SetActiveSlide("appear");
     else if (mType == 1)
         m_pFEPresentation->SetActiveSlide("disappear");
-    LoadPortraits();
     TLSlide* slide = m_pFEPresentation->m_pActiveSlide;
     for (s32 i = 0; i < kNumPortraits; ++i)
         mImageInstances[i] = FEFinder<TLImageInstance>::Find(slide, "Layer", kImageNames[i]);
@@ -150,6 +149,12 @@ void SuperLoadingScene::DisplayCupInfo()
 void SuperLoadingScene::Update(f32 dt)
 {
     BaseSceneHandler::Update(dt);
+    // Read once the scene's resource context is open (it is from the first update on): the portraits are entered
+    // above its mark and freed with the scene.
+    if (!mbPortraitsRead) {
+        mbPortraitsRead = true;
+        LoadPortraits();
+    }
     if (!mAlreadySwappedTextures) {
         bool ready = true;
         for (TLImageInstance* image : mImageInstances)

@@ -15,9 +15,10 @@ public:
     static constexpr u32 kStatsLength = 64; // characters of one statistics text, with the terminator
     enum { kHomeCaptain = 0, kHomeOutline = 1, kAwayCaptain = 2, kAwayOutline = 3, kNumPortraits = 4 };
 
-    // Picks the slide by mType, loads the four portraits as textures of this scene, binds the images and texts.
+    // Picks the slide by mType, binds the images and texts.
     void SceneCreated() override;
-    // Puts the portraits in once all four layout images are loaded; at the slide's end acts by mType.
+    // The first reads the four portraits as textures of this scene; they are put in once all four layout images
+    // are loaded. At the slide's end it acts by mType.
     void Update(f32 dt) override;
     // Hides the four statistics texts, or fills them from the standings in a league round of a cup or tournament.
     void DisplayCupInfo();
@@ -31,5 +32,6 @@ public:
 
 private:
     void LoadPortraits();
+    bool mbPortraitsRead = false;
     bool mbEnded = false; // the slide's end was acted on (or reported, for a type left at -1)
 };

@@ -60,7 +60,8 @@ void TitleScene::Update(f32 dt)
     }
     if (g_pFEInput == nullptr)
         return;
-    if (g_pFEInput->JustPressed(FE_ALL_PADS, PAD_START, true) || g_pFEInput->JustPressed(FE_ALL_PADS, kButtonA, false)) {
+    if (g_pFEInput->JustPressed(FE_ALL_PADS, PAD_START, true) ||
+        g_pFEInput->JustPressed(FE_ALL_PADS, kButtonA, false)) {
         FEAudio::PlayAnimAudioEvent("sfx_accept", false);
         if (GameSceneManager* menus = GameSceneManager::s_pInstance)
             menus->Push(SCENE_MAIN_MENU, SCREEN_FORWARD, true);

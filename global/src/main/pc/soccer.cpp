@@ -82,7 +82,7 @@ bool SameNoCase(const std::string& a, const char* b)
 // Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
 const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "nocameratweakcrash",
     "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a",
-    "vorgath_repeat", "test_snapjaw_time"};
+    "vorgath_repeat", "test_snapjaw_time", "showlegal", "DisableMemCard", "fe_demo_mode_time_out"};
 
 bool IsListed(const std::string& key, const char* const* list, size_t count)
 {
@@ -142,8 +142,8 @@ void CountPlay(Event* event, void*)
     }
 }
 
-// Frames in which the crowd's bed and the music track were heard.
-u32 g_uCrowdFrames = 0, g_uMusicFrames = 0;
+// Frames in which the crowd's bed, the music track and the front end's music track were heard.
+u32 g_uCrowdFrames = 0, g_uMusicFrames = 0, g_uFEMusicFrames = 0;
 
 void CountHeard()
 {
@@ -152,6 +152,9 @@ void CountHeard()
     const AudioStreamTrack::StreamTrack* music = g_pTrackManager != nullptr ? g_pTrackManager->GetTrack("Music") : nullptr;
     if (music != nullptr && music->IsActive())
         ++g_uMusicFrames;
+    const AudioStreamTrack::StreamTrack* fe = g_pTrackManager != nullptr ? g_pTrackManager->GetTrack("FE") : nullptr;
+    if (fe != nullptr && fe->IsActive())
+        ++g_uFEMusicFrames;
 }
 
 bool IsDirectory(const std::string& path)
@@ -315,6 +318,7 @@ int main(int argc, char** argv)
             sound.ChecksumData(line.c_str(), static_cast<u32>(line.size() + 1));
         std::printf("Sound digest: %08x over %zu kit calls\n", sound.GetChecksum(), sndHostLog().size());
         std::printf("Frames with the crowd and the music heard: %u %u\n", g_uCrowdFrames, g_uMusicFrames);
+        std::printf("Frames with the front-end music heard: %u\n", g_uFEMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
         std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",

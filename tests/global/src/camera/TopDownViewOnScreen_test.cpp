@@ -54,7 +54,8 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
                          {"no_presentation", "true"}, {"seed", "3"}});
     MainStart();
-    for (int i = 0; i < 20; ++i)
+    // Past the loading screen's slide out over the match's first second.
+    for (int i = 0; i < 80; ++i)
         MainPass();
     g_eCurrentCameraType = eCameraType_TopDown;
     for (int i = 0; i < 10; ++i)

@@ -4,20 +4,31 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "global/src/db/GameSettings.h"
+#include "global/src/fe/BackgroundScene.h"
+#include "global/src/fe/CrossFaderScene.h"
+#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/PauseMenuScene.h"
-#include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/QVNMessengerScene.h"
-#include "global/src/fe/ScrollingTickerScene.h"
+#include "global/src/fe/SHChooseSides2.h"
+#include "global/src/fe/SHMainMenu.h"
+#include "global/src/fe/SaveLoadScene.h"
 #include "global/src/fe/SceneFactory.h"
+#include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
+#include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
+#include "global/src/fe/friendly/LoadingTransitionScene.h"
+#include "global/src/fe/friendly/StadiumSelectSceneV2.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -86,12 +97,47 @@ const KindCase kKinds[] = {
     {SCENE_SCROLLING_TICKER, "scrolling ticker", [](BaseSceneHandler* h) {
          return As<ScrollingTickerScene>(h) != nullptr;
      }},
+    {SCENE_LEGAL, "legal pages", [](BaseSceneHandler* h) { return As<CrossFaderScene>(h) != nullptr; }},
+    {SCENE_ASK_LOAD, "ask-load", [](BaseSceneHandler* h) {
+         return As<SaveLoadScene>(h) != nullptr && SaveLoadScene::TopOperation() == ST_CHECKING &&
+                SaveLoadScene::OperationDepth() == 2;
+     }},
+    {SCENE_SAVE, "save", [](BaseSceneHandler* h) {
+         return As<SaveLoadScene>(h) != nullptr && SaveLoadScene::TopOperation() == ST_GAMESAVEIDTEST;
+     }},
+    {SCENE_TITLE, "title", [](BaseSceneHandler* h) { return As<TitleScene>(h) != nullptr; }},
+    {SCENE_MAIN_BACKGROUND, "background", [](BaseSceneHandler* h) { return As<BackgroundScene>(h) != nullptr; }},
+    {SCENE_LOADING_TRANSITION, "versus screen", [](BaseSceneHandler* h) {
+         return As<LoadingTransitionScene>(h) != nullptr;
+     }},
+    {SCENE_MAIN_MENU, "main menu", [](BaseSceneHandler* h) { return As<SHMainMenu>(h) != nullptr; }},
+    {SCENE_CHOOSE_SIDES_SUPER_CUP, "choose sides, super cup", [](BaseSceneHandler* h) {
+         auto* s = As<SHChooseSides2>(h);
+         return s != nullptr && s->mContext == SHChooseSides2::SUPERCUP;
+     }},
+    {IGSCENE_CHOOSE_SIDES, "choose sides, pause", [](BaseSceneHandler* h) {
+         auto* s = As<SHChooseSides2>(h);
+         return s != nullptr && s->mContext == SHChooseSides2::PAUSE;
+     }},
+    {SCENE_CHOOSE_CAPTAINS, "choose captains", [](BaseSceneHandler* h) {
+         auto* s = As<ChooseCaptainsSceneV2>(h);
+         return s != nullptr && s->mSceneType == ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS;
+     }},
+    {SCENE_STADIUM_SELECT, "stadium select", [](BaseSceneHandler* h) { return As<StadiumSelectSceneV2>(h) != nullptr; }},
 };
 
-// The menu widgets the table makes: real handlers, not placeholders.
+// The menu widgets and screens the table makes: real handlers, not placeholders.
 bool IsMenuWidget(s32 id)
 {
-    return id == SCENE_POPUP_MENU || id == OVERLAY_POPUP || id == SCENE_SCROLLING_TICKER || id == OVERLAY_LESSON_TICKER;
+    static const s32 kReal[] = {SCENE_POPUP_MENU, OVERLAY_POPUP, SCENE_SCROLLING_TICKER, OVERLAY_LESSON_TICKER,
+                                SCENE_MOVIE_PLAYER, IGSCENE_LESSON_MOVIE_PLAYER, SCENE_LEGAL, SCENE_SAVE, SCENE_LOAD,
+                                SCENE_ASK_SAVE, SCENE_ASK_LOAD, SCENE_TITLE, SCENE_FRIENDLY_BACKGROUND,
+                                SCENE_ZIBBO_BACKGROUND, SCENE_CUP_BACKGROUND, SCENE_SUPER_CUP_BACKGROUND,
+                                SCENE_MAIN_BACKGROUND, SCENE_SUPER_LOADING, SCENE_LOADING_TRANSITION, SCENE_MAIN_MENU,
+                                SCENE_CHOOSE_SIDES_FRIENDLY, SCENE_CHOOSE_SIDES_CUP, SCENE_CHOOSE_SIDES_SUPER_CUP,
+                                SCENE_CHOOSE_SIDES_TOURNAMENT, SCENE_CHOOSE_CAPTAINS, SCENE_STADIUM_SELECT,
+                                IGSCENE_CHOOSE_SIDES};
+    return std::find(std::begin(kReal), std::end(kReal), id) != std::end(kReal);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
                          {"no_presentation", "true"}, {"seed", "3"}});
     MainStart();
-    const std::vector<u32> picture = Picture(30);
+    const std::vector<u32> picture = Picture(90); // past the loading screen's slide out over the first second
     ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
     const cBaseCamera* camera = cCameraManager::GetActiveCamera();
     ASSERT_NE(nullptr, camera);

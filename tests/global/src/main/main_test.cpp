@@ -182,7 +182,8 @@ TEST_F(MainStartTest, FrontEndStartsWithTheLegalScreen)
     EXPECT_EQ(nullptr, g_pGame);
     ASSERT_NE(nullptr, GameSceneManager::s_pInstance);
     ASSERT_EQ(1, GameSceneManager::s_pInstance->mCurrentStackDepth);
-    EXPECT_EQ(SCENE_LEGAL, GameSceneManager::s_pInstance->m_sceneStack[0]);
+    // This disc has no legal pages: the legal screen goes straight on to the card load.
+    EXPECT_EQ(SCENE_LOAD, GameSceneManager::s_pInstance->m_sceneStack[0]);
     // The first pass rendered: the begin and end of frame ran in the front end.
     for (int pass = 0; pass < 5; ++pass)
         MainPass();
