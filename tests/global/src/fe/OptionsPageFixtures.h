@@ -74,20 +74,12 @@ protected:
     {
         FrontEndSceneTest::SetUp();
         Config::Global().Clear();
-        FEInput::Initialize();
-        mpSavedRemap = cPadManager::m_pRemapArray;
-        mSavedRemapCount = cPadManager::m_nRemapCount;
-        cPadManager::m_pRemapArray = g_pPadRemapArray;
-        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
         GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
         Sounds("");
     }
     void TearDown() override
     {
         GameInfoManager::DestroyInstance();
-        FEInput::Initialize();
-        cPadManager::m_pRemapArray = mpSavedRemap;
-        cPadManager::m_nRemapCount = mSavedRemapCount;
         FrontEndSceneTest::TearDown();
     }
     // Decodes a layout; its presentation.
@@ -117,20 +109,9 @@ protected:
         mPads[pad].mHeld = 0;
         g_pFEInput->Update(kDt);
     }
-    // How many times `marker` plays while `action` runs (only that marker is in the sound table).
-    int CountSound(const char* marker, const std::function<void()>& action)
-    {
-        Sounds(std::string(marker) + " = WORLDSFX_FE_DENY\n");
-        ScopedCallTrace trace;
-        action();
-        const int n = static_cast<int>(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
-        Sounds("");
-        return n;
-    }
     static GameInfoManager* Info() { return GameInfoManager::s_pInstance; }
 
     ScopedFakePads mPads;
     Decoded mDecoded;
-    s32* mpSavedRemap = nullptr;
-    u32 mSavedRemapCount = 0;
+    ScopedPadActions mActions;
 };

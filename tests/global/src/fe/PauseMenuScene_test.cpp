@@ -41,11 +41,6 @@ protected:
     {
         InMatchFrontEndTest::SetUp();
         Config::Global().Clear();
-        FEInput::Initialize();
-        mpSavedRemap = cPadManager::m_pRemapArray;
-        mSavedRemapCount = cPadManager::m_nRemapCount;
-        cPadManager::m_pRemapArray = g_pPadRemapArray;
-        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
         StatsTracker::CreateInstance();
         for (const char* stem : {"pausemenu_v3", "pausemenu101_v3", "pause_options_v2", "popup_menu"})
             mDisc.Write(std::string("art/fe/") + stem + ".fen", CompileLayout(DiscLayout(stem)));
@@ -70,9 +65,6 @@ protected:
         Clear();
         zkLocalization::Initialize();
         StatsTracker::DestroyInstance();
-        FEInput::Initialize();
-        cPadManager::m_pRemapArray = mpSavedRemap;
-        cPadManager::m_nRemapCount = mSavedRemapCount;
         InMatchFrontEndTest::TearDown();
     }
     // The pause menu opened as the state machine opens it, its package read.
@@ -120,15 +112,6 @@ protected:
         mPads[pad].mHeld = 0;
         g_pFEInput->Update(kDt);
     }
-    int CountSound(const char* marker, const std::function<void()>& action)
-    {
-        Sounds(std::string(marker) + " = WORLDSFX_FE_DENY\n");
-        ScopedCallTrace trace;
-        action();
-        const int n = static_cast<int>(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
-        Sounds("");
-        return n;
-    }
     static FEPopupMenu* TopPopup()
     {
         const OverlayManager* o = Overlays();
@@ -138,8 +121,7 @@ protected:
     static GameInfoManager* Info() { return GameInfoManager::s_pInstance; }
 
     BaseSceneHandler* mpLoading = nullptr;
-    s32* mpSavedRemap = nullptr;
-    u32 mSavedRemapCount = 0;
+    ScopedPadActions mActions;
     bool mSavedKiosk = false;
 };
 
