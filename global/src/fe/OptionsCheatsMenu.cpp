@@ -76,12 +76,9 @@ OptionsCheatsMenu::OptionsCheatsMenu(FEPresentation* presentation, ButtonCompone
 
 void OptionsCheatsMenu::BuildCustomPowerupsList(TLComponentInstance* component, s32 current, FEPresentation*)
 {
-    delete mSlideMenuLists[0];
-    mSlideMenuLists[0] = nullptr;
-    if (component == nullptr)
+    SlideMenuList* list = NewList(0, component);
+    if (list == nullptr)
         return;
-    auto* list = new SlideMenuList(component);
-    mSlideMenuLists[0] = list;
     list->AddValue(zkStringLowerHash("Slide1"), CP_OFF);
     s32 initial = 0;
     const GameInfoManager* info = GameInfoManager::s_pInstance;
@@ -106,14 +103,9 @@ void OptionsCheatsMenu::BuildCustomPowerupsList(TLComponentInstance* component, 
 void OptionsCheatsMenu::BuildLockableSubMenuList(s32 row, TLComponentInstance* component, FEPresentation*,
                                                  bool available, bool current)
 {
-    if (row < 0 || row >= kMaxLists)
+    SlideMenuList* list = NewList(row, component);
+    if (list == nullptr)
         return;
-    delete mSlideMenuLists[row];
-    mSlideMenuLists[row] = nullptr;
-    if (component == nullptr)
-        return;
-    auto* list = new SlideMenuList(component);
-    mSlideMenuLists[row] = list;
     list->AddValue(zkStringLowerHash("Slide2"), 0);
     s32 start = 0;
     if (available) {

@@ -6,8 +6,6 @@
 #include "engine/qorra/src/pad/PlatPad.h"
 #include "global/src/fe/FENames.h"
 
-#include <cstdio>
-
 namespace {
 
 const char* const kRows[OptionsGameplayMenuV2::kNumRows] = {"MENU ITEM1", "MENU ITEM2", "MENU ITEM3",
@@ -51,21 +49,14 @@ OptionsGameplayMenuV2::OptionsGameplayMenuV2(FEPresentation* presentation, Butto
 
 void OptionsGameplayMenuV2::BuildSkillLevelMenu(TLComponentInstance* component, s32 level, s32 excluded)
 {
-    delete mSlideMenuLists[0];
-    mSlideMenuLists[0] = nullptr;
-    if (component == nullptr)
+    SlideMenuList* list = NewList(0, component);
+    if (list == nullptr)
         return;
-    auto* list = new SlideMenuList(component);
-    mSlideMenuLists[0] = list;
-    char name[24];
-    for (s32 c = 1; c <= MenuList<SlideMenuItem>::kMaxItems; ++c) {
-        std::snprintf(name, sizeof name, "Slide%d", static_cast<int>(c));
-        component->SetActiveSlide(name);
-        const TLSlide* slide = component->GetActiveSlide();
-        if (slide == nullptr)
-            break;
-        list->AddValue(slide->m_hashID, c);
-        list->mMenuItems[list->mNumItemsAdded - 1].mDisabled = c == excluded || c == LEGEND;
+    // Slide c stands for skill level c.
+    AddSlideValues(list, 1);
+    for (s32 i = 0; i < list->mNumItemsAdded; ++i) {
+        const s32 c = list->mMenuItems[i].mType->mUserEnumType;
+        list->mMenuItems[i].mDisabled = c == excluded || c == LEGEND;
     }
     list->Start(level - 1);
     list->mFlags = MenuList<SlideMenuItem>::FLAG_WRAP | MenuList<SlideMenuItem>::FLAG_SKIP_DISABLED;

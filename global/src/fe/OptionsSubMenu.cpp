@@ -122,26 +122,38 @@ void OptionsSubMenu::SetAButtonLOC(u32 locId)
     }
 }
 
-void OptionsSubMenu::BuildSubMenuList(s32 row, TLComponentInstance* component, bool wrap, s32 initial)
+SlideMenuList* OptionsSubMenu::NewList(s32 row, TLComponentInstance* component)
 {
     if (row < 0 || row >= kMaxLists)
-        return;
+        return nullptr;
     delete mSlideMenuLists[row];
     mSlideMenuLists[row] = nullptr;
     // A row whose value component is missing keeps no list: its setting is left as it is.
     if (component == nullptr)
-        return;
-    auto* list = new SlideMenuList(component);
-    mSlideMenuLists[row] = list;
+        return nullptr;
+    mSlideMenuLists[row] = new SlideMenuList(component);
+    return mSlideMenuLists[row];
+}
+
+void OptionsSubMenu::AddSlideValues(SlideMenuList* list, s32 offset)
+{
     char name[24];
     for (s32 i = 0; i < MenuList<SlideMenuItem>::kMaxItems; ++i) {
         std::snprintf(name, sizeof name, "Slide%d", static_cast<int>(i + 1));
-        component->SetActiveSlide(name);
-        const TLSlide* slide = component->GetActiveSlide();
+        list->mComponentInstance->SetActiveSlide(name);
+        const TLSlide* slide = list->mComponentInstance->GetActiveSlide();
         if (slide == nullptr)
             break;
-        list->AddValue(slide->m_hashID, i);
+        list->AddValue(slide->m_hashID, i + offset);
     }
+}
+
+void OptionsSubMenu::BuildSubMenuList(s32 row, TLComponentInstance* component, bool wrap, s32 initial)
+{
+    SlideMenuList* list = NewList(row, component);
+    if (list == nullptr)
+        return;
+    AddSlideValues(list, 0);
     list->Start(initial);
     if (wrap)
         list->mFlags = MenuList<SlideMenuItem>::FLAG_WRAP;

@@ -81,6 +81,11 @@ public:
     // Row `row`'s values: one per slide "Slide1", "Slide2", ... of the component (value i is "Slide<i+1>"),
     // starting at `initial`. A missing component is reported and leaves the row without values.
     void BuildSubMenuList(s32 row, TLComponentInstance* component, bool wrap, s32 initial);
+    // Row `row`'s list, new over the component (the old one deleted); null for a row out of range or a missing
+    // component, which leaves the row without values.
+    SlideMenuList* NewList(s32 row, TLComponentInstance* component);
+    // One value per slide "Slide1", "Slide2", ... of the list's component, slide i + 1 standing for i + offset.
+    static void AddSlideValues(SlideMenuList* list, s32 offset);
     // The value of a row's list; -1 for a row without one.
     s32 GetValue(s32 row) const;
     bool HasValues(s32 row) const { return row >= 0 && row < kMaxLists && mSlideMenuLists[row] != nullptr; }
