@@ -15,6 +15,10 @@
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace {
 
 class OptionsSceneTest : public OptionsPageTest {
@@ -253,4 +257,26 @@ TEST_F(OptionsSceneTest, QuickOptionsEditThePerGameRecord)
     Process();
     ASSERT_NE(nullptr, again->m_gameplayMenu);
     EXPECT_EQ(1, again->m_gameplayMenu->GetValue(2));
+}
+
+TEST(OptionsLayouts, EveryTextKeyIsInTheEnglishTable)
+{
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
+    std::set<std::string> keys;
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find(" = ");
+        if (!line.empty() && line[0] != '#' && eq != std::string::npos)
+            keys.insert(line.substr(0, eq));
+    }
+    for (const char* stem : {"main_options_v2", "pause_options_v2", "pausemenu_v3", "pausemenu101_v3"}) {
+        std::istringstream layout(DiscLayout(stem));
+        int found = 0;
+        for (std::string word; layout >> word;) {
+            if (word.rfind("key=", 0) != 0)
+                continue;
+            ++found;
+            EXPECT_EQ(1u, keys.count(word.substr(4))) << stem << ": " << word;
+        }
+        EXPECT_GT(found, 0) << stem;
+    }
 }
