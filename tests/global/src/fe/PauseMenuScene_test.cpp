@@ -47,15 +47,7 @@ protected:
         for (const char* path : {"art/fe/choose_sides_v4.fen", "art/fe/summary.fen", "art/fe/player_awards_v3.fen",
                                  "art/fe/goal_overlay.fen"})
             Package(path);
-        std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
-        std::stringstream source;
-        source << in.rdbuf();
-        std::vector<u8> table;
-        std::string error;
-        ASSERT_TRUE(BuildStringTable(source.str(), "English", &table, &error)) << error;
-        mDisc.Write("art/fe/English.loc", table);
-        zkLocalization::Initialize();
-        ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        ASSERT_TRUE(LoadDefaultEnglish(mDisc));
         mSavedKiosk = g_kiosk_Build;
         PauseMenuScene::mControllingInput = FE_ALL_PADS;
     }
