@@ -16,6 +16,7 @@
 #include "global/src/fe/FESlideTime.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/GameSceneManager.h"
+#include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/render/RenderWorld.h"
 
@@ -265,6 +266,8 @@ void SHChooseSides2::LeavePause()
                 g_pTeams[s]->SetDifficulty(info->mCurrentDifficulty[s]);
     }
     if (OverlayManager* overlays = OverlayManager::s_pInstance)
-        overlays->Push(info != nullptr && info->mIsInVantors101Mode ? IGSCENE_VANTORS_101_PAUSE : IGSCENE_PAUSE,
-                       SCREEN_BACK, true);
+        if (auto* pause = dynamic_cast<PauseMenuScene*>(overlays->Push(
+                info != nullptr && info->mIsInVantors101Mode ? IGSCENE_VANTORS_101_PAUSE : IGSCENE_PAUSE, SCREEN_BACK,
+                true)))
+            pause->mStartAnimAtEnd = true; // back from the side choice: the menu is shown opened
 }

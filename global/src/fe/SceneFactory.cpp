@@ -5,9 +5,12 @@
 #include "global/src/fe/CrossFaderScene.h"
 #include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
+#include "global/src/fe/OptionsScene.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/PauseOptionsScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "global/src/fe/QuickGameplayOptionsScene.h"
 #include "global/src/fe/SHChooseSides2.h"
 #include "global/src/fe/SHMainMenu.h"
 #include "global/src/fe/SaveLoadScene.h"
@@ -65,6 +68,12 @@ BaseSceneHandler* MakePause()
 BaseSceneHandler* MakePause101()
 {
     return new PauseMenuScene(SC_101_PAUSE);
+}
+
+template <PauseOptionsScene::Mode mode>
+BaseSceneHandler* MakePauseOptions()
+{
+    return new PauseOptionsScene(mode);
 }
 
 template <eSummaryContext context>
@@ -142,7 +151,7 @@ const SceneEntry kSceneEntryTable[] = {
      Make<SCENE_TOURN_SETPARAMS>, "SCENE_TOURN_SETPARAMS"},
     {SCENE_TOURN_SETTEAMS, "art/fe/custom_tournament_capt_chooser.fen",
      Make<SCENE_TOURN_SETTEAMS>, "SCENE_TOURN_SETTEAMS"},
-    {SCENE_OPTIONS, "art/fe/main_options_v2.fen", Make<SCENE_OPTIONS>, "SCENE_OPTIONS"},
+    {SCENE_OPTIONS, "art/fe/main_options_v2.fen", MakeScreen<OptionsScene>, "SCENE_OPTIONS"},
     {SCENE_LEGAL, "art/fe/englegal.fen", MakeScreen<CrossFaderScene>, "SCENE_LEGAL"},
     {SCENE_CUP_OPTIONS_INITIAL_CUP, "art/fe/main_options_v2.fen",
      Make<SCENE_CUP_OPTIONS_INITIAL_CUP>, "SCENE_CUP_OPTIONS_INITIAL_CUP"},
@@ -159,13 +168,15 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURNEY_BRAG, "art/fe/player_awards_v3.fen", Make<SCENE_TOURNEY_BRAG>, "SCENE_TOURNEY_BRAG"},
     {SCENE_MOVIE_PLAYER, "art/fe/movieplayer.fen", MakeScreen<MoviePlayerScene>, "SCENE_MOVIE_PLAYER"},
     {SCENE_QUICK_GAMEPLAY_OPTIONS, "art/fe/main_options_v2.fen",
-     Make<SCENE_QUICK_GAMEPLAY_OPTIONS>, "SCENE_QUICK_GAMEPLAY_OPTIONS"},
+     MakeScreen<QuickGameplayOptionsScene>, "SCENE_QUICK_GAMEPLAY_OPTIONS"},
     {SCENE_LOADING_TRANSITION, "art/fe/vs_transition.fen",
      MakeScreen<LoadingTransitionScene>, "SCENE_LOADING_TRANSITION"},
     {IGSCENE_PAUSE, "art/fe/pausemenu_v3.fen", MakePause, "IGSCENE_PAUSE"},
     {IGSCENE_CHOOSE_SIDES, "art/fe/choose_sides_v4.fen", MakeSides<SHChooseSides2::PAUSE>, "IGSCENE_CHOOSE_SIDES"},
-    {IGSCENE_PAUSE_AUDIO, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_AUDIO>, "IGSCENE_PAUSE_AUDIO"},
-    {IGSCENE_PAUSE_VISUAL, "art/fe/pause_options_v2.fen", Make<IGSCENE_PAUSE_VISUAL>, "IGSCENE_PAUSE_VISUAL"},
+    {IGSCENE_PAUSE_AUDIO, "art/fe/pause_options_v2.fen", MakePauseOptions<PauseOptionsScene::MODE_AUDIO>,
+     "IGSCENE_PAUSE_AUDIO"},
+    {IGSCENE_PAUSE_VISUAL, "art/fe/pause_options_v2.fen", MakePauseOptions<PauseOptionsScene::MODE_VISUAL>,
+     "IGSCENE_PAUSE_VISUAL"},
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",
      Make<IGSCENE_PAUSE_POST_GAME>, "IGSCENE_PAUSE_POST_GAME"},
     {IGSCENE_VANTORS_101_PAUSE, "art/fe/pausemenu101_v3.fen", MakePause101, "IGSCENE_VANTORS_101_PAUSE"},

@@ -4,15 +4,45 @@
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/FEInput.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/PlaceholderScene.h"
+#include "global/src/pad/PadActions.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 
+#include "tests/global/src/main/CallTraceHelpers.h"
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+// The front end's input over the game's pad actions (the directions are actions), from construction to
+// destruction.
+class ScopedPadActions {
+public:
+    ScopedPadActions() : mpSavedRemap(cPadManager::m_pRemapArray), mSavedRemapCount(cPadManager::m_nRemapCount)
+    {
+        FEInput::Initialize();
+        cPadManager::m_pRemapArray = g_pPadRemapArray;
+        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
+    }
+    ~ScopedPadActions()
+    {
+        FEInput::Initialize();
+        cPadManager::m_pRemapArray = mpSavedRemap;
+        cPadManager::m_nRemapCount = mSavedRemapCount;
+    }
+    ScopedPadActions(const ScopedPadActions&) = delete;
+    ScopedPadActions& operator=(const ScopedPadActions&) = delete;
+
+private:
+    s32* mpSavedRemap;
+    u32 mSavedRemapCount;
+};
 
 inline std::string PlaceholderLayout()
 {
@@ -60,6 +90,16 @@ protected:
         AudioLoader::s_bStarted = true;
         FEAudio::FreeAnimAudioEventLookup();
         FEAudio::BuildAnimAudioEventLookup(table.data(), static_cast<u32>(table.size()), "test");
+    }
+    // How many times `marker` plays while `action` runs (only that marker is in the sound table).
+    int CountSound(const char* marker, const std::function<void()>& action)
+    {
+        Sounds(std::string(marker) + " = WORLDSFX_FE_DENY\n");
+        ScopedCallTrace trace;
+        action();
+        const int n = static_cast<int>(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
+        Sounds("");
+        return n;
     }
 
     FETempDisc mDisc;

@@ -10,6 +10,7 @@
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/fe/MessengerFixtures.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(FrontEndTest, ALessonsFirstKickOffLetsTheRealLessonMessengerScroll)
     std::stringstream layout;
     layout << in.rdbuf();
     mDisc.Write("art/fe/igticker.fen", CompileLayout(layout.str()));
-    Package("art/fe/pausemenu101_v3.fen");
+    mDisc.Write("art/fe/pausemenu101_v3.fen", CompileLayout(DiscLayout("pausemenu101_v3")));
     zkCapturePrints prints;
     GameInfoManager::s_pInstance->mIsInVantors101Mode = true;
     Overlays()->Push(OVERLAY_LESSON_TICKER, SCREEN_NOTHING, false);

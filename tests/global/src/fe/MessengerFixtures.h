@@ -2,6 +2,9 @@
 // monospaced font given to its texts, and a screen 640 pixels wide.
 #pragma once
 
+#include "engine/global/src/fe/zkLocalization.h"
+#include "tools/fe/StringTableWriter.h"
+
 #include "engine/global/src/fe/FEScene.h"
 #include "tests/global/src/fe/FEScrollTextFixtures.h"
 #include "tests/global/src/fe/FrontEndFixtures.h"
@@ -16,6 +19,23 @@ inline std::string DiscLayout(const std::string& stem)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The default disc's English table on `disc`, loaded as the current language.
+inline ::testing::AssertionResult LoadDefaultEnglish(FETempDisc& disc)
+{
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
+    std::stringstream source;
+    source << in.rdbuf();
+    std::vector<u8> table;
+    std::string error;
+    if (!BuildStringTable(source.str(), "English", &table, &error))
+        return ::testing::AssertionFailure() << error;
+    disc.Write("art/fe/English.loc", table);
+    zkLocalization::Initialize();
+    if (!g_pLocalization->Load(zkLocalization::LangEnglish, false))
+        return ::testing::AssertionFailure() << "the English table does not load";
+    return ::testing::AssertionSuccess();
 }
 
 class MessengerSceneTest : public FrontEndSceneTest {

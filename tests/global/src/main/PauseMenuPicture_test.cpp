@@ -1,7 +1,7 @@
 // Start in a match drawn headless through the graphics processor's executor from the default disc: the frames
-// until the pause menu's package has loaded show the match alone, the next one the pause menu's stub screen, an
-// opaque panel across the middle of the screen with the screen's title written only inside it. Set ZK_TEST_PNG_DIR to keep both
-// pictures.
+// until the pause menu's package has loaded show the match alone; once its opening has played the menu shows
+// with its first entry highlighted in the menu highlight colour and no other entry highlighted. Set
+// ZK_TEST_PNG_DIR to keep the pictures.
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
 #include "engine/global/src/fe/FEScene.h"
@@ -57,21 +57,11 @@ protected:
     padBackend* mpPrevious = nullptr;
 };
 
-// The stub screen's panel (texture and instance colour 40, 40, 64 multiplied) and its title's white.
-bool PanelColour(u32 argb)
+// The menu highlight colour laid over the menu's panel: bright blue-green, no red.
+bool HighlightColour(u32 argb)
 {
     const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return r <= 12 && g <= 12 && b >= 8 && b <= 24;
-}
-// The panel, the title or a blend of them: the panel's blue tinge at most.
-bool Grey(u32 argb)
-{
-    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return r - g <= 8 && g - r <= 8 && b >= r && b - r <= 24;
-}
-bool TitleColour(u32 argb)
-{
-    return ((argb >> 16) & 0xFF) > 160 && ((argb >> 8) & 0xFF) > 160 && (argb & 0xFF) > 160;
+    return r <= 80 && g >= 90 && b >= 140;
 }
 
 // Front-end units: 640 across with x = 0 mid-screen, 480 up the screen's height with y = 0 mid-screen.
@@ -87,7 +77,7 @@ struct Area {
 
 } // namespace
 
-TEST_F(PauseMenuPicture, TheFrameAfterStartShowsThePanelWithItsTitleInside)
+TEST_F(PauseMenuPicture, TheMenuShowsItsFirstEntryHighlighted)
 {
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
                          {"no_presentation", "true"}, {"seed", "1"}, {"swapmode", "simple"}});
@@ -109,41 +99,33 @@ TEST_F(PauseMenuPicture, TheFrameAfterStartShowsThePanelWithItsTitleInside)
     ASSERT_EQ(IGSCENE_PAUSE, TopOverlay());
     const BaseSceneHandler* menu = OverlayManager::s_pInstance->GetScene(IGSCENE_PAUSE);
     ASSERT_NE(nullptr, menu);
-    const auto loaded = [menu] { return menu->m_pFEScene != nullptr && menu->m_pFEScene->m_bValid; };
+    for (int frame = 0; frame < 10 && !(menu->m_pFEScene != nullptr && menu->m_pFEScene->m_bValid); ++frame)
+        before = Frame("pause_menu_before.png");
+    ASSERT_TRUE(menu->m_pFEScene != nullptr && menu->m_pFEScene->m_bValid);
+    // The opening fades the menu in over 0.3 s.
     std::vector<u32> after;
-    for (int frame = 0; frame < 10 && after.empty(); ++frame) {
-        std::vector<u32> picture = Frame(loaded() ? "pause_menu_after.png" : "pause_menu_before.png");
-        (loaded() ? after : before) = std::move(picture);
-    }
-    ASSERT_FALSE(after.empty());
+    for (int frame = 0; frame < 40; ++frame)
+        after = Frame("pause_menu_after.png");
     EXPECT_EQ(GAMESTATE_INGAME_MENU, zkTaskManager::m_pInstance->m_CurrState);
 
-    // The panel: 600 x 100 units about the centre; its edges get a few units of slack. Inside it every pixel is
-    // the panel's or the title's (their blend at the letters' edges included): nothing of the pitch shows through.
-    // Beside it, in the rows of the title, no title pixel.
-    const Area panel = {-297.0f, 297.0f, -47.0f, 47.0f};
-    const Area panelBounds = {-303.0f, 303.0f, -53.0f, 53.0f};
-    const Area titleRows = {-320.0f, 320.0f, -30.0f, 30.0f};
-    u32 title = 0, inside = 0, panelBefore = 0;
+    // Entry 0's highlight is 380 x 44 units about (0, 150); the other entries sit 50 units apart below it.
+    const Area first = {-185.0f, 185.0f, 133.0f, 167.0f};
+    const Area others = {-185.0f, 185.0f, -130.0f, 120.0f};
+    u32 lit = 0, litBefore = 0, inside = 0;
     for (u32 y = 0; y < kHeight; ++y) {
         for (u32 x = 0; x < kWidth; ++x) {
             const u32 pixel = after[y * kWidth + x];
-            if (panel.Holds(x, y)) {
+            if (first.Holds(x, y)) {
                 ++inside;
-                title += TitleColour(pixel);
-                EXPECT_TRUE(Grey(pixel)) << x << ", " << y << ": " << std::hex << pixel;
-                panelBefore += PanelColour(before[y * kWidth + x]);
-            } else if (!panelBounds.Holds(x, y)) {
-                EXPECT_FALSE(PanelColour(pixel)) << x << ", " << y << ": " << std::hex << pixel;
-                if (titleRows.Holds(x, y)) {
-                    EXPECT_FALSE(TitleColour(pixel)) << x << ", " << y << ": " << std::hex << pixel;
-                }
+                lit += HighlightColour(pixel);
+                litBefore += HighlightColour(before[y * kWidth + x]);
+            } else if (others.Holds(x, y)) {
+                EXPECT_FALSE(HighlightColour(pixel)) << x << ", " << y << ": " << std::hex << pixel;
             }
             if (::testing::Test::HasFailure())
                 return;
         }
     }
-    EXPECT_GT(title, 500u);
-    EXPECT_LT(title, inside / 4);
-    EXPECT_EQ(0u, panelBefore);
+    EXPECT_GT(lit, inside / 2);
+    EXPECT_EQ(0u, litBefore);
 }
