@@ -128,7 +128,7 @@ TEST_F(PauseMenuTest, BindsTheEntriesAndResumesWhenTheClosingSlideEnds)
 {
     zkCapturePrints prints;
     // A scene still loading under the menu.
-    mpLoading = Overlays()->Push(OVERLAY_GOAL, SCREEN_NOTHING, false);
+    mpLoading = Overlays()->Push(OVERLAY_BRAG, SCREEN_NOTHING, false);
     PauseMenuScene* menu = Open();
     ASSERT_EQ(6, menu->mMenuItems.mNumItemsAdded);
     EXPECT_EQ("in", SlideOf(menu->mMenuItems.mMenuItems[0].mType));
@@ -145,14 +145,14 @@ TEST_F(PauseMenuTest, BindsTheEntriesAndResumesWhenTheClosingSlideEnds)
     EXPECT_EQ(PauseMenuScene::TRANSITION_TO_UNPAUSE, menu->mTransitionTo);
     for (int i = 0; i < 25; ++i)
         Step();
-    EXPECT_EQ((std::vector<SceneList>{OVERLAY_GOAL, IGSCENE_PAUSE}), OverlayStack()) << "the loading scene holds play";
+    EXPECT_EQ((std::vector<SceneList>{OVERLAY_BRAG, IGSCENE_PAUSE}), OverlayStack()) << "the loading scene holds play";
     EXPECT_TRUE(menu->mIsInTransition);
     mpLoading = nullptr;
     Valid();
     Step();
     EXPECT_FALSE(FrontEnd::m_bInPauseMenuState);
     Process();
-    EXPECT_EQ(std::vector<SceneList>{OVERLAY_GOAL}, OverlayStack());
+    EXPECT_EQ(std::vector<SceneList>{OVERLAY_BRAG}, OverlayStack());
     EXPECT_EQ(static_cast<u32>(GAMESTATE_PLAY), TaskState());
     EXPECT_EQ(0, zkCapturePrints::Count(prints.Take(), "Error: "));
 }
