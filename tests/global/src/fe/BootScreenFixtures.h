@@ -37,20 +37,13 @@ protected:
         mSavedRemapCount = cPadManager::m_nRemapCount;
         cPadManager::m_pRemapArray = g_pPadRemapArray;
         cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
-        std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
-        std::stringstream source;
-        source << in.rdbuf();
-        std::vector<u8> table;
-        std::string error;
-        ASSERT_TRUE(BuildStringTable(source.str(), "English", &table, &error)) << error;
-        mDisc.Write("art/fe/English.loc", table);
-        zkLocalization::Initialize();
-        ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        ASSERT_TRUE(LoadDefaultEnglish(mDisc));
         for (const char* stem : {"englegal", "saving_loading", "start_screen_v2", "start_screen_v2_german", "zibbobg",
                                  "background", "cup_background", "super_cup_background", "loadingtest",
                                  "vs_transition", "main_menuv2", "popup_menu", "movieplayer"})
             mDisc.Write(std::string("art/fe/") + stem + ".fen", CompileLayout(DiscLayout(stem)));
         std::vector<u8> portraits;
+        std::string error;
         ASSERT_TRUE(BuildResourceBundle(std::string(ZK_SOURCE_DIR) + "/data/src/fe/textures/LoadingScreensUI.Res.txt",
                                         &portraits, &error))
             << error;

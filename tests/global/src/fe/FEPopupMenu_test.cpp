@@ -32,20 +32,6 @@ std::u16string Text(const char16_t* s)
     return s != nullptr ? std::u16string(s) : std::u16string();
 }
 
-// The default disc's English table in use.
-void LoadEnglish(FETempDisc& disc)
-{
-    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
-    std::stringstream source;
-    source << in.rdbuf();
-    std::vector<u8> table;
-    std::string error;
-    ASSERT_TRUE(BuildStringTable(source.str(), "English", &table, &error)) << error;
-    disc.Write("art/fe/English.loc", table);
-    zkLocalization::Initialize();
-    ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
-}
-
 class FEPopupMenuTest : public MessengerSceneTest {
 protected:
     void SetUp() override
@@ -58,7 +44,7 @@ protected:
         mSavedRemapCount = cPadManager::m_nRemapCount;
         cPadManager::m_pRemapArray = g_pPadRemapArray;
         cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
-        LoadEnglish(mDisc);
+        ASSERT_TRUE(LoadDefaultEnglish(mDisc));
         GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
         GameSceneManager::CreateInstance();
         Sounds("sfx_accept = WORLDSFX_FE_DENY\n");

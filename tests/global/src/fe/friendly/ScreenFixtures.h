@@ -23,15 +23,7 @@ protected:
         for (const char* path : {"art/fe/main_menuv2.fen", "art/fe/main_options_v2.fen", "art/fe/cup_standings_v2.fen",
                                  "art/fe/pausemenu_v3.fen", "art/fe/pausemenu101_v3.fen"})
             Package(path);
-        std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
-        std::stringstream source;
-        source << in.rdbuf();
-        std::vector<u8> table;
-        std::string error;
-        ASSERT_TRUE(BuildStringTable(source.str(), "English", &table, &error)) << error;
-        mDisc.Write("art/fe/English.loc", table);
-        zkLocalization::Initialize();
-        ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+        ASSERT_TRUE(LoadDefaultEnglish(mDisc));
         BundleWriter stadiums;
         for (int i = 0; i < 8; ++i)
             stadiums.Add(StadiumSelectSceneV2::StadiumEntries[i].mPicture, chooser::Picture(i));
