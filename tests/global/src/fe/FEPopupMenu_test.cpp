@@ -252,6 +252,30 @@ TEST_F(FEPopupMenuTest, EveryKindHasItsTextsAndTheFilledKindsTheirValues)
     EXPECT_EQ(u"End the Friendly{nbs}Match? Your progress in it will be lost.", Text(texts.mMessage));
 }
 
+// The screens give the confirmation pair's callbacks as (no, yes), the revert question's as (keep, revert) and
+// the card's about-to-save as (create, go on without): the options must read in that order.
+TEST_F(FEPopupMenuTest, EachOptionReadsAsTheAnswerItsCallbackGives)
+{
+    const struct {
+        ePopupMenu kind;
+        const char16_t* first;
+        const char16_t* second;
+    } cases[] = {
+        {POPUP_END_CUP, u"No", u"Yes"},
+        {POPUP_INGAME_QUIT_MATCH, u"No", u"Yes"},
+        {POPUP_INGAME_FORFEIT_MATCH, u"No", u"Yes"},
+        {POPUP_REVERT_OPTION_CHANGES, u"Yes", u"No"},
+        {POPUP_ABOUTTOSAVE, u"Yes", u"Continue without saving"},
+    };
+    for (const auto& c : cases) {
+        FEPopupMenu::PopupTexts texts;
+        ASSERT_TRUE(FEPopupMenu::BuildTexts(c.kind, &texts));
+        ASSERT_EQ(2, texts.mNumOptions) << c.kind;
+        EXPECT_EQ(std::u16string(c.first), Text(texts.mOptions[0])) << c.kind;
+        EXPECT_EQ(std::u16string(c.second), Text(texts.mOptions[1])) << c.kind;
+    }
+}
+
 TEST_F(FEPopupMenuTest, TheRevertPopupNamesTheSubMenuBeingLeft)
 {
     GameSceneManager::DestroyInstance();
