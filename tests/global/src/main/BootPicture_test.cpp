@@ -1,5 +1,5 @@
-// The boot screens on the screen, drawn headless from the default disc: the first legal page rising from black
-// and standing in its colour, the second cross-fading over it, the clear colour after the fade, and the main
+// The boot screens on the screen, drawn headless from the default disc: the first legal page and its text
+// rising from black and standing in their colours, the second cross-fading over it, the clear colour after the fade, and the main
 // menu with its first entry in the highlight colour and the second not.
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/fe/FEPresentation.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -57,6 +58,16 @@ protected:
         return done();
     }
     static u32 Centre(const std::vector<u32>& picture) { return picture[(kHeight / 2) * kWidth + kWidth / 2]; }
+    // The brightest red across the rows of a legal page's white text (centred 152 front-end units below the
+    // middle): the text's own level, well above the page's red.
+    static int TextRed(const std::vector<u32>& picture)
+    {
+        int red = 0;
+        for (u32 y = 356; y < 392; ++y)
+            for (u32 x = 20; x < kWidth - 20; ++x)
+                red = std::max(red, Channel(picture[y * kWidth + x], 0));
+        return red;
+    }
 
     padScriptedBackend mPads;
     padBackend* mpPrevious = nullptr;
@@ -78,15 +89,19 @@ TEST_F(BootPicture, TheLegalPagesRiseCrossFadeAndLeaveTheClearColour)
     // Mid-rise: the page at the level its colour has reached, about half.
     ASSERT_TRUE(PassUntil([&] { return legal->mImageInstances[0]->GetColour()->c[0] >= 128; }, 60));
     const int level = legal->mImageInstances[0]->GetColour()->c[0];
-    u32 centre = Centre(ShownPicture("legal_rise.png"));
+    std::vector<u32> picture = ShownPicture("legal_rise.png");
+    u32 centre = Centre(picture);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(kPage0[c] * level / 255, Channel(centre, c), 8) << c;
+    EXPECT_NEAR(level, TextRed(picture), 8); // the text rises with its page
     // Standing: the page's full colour.
     ASSERT_TRUE(PassUntil([&] { return legal->mFadeState == CrossFaderScene::FS_WAIT; }, 60));
     MainPass();
-    centre = Centre(ShownPicture("legal_page0.png"));
+    picture = ShownPicture("legal_page0.png");
+    centre = Centre(picture);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(kPage0[c], Channel(centre, c), 8) << c;
+    EXPECT_NEAR(255, TextRed(picture), 8);
     // Mid cross-fade: the second page over the first by its alpha.
     ASSERT_TRUE(PassUntil(
         [&] { return legal->mFadeState == CrossFaderScene::FS_CROSS_FADE && legal->mAlpha >= 128.0f; }, 400));
