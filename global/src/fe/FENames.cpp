@@ -10,6 +10,13 @@
 
 const u8 MenuHighliteColour[4] = {0, 164, 227, 178};
 
+const char* const TROPHY_TEXTURE_FILENAMES[NUM_TROPHIES] = {
+    "fe/trophies/cups_tonic",          "fe/trophies/cups_flower",         "fe/trophies/cups_aegis",
+    "fe/trophies/cups_vorgath",        "fe/trophies/cups_super_tonic",    "fe/trophies/cups_super_flower",
+    "fe/trophies/cups_super_aegis",    "fe/trophies/cups_super_vorgath",  "fe/trophies/cups_veteran",
+    "fe/trophies/cups_sniper",         "fe/trophies/cups_super_striker",  "fe/trophies/cups_super_team",
+    "fe/trophies/cups_skyvo"};
+
 namespace {
 
 const char* const NameTeamTable[] = {"vessa", "brumm", "tandro", "zibbo", "quella", "skelvin", "gorrik", "jorvel",

@@ -34,3 +34,7 @@ u32 GetStadiumStringID(eStadiumID stadium); // stadiums 0-6
 
 // The menus' highlight colour: the bytes 0, 164, 227, 178 in memory order.
 extern const u8 MenuHighliteColour[4];
+
+// The trophy pictures of art/fe/TrophiesUI.res by eTrophyType: the eight cups, then the five milestone trophies
+// (whose bronze and silver versions add "_bronze" and "_silver" to the name).
+extern const char* const TROPHY_TEXTURE_FILENAMES[NUM_TROPHIES];

@@ -161,3 +161,19 @@ TEST(FENames, TheDatabaseNamesThroughTheTables)
     EXPECT_EQ(static_cast<s32>(JORVEL), g_dbServices.TeamCharacterClass(TEAM_JORVEL));
     EXPECT_EQ(static_cast<s32>(BOLTERS), g_dbServices.SidekickCharacterClass(SK_BOLTERS));
 }
+
+TEST(FENames, EveryTrophyPictureIsInTheTrophyBundle)
+{
+    const std::string manifest = std::string(ZK_SOURCE_DIR) + "/data/src/fe/textures/TrophiesUI.res.txt";
+    std::ifstream in(manifest);
+    ASSERT_TRUE(in) << manifest;
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            names.insert(line.substr(0, line.find(' ')));
+    for (const char* name : TROPHY_TEXTURE_FILENAMES)
+        EXPECT_TRUE(names.count(name)) << name;
+    for (s32 t = TROPHY_VETERAN_CUP; t < NUM_TROPHIES; ++t)
+        for (const char* suffix : {"_bronze", "_silver"})
+            EXPECT_TRUE(names.count(std::string(TROPHY_TEXTURE_FILENAMES[t]) + suffix)) << t << suffix;
+}
