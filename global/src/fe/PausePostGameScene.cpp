@@ -113,7 +113,8 @@ void PausePostGameScene::SceneCreated()
         const eTeamID team = info != nullptr ? info->GetTeam(static_cast<short>(side)) : TEAM_INVALID;
         SetLocText(layout.FindIn<TLTextInstance>(column, {"TEAM"}), GetLOCTeamName(team));
         CopyText(mScoreBuffer[side], 8, NumberText(GamesWon(side)));
-        SetText(layout.FindIn<TLTextInstance>(column, {"LINE_0"}), mScoreBuffer[side]);
+        // The plain setter: the member SetText is the series line's.
+        ::SetText(layout.FindIn<TLTextInstance>(column, {"LINE_0"}), mScoreBuffer[side]);
     }
     ShowSeriesMessage(layout.Find<TLTextInstance>(slide, {"Layer", "MESSAGE 1"}));
 }
