@@ -15,6 +15,7 @@ class FEScrollText;
 class GameInfoManager;
 struct PlayerStats;
 struct TLComponentInstance;
+struct TLTextInstance;
 
 // One milestone row of the cup's bragging rights: the label element and key, the element of this cup's number,
 // the element of the lifetime count and the key of its progress text ({0} the count).
@@ -81,6 +82,9 @@ public:
 private:
     // Each candidate's five values, the winners and their best values; `candidates` in order, null entries out.
     void DecideAwards(const PlayerStats* const* candidates, s32 count, bool tournament);
+    // The award's winner text shows `name`, or the no-winner name when the best value is below 1; the text when
+    // it names a winner, else null.
+    TLTextInstance* ShowWinner(s32 award, u32 name);
     // The highlight moved by `direction` (+1 or -1) and the ticker on the new award.
     void MoveAward(s32 direction);
 };

@@ -149,18 +149,12 @@ void BraggingRightsOverlay::IngameSceneCreated()
         if (stats != nullptr && info != nullptr && info->GetPlayingSide(pad) != -1)
             candidates[pad] = &stats->mCumulativeUserStats[pad];
     DecideAwards(candidates, 4, false);
-    const OverlayLayout layout(kPackage, m_pFEPresentation);
     for (s32 a = 0; a < kNumAwards; ++a) {
-        TLTextInstance* text = layout.Find<TLTextInstance>("Slide1", {"Layer", TEXT_NAMES[a]});
-        if (mHighestStats[a] < 1) {
-            SetLocText(text, FEStringIds::kAwardNoWinner);
-            continue;
-        }
         const s32 pad = mAwardWinners[a];
-        SetLocText(text, CONTROLLER_TEXT[pad]);
-        if (text != nullptr)
+        if (TLTextInstance* text = ShowWinner(a, CONTROLLER_TEXT[pad]))
             text->SetAssetColour(zkColour{{PAD_COLOURS[pad][0], PAD_COLOURS[pad][1], PAD_COLOURS[pad][2], 255}});
     }
+    const OverlayLayout layout(kPackage, m_pFEPresentation);
     SetShown(layout.Find<TLInstance>("Slide1", {"Layer", "Placement"}), false);
     SetShown(layout.Find<TLInstance>("Slide1", {"Layer", "Placement_Title"}), false);
 }
@@ -178,16 +172,12 @@ void BraggingRightsOverlay::TournamentSceneCreated()
             candidates[i] = &stats->mPlayerTotalStats;
     }
     DecideAwards(candidates, count, true);
-    const OverlayLayout layout(kPackage, m_pFEPresentation);
     for (s32 a = 0; a < kNumAwards; ++a) {
-        TLTextInstance* text = layout.Find<TLTextInstance>("Slide1", {"Layer", TEXT_NAMES[a]});
-        if (mHighestStats[a] < 1) {
-            SetLocText(text, FEStringIds::kAwardNoWinner);
-            continue;
-        }
-        const TeamStats* winner = info->pGetTeamStatsByIndex(static_cast<unsigned short>(mAwardWinners[a]));
-        SetLocText(text, GetLOCCharacterName(winner != nullptr ? winner->mTeamIndex : TEAM_INVALID, false, false));
+        const TeamStats* winner =
+            info != nullptr ? info->pGetTeamStatsByIndex(static_cast<unsigned short>(mAwardWinners[a])) : nullptr;
+        ShowWinner(a, GetLOCCharacterName(winner != nullptr ? winner->mTeamIndex : TEAM_INVALID, false, false));
     }
+    const OverlayLayout layout(kPackage, m_pFEPresentation);
     const eTeamID champion = info != nullptr ? info->FindWinningTeam() : TEAM_INVALID;
     SetText(layout.Find<TLTextInstance>("Slide1", {"Layer", "Placement"}),
             LocString(GetLOCCharacterName(champion, false, false)));
@@ -198,6 +188,15 @@ void BraggingRightsOverlay::TournamentSceneCreated()
         if (last != nullptr)
             SetLocText(layout.FindIn<TLTextInstance>(last, {"R JUST"}), FEStringIds::kAwardPerfectPasses);
     }
+}
+
+TLTextInstance* BraggingRightsOverlay::ShowWinner(s32 award, u32 name)
+{
+    const OverlayLayout layout(kPackage, m_pFEPresentation);
+    TLTextInstance* text = layout.Find<TLTextInstance>("Slide1", {"Layer", TEXT_NAMES[award]});
+    const bool won = mHighestStats[award] >= 1;
+    SetLocText(text, won ? name : FEStringIds::kAwardNoWinner);
+    return won ? text : nullptr;
 }
 
 void BraggingRightsOverlay::ChangeTicker(s32 award)

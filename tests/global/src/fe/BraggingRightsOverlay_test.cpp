@@ -12,6 +12,7 @@
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/IChooseSide.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
+#include "tests/global/src/fe/BraggingRightsFixtures.h"
 #include "tests/global/src/fe/overlay/OverlayFixtures.h"
 
 #include <string>
@@ -24,25 +25,11 @@ constexpr u32 kUp = 0x0008;
 constexpr u32 kDown = 0x0004;
 constexpr int kOpeningFrames = 33; // the half-second opening slide, and the frame that ends it
 
-std::string Text(BaseSceneHandler* screen, const char* name)
-{
-    const TLTextInstance* text = FEFinder<TLTextInstance>::Find(screen->m_pFEPresentation, "Slide1", "Layer", name);
-    if (text == nullptr)
-        return "(unbound)";
-    if ((text->m_OverloadFlags & TLT_USE_LOC_STRING) != 0)
-        return Narrow(FELocString(text->m_LocStrId));
-    return text->m_wcUserString != nullptr ? Narrow(text->m_wcUserString) : "";
-}
-
-std::string LocText(u32 id)
-{
-    return Narrow(FELocString(id));
-}
 
 // The localised text of `id` with "{0}" and "{1}" replaced.
 std::string Explained(u32 id, const std::string& who, const std::string& value)
 {
-    std::string text = LocText(id);
+    std::string text = BragLoc(id);
     text.replace(text.find("{0}"), 3, who);
     text.replace(text.find("{1}"), 3, value);
     return text;
@@ -103,7 +90,7 @@ protected:
         for (int i = 0; i < n; ++i)
             Press(awards);
     }
-    static std::string Ticker(BraggingRightsOverlay* awards) { return Narrow(awards->mTicker->m_textBuffer); }
+    static std::string Ticker(BraggingRightsOverlay* awards) { return BragAscii(awards->mTicker->m_textBuffer); }
 
     ScopedPadActions mActions;
     MonoFontText mFont;
@@ -141,13 +128,13 @@ TEST_F(BraggingRightsMatchTest, EachAwardGoesToTheBestPlayingControllerByItsTieB
         const int best[5] = {10, 4, 3, 0, 300};
         for (int a = 0; a < 5; ++a) {
             EXPECT_EQ(best[a], awards->mHighestStats[a]) << a;
-            const std::string shown = Text(awards, TEXT_NAMES[a]);
+            const std::string shown = BragText(awards, TEXT_NAMES[a]);
             if (winners[a] < 0) {
-                EXPECT_EQ(LocText(FEStringIds::kAwardNoWinner), shown) << a;
+                EXPECT_EQ(BragLoc(FEStringIds::kAwardNoWinner), shown) << a;
                 continue;
             }
             EXPECT_EQ(winners[a], awards->mAwardWinners[a]) << a;
-            EXPECT_EQ(LocText(CONTROLLER_TEXT[winners[a]]), shown) << a;
+            EXPECT_EQ(BragLoc(CONTROLLER_TEXT[winners[a]]), shown) << a;
             auto* text = FEFinder<TLTextInstance>::Find(awards->m_pFEPresentation, "Slide1", "Layer", TEXT_NAMES[a]);
             const zkColour* colour = text->GetAssetColour();
             for (int c = 0; c < 3; ++c)
@@ -155,8 +142,10 @@ TEST_F(BraggingRightsMatchTest, EachAwardGoesToTheBestPlayingControllerByItsTieB
             EXPECT_EQ(255, colour->c[3]) << a;
         }
         EXPECT_EQ(Explained(DETAIL_NAMES[0], "Player 2", "10"), Ticker(awards));
-        for (const char* hidden : {"Placement", "Placement_Title"})
-            EXPECT_FALSE(FEFinder<TLTextInstance>::Find(awards->m_pFEPresentation, "Slide1", "Layer", hidden)->m_bVisible);
+        for (const char* hidden : {"Placement", "Placement_Title"}) {
+            auto* text = FEFinder<TLTextInstance>::Find(awards->m_pFEPresentation, "Slide1", "Layer", hidden);
+            EXPECT_FALSE(text->m_bVisible) << hidden;
+        }
         auto* buttons = FEFinder<TLComponentInstance>::Find(awards->m_pFEPresentation, "Slide1", "Layer", "buttons");
         EXPECT_STREQ("a", Active(buttons));
         Overlays()->Pop();
@@ -169,7 +158,7 @@ TEST_F(BraggingRightsMatchTest, TheListWrapsTheTickerFollowsAndALeaves)
     Pad(1).mNumPowerupsUsed = 6;
     BraggingRightsOverlay* awards = Open();
     ASSERT_NE(nullptr, awards);
-    EXPECT_EQ(LocText(FEStringIds::kAwardNoWinnerDetail), Ticker(awards)) << "nobody took a shot";
+    EXPECT_EQ(BragLoc(FEStringIds::kAwardNoWinnerDetail), Ticker(awards)) << "nobody took a shot";
     // During the opening slide the list does not move.
     Press(awards, kDown);
     EXPECT_EQ(0, awards->mMenuItems.mCurrentIndex);
@@ -219,7 +208,10 @@ protected:
             mpInfo->pGetTeamStatsByIndex(static_cast<unsigned short>(i))->mTeamIndex = lineUp[i];
         mpInfo->GetCup(GM_TOURNAMENT)->mHumanTeams = 1u << TEAM_VESSA | 1u << TEAM_TANDRO;
     }
-    PlayerStats& Team(int slot) { return mpInfo->pGetTeamStatsByIndex(static_cast<unsigned short>(slot))->mPlayerTotalStats; }
+    PlayerStats& Team(int slot)
+    {
+        return mpInfo->pGetTeamStatsByIndex(static_cast<unsigned short>(slot))->mPlayerTotalStats;
+    }
 };
 
 } // namespace
@@ -237,19 +229,16 @@ TEST_F(BraggingRightsTournamentTest, OnlyHumanTeamsWinAndTheLastAwardIsPerfectPa
     mpInfo->pGetTeamStatsByIndex(1)->mNumPoints = 9; // Brumm take the tournament
     zkCapturePrints prints;
     auto* awards = PushScreen<BraggingRightsOverlay>(SCENE_TOURNEY_BRAG);
-    const std::string printed = prints.Take();
-    // The test's disc has no texture bundle: only the missing textures may be reported.
-    EXPECT_EQ(zkCapturePrints::Count(printed, "Error: texture "), zkCapturePrints::Count(printed, "Error: "))
-        << printed;
+    EXPECT_TRUE(OnlyTextureErrors(prints.Take()));
     ASSERT_NE(nullptr, awards);
     EXPECT_TRUE(awards->mIsTournamentScene);
-    EXPECT_EQ("Vessa", Text(awards, "PLAYER"));
-    EXPECT_EQ("Tandro", Text(awards, "PLAYER2"));
-    EXPECT_EQ(LocText(FEStringIds::kAwardNoWinner), Text(awards, "PLAYER3"));
-    EXPECT_EQ("Tandro", Text(awards, "PLAYER5")) << "equal perfect passes: more passes received";
+    EXPECT_EQ("Vessa", BragText(awards, "PLAYER"));
+    EXPECT_EQ("Tandro", BragText(awards, "PLAYER2"));
+    EXPECT_EQ(BragLoc(FEStringIds::kAwardNoWinner), BragText(awards, "PLAYER3"));
+    EXPECT_EQ("Tandro", BragText(awards, "PLAYER5")) << "equal perfect passes: more passes received";
     EXPECT_EQ(5, awards->mHighestStats[4]);
-    EXPECT_EQ("Brumm", Text(awards, "Placement"));
-    EXPECT_EQ(Explained(DETAIL_NAMES[0], "Vessa", "4"), Narrow(awards->mTicker->m_textBuffer));
+    EXPECT_EQ("Brumm", BragText(awards, "Placement"));
+    EXPECT_EQ(Explained(DETAIL_NAMES[0], "Vessa", "4"), BragAscii(awards->mTicker->m_textBuffer));
     auto* last = awards->mMenuItems.mMenuItems[4].mType;
     ASSERT_NE(nullptr, last);
     auto* label = FEFinder<TLTextInstance>::Find(last->GetActiveSlide(), "R JUST");
@@ -259,7 +248,7 @@ TEST_F(BraggingRightsTournamentTest, OnlyHumanTeamsWinAndTheLastAwardIsPerfectPa
     EXPECT_STREQ("a and b", buttons->GetActiveSlide()->m_szName);
     Frames(kOpeningFrames);
     Frame(kUp); // from the first to the fifth
-    EXPECT_EQ(Explained(DETAIL_NAMES[5], "Tandro", "5"), Narrow(awards->mTicker->m_textBuffer));
+    EXPECT_EQ(Explained(DETAIL_NAMES[5], "Tandro", "5"), BragAscii(awards->mTicker->m_textBuffer));
     Frame(kB);
     EXPECT_EQ(std::vector<SceneList>{SCENE_TOURNAMENT_STANDINGS}, Stack());
 }

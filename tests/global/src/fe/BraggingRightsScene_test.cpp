@@ -11,6 +11,7 @@
 #include "global/src/fe/overlay/OverlayText.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
+#include "tests/global/src/fe/BraggingRightsFixtures.h"
 
 #include <algorithm>
 #include <string>
@@ -18,14 +19,6 @@
 namespace {
 
 constexpr int kOpeningFrames = 33; // the half-second opening slide, and the frame that ends it
-
-std::string Narrow(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t c : text)
-        out.push_back(c < 128 ? static_cast<char>(c) : '?');
-    return out;
-}
 
 class BraggingRightsSceneTest : public BootScreenTest {
 protected:
@@ -56,22 +49,9 @@ protected:
     {
         zkCapturePrints prints;
         auto* screen = PushScreen<BraggingRightsScene>(SCENE_CUP_BRAG);
-        // The test's disc has no texture bundle: only the missing textures may be reported.
-        const std::string printed = prints.Take();
-        EXPECT_EQ(zkCapturePrints::Count(printed, "Error: texture "), zkCapturePrints::Count(printed, "Error: "))
-            << printed;
+        EXPECT_TRUE(OnlyTextureErrors(prints.Take()));
         return screen;
     }
-    static std::string Shown(BraggingRightsScene* screen, const char* name)
-    {
-        const TLTextInstance* text = FEFinder<TLTextInstance>::Find(screen->m_pFEPresentation, "Slide1", "Layer", name);
-        if (text == nullptr)
-            return "(unbound)";
-        if ((text->m_OverloadFlags & TLT_USE_LOC_STRING) != 0)
-            return Narrow(FELocString(text->m_LocStrId));
-        return text->m_wcUserString != nullptr ? Narrow(text->m_wcUserString) : "";
-    }
-    static std::string Loc(u32 id) { return Narrow(FELocString(id)); }
 };
 
 } // namespace
@@ -93,10 +73,10 @@ TEST_F(BraggingRightsSceneTest, ShowsTheRecordThePlaceAndTheMilestones)
     life.mNumHits = 9999;         // the capped count
     BraggingRightsScene* screen = Open();
     ASSERT_NE(nullptr, screen);
-    EXPECT_EQ(Loc(FEStringIds::kBragTitle), Shown(screen, "Title"));
-    EXPECT_EQ("Won 6, lost 3", Shown(screen, "Win_Loss_Record"));
+    EXPECT_EQ(BragLoc(FEStringIds::kBragTitle), BragText(screen, "Title"));
+    EXPECT_EQ("Won 6, lost 3", BragText(screen, "Win_Loss_Record"));
     EXPECT_EQ(0, screen->mUserPlace);
-    EXPECT_EQ(Loc(GetLOCRank(0)), Shown(screen, "Placement"));
+    EXPECT_EQ(BragLoc(GetLOCRank(0)), BragText(screen, "Placement"));
     const struct {
         const char* mpRow;
         const char* mpLabelKey;
@@ -110,9 +90,9 @@ TEST_F(BraggingRightsSceneTest, ShowsTheRecordThePlaceAndTheMilestones)
         {"Buttons", "CUP_MILESTONEUPDATE_PARAMEDIC", "22", "9999"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(Loc(FEStringIds::Id(r.mpLabelKey)), Shown(screen, r.mpRow)) << r.mpRow;
-        EXPECT_EQ(r.mpThisCup, Shown(screen, (std::string(r.mpRow) + "_Detail").c_str())) << r.mpRow;
-        EXPECT_EQ(r.mpLifetime, Shown(screen, (std::string(r.mpRow) + "_Detail2").c_str())) << r.mpRow;
+        EXPECT_EQ(BragLoc(FEStringIds::Id(r.mpLabelKey)), BragText(screen, r.mpRow)) << r.mpRow;
+        EXPECT_EQ(r.mpThisCup, BragText(screen, (std::string(r.mpRow) + "_Detail").c_str())) << r.mpRow;
+        EXPECT_EQ(r.mpLifetime, BragText(screen, (std::string(r.mpRow) + "_Detail2").c_str())) << r.mpRow;
     }
 }
 
@@ -122,7 +102,7 @@ TEST_F(BraggingRightsSceneTest, ALifetimeGoalShortOfGoldShowsTheProgress)
     mpInfo->mUserInfo.mNumGoalsScored = 299;
     BraggingRightsScene* screen = Open();
     ASSERT_NE(nullptr, screen);
-    EXPECT_EQ("299 of 300", Shown(screen, "Hits_Detail2"));
+    EXPECT_EQ("299 of 300", BragText(screen, "Hits_Detail2"));
 }
 
 TEST_F(BraggingRightsSceneTest, KnockedOutShowsItsTextAndAMissingTeamCountsZero)
@@ -132,8 +112,8 @@ TEST_F(BraggingRightsSceneTest, KnockedOutShowsItsTextAndAMissingTeamCountsZero)
     BraggingRightsScene* screen = Open();
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(-2, screen->mUserPlace);
-    EXPECT_EQ(Loc(FEStringIds::kBragKnockedOut), Shown(screen, "Placement"));
-    EXPECT_EQ("Won 5, lost 1", Shown(screen, "Win_Loss_Record"));
+    EXPECT_EQ(BragLoc(FEStringIds::kBragKnockedOut), BragText(screen, "Placement"));
+    EXPECT_EQ("Won 5, lost 1", BragText(screen, "Win_Loss_Record"));
     Drain();
     mpMenus->Pop();
 
@@ -150,10 +130,10 @@ TEST_F(BraggingRightsSceneTest, KnockedOutShowsItsTextAndAMissingTeamCountsZero)
     mpInfo->SetUserSelectedCupTeam(missing);
     screen = Open();
     ASSERT_NE(nullptr, screen);
-    EXPECT_EQ("Won 0, lost 0", Shown(screen, "Win_Loss_Record"));
+    EXPECT_EQ("Won 0, lost 0", BragText(screen, "Win_Loss_Record"));
     for (const char* row : {"Goals_Detail", "Hits_Detail", "Steals_Detail", "Weapons_Detail", "Buttons_Detail"})
-        EXPECT_EQ("0", Shown(screen, row)) << row;
-    EXPECT_EQ(Loc(GetLOCRank(0)), Shown(screen, "Placement"));
+        EXPECT_EQ("0", BragText(screen, row)) << row;
+    EXPECT_EQ(BragLoc(GetLOCRank(0)), BragText(screen, "Placement"));
 }
 
 TEST_F(BraggingRightsSceneTest, AOrBDuringTheIntroOnlySkipsIt)

@@ -119,7 +119,8 @@ TEST_F(PausePostGameSceneTest, TheSeriesLineFollowsTheGamesWonAndWhoPlays)
         ASSERT_NE(nullptr, message) << c.mpWhat;
         if (c.mpArgument != nullptr) {
             EXPECT_EQ(0u, message->m_OverloadFlags & TLT_USE_LOC_STRING) << c.mpWhat;
-            EXPECT_EQ(Narrow(Replace(g_pLocalization->GetString(c.mMessage), c.mpArgument)), Narrow(Shown(message))) << c.mpWhat;
+            const std::u16string want = Replace(g_pLocalization->GetString(c.mMessage), c.mpArgument);
+            EXPECT_EQ(Narrow(want), Narrow(Shown(message))) << c.mpWhat;
             EXPECT_EQ(std::u16string(message->m_wcUserString), std::u16string(menu->mRematchTextBuffer));
         } else {
             EXPECT_NE(0u, message->m_OverloadFlags & TLT_USE_LOC_STRING) << c.mpWhat;
