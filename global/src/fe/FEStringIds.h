@@ -57,4 +57,26 @@ constexpr u32 kStadiumDescriptions[] = {Id("STADDESC_ZIBBO"),  Id("STADDESC_QUEL
                                         Id("STADDESC_SKARNHOLD")};
 constexpr u32 kStadiumLockedDescription = Id("STADDESC_LOCKED");
 
+// The post-game menu's line about the series of friendlies: level, narrow (1-2 games), clear (3-6) and runaway
+// (7 or more) leads between two human sides, then the same against the computer, from the human side's view.
+constexpr u32 kSeriesLevel = Id("SERIES_LEVEL");
+constexpr u32 kSeriesNarrowLead = Id("SERIES_NARROW_LEAD");
+constexpr u32 kSeriesClearLead = Id("SERIES_CLEAR_LEAD");
+constexpr u32 kSeriesRunaway = Id("SERIES_RUNAWAY");
+constexpr u32 kSeriesLevelComputer = Id("SERIES_CPU_LEVEL");
+constexpr u32 kSeriesHumanNarrowLead = Id("SERIES_HUMAN_NARROW_LEAD");
+constexpr u32 kSeriesHumanClearLead = Id("SERIES_HUMAN_CLEAR_LEAD");
+constexpr u32 kSeriesHumanRunaway = Id("SERIES_HUMAN_RUNAWAY");
+constexpr u32 kSeriesComputerNarrowLead = Id("SERIES_CPU_NARROW_LEAD");
+constexpr u32 kSeriesComputerClearLead = Id("SERIES_CPU_CLEAR_LEAD");
+constexpr u32 kSeriesComputerRunaway = Id("SERIES_CPU_RUNAWAY");
+
+// The bragging rights: the title, the place of a user knocked out, the award nobody won (the winner's name and the
+// ticker's explanation) and the label of the tournament's perfect-pass award.
+constexpr u32 kBragTitle = Id("BRAG_TITLE");
+constexpr u32 kBragKnockedOut = Id("BRAG_KNOCKED_OUT");
+constexpr u32 kAwardNoWinner = Id("AWARD_NO_WINNER");
+constexpr u32 kAwardNoWinnerDetail = Id("AWARD_NO_WINNER_DETAIL");
+constexpr u32 kAwardPerfectPasses = Id("AWARD_PERFECT_PASSES");
+
 } // namespace FEStringIds

@@ -2,12 +2,14 @@
 #include "global/src/fe/SceneFactory.h"
 
 #include "global/src/fe/BackgroundScene.h"
+#include "global/src/fe/BraggingRights.h"
 #include "global/src/fe/CrossFaderScene.h"
 #include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/OptionsScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PauseOptionsScene.h"
+#include "global/src/fe/PausePostGameScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/QuickGameplayOptionsScene.h"
@@ -164,8 +166,8 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_CUP_TROPHY, "art/fe/spoils_battles_history_v2.fen", Make<SCENE_CUP_TROPHY>, "SCENE_CUP_TROPHY"},
     {SCENE_MILESTONE_TROPHY, "art/fe/spoils_milestone_history_v2.fen",
      Make<SCENE_MILESTONE_TROPHY>, "SCENE_MILESTONE_TROPHY"},
-    {SCENE_CUP_BRAG, "art/fe/bragging_rights.fen", Make<SCENE_CUP_BRAG>, "SCENE_CUP_BRAG"},
-    {SCENE_TOURNEY_BRAG, "art/fe/player_awards_v3.fen", Make<SCENE_TOURNEY_BRAG>, "SCENE_TOURNEY_BRAG"},
+    {SCENE_CUP_BRAG, "art/fe/bragging_rights.fen", MakeScreen<BraggingRightsScene>, "SCENE_CUP_BRAG"},
+    {SCENE_TOURNEY_BRAG, "art/fe/player_awards_v3.fen", MakeScreen<BraggingRightsOverlay>, "SCENE_TOURNEY_BRAG"},
     {SCENE_MOVIE_PLAYER, "art/fe/movieplayer.fen", MakeScreen<MoviePlayerScene>, "SCENE_MOVIE_PLAYER"},
     {SCENE_QUICK_GAMEPLAY_OPTIONS, "art/fe/main_options_v2.fen",
      MakeScreen<QuickGameplayOptionsScene>, "SCENE_QUICK_GAMEPLAY_OPTIONS"},
@@ -178,7 +180,7 @@ const SceneEntry kSceneEntryTable[] = {
     {IGSCENE_PAUSE_VISUAL, "art/fe/pause_options_v2.fen", MakePauseOptions<PauseOptionsScene::MODE_VISUAL>,
      "IGSCENE_PAUSE_VISUAL"},
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",
-     Make<IGSCENE_PAUSE_POST_GAME>, "IGSCENE_PAUSE_POST_GAME"},
+     MakeScreen<PausePostGameScene>, "IGSCENE_PAUSE_POST_GAME"},
     {IGSCENE_VANTORS_101_PAUSE, "art/fe/pausemenu101_v3.fen", MakePause101, "IGSCENE_VANTORS_101_PAUSE"},
     {IGSCENE_LESSON, "art/fe/lesson.fen", Make<IGSCENE_LESSON>, "IGSCENE_LESSON"},
     {IGSCENE_LESSON_SELECT, "art/fe/vantors_101_lessons_v3.fen",
@@ -192,7 +194,7 @@ const SceneEntry kSceneEntryTable[] = {
     {OVERLAY_SUMMARY, "art/fe/summary.fen", MakeSummary<ENDGAME>, "OVERLAY_SUMMARY"},
     {OVERLAY_SUMMARY_PAUSE, "art/fe/summary.fen", MakeSummary<PAUSE>, "OVERLAY_SUMMARY_PAUSE"},
     {OVERLAY_GOAL, "art/fe/goal_overlay.fen", MakeScreen<GoalOverlay>, "OVERLAY_GOAL"},
-    {OVERLAY_BRAG, "art/fe/player_awards_v3.fen", Make<OVERLAY_BRAG>, "OVERLAY_BRAG"},
+    {OVERLAY_BRAG, "art/fe/player_awards_v3.fen", MakeScreen<BraggingRightsOverlay>, "OVERLAY_BRAG"},
     {OVERLAY_DEMO, "art/fe/demo_overlay.fen", MakeScreen<DemoOverlay>, "OVERLAY_DEMO"},
     {OVERLAY_WINNER, "art/fe/winner.fen", MakeScreen<WinnerOverlay>, "OVERLAY_WINNER"},
     {OVERLAY_LESSON_TICKER, "art/fe/igticker.fen", MakeScreen<QVNMessengerScene>, "OVERLAY_LESSON_TICKER"},

@@ -42,10 +42,10 @@ protected:
         InMatchFrontEndTest::SetUp();
         Config::Global().Clear();
         StatsTracker::CreateInstance();
-        for (const char* stem : {"pausemenu_v3", "pausemenu101_v3", "pause_options_v2", "popup_menu"})
+        for (const char* stem :
+             {"pausemenu_v3", "pausemenu101_v3", "pause_options_v2", "popup_menu", "player_awards_v3"})
             mDisc.Write(std::string("art/fe/") + stem + ".fen", CompileLayout(DiscLayout(stem)));
-        for (const char* path : {"art/fe/choose_sides_v4.fen", "art/fe/summary.fen", "art/fe/player_awards_v3.fen",
-                                 "art/fe/goal_overlay.fen"})
+        for (const char* path : {"art/fe/choose_sides_v4.fen", "art/fe/summary.fen", "art/fe/goal_overlay.fen"})
             Package(path);
         ASSERT_TRUE(LoadDefaultEnglish(mDisc));
         mSavedKiosk = g_kiosk_Build;

@@ -16,7 +16,7 @@ protected:
     {
         OverlayTest::SetUp();
         Layout("summary");
-        Package("art/fe/post_game_menu_v2.fen");
+        Layout("post_game_menu_v2");
         Package("art/fe/pausemenu_v3.fen");
         Sounds("sfx_accept = WORLDSFX_FE_DENY\n");
         FrontEnd::m_feStateCurrent = eFE_END_GAME;
