@@ -14,6 +14,7 @@
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 
 #include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/global/src/main/FakePad.h"
 
 #include <fstream>
 #include <functional>
@@ -24,24 +25,13 @@
 // destruction.
 class ScopedPadActions {
 public:
-    ScopedPadActions() : mpSavedRemap(cPadManager::m_pRemapArray), mSavedRemapCount(cPadManager::m_nRemapCount)
-    {
-        FEInput::Initialize();
-        cPadManager::m_pRemapArray = g_pPadRemapArray;
-        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
-    }
-    ~ScopedPadActions()
-    {
-        FEInput::Initialize();
-        cPadManager::m_pRemapArray = mpSavedRemap;
-        cPadManager::m_nRemapCount = mSavedRemapCount;
-    }
+    ScopedPadActions() { FEInput::Initialize(); }
+    ~ScopedPadActions() { FEInput::Initialize(); }
     ScopedPadActions(const ScopedPadActions&) = delete;
     ScopedPadActions& operator=(const ScopedPadActions&) = delete;
 
 private:
-    s32* mpSavedRemap;
-    u32 mSavedRemapCount;
+    ScopedPadActionTable mTable;
 };
 
 inline std::string PlaceholderLayout()

@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/qorra/src/pad/PlatPad.h"
+#include "global/src/pad/PadActions.h"
 #include "platform/pad/PAD.h"
 
 class FakePad : public cGlobalPad {
@@ -58,6 +59,28 @@ public:
 private:
     FakePad mPads[4];
     cGlobalPad* mpSaved[4] = {};
+};
+
+// The game's action table, as the shell installs it with its pads, for the life of the object: the screens read
+// the directions by action.
+class ScopedPadActionTable {
+public:
+    ScopedPadActionTable() : mpSaved(cPadManager::m_pRemapArray), mSavedCount(cPadManager::m_nRemapCount)
+    {
+        cPadManager::m_pRemapArray = g_pPadRemapArray;
+        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
+    }
+    ~ScopedPadActionTable()
+    {
+        cPadManager::m_pRemapArray = mpSaved;
+        cPadManager::m_nRemapCount = mSavedCount;
+    }
+    ScopedPadActionTable(const ScopedPadActionTable&) = delete;
+    ScopedPadActionTable& operator=(const ScopedPadActionTable&) = delete;
+
+private:
+    s32* mpSaved;
+    u32 mSavedCount;
 };
 
 #include "global/src/pad/FlickDetection.h"

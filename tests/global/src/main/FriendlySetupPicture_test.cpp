@@ -31,38 +31,20 @@ protected:
     void SetUp() override
     {
         FrontEndPictureTest::SetUp();
-        mDisc.Write("art/fe/English.loc", BuildFrontEndFile("loc", kFe + "strings/English.txt"));
-        for (const char* font : {"engfonttext18", "engfontheading24"})
-            mDisc.Write(std::string("art/fe/fonts/") + font + ".res",
-                        BuildFrontEndFile("font", kFe + "fonts/" + font + ".txt"));
-        mDisc.Write("art/fe/MainUI.Dmn", BuildFrontEndFile("res", kFe + "textures/MainUI.txt"));
+        WriteFrontEndBasics(mDisc);
         for (const char* layout : {"choose_captains_v3", "choose_stadiums_v2"})
             mDisc.Write(std::string("art/fe/") + layout + ".fen",
                         BuildFrontEndFile("fen", kFe + "layouts/" + layout + ".txt"));
         mDisc.Write("art/fe/LoadingScreensUI.res", BuildFrontEndFile("res", kFe + "textures/LoadingScreensUI.Res.txt"));
         mDisc.Write("art/fe/CaptainIconsUI.res", BuildFrontEndFile("res", kFe + "textures/CaptainIconsUI.res.txt"));
         mDisc.Write("art/fe/StadiumsUI.res", BuildFrontEndFile("res", kFe + "textures/StadiumsUI.res.txt"));
-        // The game's action table, as the shell installs it with its pads: the screens read directions by action.
-        mpSavedRemap = cPadManager::m_pRemapArray;
-        mSavedRemapCount = cPadManager::m_nRemapCount;
-        cPadManager::m_pRemapArray = g_pPadRemapArray;
-        cPadManager::m_nRemapCount = PAD_NUM_ACTIONS;
-    }
-    void TearDown() override
-    {
-        GameSceneManager::DestroyInstance();
-        FrontEndPictureTest::TearDown();
-        GameInfoManager::DestroyInstance();
-        cPadManager::m_pRemapArray = mpSavedRemap;
-        cPadManager::m_nRemapCount = mSavedRemapCount;
     }
     // The front end with a friendly's game information: Zibbo at home, Tandro away, pad 1 on the home side.
     static bool Start()
     {
-        if (!StartFrontEnd())
+        GameInfoManager* info = StartMenus();
+        if (info == nullptr)
             return false;
-        GameInfoManager* info = GameInfoManager::CreateInstance();
-        info->SetMode(GM_FRIENDLY);
         info->SetTeam(0, TEAM_ZIBBO);
         info->SetTeam(1, TEAM_TANDRO);
         info->ResetPlayingSides();
@@ -104,10 +86,9 @@ protected:
 
     GlTestDisc mDisc;
     ScopedFakePads mPads;
+    ScopedPadActionTable mActions;
     FrontEndTask mTask;
     u32 mW = 0, mH = 0;
-    s32* mpSavedRemap = nullptr;
-    u32 mSavedRemapCount = 0;
 };
 
 } // namespace

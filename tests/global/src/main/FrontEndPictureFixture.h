@@ -12,10 +12,14 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/GameSceneManager.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/engine/global/src/gl/GlTestDisc.h"
+#include "tests/global/src/main/FakePad.h"
 #include "tools/fe/FontWriter.h"
 #include "tools/fe/PackageWriter.h"
 #include "tools/fe/ResourceBundleWriter.h"
@@ -55,6 +59,17 @@ inline std::vector<u8> BuildFrontEndFile(const char* what, const std::string& so
     return out;
 }
 
+// The files of the default disc every front-end picture draws with: the English table, the two fonts and the
+// menus' bundle; a test adds its layouts.
+inline void WriteFrontEndBasics(GlTestDisc& disc)
+{
+    disc.Write("art/fe/English.loc", BuildFrontEndFile("loc", kFrontEndSource + "strings/English.txt"));
+    for (const char* font : {"engfonttext18", "engfontheading24"})
+        disc.Write(std::string("art/fe/fonts/") + font + ".res",
+                   BuildFrontEndFile("font", kFrontEndSource + "fonts/" + font + ".txt"));
+    disc.Write("art/fe/MainUI.Dmn", BuildFrontEndFile("res", kFrontEndSource + "textures/MainUI.txt"));
+}
+
 class FrontEndPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,8 +79,10 @@ protected:
         VISetHeadless(true);
         zkTaskManager::Startup(GAMESTATE_FRONT_END);
     }
+    // Also ends the menus' stack and the game information of the tests that made them.
     void TearDown() override
     {
+        GameSceneManager::DestroyInstance();
         FESceneManager::DestroyInstance();
         if (FEResourceManager::s_pInstance != nullptr) {
             FEResourceManager::s_pInstance->UnloadPermanentResourceBundle();
@@ -78,6 +95,7 @@ protected:
         glxShutdownSwap();
         gxHostShutdown();
         Config::Global().Clear();
+        GameInfoManager::DestroyInstance();
     }
     // The front end as the shell builds it: the English table, the fonts, the menus' bundle and the scene manager
     // drawing on the stage view. False without a headless OpenGL context.
@@ -96,6 +114,16 @@ protected:
         glViewSetTarget(GLV_Stage, GLTG_Main);
         glViewSetSortMode(GLV_Stage, GLVSort_Reverse);
         return true;
+    }
+    // The front end with a friendly's game information, which the menus read; null without a headless OpenGL
+    // context.
+    static GameInfoManager* StartMenus()
+    {
+        if (!StartFrontEnd())
+            return nullptr;
+        GameInfoManager* info = GameInfoManager::CreateInstance();
+        info->SetMode(GM_FRIENDLY);
+        return info;
     }
     // One frame through `task` on the stage's centred 640 x 480 projection: true, with the shown picture and its
     // size, when the frame was not discarded.

@@ -76,20 +76,6 @@ protected:
         for (const char* layout : {"popup_menu", "ticker"})
             mDisc.Write(std::string("art/fe/") + layout + ".fen", Built("fen", kFe + "layouts/" + layout + ".txt"));
     }
-    void TearDown() override
-    {
-        GameSceneManager::DestroyInstance();
-        FrontEndPictureTest::TearDown();
-        GameInfoManager::DestroyInstance();
-    }
-    // The front end with the game information the popups read.
-    static bool Start()
-    {
-        if (!StartFrontEnd())
-            return false;
-        GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
-        return true;
-    }
     bool Frame(std::vector<u32>* picture)
     {
         const bool shown = DrawFrame(mTask, picture, &mW, &mH);
@@ -116,7 +102,7 @@ protected:
 
 TEST_F(MenuWidgetPicture, ANoticePopupDrawsInsideItsBlockAndLeavesNothingOnceAccepted)
 {
-    if (!Start())
+    if (StartMenus() == nullptr)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     auto* popup = static_cast<FEPopupMenu*>(GameSceneManager::CreateInstance()->Push(SCENE_POPUP_MENU,
                                                                                       SCREEN_NOTHING, false));
@@ -171,7 +157,7 @@ TEST_F(MenuWidgetPicture, ANoticePopupDrawsInsideItsBlockAndLeavesNothingOnceAcc
 
 TEST_F(MenuWidgetPicture, TheOpenTickerSpansItsWidthAndClipsItsText)
 {
-    if (!Start())
+    if (StartMenus() == nullptr)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     auto* ticker = new ScrollingTickerScene();
     FESceneManager::QueueScenePush(ticker, "art/fe/ticker.fen");
