@@ -21,7 +21,21 @@
 #include <iterator>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// A folder of this run's own under the temporary folder, so that two test runs on one machine never share it;
+// removed with everything in it at the end of the test.
+struct RunFolder {
+    explicit RunFolder(const char* name)
+        : mPath(std::filesystem::path(::testing::TempDir()) / (std::string(name) + "." + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(mPath);
+    }
+    ~RunFolder() { std::filesystem::remove_all(mPath); }
+    const std::filesystem::path mPath;
+};
 
 class glxSwap : public ::testing::Test {
 protected:
@@ -139,7 +153,8 @@ TEST_F(glxSwap, HitzUnblanksAtTheThirdFlip)
 
 TEST_F(glxSwap, ScreenShotIsAHeaderAndTopDownBgrPixels)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glxSwapShots";
+    const RunFolder folder("glxSwapShots");
+    const std::filesystem::path& dir = folder.mPath;
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -170,8 +185,8 @@ TEST_F(glxSwap, ScreenShotIsAHeaderAndTopDownBgrPixels)
 TEST_F(glxSwap, MovieOutputCapturesEveryFrameInHitzModeOnly)
 {
     // Movie frames go one folder up: each run of frames from a folder of its own lands beside it.
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glxSwapMovie";
-    std::filesystem::remove_all(dir);
+    const RunFolder folder("glxSwapMovie");
+    const std::filesystem::path& dir = folder.mPath;
     std::filesystem::create_directories(dir / "run");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir / "run");
@@ -267,8 +282,8 @@ TEST(glx_SetShotFrames, ChosenFramesBecomeOpaquePicturesNamedByTheirNumber)
         glxShutdownSwap();
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     }
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glxSwapPictures";
-    std::filesystem::remove_all(dir);
+    const RunFolder folder("glxSwapPictures");
+    const std::filesystem::path& dir = folder.mPath;
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
