@@ -4,6 +4,8 @@
 #include "global/src/fe/BackgroundScene.h"
 #include "global/src/fe/CrossFaderScene.h"
 #include "global/src/fe/FEPopupMenu.h"
+#include "global/src/fe/LessonScene.h"
+#include "global/src/fe/LessonSelectScene.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/OptionsScene.h"
 #include "global/src/fe/PauseMenuScene.h"
@@ -180,9 +182,9 @@ const SceneEntry kSceneEntryTable[] = {
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",
      Make<IGSCENE_PAUSE_POST_GAME>, "IGSCENE_PAUSE_POST_GAME"},
     {IGSCENE_VANTORS_101_PAUSE, "art/fe/pausemenu101_v3.fen", MakePause101, "IGSCENE_VANTORS_101_PAUSE"},
-    {IGSCENE_LESSON, "art/fe/lesson.fen", Make<IGSCENE_LESSON>, "IGSCENE_LESSON"},
+    {IGSCENE_LESSON, "art/fe/lesson.fen", MakeScreen<LessonScene>, "IGSCENE_LESSON"},
     {IGSCENE_LESSON_SELECT, "art/fe/vantors_101_lessons_v3.fen",
-     Make<IGSCENE_LESSON_SELECT>, "IGSCENE_LESSON_SELECT"},
+     MakeScreen<LessonSelectScene>, "IGSCENE_LESSON_SELECT"},
     {IGSCENE_LESSON_MOVIE_PLAYER, "art/fe/lessonmovieplayer.fen",
      MakeScreen<LessonMoviePlayerScene>, "IGSCENE_LESSON_MOVIE_PLAYER"},
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},
