@@ -134,9 +134,14 @@ protected:
     QVNMessengerScene* mpTicker = nullptr;
 };
 
+// One suite per piece under test, over the same screens.
+class LessonSelectSceneTest : public LessonScreensTest {};
+class LessonSceneTest : public LessonScreensTest {};
+class SetTickerLessonTest : public LessonScreensTest {};
+
 } // namespace
 
-TEST_F(LessonScreensTest, ListBindsItsRowsAndArrowsWithoutErrors)
+TEST_F(LessonSelectSceneTest, ListBindsItsRowsAndArrowsWithoutErrors)
 {
     zkCapturePrints prints;
     auto* list = Open<LessonSelectScene>(IGSCENE_LESSON_SELECT);
@@ -154,7 +159,7 @@ TEST_F(LessonScreensTest, ListBindsItsRowsAndArrowsWithoutErrors)
     EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
 }
 
-TEST_F(LessonScreensTest, ListScrollsItsWindowAndRefusesPastEitherEnd)
+TEST_F(LessonSelectSceneTest, ListScrollsItsWindowAndRefusesPastEitherEnd)
 {
     auto* list = Open<LessonSelectScene>(IGSCENE_LESSON_SELECT);
     Step();
@@ -193,7 +198,7 @@ TEST_F(LessonScreensTest, ListScrollsItsWindowAndRefusesPastEitherEnd)
     EXPECT_TRUE(list->mDownArrow->m_bVisible);
 }
 
-TEST_F(LessonScreensTest, ListOpensTheLessonPageAndReopensWhereItWasLeft)
+TEST_F(LessonSelectSceneTest, ListOpensTheLessonPageAndReopensWhereItWasLeft)
 {
     auto* list = Open<LessonSelectScene>(IGSCENE_LESSON_SELECT);
     Step();
@@ -254,7 +259,7 @@ TEST_F(LessonScreensTest, ListOpensTheLessonPageAndReopensWhereItWasLeft)
     EXPECT_EQ("1", RowNumber(list, 0));
 }
 
-TEST_F(LessonScreensTest, PagePlaysTheLessonMovieThenShowsAgainAndYResumesPlay)
+TEST_F(LessonSceneTest, PagePlaysTheLessonMovieThenShowsAgainAndYResumesPlay)
 {
     zkCapturePrints prints;
     LessonScene::SetLesson(3);
@@ -289,7 +294,7 @@ TEST_F(LessonScreensTest, PagePlaysTheLessonMovieThenShowsAgainAndYResumesPlay)
     EXPECT_EQ((std::vector<SceneList>{OVERLAY_LESSON_TICKER}), OverlayStack());
 }
 
-TEST_F(LessonScreensTest, PageResumesPlayOnlyOnceEverySceneHasLoaded)
+TEST_F(LessonSceneTest, PageResumesPlayOnlyOnceEverySceneHasLoaded)
 {
     LessonScene::SetLesson(1);
     Open<LessonScene>(IGSCENE_LESSON);
@@ -309,7 +314,7 @@ TEST_F(LessonScreensTest, PageResumesPlayOnlyOnceEverySceneHasLoaded)
     EXPECT_EQ((std::vector<SceneList>{OVERLAY_LESSON_TICKER}), OverlayStack());
 }
 
-TEST_F(LessonScreensTest, RandomTipsNeverRepeatTheLastFiveAndAChosenTipIsNotRemembered)
+TEST_F(SetTickerLessonTest, RandomTipsNeverRepeatTheLastFiveAndAChosenTipIsNotRemembered)
 {
     const u32 savedSeed = zkDefaultSeed;
     zkDefaultSeed = 0x12345678u;
@@ -355,7 +360,7 @@ TEST_F(LessonScreensTest, RandomTipsNeverRepeatTheLastFiveAndAChosenTipIsNotReme
     zkDefaultSeed = savedSeed;
 }
 
-TEST_F(LessonScreensTest, TickerWithoutItsOverlayDoesNothing)
+TEST_F(SetTickerLessonTest, TickerWithoutItsOverlayDoesNothing)
 {
     Overlays()->Pop();
     Process();
