@@ -57,4 +57,10 @@ constexpr u32 kStadiumDescriptions[] = {Id("STADDESC_ZIBBO"),  Id("STADDESC_QUEL
                                         Id("STADDESC_SKARNHOLD")};
 constexpr u32 kStadiumLockedDescription = Id("STADDESC_LOCKED");
 
+// The tournament team set-up's one-line captain descriptions by captain 0-8.
+constexpr u32 kTournCaptainDescriptions[] = {
+    Id("TOURN_CAPTAIN_DESC_VESSA"),   Id("TOURN_CAPTAIN_DESC_BRUMM"),  Id("TOURN_CAPTAIN_DESC_TANDRO"),
+    Id("TOURN_CAPTAIN_DESC_ZIBBO"),   Id("TOURN_CAPTAIN_DESC_QUELLA"), Id("TOURN_CAPTAIN_DESC_SKELVIN"),
+    Id("TOURN_CAPTAIN_DESC_GORRIK"),  Id("TOURN_CAPTAIN_DESC_JORVEL"), Id("TOURN_CAPTAIN_DESC_MYSTERY")};
+
 } // namespace FEStringIds

@@ -20,6 +20,7 @@
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/cup/TournTeamSetupSceneV2.h"
 #include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/friendly/StadiumSelectSceneV2.h"
@@ -152,7 +153,7 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURN_SETPARAMS, "art/fe/custom_tournament_options_v2.fen",
      Make<SCENE_TOURN_SETPARAMS>, "SCENE_TOURN_SETPARAMS"},
     {SCENE_TOURN_SETTEAMS, "art/fe/custom_tournament_capt_chooser.fen",
-     Make<SCENE_TOURN_SETTEAMS>, "SCENE_TOURN_SETTEAMS"},
+     MakeScreen<TournTeamSetupSceneV2>, "SCENE_TOURN_SETTEAMS"},
     {SCENE_OPTIONS, "art/fe/main_options_v2.fen", MakeScreen<OptionsScene>, "SCENE_OPTIONS"},
     {SCENE_LEGAL, "art/fe/englegal.fen", MakeScreen<CrossFaderScene>, "SCENE_LEGAL"},
     {SCENE_CUP_OPTIONS_INITIAL_CUP, "art/fe/main_options_v2.fen",
