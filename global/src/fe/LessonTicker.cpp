@@ -1,9 +1,7 @@
 // The lesson ticker's tips.
 #include "global/src/fe/LessonTicker.h"
 
-#include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkMath.h"
-#include "engine/global/src/core/zkString.h"
 #include "global/src/fe/FEScrollText.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -63,11 +61,9 @@ void SetTickerLesson(int lesson)
         lesson = DrawRandomLesson();
         PreviousHistory[InsertPoint] = static_cast<signed char>(lesson);
         InsertPoint = (InsertPoint + 1) % kHistoryLength;
-    } else if (lesson >= kNumLessons) {
-        zkPrintf("Error: lesson ticker: no lesson %d; lesson 1 shown\n", lesson + 1);
-        lesson = 0;
     }
-    // The scroll text is made here if it is not there yet, so the callback always lands on the one that runs.
+    // Scrolling is switched on before the callback is set, so that the callback always lands on the scroll text
+    // that runs (on the first call there may be none yet).
     ticker->EnableScrolling(true);
     if (ticker->m_scrollText != nullptr) {
         if (random)

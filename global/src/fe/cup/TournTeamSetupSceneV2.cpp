@@ -411,6 +411,29 @@ void TournTeamSetupSceneV2::StartChooseCaptain(s32 onScreenRow)
     ChangeState(STATE_SCROLLING, STATE_CAPTAIN);
 }
 
+bool TournTeamSetupSceneV2::IsCaptainTaken(eTeamID captain) const
+{
+    for (s32 t = 0; t < NumTeams(); ++t)
+        if (!mTeamData[t].isEmpty && mTeamData[t].captain == captain)
+            return true;
+    return false;
+}
+
+eTeamID TournTeamSetupSceneV2::DrawFreeCaptain(u32 captains) const
+{
+    // At most eight teams among at least eight captains: a free captain always exists. The bound only keeps a
+    // generator that never reaches it from holding the frame.
+    for (s32 draw = 0; draw < 1000; ++draw) {
+        const auto captain = static_cast<eTeamID>(zkRandom(captains, &zkDefaultSeed));
+        if (!IsCaptainTaken(captain))
+            return captain;
+    }
+    for (u32 captain = 0; captain < captains; ++captain)
+        if (!IsCaptainTaken(static_cast<eTeamID>(captain)))
+            return static_cast<eTeamID>(captain);
+    return TEAM_ZIBBO;
+}
+
 void TournTeamSetupSceneV2::AutoFill()
 {
     const bool superTeam = Info() != nullptr && Info()->IsSuperTeamUnlocked();
@@ -420,14 +443,7 @@ void TournTeamSetupSceneV2::AutoFill()
         TeamData& team = mTeamData[t];
         if (!team.isEmpty)
             continue;
-        // At most eight teams among at least eight captains: a free captain always exists.
-        eTeamID captain = TEAM_INVALID;
-        for (bool taken = true; taken;) {
-            captain = static_cast<eTeamID>(zkRandom(captains, &zkDefaultSeed));
-            taken = false;
-            for (s32 other = 0; other < NumTeams(); ++other)
-                taken = taken || (!mTeamData[other].isEmpty && mTeamData[other].captain == captain);
-        }
+        const eTeamID captain = DrawFreeCaptain(captains);
         team.isEmpty = false;
         team.captain = captain;
         team.sidekick = static_cast<eSidekickID>(zkRandom(NUM_SIDEKICKS, &zkDefaultSeed));

@@ -94,6 +94,9 @@ private:
     void Move(s32 direction);
     // The selected team takes the current captain and sidekick; back to the list.
     void ConfirmTeam();
+    bool IsCaptainTaken(eTeamID captain) const;
+    // A random captain among the first `captains` that no team holds.
+    eTeamID DrawFreeCaptain(u32 captains) const;
     // Writes the captain description and logo shared by both name texts.
     void UpdateCaptainDescription(TLSlide* panel);
 };

@@ -370,6 +370,32 @@ TEST_F(SetTickerLessonTest, TickerWithoutItsOverlayDoesNothing)
     EXPECT_TRUE(OverlayStack().empty());
 }
 
+TEST_F(LessonSelectSceneTest, SurvivesTenThousandFramesOfRandomPads)
+{
+    const u32 kButtons[] = {0, kA, kB, kY, kUp, kDown};
+    u32 seed = 2024;
+    Open<LessonSelectScene>(IGSCENE_LESSON_SELECT);
+    int reopened = 0;
+    for (int frame = 0; frame < 10000; ++frame) {
+        Step(kButtons[zkRandom(std::size(kButtons), &seed)]);
+        ASSERT_LE(Overlays()->mCurrentStackDepth, 32);
+        ASSERT_GE(LessonSelectScene::sCurrentRow, LessonSelectScene::sRowOffset);
+        ASSERT_LT(LessonSelectScene::sCurrentRow, LessonSelectScene::sRowOffset + 4);
+        const SceneList top = Overlays()->m_sceneStack[Overlays()->mCurrentStackDepth - 1];
+        if (top == IGSCENE_LESSON_SELECT || top == IGSCENE_LESSON || top == IGSCENE_LESSON_MOVIE_PLAYER)
+            continue;
+        // Back at the pause menu or in play: the list again, over the ticker alone.
+        Process();
+        while (Overlays()->mCurrentStackDepth > 1) {
+            Overlays()->Pop();
+            Process();
+        }
+        Open<LessonSelectScene>(IGSCENE_LESSON_SELECT);
+        ++reopened;
+    }
+    EXPECT_GT(reopened, 0);
+}
+
 TEST(LessonStrings, EveryLessonHasItsTitleBodyAndTip)
 {
     FETempDisc disc;

@@ -318,3 +318,31 @@ TEST_F(TournTeamSetupSceneV2Test, BGoesBackToTheTournamentOptions)
     EXPECT_EQ(1, Heard("sfx_back", [&] { Frame(s, {{0, kB}}); }));
     EXPECT_EQ((std::vector<SceneList>{SCENE_CUP_OPTIONS_INITIAL_TOURN}), MenuStack());
 }
+
+TEST_F(TournTeamSetupSceneV2Test, SurvivesTenThousandFramesOfRandomPads)
+{
+    const u32 kButtons[] = {0, kA, kB, kY, kStart, kUp, kDown, kLeft, kRight};
+    u32 seed = 4321;
+    TournTeamSetupSceneV2* s = Start(TM_LEAGUE, 8);
+    int restarts = 0;
+    for (int frame = 0; frame < 10000; ++frame) {
+        Frame(s, {{0, kButtons[zkRandom(std::size(kButtons), &seed)]}});
+        Process();
+        ASSERT_LE(Menus()->mCurrentStackDepth, 32);
+        const SceneList top = Menus()->m_sceneStack[Menus()->mCurrentStackDepth - 1];
+        if (top == SCENE_TOURN_SETTEAMS)
+            continue;
+        if (top == SCENE_POPUP_MENU) {
+            Menus()->Pop();
+            Process();
+            continue;
+        }
+        // Left for the hub or the options: a new tournament, alternately a knockout.
+        Menus()->PopEntireStack();
+        Process();
+        ++restarts;
+        s = Start(restarts % 2 == 0 ? TM_LEAGUE : TM_KNOCKOUT, restarts % 2 == 0 ? 8 : 4);
+        ASSERT_NE(nullptr, s);
+    }
+    EXPECT_GT(restarts, 0);
+}
