@@ -105,15 +105,15 @@ bool AutoPressed(s32 action)
     return g_pFEInput != nullptr && g_pFEInput->IsAutoPressed(FE_ALL_PADS, action, true);
 }
 
-// The grid parent on `slide` (evaluated at 0), its icons rebound with their validity kept, the highlight rebound.
+// The grid parent on `slide` (evaluated at 0), its icons rebound with their validity kept, the highlight rebound
+// and shown or hidden.
 template <typename Grid>
-void RefreshGrid(Grid* grid, const char* slide)
+void ShowGrid(Grid* grid, const char* slide, bool highlight)
 {
-    if (grid == nullptr)
-        return;
     SetSlide(grid->mParentComponent, slide);
     grid->RebuildInstanceTable();
     grid->RebindHighliteComponent("HIGHLIGHT");
+    Show(grid->mHighliteComponent, highlight);
 }
 
 } // namespace
@@ -366,27 +366,22 @@ void TournTeamSetupSceneV2::ChangeState(eTeamChooserState from, eTeamChooserStat
 {
     TLComponentInstance* panel = mComponents[PANEL_NAME];
     if (mCaptainGrid != nullptr && mSKGrid != nullptr) {
+        // The grids are rebound, not rebuilt, so that the captains other teams hold stay locked; the rebinding
+        // applies the super-team lock.
         if (from == STATE_SCROLLING && to == STATE_CAPTAIN) {
             Show(panel, true);
             Show(mCaptainGrid->mParentComponent, true);
-            RefreshGrid(mCaptainGrid, "IN");
-            mCaptainGrid->UpdateSuperTeamIconState();
-            Show(mCaptainGrid->mHighliteComponent, true);
+            ShowGrid(mCaptainGrid, "IN", true);
         } else if (from == STATE_CAPTAIN && to == STATE_SIDEKICK) {
             SetSlide(panel, "Slide2");
             UpdateSKName();
-            RefreshGrid(mCaptainGrid, "OUT");
-            mCaptainGrid->UpdateSuperTeamIconState();
-            Show(mCaptainGrid->mHighliteComponent, false);
+            ShowGrid(mCaptainGrid, "OUT", false);
             Show(mSKGrid->mParentComponent, true);
-            RefreshGrid(mSKGrid, "IN");
-            Show(mSKGrid->mHighliteComponent, true);
+            ShowGrid(mSKGrid, "IN", true);
         } else if (from == STATE_SIDEKICK && to == STATE_CAPTAIN) {
             SetSlide(panel, "Slide1");
             UpdateCaptainName();
-            RefreshGrid(mCaptainGrid, "SELECT");
-            mCaptainGrid->UpdateSuperTeamIconState();
-            Show(mCaptainGrid->mHighliteComponent, true);
+            ShowGrid(mCaptainGrid, "SELECT", true);
             Show(mSKGrid->mParentComponent, false);
         } else if (from == STATE_CAPTAIN && to == STATE_SCROLLING) {
             SetSlide(mCaptainGrid->mParentComponent, "OUT");

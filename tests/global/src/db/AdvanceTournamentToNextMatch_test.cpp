@@ -7,11 +7,6 @@ namespace {
 
 using AdvanceTournamentToNextMatchTest = CupFixture;
 
-const eTeamID kLineUp[8] = {TEAM_VESSA,  TEAM_BRUMM,   TEAM_TANDRO, TEAM_ZIBBO,
-                            TEAM_QUELLA, TEAM_SKELVIN, TEAM_GORRIK, TEAM_JORVEL};
-const eSidekickID kSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL,
-                                   SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
-
 } // namespace
 
 TEST_F(AdvanceTournamentToNextMatchTest, StopsAtTheNextHumanGameOrRunsToTheEnd)
@@ -31,13 +26,13 @@ TEST_F(AdvanceTournamentToNextMatchTest, StopsAtTheNextHumanGameOrRunsToTheEnd)
         ASSERT_NE(nullptr, tournament.ConstructCup());
         mpInfo->SetMode(GM_TOURNAMENT);
         if (c.mMode == TM_LEAGUE) {
-            mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
+            mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
             mpInfo->IncreaseRoundNumber();
         } else {
             tournament.m_cup->mRoundNumber = c.mTeams == 4 ? -3 : -4;
-            mpInfo->SetupTournamentKnockout(kLineUp, kSidekicks);
+            mpInfo->SetupTournamentKnockout(kCupLineUp, kCupSidekicks);
         }
-        tournament.m_cup->mHumanTeams = c.mHumanSlot < 0 ? 0 : static_cast<u16>(1u << kLineUp[c.mHumanSlot]);
+        tournament.m_cup->mHumanTeams = c.mHumanSlot < 0 ? 0 : static_cast<u16>(1u << kCupLineUp[c.mHumanSlot]);
         const bool found = AdvanceTournamentToNextMatch(*mpInfo);
         if (c.mHumanSlot < 0) {
             EXPECT_FALSE(found);
@@ -47,7 +42,7 @@ TEST_F(AdvanceTournamentToNextMatchTest, StopsAtTheNextHumanGameOrRunsToTheEnd)
         ASSERT_TRUE(found);
         const BasicGameInfo* game = mpInfo->GetCurrentGameInfo();
         ASSERT_NE(nullptr, game);
-        const eTeamID human = kLineUp[c.mHumanSlot];
+        const eTeamID human = kCupLineUp[c.mHumanSlot];
         EXPECT_TRUE(game->mTeamIndex[0] == human || game->mTeamIndex[1] == human);
         // Asked again at the same game, the walk stays.
         const s16 round = mpInfo->GetCurrentRoundNumber();

@@ -32,11 +32,11 @@ constexpr u32 kY = 0x800;
 constexpr u32 kDown = 0x0004;
 constexpr u32 kUp = 0x0008;
 
-class LessonScreensTest : public InMatchFrontEndTest {
+class LessonScreensTest : public InMatchMenuTest {
 protected:
     void SetUp() override
     {
-        InMatchFrontEndTest::SetUp();
+        InMatchMenuTest::SetUp();
         for (const char* stem : {"lesson", "vantors_101_lessons_v3", "pausemenu101_v3", "igticker"})
             mDisc.Write(std::string("art/fe/") + stem + ".fen", CompileLayout(DiscLayout(stem)));
         mDisc.Write("art/fe/lessonmovieplayer.fen", CompileLayout(DiscLayout("movieplayer")));
@@ -49,13 +49,9 @@ protected:
     }
     void TearDown() override
     {
-        while (Overlays()->mCurrentStackDepth > 0) {
-            Overlays()->Pop();
-            Process();
-        }
-        Drain();
+        Clear();
         zkLocalization::Initialize();
-        InMatchFrontEndTest::TearDown();
+        InMatchMenuTest::TearDown();
     }
     // The in-game menu state the lesson pause menu opens, with the list (or `scene`) pushed over the ticker.
     template <typename T>
@@ -70,26 +66,6 @@ protected:
         Process();
         Valid();
         return screen;
-    }
-    static void Valid()
-    {
-        for (s32 i = 0; i < Overlays()->mCurrentStackDepth; ++i)
-            if (FEScene* scene = Overlays()->mBaseSceneHandlerStack[i]->m_pFEScene)
-                scene->m_bValid = true;
-    }
-    // One frame with `buttons` pressed on pad 0 (just pressed and held); the press lasts one frame.
-    void Step(u32 buttons = 0)
-    {
-        mPads[0].mJustPressed = buttons;
-        mPads[0].mHeld = buttons;
-        g_pFEInput->Update(kDt);
-        FESceneManager::s_pInstance->Update(kDt);
-        g_pEventManager->DispatchEvents();
-        ApplyState();
-        Valid();
-        mPads[0].mJustPressed = 0;
-        mPads[0].mHeld = 0;
-        g_pFEInput->Update(kDt);
     }
     template <typename T>
     static T* Top()
