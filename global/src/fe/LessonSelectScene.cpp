@@ -47,7 +47,7 @@ LessonSelectScene::LessonSelectScene() = default;
 
 TLComponentInstance* LessonSelectScene::Row(s32 row) const
 {
-    char name[16];
+    char name[32];
     RowName(name, sizeof(name), row);
     TLSlide* slide = m_pFEPresentation != nullptr ? m_pFEPresentation->m_pActiveSlide : nullptr;
     return FEFinder<TLComponentInstance>::Find(slide, "Layer", name);

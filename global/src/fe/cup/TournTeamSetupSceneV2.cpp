@@ -155,7 +155,7 @@ s32 TournTeamSetupSceneV2::NumVisibleRows() const
 
 TLComponentInstance* TournTeamSetupSceneV2::Row(s32 onScreenRow) const
 {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof(name), "MENU ITEM%d", static_cast<int>(onScreenRow + 1));
     TLSlide* slide = m_pFEPresentation != nullptr ? m_pFEPresentation->m_pActiveSlide : nullptr;
     return FEFinder<TLComponentInstance>::Find(slide, "Layer", name);
@@ -270,7 +270,7 @@ void TournTeamSetupSceneV2::UpdateRow(s32 onScreenRow)
         return;
     const TeamData& team = mTeamData[t];
     const bool selected = t == mCurrentRow;
-    char number[16];
+    char number[32];
     std::snprintf(number, sizeof(number), "TOURNAMENT_%d", static_cast<int>(t + 1));
     for (const char* slideName : {"IN", "OUT"}) {
         TLSlide* slide = SetSlideAtEnd(row, slideName);
