@@ -270,11 +270,14 @@ TEST_F(LessonSceneTest, PagePlaysTheLessonMovieThenShowsAgainAndYResumesPlay)
     EXPECT_EQ((std::vector<SceneList>{OVERLAY_LESSON_TICKER}), OverlayStack());
 }
 
-TEST_F(LessonSceneTest, PageResumesPlayOnlyOnceEverySceneHasLoaded)
+TEST_F(LessonSceneTest, PageBindsAndResumesPlayOnlyOnceEverySceneHasLoaded)
 {
-    LessonScene::SetLesson(1);
+    zkCapturePrints prints;
+    LessonScene::SetLesson(12);
     Open<LessonScene>(IGSCENE_LESSON);
     Step();
+    const std::string out = prints.Take();
+    EXPECT_EQ(std::string::npos, out.find("Error: ")) << "the page binds: " << out;
     mpTicker->m_pFEScene->m_bValid = false;
     mPads[0].mJustPressed = kY;
     g_pFEInput->Update(kDt);
