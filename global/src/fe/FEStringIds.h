@@ -79,4 +79,10 @@ constexpr u32 kAwardNoWinner = Id("AWARD_NO_WINNER");
 constexpr u32 kAwardNoWinnerDetail = Id("AWARD_NO_WINNER_DETAIL");
 constexpr u32 kAwardPerfectPasses = Id("AWARD_PERFECT_PASSES");
 
+// The tournament team set-up's one-line captain descriptions by captain 0-8.
+constexpr u32 kTournCaptainDescriptions[] = {
+    Id("TOURN_CAPTAIN_DESC_VESSA"),   Id("TOURN_CAPTAIN_DESC_BRUMM"),  Id("TOURN_CAPTAIN_DESC_TANDRO"),
+    Id("TOURN_CAPTAIN_DESC_ZIBBO"),   Id("TOURN_CAPTAIN_DESC_QUELLA"), Id("TOURN_CAPTAIN_DESC_SKELVIN"),
+    Id("TOURN_CAPTAIN_DESC_GORRIK"),  Id("TOURN_CAPTAIN_DESC_JORVEL"), Id("TOURN_CAPTAIN_DESC_MYSTERY")};
+
 } // namespace FEStringIds

@@ -16,6 +16,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/FEAudio.h"
+#include "global/src/fe/LessonTicker.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"

@@ -15,6 +15,7 @@
 #include "global/src/fe/FESlideTime.h"
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/LessonSelectScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/pad/PadActions.h"
@@ -291,7 +292,8 @@ void PauseMenuScene::OnSelectSTATISTICS(TLComponentInstance*)
 
 void PauseMenuScene::OnSelectLESSONS(TLComponentInstance*)
 {
-    PushForward(IGSCENE_LESSON_SELECT);
+    if (auto* list = static_cast<LessonSelectScene*>(PushForward(IGSCENE_LESSON_SELECT)))
+        list->mStartAnimAtEnd = true;
 }
 
 void PauseMenuScene::OnSelectQUIT(TLComponentInstance*)

@@ -1,7 +1,6 @@
 // The lesson messenger overlay.
 #include "global/src/fe/QVNMessengerScene.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FEFinder.h"
@@ -129,9 +128,4 @@ void QVNMessengerScene::Update(f32 dt)
         OpenMessengerNow();
     else
         CloseMessengerNow();
-}
-
-void SetTickerLesson(int lesson)
-{
-    zkCallTrace::Record("SetTickerLesson", static_cast<f32>(lesson));
 }

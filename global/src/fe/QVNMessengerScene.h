@@ -51,7 +51,3 @@ private:
     TLTextInstance* MessageText(const char* slide);
     bool m_bReportedMissing = false;
 };
-
-// Shows the ticker text of a lesson (-1: none). (Stand-in until the lesson pages land: it records its calls on
-// the call trace.)
-void SetTickerLesson(int lesson);

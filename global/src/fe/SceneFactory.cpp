@@ -5,6 +5,8 @@
 #include "global/src/fe/BraggingRights.h"
 #include "global/src/fe/CrossFaderScene.h"
 #include "global/src/fe/FEPopupMenu.h"
+#include "global/src/fe/LessonScene.h"
+#include "global/src/fe/LessonSelectScene.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/OptionsScene.h"
 #include "global/src/fe/PauseMenuScene.h"
@@ -20,6 +22,7 @@
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/cup/TournTeamSetupSceneV2.h"
 #include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/friendly/StadiumSelectSceneV2.h"
@@ -152,7 +155,7 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_TOURN_SETPARAMS, "art/fe/custom_tournament_options_v2.fen",
      Make<SCENE_TOURN_SETPARAMS>, "SCENE_TOURN_SETPARAMS"},
     {SCENE_TOURN_SETTEAMS, "art/fe/custom_tournament_capt_chooser.fen",
-     Make<SCENE_TOURN_SETTEAMS>, "SCENE_TOURN_SETTEAMS"},
+     MakeScreen<TournTeamSetupSceneV2>, "SCENE_TOURN_SETTEAMS"},
     {SCENE_OPTIONS, "art/fe/main_options_v2.fen", MakeScreen<OptionsScene>, "SCENE_OPTIONS"},
     {SCENE_LEGAL, "art/fe/englegal.fen", MakeScreen<CrossFaderScene>, "SCENE_LEGAL"},
     {SCENE_CUP_OPTIONS_INITIAL_CUP, "art/fe/main_options_v2.fen",
@@ -182,9 +185,9 @@ const SceneEntry kSceneEntryTable[] = {
     {IGSCENE_PAUSE_POST_GAME, "art/fe/post_game_menu_v2.fen",
      MakeScreen<PausePostGameScene>, "IGSCENE_PAUSE_POST_GAME"},
     {IGSCENE_VANTORS_101_PAUSE, "art/fe/pausemenu101_v3.fen", MakePause101, "IGSCENE_VANTORS_101_PAUSE"},
-    {IGSCENE_LESSON, "art/fe/lesson.fen", Make<IGSCENE_LESSON>, "IGSCENE_LESSON"},
+    {IGSCENE_LESSON, "art/fe/lesson.fen", MakeScreen<LessonScene>, "IGSCENE_LESSON"},
     {IGSCENE_LESSON_SELECT, "art/fe/vantors_101_lessons_v3.fen",
-     Make<IGSCENE_LESSON_SELECT>, "IGSCENE_LESSON_SELECT"},
+     MakeScreen<LessonSelectScene>, "IGSCENE_LESSON_SELECT"},
     {IGSCENE_LESSON_MOVIE_PLAYER, "art/fe/lessonmovieplayer.fen",
      MakeScreen<LessonMoviePlayerScene>, "IGSCENE_LESSON_MOVIE_PLAYER"},
     {OVERLAY_START, nullptr, nullptr, "OVERLAY_START"},

@@ -37,6 +37,7 @@
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/audio/TrackManager.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/db/AdvanceTournamentToNextMatch.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/FrontEnd.h"
@@ -496,16 +497,7 @@ void TransitionTask::InitializeFEState()
         } else if (info->IsInCupOrTournamentMode()) {
             if (info->IsInTournamentMode()) {
                 info->IncreaseGameNumber(true);
-                // The tournament ends at round -5; the bound only guards against a round count that never does.
-                for (u32 rounds = 0; info->GetCurrentRoundNumber() != -5; ++rounds) {
-                    if (info->DetermineNextMatchups(27))
-                        break;
-                    if (rounds >= 1024) {
-                        zkPrintf("Error: no tournament round with matches found\n");
-                        break;
-                    }
-                    info->IncreaseRoundNumber();
-                }
+                AdvanceTournamentToNextMatch(*info);
                 if (auto* hub = static_cast<CupHubScene*>(
                         menus->Push(SCENE_TOURNAMENT_STANDINGS_ANIM, SCREEN_NOTHING, false)))
                     hub->mDoAutoSave = true;

@@ -32,18 +32,11 @@ namespace {
 
 void BM_InMatchOverlaysFrame(benchmark::State& state)
 {
-    if (!StartGraphicsOnTheDisc()) {
+    FEResourceManager* resources = StartFrontEndOnTheDisc("art/fe/InGameUI.Res");
+    if (resources == nullptr) {
         state.SkipWithError("no render memory");
         return;
     }
-    zkLocalization::Initialize();
-    g_pLocalization->Load(zkLocalization::LangEnglish, false);
-    FontManager* fonts = FontManager::CreateInstance();
-    fonts->LoadFont("art/fe/fonts/engfonttext18.res", "fe/fonts/engfonttext18", "fot-rodinprob18");
-    fonts->LoadFont("art/fe/fonts/engfontheading24.res", "fe/fonts/engfontheading24", "cepoitalic24");
-    FEResourceManager* resources = FEResourceManager::CreateInstance();
-    resources->LoadPermanentResourceBundle("art/fe/InGameUI.Res");
-    FERender::Initialize();
     zkTaskManager::Startup(GAMESTATE_PLAY);
     EventManager::SetSetupDestArray(SetupGameEventDestinations);
     EventManager::Create(32, 64);
@@ -106,12 +99,7 @@ void BM_InMatchOverlaysFrame(benchmark::State& state)
     EventManager::Destroy();
     EventManager::SetSetupDestArray(nullptr);
     zkTaskManager::Shutdown();
-    FERender::Cleanup();
-    resources->UnloadPermanentResourceBundle();
-    FEResourceManager::DestroyInstance();
-    FontManager::DestroyInstance();
-    g_pLocalization->Unload();
-    glViewCompact();
+    StopFrontEndOnTheDisc(resources);
 }
 BENCHMARK(BM_InMatchOverlaysFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,12 @@
 #include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/main/FakePad.h"
 
+// A line-up of the eight teams with their sidekicks, in cup slot order.
+inline constexpr eTeamID kCupLineUp[8] = {TEAM_VESSA,  TEAM_BRUMM,   TEAM_TANDRO, TEAM_ZIBBO,
+                                          TEAM_QUELLA, TEAM_SKELVIN, TEAM_GORRIK, TEAM_JORVEL};
+inline constexpr eSidekickID kCupSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL,
+                                                 SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
+
 class CupFixture : public DbTest {
 protected:
     void SetUp() override

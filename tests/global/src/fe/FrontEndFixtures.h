@@ -176,3 +176,43 @@ protected:
     ScopedFakePads mPads;
     static inline std::vector<u32> s_events;
 };
+
+#include "engine/global/src/fe/FEScene.h"
+
+// An in-game menu over a loaded match, run frame by frame through the scene manager: every scene on the overlay
+// stack counts as loaded but `mpLoading`.
+class InMatchMenuTest : public InMatchFrontEndTest {
+protected:
+    void Valid()
+    {
+        for (s32 i = 0; i < Overlays()->mCurrentStackDepth; ++i)
+            if (FEScene* scene = Overlays()->mBaseSceneHandlerStack[i]->m_pFEScene)
+                scene->m_bValid = Overlays()->mBaseSceneHandlerStack[i] != mpLoading;
+    }
+    // Empties the overlay stack.
+    static void Clear()
+    {
+        while (Overlays()->mCurrentStackDepth > 0) {
+            Overlays()->Pop();
+            Process();
+        }
+        Drain();
+    }
+    // One frame: the pads' input (`buttons` on `pad`: just pressed, and held for the directions), the scene
+    // manager with its queue; the presses last one frame.
+    void Step(u32 buttons = 0, int pad = 0)
+    {
+        mPads[pad].mJustPressed = buttons;
+        mPads[pad].mHeld = buttons;
+        g_pFEInput->Update(kDt);
+        FESceneManager::s_pInstance->Update(kDt);
+        g_pEventManager->DispatchEvents();
+        ApplyState();
+        Valid();
+        mPads[pad].mJustPressed = 0;
+        mPads[pad].mHeld = 0;
+        g_pFEInput->Update(kDt);
+    }
+
+    BaseSceneHandler* mpLoading = nullptr;
+};

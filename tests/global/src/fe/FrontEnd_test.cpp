@@ -7,6 +7,7 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/PauseMenuScene.h"
+#include "global/src/fe/FEScrollText.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/gevent/GameEvents.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -182,9 +183,12 @@ TEST_F(FrontEndTest, ALessonsFirstKickOffLetsTheRealLessonMessengerScroll)
     Post(GE_KICKOFF_RESET_DONE);
     Frame();
     EXPECT_EQ((std::vector<SceneList>{OVERLAY_LESSON_TICKER, IGSCENE_VANTORS_101_PAUSE}), OverlayStack());
-    EXPECT_NE(nullptr, messenger->m_scrollText);
-    EXPECT_EQ(QVNMessengerScene::STATE_CLOSED, messenger->m_curState);
-    EXPECT_FALSE(messenger->IsMessengerOpen());
+    ASSERT_NE(nullptr, messenger->m_scrollText);
+    // A random lesson tip runs, and the next one follows when it has scrolled through.
+    EXPECT_EQ(QVNMessengerScene::STATE_NORMAL, messenger->m_curState);
+    EXPECT_TRUE(messenger->IsMessengerOpen());
+    EXPECT_TRUE(static_cast<bool>(messenger->m_scrollText->m_messageFinishedCB));
+    EXPECT_NE(0, messenger->m_displayMessage[0]);
     const std::string out = prints.Take();
     EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
 }

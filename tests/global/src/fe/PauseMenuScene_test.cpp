@@ -35,11 +35,11 @@ constexpr u32 kB = 0x200;
 constexpr u32 kStart = 0x1000;
 constexpr u32 kDown = 0x0004;
 
-class PauseMenuTest : public InMatchFrontEndTest {
+class PauseMenuTest : public InMatchMenuTest {
 protected:
     void SetUp() override
     {
-        InMatchFrontEndTest::SetUp();
+        InMatchMenuTest::SetUp();
         Config::Global().Clear();
         StatsTracker::CreateInstance();
         for (const char* stem :
@@ -57,7 +57,7 @@ protected:
         Clear();
         zkLocalization::Initialize();
         StatsTracker::DestroyInstance();
-        InMatchFrontEndTest::TearDown();
+        InMatchMenuTest::TearDown();
     }
     // The pause menu opened as the state machine opens it, its package read.
     PauseMenuScene* Open(SceneList scene = IGSCENE_PAUSE)
@@ -73,37 +73,6 @@ protected:
         Valid();
         return menu;
     }
-    // Every scene on the stack but `mpLoading` counts as loaded.
-    void Valid()
-    {
-        for (s32 i = 0; i < Overlays()->mCurrentStackDepth; ++i)
-            if (FEScene* scene = Overlays()->mBaseSceneHandlerStack[i]->m_pFEScene)
-                scene->m_bValid = Overlays()->mBaseSceneHandlerStack[i] != mpLoading;
-    }
-    // Empties the overlay stack.
-    static void Clear()
-    {
-        while (Overlays()->mCurrentStackDepth > 0) {
-            Overlays()->Pop();
-            Process();
-        }
-        Drain();
-    }
-    // One frame: the pads' input (`buttons` on `pad`: just pressed, and held for the directions), the scene
-    // manager with its queue; the presses last one frame.
-    void Step(u32 buttons = 0, int pad = 0)
-    {
-        mPads[pad].mJustPressed = buttons;
-        mPads[pad].mHeld = buttons;
-        g_pFEInput->Update(kDt);
-        FESceneManager::s_pInstance->Update(kDt);
-        g_pEventManager->DispatchEvents();
-        ApplyState();
-        Valid();
-        mPads[pad].mJustPressed = 0;
-        mPads[pad].mHeld = 0;
-        g_pFEInput->Update(kDt);
-    }
     static FEPopupMenu* TopPopup()
     {
         const OverlayManager* o = Overlays();
@@ -112,7 +81,6 @@ protected:
     }
     static GameInfoManager* Info() { return GameInfoManager::s_pInstance; }
 
-    BaseSceneHandler* mpLoading = nullptr;
     ScopedPadActions mActions;
     bool mSavedKiosk = false;
 };

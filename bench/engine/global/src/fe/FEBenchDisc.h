@@ -3,6 +3,10 @@
 #pragma once
 
 #include "engine/global/src/core/zkFile.h"
+#include "engine/global/src/fe/FERender.h"
+#include "engine/global/src/fe/FEResourceManager.h"
+#include "engine/global/src/fe/zkLocalization.h"
+#include "engine/global/src/font/FontManager.h"
 #include "engine/global/src/gl/GLInventory.h"
 #include "engine/global/src/gl/glConstant.h"
 #include "engine/global/src/gl/glMatrix.h"
@@ -25,4 +29,32 @@ inline bool StartGraphicsOnTheDisc()
     gl_ConstantStartup();
     GLInventory::Create();
     return true;
+}
+
+// The front end up on the default disc over the recorded render lists: the English table, the text and heading
+// fonts, `bundle` as the permanent textures and the renderer. Null when the render memory cannot be had.
+inline FEResourceManager* StartFrontEndOnTheDisc(const char* bundle)
+{
+    if (!StartGraphicsOnTheDisc())
+        return nullptr;
+    zkLocalization::Initialize();
+    g_pLocalization->Load(zkLocalization::LangEnglish, false);
+    FontManager* fonts = FontManager::CreateInstance();
+    fonts->LoadFont("art/fe/fonts/engfonttext18.res", "fe/fonts/engfonttext18", "fot-rodinprob18");
+    fonts->LoadFont("art/fe/fonts/engfontheading24.res", "fe/fonts/engfontheading24", "cepoitalic24");
+    FEResourceManager* resources = FEResourceManager::CreateInstance();
+    resources->LoadPermanentResourceBundle(bundle);
+    FERender::Initialize();
+    return resources;
+}
+
+// Takes down what StartFrontEndOnTheDisc set up.
+inline void StopFrontEndOnTheDisc(FEResourceManager* resources)
+{
+    FERender::Cleanup();
+    resources->UnloadPermanentResourceBundle();
+    FEResourceManager::DestroyInstance();
+    FontManager::DestroyInstance();
+    g_pLocalization->Unload();
+    glViewCompact();
 }
