@@ -137,7 +137,10 @@ protected:
         }
         return out;
     }
-    std::u16string NextMatch() { return u"Next match: " + Team(mpInfo->GetTeam(0)) + u" against " + Team(mpInfo->GetTeam(1)); }
+    std::u16string NextMatch()
+    {
+        return u"Next match: " + Team(mpInfo->GetTeam(0)) + u" against " + Team(mpInfo->GetTeam(1));
+    }
 
     ScopedScreenSize mScreen{640, 480};
     MonoFontText mFont;
