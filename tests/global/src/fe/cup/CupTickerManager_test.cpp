@@ -301,3 +301,18 @@ TEST_F(CupTickerManagerTest, TheScrollTextAsksForTheNextMessageAndARebindKeepsTh
     mTicker.SetTickerTextInstance(nullptr);
     EXPECT_EQ(other, mTicker.mTicker->m_controlText);
 }
+
+TEST_F(CupTickerManagerTest, EveryMessageKeyIsInTheEnglishTable)
+{
+    const u32 keys[] = {FEStringIds::kCupTickerNextMatch,   FEStringIds::kVorgathLocked,
+                        FEStringIds::kCupTickerInfoLeague,  FEStringIds::kCupTickerInfoKnockout,
+                        FEStringIds::kCupTickerTies,        FEStringIds::kCupTickerGoalsFirst,
+                        FEStringIds::kCupTickerGoalsNext,   FEStringIds::kCupTickerQualify,
+                        FEStringIds::kCupTickerPlayoff,     FEStringIds::kCupTickerCupOver,
+                        FEStringIds::kCupTickerResultsFirst, FEStringIds::kCupTickerResultsNext};
+    const std::u16string missing = Loc(FEStringIds::Id("NO_SUCH_KEY_ANYWHERE"));
+    for (u32 key : keys) {
+        EXPECT_NE(missing, Loc(key)) << std::hex << key;
+        EXPECT_FALSE(Loc(key).empty()) << std::hex << key;
+    }
+}
