@@ -10,8 +10,27 @@ using namespace chooser;
 
 namespace {
 
+struct Kind {
+    SceneList mScene;
+    eGameModes mMode;
+    SceneList mForward, mBack;
+    std::vector<s32> mOffered;
+};
+
 class CupOptionsSceneTest : public CupScreenTest {
 protected:
+    // The kind's mode (a tournament of `tournament`'s kind), its cup's settings fresh; the cup.
+    BaseCup* Begin(const Kind& k, eTournamentMode tournament)
+    {
+        if (k.mMode == GM_TOURNAMENT)
+            StartTournament(tournament, 4);
+        else
+            Info()->SetMode(k.mMode);
+        BaseCup* cup = Info()->mCurrentCup;
+        if (cup != nullptr)
+            cup->mCupSettings = GameplaySettings();
+        return cup;
+    }
     // The skill levels the page offers (its enabled values; the page has no training level).
     static std::vector<s32> OfferedSkills(CupOptionsScene* s)
     {
@@ -24,12 +43,6 @@ protected:
     }
 };
 
-struct Kind {
-    SceneList mScene;
-    eGameModes mMode;
-    SceneList mForward, mBack;
-    std::vector<s32> mOffered;
-};
 const Kind kKinds[] = {
     {SCENE_CUP_OPTIONS_INITIAL_CUP, GM_FLOWER_CUP, SCENE_CUP_CHOOSE_CAPTAIN, SCENE_CUP_CHOOSE_CUP,
      {ROOKIE, PROFESSIONAL, SUPERSTAR}},
@@ -45,13 +58,8 @@ const Kind kKinds[] = {
 TEST_F(CupOptionsSceneTest, EachKindLeavesOutItsSkillAndASavesAndGoesOn)
 {
     for (const Kind& k : kKinds) {
-        if (k.mMode == GM_TOURNAMENT)
-            StartTournament(TM_LEAGUE, 3);
-        else
-            Info()->SetMode(k.mMode);
-        BaseCup* cup = Info()->mCurrentCup;
+        BaseCup* cup = Begin(k, TM_LEAGUE);
         ASSERT_NE(nullptr, cup);
-        cup->mCupSettings = GameplaySettings();
         cup->mCupSettings.SkillLevel = PROFESSIONAL;
         auto* s = Open<CupOptionsScene>(k.mScene);
         ASSERT_NE(nullptr, s) << k.mScene;
@@ -79,13 +87,8 @@ TEST_F(CupOptionsSceneTest, EachKindLeavesOutItsSkillAndASavesAndGoesOn)
 TEST_F(CupOptionsSceneTest, BGoesBackAndKeepsTheChangedValues)
 {
     for (const Kind& k : kKinds) {
-        if (k.mMode == GM_TOURNAMENT)
-            StartTournament(TM_KNOCKOUT, 4);
-        else
-            Info()->SetMode(k.mMode);
-        BaseCup* cup = Info()->mCurrentCup;
+        BaseCup* cup = Begin(k, TM_KNOCKOUT);
         ASSERT_NE(nullptr, cup);
-        cup->mCupSettings = GameplaySettings();
         ASSERT_TRUE(cup->mCupSettings.PowerUps);
         auto* s = Open<CupOptionsScene>(k.mScene);
         ASSERT_NE(nullptr, s);

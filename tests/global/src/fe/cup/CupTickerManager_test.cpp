@@ -8,6 +8,7 @@
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/overlay/OverlayText.h"
 #include "tests/global/src/db/CupFixture.h"
+#include "tests/global/src/fe/cup/CupStarts.h"
 #include "tests/global/src/fe/FEScrollTextFixtures.h"
 #include "tools/fe/StringTableWriter.h"
 
@@ -19,10 +20,7 @@
 
 namespace {
 
-const eTeamID kLineUp[8] = {TEAM_VESSA,  TEAM_BRUMM,   TEAM_TANDRO, TEAM_ZIBBO,
-                            TEAM_QUELLA, TEAM_SKELVIN, TEAM_GORRIK, TEAM_JORVEL};
-const eSidekickID kSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL,
-                                   SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
+using cup::kLineUp;
 
 const char* const kTickerLayout = "text T font=mono box=100,20\n"
                                   "presentation P\n  slide Slide1 start=0 duration=1\n"
@@ -95,17 +93,7 @@ protected:
         mTicker.CreateNewMessage();
         return Text(mTicker.mMessageBuffer);
     }
-    // A cup as the cup screens start it; the user plays the first team of the line-up.
-    void StartCup(eGameModes mode)
-    {
-        mpInfo->SetMode(mode);
-        mpInfo->SetUserSelectedCupTeam(kLineUp[0]);
-        mpInfo->SetUserSelectedCupSidekick(kSidekicks[0]);
-        mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
-        mpInfo->IncreaseRoundNumber();
-        mpInfo->SetResultsOfLastUserGame(RESULT_CUP_START);
-        ASSERT_TRUE(mpInfo->DetermineNextMatchups(3));
-    }
+    void StartCup(eGameModes mode) { cup::StartCup(*mpInfo, mode); }
     // The user's game won 2-1 and the round's other games simulated, then the next round's first human game.
     void PlayRound()
     {
@@ -218,16 +206,7 @@ TEST_F(CupTickerManagerTest, TheQualificationKindFollowsTheOpenCups)
 
 TEST_F(CupTickerManagerTest, AHumanLeagueAddsTheTieBreakAndTheGoalsTableAfterTheStart)
 {
-    CustomTournament& tournament = mpInfo->mCustomTournamentInfo;
-    tournament.m_tournMode = TM_LEAGUE;
-    tournament.m_numTeams = 4;
-    tournament.m_numGamesPerTeam = 1;
-    ASSERT_NE(nullptr, tournament.ConstructCup());
-    mpInfo->SetMode(GM_TOURNAMENT);
-    mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
-    mpInfo->mCurrentCup->mHumanTeams = (1u << kLineUp[1]) | (1u << kLineUp[2]);
-    mpInfo->IncreaseRoundNumber();
-    ASSERT_TRUE(mpInfo->DetermineNextMatchups(27));
+    cup::StartTournament(*mpInfo, TM_LEAGUE, 4, static_cast<u16>((1u << kLineUp[1]) | (1u << kLineUp[2])));
     ASSERT_EQ(2, mpInfo->GetNumHumanTeams());
     ASSERT_EQ(0, mpInfo->GetCurrentRoundNumber());
     ASSERT_EQ(0, mpInfo->mCurrentCup->mGameNumber);
