@@ -85,4 +85,21 @@ constexpr u32 kTournCaptainDescriptions[] = {
     Id("TOURN_CAPTAIN_DESC_ZIBBO"),   Id("TOURN_CAPTAIN_DESC_QUELLA"), Id("TOURN_CAPTAIN_DESC_SKELVIN"),
     Id("TOURN_CAPTAIN_DESC_GORRIK"),  Id("TOURN_CAPTAIN_DESC_JORVEL"), Id("TOURN_CAPTAIN_DESC_MYSTERY")};
 
+// The cup hub's ticker: the next match ({0} home team, {1} away team), the closed Vorgath cup, and the
+// information, tie-break, goals table ({0} team, {1} goals; first line and the lines after it), qualification,
+// play-off, cup-over ({0} the mode, {1} the winner's captain) and results ({0}, {1} the winner and the loser,
+// {2}, {3} their goals; first line and the lines after it) messages.
+constexpr u32 kCupTickerNextMatch = Id("CUPHUB_TICKER_NEXT_MATCH");
+constexpr u32 kVorgathLocked = Id("VORGATH_LOCKED");
+constexpr u32 kCupTickerInfoLeague = Id("CUPHUB_TICKER_INFO_LEAGUE");
+constexpr u32 kCupTickerInfoKnockout = Id("CUPHUB_TICKER_INFO_KNOCKOUT");
+constexpr u32 kCupTickerTies = Id("CUPHUB_TICKER_TIES");
+constexpr u32 kCupTickerGoalsFirst = Id("CUPHUB_TICKER_GOALS_FIRST");
+constexpr u32 kCupTickerGoalsNext = Id("CUPHUB_TICKER_GOALS_NEXT");
+constexpr u32 kCupTickerQualify = Id("CUPHUB_TICKER_QUALIFY");
+constexpr u32 kCupTickerPlayoff = Id("CUPHUB_TICKER_PLAYOFF");
+constexpr u32 kCupTickerCupOver = Id("CUPHUB_TICKER_CUP_OVER");
+constexpr u32 kCupTickerResultsFirst = Id("CUPHUB_TICKER_RESULTS_FIRST");
+constexpr u32 kCupTickerResultsNext = Id("CUPHUB_TICKER_RESULTS_NEXT");
+
 } // namespace FEStringIds

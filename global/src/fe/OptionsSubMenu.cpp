@@ -148,15 +148,18 @@ void OptionsSubMenu::AddSlideValues(SlideMenuList* list, s32 offset)
     }
 }
 
-void OptionsSubMenu::BuildSubMenuList(s32 row, TLComponentInstance* component, bool wrap, s32 initial)
+void OptionsSubMenu::FillSubMenuList(SlideMenuList* list, bool wrap, s32 initial)
 {
-    SlideMenuList* list = NewList(row, component);
-    if (list == nullptr)
-        return;
     AddSlideValues(list, 0);
     list->Start(initial);
     if (wrap)
         list->mFlags = MenuList<SlideMenuItem>::FLAG_WRAP;
+}
+
+void OptionsSubMenu::BuildSubMenuList(s32 row, TLComponentInstance* component, bool wrap, s32 initial)
+{
+    if (SlideMenuList* list = NewList(row, component))
+        FillSubMenuList(list, wrap, initial);
 }
 
 s32 OptionsSubMenu::GetValue(s32 row) const

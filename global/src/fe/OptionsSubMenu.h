@@ -86,6 +86,9 @@ public:
     SlideMenuList* NewList(s32 row, TLComponentInstance* component);
     // One value per slide "Slide1", "Slide2", ... of the list's component, slide i + 1 standing for i + offset.
     static void AddSlideValues(SlideMenuList* list, s32 offset);
+    // A new list's values as BuildSubMenuList makes them (value i is "Slide<i+1>"), starting at `initial`; the
+    // list wraps with `wrap`.
+    static void FillSubMenuList(SlideMenuList* list, bool wrap, s32 initial);
     // The value of a row's list; -1 for a row without one.
     s32 GetValue(s32 row) const;
     bool HasValues(s32 row) const { return row >= 0 && row < kMaxLists && mSlideMenuLists[row] != nullptr; }

@@ -21,7 +21,11 @@
 #include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
+#include "global/src/fe/cup/CupCheaterScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/cup/CupOptionsScene.h"
+#include "global/src/fe/cup/SuperTeamScene.h"
+#include "global/src/fe/cup/TournSetParamsScene.h"
 #include "global/src/fe/cup/TournTeamSetupSceneV2.h"
 #include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
@@ -93,6 +97,12 @@ BaseSceneHandler* MakeSides()
     return new SHChooseSides2(context);
 }
 
+template <SceneList forwardScene, SceneList backScene>
+BaseSceneHandler* MakeCupOptions()
+{
+    return new CupOptionsScene(forwardScene, backScene);
+}
+
 BaseSceneHandler* MakeCaptains()
 {
     return new ChooseCaptainsSceneV2(ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS);
@@ -113,7 +123,7 @@ const SceneEntry kSceneEntryTable[] = {
      MakeSides<SHChooseSides2::TOURNAMENT>, "SCENE_CHOOSE_SIDES_TOURNAMENT"},
     {SCENE_CHOOSE_CAPTAINS, "/art/fe/choose_captains_v3.fen", MakeCaptains, "SCENE_CHOOSE_CAPTAINS"},
     {SCENE_STADIUM_SELECT, "art/fe/choose_stadiums_v2.fen", MakeScreen<StadiumSelectSceneV2>, "SCENE_STADIUM_SELECT"},
-    {SCENE_CUP_CHEATER, "art/fe/cup_cheater.fen", Make<SCENE_CUP_CHEATER>, "SCENE_CUP_CHEATER"},
+    {SCENE_CUP_CHEATER, "art/fe/cup_cheater.fen", MakeScreen<CupCheaterScene>, "SCENE_CUP_CHEATER"},
     {SCENE_CUP_BACKGROUND, "art/fe/cup_background.fen", MakeScreen<BackgroundScene>, "SCENE_CUP_BACKGROUND"},
     {SCENE_SUPER_CUP_BACKGROUND, "art/fe/super_cup_background.fen",
      MakeScreen<BackgroundScene>, "SCENE_SUPER_CUP_BACKGROUND"},
@@ -142,7 +152,7 @@ const SceneEntry kSceneEntryTable[] = {
      MakeHub<SCENE_TOURNAMENT_STANDINGS_ANIM, true, false>, "SCENE_TOURNAMENT_STANDINGS_ANIM"},
     {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
      MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
-    {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", Make<SCENE_CUP_SUPER_TEAM>, "SCENE_CUP_SUPER_TEAM"},
+    {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", MakeScreen<SuperTeamScene>, "SCENE_CUP_SUPER_TEAM"},
     {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakeScreen<FEPopupMenu>, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
     {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeScreen<ScrollingTickerScene>, "SCENE_SCROLLING_TICKER"},
@@ -153,17 +163,17 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_ASK_SAVE, "art/fe/saving_loading.fen", MakeSaveLoad<ST_ASK_SAVE>, "SCENE_ASK_SAVE"},
     {SCENE_ASK_LOAD, "art/fe/saving_loading.fen", MakeSaveLoad<ST_ASK_LOAD>, "SCENE_ASK_LOAD"},
     {SCENE_TOURN_SETPARAMS, "art/fe/custom_tournament_options_v2.fen",
-     Make<SCENE_TOURN_SETPARAMS>, "SCENE_TOURN_SETPARAMS"},
+     MakeScreen<TournSetParamsScene>, "SCENE_TOURN_SETPARAMS"},
     {SCENE_TOURN_SETTEAMS, "art/fe/custom_tournament_capt_chooser.fen",
      MakeScreen<TournTeamSetupSceneV2>, "SCENE_TOURN_SETTEAMS"},
     {SCENE_OPTIONS, "art/fe/main_options_v2.fen", MakeScreen<OptionsScene>, "SCENE_OPTIONS"},
     {SCENE_LEGAL, "art/fe/englegal.fen", MakeScreen<CrossFaderScene>, "SCENE_LEGAL"},
     {SCENE_CUP_OPTIONS_INITIAL_CUP, "art/fe/main_options_v2.fen",
-     Make<SCENE_CUP_OPTIONS_INITIAL_CUP>, "SCENE_CUP_OPTIONS_INITIAL_CUP"},
+     MakeCupOptions<SCENE_CUP_CHOOSE_CAPTAIN, SCENE_CUP_CHOOSE_CUP>, "SCENE_CUP_OPTIONS_INITIAL_CUP"},
     {SCENE_CUP_OPTIONS_INITIAL_SUPER, "art/fe/main_options_v2.fen",
-     Make<SCENE_CUP_OPTIONS_INITIAL_SUPER>, "SCENE_CUP_OPTIONS_INITIAL_SUPER"},
+     MakeCupOptions<SCENE_SUPER_CUP_CHOOSE_CAPTAIN, SCENE_SUPER_CUP_CHOOSE_CUP>, "SCENE_CUP_OPTIONS_INITIAL_SUPER"},
     {SCENE_CUP_OPTIONS_INITIAL_TOURN, "art/fe/main_options_v2.fen",
-     Make<SCENE_CUP_OPTIONS_INITIAL_TOURN>, "SCENE_CUP_OPTIONS_INITIAL_TOURN"},
+     MakeCupOptions<SCENE_TOURN_SETTEAMS, SCENE_TOURN_SETPARAMS>, "SCENE_CUP_OPTIONS_INITIAL_TOURN"},
     {SCENE_SUPER_LOADING, "art/fe/loadingtest.fen",
      MakeScreen<SuperLoadingScene>, "SCENE_SUPER_LOADING"},
     {SCENE_CUP_TROPHY, "art/fe/spoils_battles_history_v2.fen", Make<SCENE_CUP_TROPHY>, "SCENE_CUP_TROPHY"},

@@ -17,7 +17,11 @@
 #include "global/src/fe/ScrollingTickerScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
+#include "global/src/fe/cup/CupCheaterScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/cup/CupOptionsScene.h"
+#include "global/src/fe/cup/SuperTeamScene.h"
+#include "global/src/fe/cup/TournSetParamsScene.h"
 #include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/friendly/StadiumSelectSceneV2.h"
@@ -134,6 +138,24 @@ const KindCase kKinds[] = {
          return s != nullptr && s->mSceneType == ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS;
      }},
     {SCENE_STADIUM_SELECT, "stadium select", [](BaseSceneHandler* h) { return As<StadiumSelectSceneV2>(h) != nullptr; }},
+    {SCENE_CUP_CHEATER, "cup test scene", [](BaseSceneHandler* h) { return As<CupCheaterScene>(h) != nullptr; }},
+    {SCENE_CUP_SUPER_TEAM, "super team reveal", [](BaseSceneHandler* h) { return As<SuperTeamScene>(h) != nullptr; }},
+    {SCENE_TOURN_SETPARAMS, "tournament parameters", [](BaseSceneHandler* h) {
+         return As<TournSetParamsScene>(h) != nullptr;
+     }},
+    {SCENE_CUP_OPTIONS_INITIAL_CUP, "cup options", [](BaseSceneHandler* h) {
+         auto* o = As<CupOptionsScene>(h);
+         return o != nullptr && o->m_forwardScene == SCENE_CUP_CHOOSE_CAPTAIN && o->m_backScene == SCENE_CUP_CHOOSE_CUP;
+     }},
+    {SCENE_CUP_OPTIONS_INITIAL_SUPER, "super cup options", [](BaseSceneHandler* h) {
+         auto* o = As<CupOptionsScene>(h);
+         return o != nullptr && o->m_forwardScene == SCENE_SUPER_CUP_CHOOSE_CAPTAIN &&
+                o->m_backScene == SCENE_SUPER_CUP_CHOOSE_CUP;
+     }},
+    {SCENE_CUP_OPTIONS_INITIAL_TOURN, "tournament options", [](BaseSceneHandler* h) {
+         auto* o = As<CupOptionsScene>(h);
+         return o != nullptr && o->m_forwardScene == SCENE_TOURN_SETTEAMS && o->m_backScene == SCENE_TOURN_SETPARAMS;
+     }},
 };
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "tests/global/src/fe/FrontEndFixtures.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string DiscLayout(const std::string& stem)
 {
@@ -19,6 +21,30 @@ inline std::string DiscLayout(const std::string& stem)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The keys of the default disc's English table source.
+inline std::set<std::string> DefaultEnglishKeys()
+{
+    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
+    std::set<std::string> keys;
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find(" = ");
+        if (!line.empty() && line[0] != '#' && eq != std::string::npos)
+            keys.insert(line.substr(0, eq));
+    }
+    return keys;
+}
+
+// The string keys ("key=") a default-disc layout gives its texts.
+inline std::vector<std::string> LayoutTextKeys(const std::string& stem)
+{
+    std::istringstream layout(DiscLayout(stem));
+    std::vector<std::string> keys;
+    for (std::string word; layout >> word;)
+        if (word.rfind("key=", 0) == 0)
+            keys.push_back(word.substr(4));
+    return keys;
 }
 
 // The default disc's English table on `disc`, loaded as the current language.

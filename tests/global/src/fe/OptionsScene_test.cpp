@@ -261,22 +261,11 @@ TEST_F(OptionsSceneTest, QuickOptionsEditThePerGameRecord)
 
 TEST(OptionsLayouts, EveryTextKeyIsInTheEnglishTable)
 {
-    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/strings/English.txt");
-    std::set<std::string> keys;
-    for (std::string line; std::getline(in, line);) {
-        const size_t eq = line.find(" = ");
-        if (!line.empty() && line[0] != '#' && eq != std::string::npos)
-            keys.insert(line.substr(0, eq));
-    }
+    const std::set<std::string> keys = DefaultEnglishKeys();
     for (const char* stem : {"main_options_v2", "pause_options_v2", "pausemenu_v3", "pausemenu101_v3"}) {
-        std::istringstream layout(DiscLayout(stem));
-        int found = 0;
-        for (std::string word; layout >> word;) {
-            if (word.rfind("key=", 0) != 0)
-                continue;
-            ++found;
-            EXPECT_EQ(1u, keys.count(word.substr(4))) << stem << ": " << word;
-        }
-        EXPECT_GT(found, 0) << stem;
+        const std::vector<std::string> used = LayoutTextKeys(stem);
+        for (const std::string& key : used)
+            EXPECT_EQ(1u, keys.count(key)) << stem << ": " << key;
+        EXPECT_FALSE(used.empty()) << stem;
     }
 }

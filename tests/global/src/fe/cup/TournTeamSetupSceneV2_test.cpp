@@ -40,6 +40,8 @@ protected:
     // The screen of a fresh tournament, past its entry slide.
     TournTeamSetupSceneV2* Start(eTournamentMode mode, int teams)
     {
+        // As the main menu leaves it: no cup of the mode's (ConstructCup frees the tournament's old cup).
+        Info()->SetMode(GM_FRIENDLY);
         CustomTournament& tournament = Info()->mCustomTournamentInfo;
         tournament.m_tournMode = mode;
         tournament.m_numTeams = static_cast<u8>(teams);
