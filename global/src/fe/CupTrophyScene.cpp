@@ -47,9 +47,7 @@ CupTrophyScene::~CupTrophyScene() = default;
 
 void CupTrophyScene::CreateTrophyScene(eTrophyType trophy, ButtonComponent::ButtonState buttons, bool isNew)
 {
-    mTrophy = trophy;
-    mIsNew = isNew;
-    mButtonState = buttons;
+    SetPage(trophy, buttons, isNew);
     if (!isNew) {
         mFirstTrophy = trophy < TROPHY_SUPER_TONIC_CUP ? TROPHY_TONIC_CUP : TROPHY_SUPER_TONIC_CUP;
         mLastTrophy = trophy < TROPHY_SUPER_TONIC_CUP ? TROPHY_VORGATH_CUP : TROPHY_SUPER_VORGATH_CUP;

@@ -26,9 +26,7 @@ MilestoneTrophyScene::~MilestoneTrophyScene() = default;
 
 void MilestoneTrophyScene::CreateTrophyScene(eTrophyType trophy, ButtonComponent::ButtonState buttons, bool isNew)
 {
-    mTrophy = trophy;
-    mIsNew = isNew;
-    mButtonState = buttons;
+    SetPage(trophy, buttons, isNew);
 }
 
 void MilestoneTrophyScene::SceneCreated()

@@ -32,6 +32,13 @@ TrophyPageScene::~TrophyPageScene()
     zkFree(mAsyncTrophy);
 }
 
+void TrophyPageScene::SetPage(eTrophyType trophy, ButtonComponent::ButtonState buttons, bool isNew)
+{
+    mTrophy = trophy;
+    mIsNew = isNew;
+    mButtonState = buttons;
+}
+
 bool TrophyPageScene::AcceptsA() const
 {
     return mButtonState == ButtonComponent::BS_A_AND_B || mButtonState == ButtonComponent::BS_A_ONLY;

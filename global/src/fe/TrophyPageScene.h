@@ -33,6 +33,8 @@ protected:
     // `changeSlide`: the presentation's slide that plays a change of trophy.
     explicit TrophyPageScene(const char* changeSlide);
 
+    // What every pusher sets up right after the push.
+    void SetPage(eTrophyType trophy, ButtonComponent::ButtonState buttons, bool isNew);
     bool AcceptsA() const;
     bool AcceptsB() const;
     // A on a just-earned page.
