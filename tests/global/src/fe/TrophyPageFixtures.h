@@ -41,11 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        while (Menus()->mCurrentStackDepth > 0) {
-            Menus()->Pop();
-            Process();
-        }
-        Drain();
+        Clear();
         GameSceneManager::DestroyInstance();
         if (g_pLocalization != nullptr)
             g_pLocalization->Unload();
@@ -53,28 +49,6 @@ protected:
         glplatSetPacketHooks(nullptr, nullptr);
         Config::Global().Clear();
         OptionsPageTest::TearDown();
-    }
-    static GameSceneManager* Menus() { return GameSceneManager::s_pInstance; }
-    static std::vector<SceneList> Stack()
-    {
-        const GameSceneManager* m = Menus();
-        return std::vector<SceneList>(m->m_sceneStack, m->m_sceneStack + m->mCurrentStackDepth);
-    }
-    static BaseSceneHandler* Top()
-    {
-        const GameSceneManager* m = Menus();
-        return m->mCurrentStackDepth > 0 ? m->mBaseSceneHandlerStack[m->mCurrentStackDepth - 1] : nullptr;
-    }
-    // One frame of the top scene with `buttons` on pad 1, then a frame with nothing.
-    void Frame(u32 buttons = 0)
-    {
-        Process();
-        Press(buttons, [] {
-            BaseSceneHandler* top = Top();
-            g_pFEInput->EnableInputIfSceneHasFocus(top);
-            top->Update(kDt);
-        });
-        Process();
     }
     // Frames with nothing pressed until the page's opening slide has played.
     void Settle()

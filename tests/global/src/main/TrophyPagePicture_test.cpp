@@ -69,26 +69,19 @@ protected:
             gxHostWritePng((std::string(dir) + "/" + keep).c_str(), picture, mW, mH);
         return picture;
     }
-    // How many pixels of the box (front-end units) are within `tolerance` of the colour in each channel, and how
-    // many the box holds.
+    // How many pixels of the box (front-end units) are within `tolerance` of the colour, and how many the box
+    // holds.
     u32 Count(const std::vector<u32>& picture, int left, int right, int bottom, int top, u32 rgb, int tolerance,
               u32* inside) const
     {
         u32 hits = 0;
         *inside = 0;
         for (u32 y = 0; y < mH; ++y)
-            for (u32 x = 0; x < mW; ++x) {
-                if (!InsideBox(x, y, mH, left, right, bottom, top))
-                    continue;
-                ++*inside;
-                bool near = true;
-                for (int shift : {0, 8, 16}) {
-                    const int a = static_cast<int>((picture[y * mW + x] >> shift) & 0xFFu);
-                    const int b = static_cast<int>((rgb >> shift) & 0xFFu);
-                    near = near && a - b <= tolerance && b - a <= tolerance;
+            for (u32 x = 0; x < mW; ++x)
+                if (InsideBox(x, y, mH, left, right, bottom, top)) {
+                    ++*inside;
+                    hits += Near(picture[y * mW + x], rgb, tolerance);
                 }
-                hits += near;
-            }
         return hits;
     }
 
