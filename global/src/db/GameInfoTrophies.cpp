@@ -30,18 +30,9 @@ eTrophyType GameInfoManager::GetTrophyTypeByCurrentMode() const
 
 eMilestoneColour GameInfoManager::GetMilestoneLevel(eTrophyType trophy) const
 {
-    struct Milestone {
-        u16 UserInfo::*mpCounter;
-        u16 mLevels[3]; // bronze, silver and gold from
-    };
-    static const Milestone kMilestones[5] = {{&UserInfo::mNumGamesPlayed, {25, 50, 100}},
-                                             {&UserInfo::mNumGoalsScored, {75, 150, 300}},
-                                             {&UserInfo::mNumSTSAttempts, {25, 50, 100}},
-                                             {&UserInfo::mNumPerfectPasses, {150, 300, 600}},
-                                             {&UserInfo::mNumHits, {500, 1000, 2000}}};
     if (trophy < TROPHY_VETERAN_CUP || trophy > TROPHY_PARAMEDIC_CUP)
         return INVALID_MILESTONE_COLOUR;
-    const Milestone& m = kMilestones[trophy - TROPHY_VETERAN_CUP];
+    const MilestoneThresholds& m = MILESTONE_THRESHOLDS[trophy - TROPHY_VETERAN_CUP];
     const u16 count = mUserInfo.*m.mpCounter;
     s32 level = MILESTONE_BLACK;
     for (u16 threshold : m.mLevels)

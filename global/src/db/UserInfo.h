@@ -98,6 +98,18 @@ struct UserInfo {
     void Read(zkBEReader& in);
 };
 
+// A milestone trophy's lifetime counter and the counts from which bronze, silver and gold are reached.
+struct MilestoneThresholds {
+    u16 UserInfo::*mpCounter;
+    u16 mLevels[3];
+};
+// By milestone, in MILESTONES order.
+inline constexpr MilestoneThresholds MILESTONE_THRESHOLDS[5] = {{&UserInfo::mNumGamesPlayed, {25, 50, 100}},
+                                                                {&UserInfo::mNumGoalsScored, {75, 150, 300}},
+                                                                {&UserInfo::mNumSTSAttempts, {25, 50, 100}},
+                                                                {&UserInfo::mNumPerfectPasses, {150, 300, 600}},
+                                                                {&UserInfo::mNumHits, {500, 1000, 2000}}};
+
 static_assert(CupRecord::kFileSize == 48);
 static_assert(Spoil::kFileSize == 496);
 static_assert(UserInfo::kFileSize == 4092);

@@ -5,6 +5,7 @@
 #include "global/src/db/DbServices.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/MilestoneTrophyScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -82,6 +83,7 @@ void InstallFrontEndServices()
 {
     g_dbServices.PushScene = PushScene;
     g_dbServices.SetHubAutoSave = SetHubAutoSave;
+    g_dbServices.CreateMilestoneTrophyScene = CreateMilestoneTrophySceneOnTop;
     g_presentationServices.SetOverlayVisible = SetOverlayVisible;
     g_presentationServices.SetCurrentTextOverlaySlide = SetCurrentTextOverlaySlide;
     g_presentationServices.SetHighlightNumber = SetHighlightNumber;

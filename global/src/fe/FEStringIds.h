@@ -102,4 +102,33 @@ constexpr u32 kCupTickerCupOver = Id("CUPHUB_TICKER_CUP_OVER");
 constexpr u32 kCupTickerResultsFirst = Id("CUPHUB_TICKER_RESULTS_FIRST");
 constexpr u32 kCupTickerResultsNext = Id("CUPHUB_TICKER_RESULTS_NEXT");
 
+// The trophy pages' texts. Cup page: cups won ({0}), wins and losses ({0}, {1}), the empty history, a history row
+// ({0} month, {1} day, {2} year, {3} captain, {4} place) and the row of a cup left in a knockout round (the first
+// four). Milestone page: the statistic ({0}), the count with the next level ({0} count, {1} threshold) by the level
+// to reach (bronze, silver, gold), the held count ({0}), the description ({0}) and the thresholds ({0} bronze,
+// {1} silver, {2} gold).
+constexpr u32 kSpoilsTotalCups = Id("SPOILS_TOTAL_CUPS");
+constexpr u32 kSpoilsWinLoss = Id("SPOILS_WIN_LOSS");
+constexpr u32 kSpoilsNoHistory = Id("SPOILS_NO_HISTORY");
+constexpr u32 kSpoilsHistoryRow = Id("SPOILS_HISTORY_ROW");
+constexpr u32 kSpoilsHistoryKnockedOut = Id("SPOILS_HISTORY_KNOCKED_OUT");
+constexpr u32 kMilestoneTotals = Id("MILESTONE_TOTALS");
+constexpr u32 kMilestoneNextLevel[] = {Id("MILESTONE_NEXT_BRONZE"), Id("MILESTONE_NEXT_SILVER"),
+                                       Id("MILESTONE_NEXT_GOLD")};
+constexpr u32 kMilestoneHeld = Id("MILESTONE_HELD");
+constexpr u32 kMilestoneDescription = Id("MILESTONE_DESCRIPTION");
+constexpr u32 kMilestoneThresholds = Id("MILESTONE_THRESHOLDS");
+// By milestone (veteran, sniper, striker, tactician, paramedic): the statistic's name, the lifetime count toward
+// gold ({0} the count) and the trophy's description.
+constexpr u32 kMilestoneStatNames[] = {Id("CUP_MILESTONEUPDATE_VETERAN"), Id("CUP_MILESTONEUPDATE_SNIPER"),
+                                       Id("CUP_MILESTONEUPDATE_SUPERSTRIKER"), Id("CUP_MILESTONEUPDATE_TACTICIAN"),
+                                       Id("CUP_MILESTONEUPDATE_PARAMEDIC")};
+constexpr u32 kMilestoneProgress[] = {
+    Id("CUP_MILESTONEUPDATE_VETERAN_DETAIL"), Id("CUP_MILESTONEUPDATE_SNIPER_DETAIL"),
+    Id("CUP_MILESTONEUPDATE_SUPERSTRIKER_DETAIL"), Id("CUP_MILESTONEUPDATE_TACTICIAN_DETAIL"),
+    Id("CUP_MILESTONEUPDATE_PARAMEDIC_DETAIL")};
+constexpr u32 kMilestoneDescriptions[] = {Id("MILESTONE_DESC_VETERAN"), Id("MILESTONE_DESC_SNIPER"),
+                                          Id("MILESTONE_DESC_STRIKER"), Id("MILESTONE_DESC_TACTICIAN"),
+                                          Id("MILESTONE_DESC_PARAMEDIC")};
+
 } // namespace FEStringIds

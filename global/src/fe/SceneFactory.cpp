@@ -4,9 +4,11 @@
 #include "global/src/fe/BackgroundScene.h"
 #include "global/src/fe/BraggingRights.h"
 #include "global/src/fe/CrossFaderScene.h"
+#include "global/src/fe/CupTrophyScene.h"
 #include "global/src/fe/FEPopupMenu.h"
 #include "global/src/fe/LessonScene.h"
 #include "global/src/fe/LessonSelectScene.h"
+#include "global/src/fe/MilestoneTrophyScene.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/OptionsScene.h"
 #include "global/src/fe/PauseMenuScene.h"
@@ -19,6 +21,7 @@
 #include "global/src/fe/SHMainMenu.h"
 #include "global/src/fe/SaveLoadScene.h"
 #include "global/src/fe/ScrollingTickerScene.h"
+#include "global/src/fe/SpoilsScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
 #include "global/src/fe/cup/CupCheaterScene.h"
@@ -154,7 +157,7 @@ const SceneEntry kSceneEntryTable[] = {
      MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", MakeScreen<SuperTeamScene>, "SCENE_CUP_SUPER_TEAM"},
     {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakeScreen<FEPopupMenu>, "SCENE_POPUP_MENU"},
-    {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", Make<SCENE_TROPHY_ROOM>, "SCENE_TROPHY_ROOM"},
+    {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", MakeScreen<SpoilsScene>, "SCENE_TROPHY_ROOM"},
     {SCENE_SCROLLING_TICKER, "art/fe/ticker.fen", MakeScreen<ScrollingTickerScene>, "SCENE_SCROLLING_TICKER"},
     {SCENE_MAIN_BACKGROUND, "art/fe/mainstart_background.fen",
      MakeScreen<BackgroundScene>, "SCENE_MAIN_BACKGROUND"},
@@ -176,9 +179,9 @@ const SceneEntry kSceneEntryTable[] = {
      MakeCupOptions<SCENE_TOURN_SETTEAMS, SCENE_TOURN_SETPARAMS>, "SCENE_CUP_OPTIONS_INITIAL_TOURN"},
     {SCENE_SUPER_LOADING, "art/fe/loadingtest.fen",
      MakeScreen<SuperLoadingScene>, "SCENE_SUPER_LOADING"},
-    {SCENE_CUP_TROPHY, "art/fe/spoils_battles_history_v2.fen", Make<SCENE_CUP_TROPHY>, "SCENE_CUP_TROPHY"},
+    {SCENE_CUP_TROPHY, "art/fe/spoils_battles_history_v2.fen", MakeScreen<CupTrophyScene>, "SCENE_CUP_TROPHY"},
     {SCENE_MILESTONE_TROPHY, "art/fe/spoils_milestone_history_v2.fen",
-     Make<SCENE_MILESTONE_TROPHY>, "SCENE_MILESTONE_TROPHY"},
+     MakeScreen<MilestoneTrophyScene>, "SCENE_MILESTONE_TROPHY"},
     {SCENE_CUP_BRAG, "art/fe/bragging_rights.fen", MakeScreen<BraggingRightsScene>, "SCENE_CUP_BRAG"},
     {SCENE_TOURNEY_BRAG, "art/fe/player_awards_v3.fen", MakeScreen<BraggingRightsOverlay>, "SCENE_TOURNEY_BRAG"},
     {SCENE_MOVIE_PLAYER, "art/fe/movieplayer.fen", MakeScreen<MoviePlayerScene>, "SCENE_MOVIE_PLAYER"},

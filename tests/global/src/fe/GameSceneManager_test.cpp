@@ -261,7 +261,7 @@ TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 
 TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
 {
-    for (const char* file : {"art/fe/spoils_menu_v2.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
+    for (const char* file : {"art/fe/cup_background.fen", "art/fe/zibbobg.fen", "art/fe/main_menuv2.fen"})
         Package(file);
     zkCapturePrints prints;
     GameSceneManager stack;
@@ -272,7 +272,7 @@ TEST_F(GameSceneManagerTest, RefusedRequestsQueueNothing)
     // A full stack refuses, and a replacing push that would overfill it pops nothing.
     // (The scene manager pops only scenes it has taken, so each step is processed before the next.)
     for (s32 i = 0; i < BaseGameSceneManager::kMaxDepth; ++i)
-        ASSERT_NE(nullptr, stack.Push(SCENE_TROPHY_ROOM, SCREEN_NOTHING, false));
+        ASSERT_NE(nullptr, stack.Push(SCENE_CUP_BACKGROUND, SCREEN_NOTHING, false));
     Process();
     EXPECT_EQ(nullptr, stack.Push(SCENE_TITLE, SCREEN_NOTHING, false));
     stack.Pop();

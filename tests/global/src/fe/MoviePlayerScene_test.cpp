@@ -68,7 +68,7 @@ protected:
         mDisc.Write("art/fe/movieplayer.fen", CompileLayout(MovieLayout()));
         mDisc.Write("art/fe/lessonmovieplayer.fen", CompileLayout(MovieLayout()));
         Package("art/fe/start_screen_v2.fen");
-        Package("art/fe/spoils_menu_v2.fen");
+        Package("art/fe/cup_background.fen");
         mDisc.Write("five.thp", Movie(5));
         mDisc.Write("long.thp", Movie(30));
         mpSavedRemap = cPadManager::m_pRemapArray;
@@ -78,7 +78,7 @@ protected:
         FEInput::Initialize();
         GameInfoManager::CreateInstance();
         mStack = GameSceneManager::CreateInstance();
-        mStack->Push(SCENE_TROPHY_ROOM, SCREEN_NOTHING, false);
+        mStack->Push(SCENE_CUP_BACKGROUND, SCREEN_NOTHING, false);
     }
     void TearDown() override
     {
@@ -170,13 +170,13 @@ TEST_F(MoviePlayerSceneTest, PlaysOneFrameAnUpdateOnTheMovieImageThenPushesTheNe
     for (int i = 0; i < 4; ++i)
         Frame();
     EXPECT_EQ(THPSimpleControlForTests().textureSet.frameNumber, 4);
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM, SCENE_MOVIE_PLAYER}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND, SCENE_MOVIE_PLAYER}));
 
     ScopedCallTrace trace;
     Sounds("sfx_screen_forward = WORLDSFX_FE_DENY\n");
     Frame(); // the movie has ended
     EXPECT_FALSE(MovieIsActive());
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM, SCENE_TITLE}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND, SCENE_TITLE}));
     EXPECT_EQ(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"), 1u) << "the forward push's sound";
     Process();
     EXPECT_EQ(FESceneManager::s_pInstance->GetSceneCount(), 2u);
@@ -188,7 +188,7 @@ TEST_F(MoviePlayerSceneTest, AMovieThatDoesNotOpenLeavesAtTheFirstUpdate)
     Push(SCENE_MOVIE_PLAYER, "missing.thp");
     Frame();
     EXPECT_FALSE(MovieIsActive());
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM, SCENE_TITLE}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND, SCENE_TITLE}));
 }
 
 TEST_F(MoviePlayerSceneTest, SkipButtonsOfTheIntroAndTheLessons)
@@ -212,7 +212,7 @@ TEST_F(MoviePlayerSceneTest, SkipButtonsOfTheIntroAndTheLessons)
         ScopedCallTrace trace;
         Frame(c.mPress);
         EXPECT_EQ(MovieIsActive(), !c.mSkips) << c.mScene << " " << c.mPress;
-        EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM, c.mSkips ? SCENE_TITLE : c.mScene}))
+        EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND, c.mSkips ? SCENE_TITLE : c.mScene}))
             << c.mScene << " " << c.mPress;
         EXPECT_EQ(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"), c.mSkips ? 1u : 0u) << "sfx_accept";
         if (!c.mSkips) {
@@ -233,7 +233,7 @@ TEST_F(MoviePlayerSceneTest, WithoutPushWithPopTheScreenPopsItself)
     ScopedCallTrace trace;
     for (int i = 0; i < 6; ++i)
         Frame();
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND}));
     EXPECT_EQ(zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"), 1u) << "sfx_screen_back";
 }
 
@@ -244,7 +244,7 @@ TEST_F(MoviePlayerSceneTest, WithoutANextSceneTheScreenStillGoes)
     zkCapturePrints prints;
     for (int i = 0; i < 8; ++i)
         Frame();
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND}));
     EXPECT_EQ(zkCapturePrints::Count(prints.Take(), "Error: "), 1) << "the refused push, once";
 }
 
@@ -281,5 +281,5 @@ TEST_F(MoviePlayerSceneTest, TheTradeShowBuildPlaysNoMovie)
     Frame();
     EXPECT_FALSE(screen->mMovieStarted);
     EXPECT_FALSE(MovieIsActive());
-    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_TROPHY_ROOM, SCENE_TITLE}));
+    EXPECT_EQ(Scenes(), (std::vector<SceneList>{SCENE_CUP_BACKGROUND, SCENE_TITLE}));
 }

@@ -9,6 +9,7 @@
 #include "engine/global/src/fe/FEInput.h"
 #include "engine/global/src/fe/FEPresentation.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/fe/GameSceneManager.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/main/FakePad.h"
@@ -110,6 +111,39 @@ protected:
         g_pFEInput->Update(kDt);
     }
     static GameInfoManager* Info() { return GameInfoManager::s_pInstance; }
+
+    // The menus' stack (for tests that create it): its ids bottom first, and the top handler.
+    static GameSceneManager* Menus() { return GameSceneManager::s_pInstance; }
+    static std::vector<SceneList> Stack()
+    {
+        const GameSceneManager* m = Menus();
+        return std::vector<SceneList>(m->m_sceneStack, m->m_sceneStack + m->mCurrentStackDepth);
+    }
+    static BaseSceneHandler* Top()
+    {
+        const GameSceneManager* m = Menus();
+        return m->mCurrentStackDepth > 0 ? m->mBaseSceneHandlerStack[m->mCurrentStackDepth - 1] : nullptr;
+    }
+    // Pops the menus' entries one by one, each carried out, and every scene left.
+    static void Clear()
+    {
+        while (Menus()->mCurrentStackDepth > 0) {
+            Menus()->Pop();
+            Process();
+        }
+        Drain();
+    }
+    // One frame of the menus' top scene with `buttons` on pad 1, then a frame with nothing.
+    void Frame(u32 buttons = 0)
+    {
+        Process();
+        Press(buttons, [] {
+            BaseSceneHandler* top = Top();
+            g_pFEInput->EnableInputIfSceneHasFocus(top);
+            top->Update(kDt);
+        });
+        Process();
+    }
 
     ScopedFakePads mPads;
     Decoded mDecoded;

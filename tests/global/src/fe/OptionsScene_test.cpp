@@ -42,41 +42,11 @@ protected:
         SaveLoadScene::ResetState();
         OptionsPageTest::TearDown();
     }
-    static GameSceneManager* Menus() { return GameSceneManager::s_pInstance; }
-    static std::vector<SceneList> Stack()
-    {
-        const GameSceneManager* m = Menus();
-        return std::vector<SceneList>(m->m_sceneStack, m->m_sceneStack + m->mCurrentStackDepth);
-    }
-    static BaseSceneHandler* Top()
-    {
-        const GameSceneManager* m = Menus();
-        return m->mCurrentStackDepth > 0 ? m->mBaseSceneHandlerStack[m->mCurrentStackDepth - 1] : nullptr;
-    }
-    static void Clear()
-    {
-        while (Menus()->mCurrentStackDepth > 0) {
-            Menus()->Pop();
-            Process();
-        }
-        Drain();
-    }
     OptionsScene* Open()
     {
         auto* options = static_cast<OptionsScene*>(Menus()->Push(SCENE_OPTIONS, SCREEN_FORWARD, false));
         Process();
         return options;
-    }
-    // One frame of the top scene with `buttons` on pad 1, then a frame with nothing.
-    void Frame(u32 buttons = 0)
-    {
-        Process();
-        Press(buttons, [] {
-            BaseSceneHandler* top = Top();
-            g_pFEInput->EnableInputIfSceneHasFocus(top);
-            top->Update(kDt);
-        });
-        Process();
     }
 };
 

@@ -151,13 +151,13 @@ inline u32 Rgb(u8 r, u8 g, u8 b)
     return (u32{r} << 16) | (u32{g} << 8) | b;
 }
 
-// Whether two colours agree within 3 in each channel (alpha ignored).
-inline bool Near(u32 argb, u32 rgb)
+// Whether two colours agree within `tolerance` (3 unless told) in each channel (alpha ignored).
+inline bool Near(u32 argb, u32 rgb, int tolerance = 3)
 {
     for (int shift : {0, 8, 16}) {
         const int a = static_cast<int>((argb >> shift) & 0xFFu);
         const int b = static_cast<int>((rgb >> shift) & 0xFFu);
-        if (a - b > 3 || b - a > 3)
+        if (a - b > tolerance || b - a > tolerance)
             return false;
     }
     return true;
