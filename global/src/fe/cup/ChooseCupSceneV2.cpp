@@ -20,8 +20,6 @@
 
 namespace {
 
-using WideString = Detail::LexicalWideString;
-
 constexpr s32 kButtonA = 0x100;
 constexpr s32 kButtonB = 0x200;
 constexpr const char* kTickerKey = "CHOOSE_CUP_TICKER";
@@ -51,22 +49,6 @@ void ShowId(TLTextInstance* text, u32 id)
         return;
     text->m_LocStrId = id;
     text->m_OverloadFlags |= TLT_USE_LOC_STRING;
-}
-
-// Cut to the buffer and terminated.
-template <size_t N>
-void Copy(char16_t (&dst)[N], const WideString& s)
-{
-    const u16* src = s.c_str();
-    size_t n = 0;
-    for (; n < N - 1 && src[n] != 0; ++n)
-        dst[n] = static_cast<char16_t>(src[n]);
-    dst[n] = 0;
-}
-
-WideString Loc(u32 id)
-{
-    return WideString(reinterpret_cast<const u16*>(FELocString(id)));
 }
 
 void PushCupOptions(bool isSuperCup)
@@ -137,9 +119,9 @@ void ChooseCupSceneV2::DisplayCup()
     TLTextInstance* descriptor = FEFinder<TLTextInstance>::Find(slide, "Layer", "DESCRIPTOR");
     if (IsCupAvailable()) {
         const bool knockout = mCupToDisplay == 3 || mCupToDisplay == 7;
-        Copy(mDescriptorBuffer,
-             Loc(FEStringIds::kCupExplanations[mCupToDisplay])
-                 .Append(Loc(knockout ? FEStringIds::kCupFormatKnockout : FEStringIds::kCupFormatLeague)));
+        FECopyText(mDescriptorBuffer, FELocWideString(FEStringIds::kCupExplanations[mCupToDisplay])
+                                          .Append(FELocWideString(knockout ? FEStringIds::kCupFormatKnockout
+                                                                           : FEStringIds::kCupFormatLeague)));
         if (descriptor != nullptr)
             descriptor->SetString(mDescriptorBuffer);
         if (trophy != nullptr && trophy->GetLibRefObject() != nullptr)
@@ -180,7 +162,8 @@ void ChooseCupSceneV2::SetCurrentChamp(eTeamID champion, bool isCPUChamp, TLComp
         text->SetStringId("CUPCHAMP_USER");
         return;
     }
-    Copy(mChampBuffer, Format(Loc(FEStringIds::Id("CUPCHAMP")), Loc(GetLOCCharacterName(champion, false, false))));
+    FECopyText(mChampBuffer, Format(FELocWideString(FEStringIds::Id("CUPCHAMP")),
+                                    FELocWideString(GetLOCCharacterName(champion, false, false))));
     text->SetString(mChampBuffer);
 }
 

@@ -25,8 +25,6 @@
 
 namespace {
 
-using WideString = Detail::LexicalWideString;
-
 constexpr s32 kButtonA = 0x100;
 constexpr s32 kButtonB = 0x200;
 constexpr f32 kTickerStart = 1.0f;
@@ -79,11 +77,6 @@ void ShowId(TLTextInstance* text, u32 id)
         return;
     text->m_LocStrId = id;
     text->m_OverloadFlags |= TLT_USE_LOC_STRING;
-}
-
-WideString Loc(u32 id)
-{
-    return WideString(reinterpret_cast<const u16*>(FELocString(id)));
 }
 
 } // namespace
@@ -143,8 +136,8 @@ void CupChooseCaptainSceneV2::SceneCreated()
     Show(mPressAComponent, false);
 
     const GameInfoManager* info = Info();
-    mCupStartString = Format(Loc(FEStringIds::kCupStartTicker),
-                             Loc(GetLOCModeName(info != nullptr ? info->mCurrentMode : GM_INVALID)));
+    mCupStartString = Format(FELocWideString(FEStringIds::kCupStartTicker),
+                             FELocWideString(GetLOCModeName(info != nullptr ? info->mCurrentMode : GM_INVALID)));
 }
 
 void CupChooseCaptainSceneV2::QueueCaptainImages()

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/global/src/core/zkBasicString.h"
-#include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/fe/BaseSceneHandler.h"
 #include "global/src/db/GameIDs.h"
+#include "global/src/fe/FELocString.h"
 
 class AsyncImage;
 class FEScrollText;
@@ -65,7 +65,7 @@ public:
     f32 mAnimationDelay = kAnimationDelay;
     FEScrollText* mTicker = nullptr; // owned
     bool mIsSuperCup;
-    Detail::LexicalWideString mCupStartString;
+    FEWideString mCupStartString;
 
 private:
     void FillNamePanel(bool withSidekick);
