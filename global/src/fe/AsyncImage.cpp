@@ -102,9 +102,12 @@ void AsyncImage::TextureLoadComplete(void*, u32, uintptr_t param)
     AsyncImage* self = reinterpret_cast<AsyncImage*>(param);
     self->mLoadState = LS_LOAD_COMPLETE;
     if (self->mbPending) {
-        // The picture just read is already out of date: the latest choice is read over it.
+        // The picture just read is already out of date: the latest choice is read over it. Should that choice be
+        // refused, the outdated picture is not shown either: the image keeps what it showed.
         self->mbPending = false;
         self->StartRead(self->mPendingPicture, false);
+        if (self->mLoadState == LS_LOAD_COMPLETE)
+            self->mLoadState = LS_IDLE;
     }
 }
 

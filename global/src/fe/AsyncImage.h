@@ -40,6 +40,8 @@ public:
     void FreeLoadBuffer();
 
     LoadState GetLoadState() const { return mLoadState; }
+    // Nothing read or waiting: the latest request is on screen (or was refused).
+    bool IsIdle() const { return mLoadState == LS_IDLE; }
     // The read buffer (null before the first load) and its size.
     const void* GetLoadBuffer() const { return mTextureMemory; }
     u32 GetLoadBufferSize() const { return mTextureSize; }

@@ -1,11 +1,33 @@
 // The localised text of a string id as the screens show it: the current table's string, or the localisation's
-// own answers when the table or the id is missing.
+// own answers when the table or the id is missing; as a string to build texts from; and the copy of a built text
+// into a screen's fixed buffer.
 #pragma once
 
+#include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/fe/zkLocalization.h"
+
+#include <cstddef>
 
 inline const char16_t* FELocString(u32 id)
 {
     return g_pLocalization != nullptr ? g_pLocalization->GetString(id) : u"Localization Table Not Found";
+}
+
+using FEWideString = Detail::LexicalWideString;
+
+inline FEWideString FELocWideString(u32 id)
+{
+    return FEWideString(reinterpret_cast<const u16*>(FELocString(id)));
+}
+
+// Cut to the buffer's length minus one and terminated.
+template <size_t N>
+void FECopyText(char16_t (&dst)[N], const FEWideString& s)
+{
+    const u16* src = s.c_str();
+    size_t n = 0;
+    for (; n < N - 1 && src[n] != 0; ++n)
+        dst[n] = static_cast<char16_t>(src[n]);
+    dst[n] = 0;
 }

@@ -131,4 +131,19 @@ constexpr u32 kMilestoneDescriptions[] = {Id("MILESTONE_DESC_VETERAN"), Id("MILE
                                           Id("MILESTONE_DESC_STRIKER"), Id("MILESTONE_DESC_TACTICIAN"),
                                           Id("MILESTONE_DESC_PARAMEDIC")};
 
+// The cup choice: each cup's explanation by trophy 0-7, followed by its format's line.
+constexpr u32 kCupExplanations[] = {Id("CUPEXP_TONIC"),       Id("CUPEXP_FLOWER"),       Id("CUPEXP_AEGIS"),
+                                    Id("CUPEXP_VORGATH"),     Id("CUPEXP_SUPER_TONIC"),  Id("CUPEXP_SUPER_FLOWER"),
+                                    Id("CUPEXP_SUPER_AEGIS"), Id("CUPEXP_SUPER_VORGATH")};
+constexpr u32 kCupFormatKnockout = Id("CUPEXP_KNOCKOUT");
+constexpr u32 kCupFormatLeague = Id("CUPEXP_LEAGUE");
+
+// The cup captain screen: the one-line description of each captain by team 0-8, and the ready step's ticker
+// ({0} the cup's name).
+constexpr u32 kCaptainDescriptions[] = {
+    Id("CAPTAIN_DESC_VESSA"),   Id("CAPTAIN_DESC_BRUMM"),  Id("CAPTAIN_DESC_TANDRO"),
+    Id("CAPTAIN_DESC_ZIBBO"),   Id("CAPTAIN_DESC_QUELLA"), Id("CAPTAIN_DESC_SKELVIN"),
+    Id("CAPTAIN_DESC_GORRIK"),  Id("CAPTAIN_DESC_JORVEL"), Id("CAPTAIN_DESC_MYSTERY")};
+constexpr u32 kCupStartTicker = Id("CUP_START_TICKER");
+
 } // namespace FEStringIds

@@ -434,9 +434,9 @@ void IChooseCaptain::UpdateAsyncImages()
     }
 }
 
-void IChooseCaptain::StartSidekickMiniHead(int side, int sidekick)
+void ShowSidekickMiniHead(TLComponentInstance* head, const char* imageName, TLComponentInstance* sidekickGrid,
+                          int sidekick)
 {
-    TLComponentInstance* head = mSidekickMiniHeadComponents[side];
     if (head == nullptr)
         return;
     if (sidekick == SK_MYSTERY || sidekick < 0 || sidekick >= NUM_SIDEKICKS) {
@@ -446,15 +446,22 @@ void IChooseCaptain::StartSidekickMiniHead(int side, int sidekick)
     head->SetActiveSlide(head->GetActiveSlide());
     head->Update(0.0f);
     head->m_bVisible = true;
-    auto* icon = FEFinder<TLImageInstance>::Find(ActiveSlide(mSidekickGridComponents[side]->mParentComponent),
-                                                 SidekickImageNames[sidekick]);
-    auto* image = FEFinder<TLImageInstance>::Find(head->GetActiveSlide(), kMiniHeadImages[side]);
+    auto* icon = FEFinder<TLImageInstance>::Find(ActiveSlide(sidekickGrid), SidekickImageNames[sidekick]);
+    auto* image = FEFinder<TLImageInstance>::Find(head->GetActiveSlide(), imageName);
     if (icon == nullptr || image == nullptr || icon->GetLibRefObject() == nullptr ||
         image->GetLibRefObject() == nullptr)
         return;
     FETextureResource* texture = static_cast<FEImage*>(icon->GetLibRefObject())->m_pFeTextureResource;
     static_cast<FEImage*>(image->GetLibRefObject())->m_pFeTextureResource = texture;
     image->m_pTextureResource = texture;
+}
+
+void IChooseCaptain::StartSidekickMiniHead(int side, int sidekick)
+{
+    ShowSidekickMiniHead(mSidekickMiniHeadComponents[side], kMiniHeadImages[side],
+                         mSidekickGridComponents[side] != nullptr ? mSidekickGridComponents[side]->mParentComponent
+                                                                  : nullptr,
+                         sidekick);
 }
 
 namespace {

@@ -13,6 +13,12 @@ class ISidekickGridComponent;
 struct FEPresentation;
 struct TLComponentInstance;
 
+// The sidekick's grid icon (from the active slide of `sidekickGrid`) shown in the image `imageName` of the mini
+// head `head`, whose slide is restarted; the head is hidden for the mystery sidekick and any id outside the
+// sidekicks.
+void ShowSidekickMiniHead(TLComponentInstance* head, const char* imageName, TLComponentInstance* sidekickGrid,
+                          int sidekick);
+
 class IChooseCaptain {
 public:
     static constexpr s32 kMaxPlayers = 4;

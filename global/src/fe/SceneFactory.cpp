@@ -24,7 +24,9 @@
 #include "global/src/fe/SpoilsScene.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/TitleScene.h"
+#include "global/src/fe/cup/ChooseCupSceneV2.h"
 #include "global/src/fe/cup/CupCheaterScene.h"
+#include "global/src/fe/cup/CupChooseCaptainSceneV2.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/cup/CupOptionsScene.h"
 #include "global/src/fe/cup/SuperTeamScene.h"
@@ -106,6 +108,18 @@ BaseSceneHandler* MakeCupOptions()
     return new CupOptionsScene(forwardScene, backScene);
 }
 
+template <bool isSuperCup>
+BaseSceneHandler* MakeChooseCup()
+{
+    return new ChooseCupSceneV2(isSuperCup);
+}
+
+template <bool isSuperCup>
+BaseSceneHandler* MakeCupCaptain()
+{
+    return new CupChooseCaptainSceneV2(isSuperCup);
+}
+
 BaseSceneHandler* MakeCaptains()
 {
     return new ChooseCaptainsSceneV2(ChooseCaptainsSceneV2::ST_CHOOSE_CAPTAINS);
@@ -130,13 +144,12 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_CUP_BACKGROUND, "art/fe/cup_background.fen", MakeScreen<BackgroundScene>, "SCENE_CUP_BACKGROUND"},
     {SCENE_SUPER_CUP_BACKGROUND, "art/fe/super_cup_background.fen",
      MakeScreen<BackgroundScene>, "SCENE_SUPER_CUP_BACKGROUND"},
-    {SCENE_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen", Make<SCENE_CUP_CHOOSE_CUP>, "SCENE_CUP_CHOOSE_CUP"},
-    {SCENE_SUPER_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen",
-     Make<SCENE_SUPER_CUP_CHOOSE_CUP>, "SCENE_SUPER_CUP_CHOOSE_CUP"},
-    {SCENE_CUP_CHOOSE_CAPTAIN, "art/fe/cup_choose_captains_v3.fen",
-     Make<SCENE_CUP_CHOOSE_CAPTAIN>, "SCENE_CUP_CHOOSE_CAPTAIN"},
-    {SCENE_SUPER_CUP_CHOOSE_CAPTAIN, "art/fe/cup_choose_captains_v3.fen",
-     Make<SCENE_SUPER_CUP_CHOOSE_CAPTAIN>, "SCENE_SUPER_CUP_CHOOSE_CAPTAIN"},
+    {SCENE_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen", MakeChooseCup<false>, "SCENE_CUP_CHOOSE_CUP"},
+    {SCENE_SUPER_CUP_CHOOSE_CUP, "art/fe/choose_cup_v2.fen", MakeChooseCup<true>, "SCENE_SUPER_CUP_CHOOSE_CUP"},
+    {SCENE_CUP_CHOOSE_CAPTAIN, "art/fe/cup_choose_captains_v3.fen", MakeCupCaptain<false>,
+     "SCENE_CUP_CHOOSE_CAPTAIN"},
+    {SCENE_SUPER_CUP_CHOOSE_CAPTAIN, "art/fe/cup_choose_captains_v3.fen", MakeCupCaptain<true>,
+     "SCENE_SUPER_CUP_CHOOSE_CAPTAIN"},
     {SCENE_CUP_STANDINGS, "art/fe/cup_standings_v2.fen",
      MakeHub<SCENE_CUP_STANDINGS, false, false>, "SCENE_CUP_STANDINGS"},
     {SCENE_CUP_STANDINGS_ANIM, "art/fe/cup_standings_v2.fen",

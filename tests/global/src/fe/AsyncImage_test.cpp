@@ -1,6 +1,7 @@
-// Asynchronous images on a bundle of pictures written in the test: the first completion adds the texture and
-// points the library image at it, swaps replace texels and discard the frame, a request made during a read is
-// carried out after it, destruction waits for a read, and missing or odd-size pictures change nothing.
+// Asynchronous images on a bundle of pictures written in the test: the first completion adds the texture and points the
+// library image at it, swaps replace texels and discard the frame, a request made during a read is carried out after it
+// (an outdated read is not shown when that request is refused), destruction waits for a read, and missing or odd-size
+// pictures change nothing.
 #include "global/src/fe/AsyncImage.h"
 
 #include "engine/global/src/core/zkFile.h"
@@ -105,6 +106,22 @@ TEST_F(AsyncImageTest, ARequestMadeDuringAReadIsCarriedOutAfterItAndTheLastWins)
     EXPECT_EQ(AsyncImage::LS_LOAD_COMPLETE, image.GetLoadState());
     EXPECT_TRUE(Holds(image, mBlue));
     EXPECT_TRUE(image.Update(true));
+}
+
+TEST_F(AsyncImageTest, AnOutdatedReadIsNotShownWhenTheChoiceMadeDuringItIsRefused)
+{
+    AsyncImage image("art/fe/pictures.bnd", "async_slot");
+    image.mImageInstance = mpFirst;
+    image.QueueLoad("pic_blue", true);
+    ASSERT_TRUE(image.Update(true));
+    zkCapturePrints prints;
+    image.QueueLoad("pic_red", false);
+    image.QueueLoad("pic_big", false); // the latest choice, refused when its read would start
+    Complete();
+    EXPECT_EQ(AsyncImage::LS_IDLE, image.GetLoadState()) << "the red picture belongs to an older choice";
+    EXPECT_TRUE(image.IsIdle());
+    EXPECT_FALSE(image.Update(true)) << "nothing is swapped in";
+    EXPECT_NE(std::string::npos, prints.Take().find("Error: picture pic_big has"));
 }
 
 TEST_F(AsyncImageTest, MissingAndOddSizePicturesChangeNothing)

@@ -4,91 +4,39 @@
 // column, is drawn in pad 1's colour; on the stadium
 // select the picture at image A's rest place is position 0's, and after one move to the right position 1's. Set
 // ZK_TEST_PNG_DIR to keep the pictures.
-#include "global/src/main/FrontEndTask.h"
-
-#include "tests/global/src/main/FrontEndPictureFixture.h"
+#include "tests/global/src/main/SetupPictureFixture.h"
 
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
-#include "global/src/db/GameInfoManager.h"
-#include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/IChooseSide.h"
 #include "global/src/fe/friendly/ChooseCaptainsSceneV2.h"
 #include "global/src/fe/friendly/StadiumSelectSceneV2.h"
-#include "global/src/pad/PadActions.h"
-#include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tests/global/src/main/FakePad.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
-const std::string kFe = kFrontEndSource;
-
-class FriendlySetupPicture : public FrontEndPictureTest {
+class FriendlySetupPicture : public SetupPictureTest {
 protected:
     void SetUp() override
     {
-        FrontEndPictureTest::SetUp();
-        WriteFrontEndBasics(mDisc);
-        for (const char* layout : {"choose_captains_v3", "choose_stadiums_v2"})
-            mDisc.Write(std::string("art/fe/") + layout + ".fen",
-                        BuildFrontEndFile("fen", kFe + "layouts/" + layout + ".txt"));
-        mDisc.Write("art/fe/LoadingScreensUI.res", BuildFrontEndFile("res", kFe + "textures/LoadingScreensUI.Res.txt"));
-        mDisc.Write("art/fe/CaptainIconsUI.res", BuildFrontEndFile("res", kFe + "textures/CaptainIconsUI.res.txt"));
-        mDisc.Write("art/fe/StadiumsUI.res", BuildFrontEndFile("res", kFe + "textures/StadiumsUI.res.txt"));
+        SetupPictureTest::SetUp();
+        Layouts({"choose_captains_v3", "choose_stadiums_v2"});
+        Bundle("LoadingScreensUI.Res.txt", "LoadingScreensUI.res");
+        Bundle("CaptainIconsUI.res.txt", "CaptainIconsUI.res");
+        Bundle("StadiumsUI.res.txt", "StadiumsUI.res");
     }
     // The front end with a friendly's game information: Zibbo at home, Tandro away, pad 1 on the home side.
     static bool Start()
     {
-        GameInfoManager* info = StartMenus();
-        if (info == nullptr)
+        if (!StartFrontEnd())
             return false;
+        GameInfoManager* info = GameInfoManager::CreateInstance();
+        info->SetMode(GM_FRIENDLY);
         info->SetTeam(0, TEAM_ZIBBO);
         info->SetTeam(1, TEAM_TANDRO);
         info->ResetPlayingSides();
         info->SetPlayingSide(0, 0);
         return true;
     }
-    bool Frame(std::vector<u32>* picture)
-    {
-        const bool shown = DrawFrame(mTask, picture, &mW, &mH);
-        for (int i = 0; i < 4; ++i) {
-            mPads[i].mJustPressed = 0;
-            mPads[i].mHeld = 0;
-        }
-        return shown;
-    }
-    void Frames(int count, std::vector<u32>* picture)
-    {
-        for (int frame = 0; frame < count; ++frame)
-            Frame(picture);
-    }
-    void Keep(const std::vector<u32>& picture, const char* name) const
-    {
-        if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/" + name).c_str(), picture, mW, mH);
-    }
-    // How many pixels of the box (front-end units) have the colour, and how many the box holds.
-    u32 Count(const std::vector<u32>& picture, int left, int right, int bottom, int top, u32 rgb, u32* inside) const
-    {
-        u32 hits = 0;
-        *inside = 0;
-        for (u32 y = 0; y < mH; ++y)
-            for (u32 x = 0; x < mW; ++x)
-                if (InsideBox(x, y, mH, left, right, bottom, top)) {
-                    ++*inside;
-                    hits += Near(picture[y * mW + x], rgb);
-                }
-        return hits;
-    }
-
-    GlTestDisc mDisc;
-    ScopedFakePads mPads;
-    ScopedPadActionTable mActions;
-    FrontEndTask mTask;
-    u32 mW = 0, mH = 0;
 };
 
 } // namespace
