@@ -12,10 +12,8 @@ namespace {
 
 using GameInfoManagerCupWalk = CupFixture;
 
-const eTeamID kLineUp[8] = {TEAM_VESSA,  TEAM_BRUMM,   TEAM_TANDRO, TEAM_ZIBBO,
-                            TEAM_QUELLA, TEAM_SKELVIN, TEAM_GORRIK, TEAM_JORVEL};
-const eSidekickID kSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL,
-                                   SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
+using cupfixture::kLineUp;
+using cupfixture::kSidekicks;
 
 struct Choice {
     eTournamentMode mMode;
@@ -31,56 +29,9 @@ const Choice kChoices[] = {{TM_LEAGUE, 3, 1}, {TM_LEAGUE, 4, 1}, {TM_LEAGUE, 5, 
 
 class CupPlay : public GameInfoManagerCupWalk {
 protected:
-    // Set-up of a cup mode as the cup screens do it; the user plays slot `user` of the line-up.
-    void StartCup(eGameModes mode, int user = 0)
-    {
-        mpInfo->SetMode(mode);
-        mpInfo->SetUserSelectedCupTeam(kLineUp[user]);
-        mpInfo->SetUserSelectedCupSidekick(kSidekicks[user]);
-        mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
-        mpInfo->IncreaseRoundNumber();
-        mpInfo->SetResultsOfLastUserGame(RESULT_CUP_START);
-    }
-    // Set-up of a custom tournament, up to its first human game.
     void StartTournament(const Choice& choice)
     {
-        CustomTournament& tournament = mpInfo->mCustomTournamentInfo;
-        tournament.m_tournMode = choice.mMode;
-        tournament.m_numTeams = static_cast<u8>(choice.mTeams);
-        tournament.m_numGamesPerTeam = static_cast<u8>(choice.mMeetings);
-        ASSERT_NE(nullptr, tournament.ConstructCup());
-        mpInfo->SetMode(GM_TOURNAMENT);
-        mpInfo->SetUserSelectedCupTeam(kLineUp[0]);
-        mpInfo->SetUserSelectedCupSidekick(kSidekicks[0]);
-        if (choice.mMode == TM_LEAGUE) {
-            mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
-            mpInfo->IncreaseRoundNumber();
-        } else {
-            tournament.m_cup->mRoundNumber = choice.mTeams == 4 ? -3 : -4;
-            mpInfo->SetupTournamentKnockout(kLineUp, kSidekicks);
-        }
-        TournamentWalk();
-        mpInfo->SetResultsOfLastUserGame(RESULT_CUP_START);
-    }
-    void TournamentWalk()
-    {
-        for (int guard = 0; guard < 64 && mpInfo->GetCurrentRoundNumber() != -5; ++guard) {
-            if (mpInfo->DetermineNextMatchups(27))
-                return;
-            mpInfo->IncreaseRoundNumber();
-        }
-    }
-    // The user's match, ended by the score overlay's caller: the user scores `user` goals, the opponent `other`.
-    void PlayUserGame(int user, int other, bool overtime)
-    {
-        BasicGameInfo* game = mpInfo->GetCurrentGameInfo();
-        ASSERT_NE(nullptr, game);
-        const int userSide = game->mTeamIndex[0] == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
-        mpStats->SetBasicGameInfoPointer(game, true);
-        g_pTeams[userSide]->m_nScore = user;
-        g_pTeams[1 - userSide]->m_nScore = other;
-        mpStats->mIsOvertime = overtime;
-        mpStats->TrackWinner(-1);
+        CupFixture::StartTournament(choice.mMode, choice.mTeams, choice.mMeetings);
     }
     // Points are 3 a win and 1 an overtime loss; every game gives one win and one loss (unless the super team
     // replaced a team); the winner of a league has the most points.
