@@ -31,7 +31,7 @@ std::u16string U(const Wide& s)
 
 } // namespace
 
-class CupHubProgressTest : public CupHubSceneTest {
+class CupHubProgress : public CupHubSceneTest {
 protected:
     TLSlide* Strip(CupHubScene* hub) { return LayerComponent(hub, "PROGRESS2")->GetActiveSlide(); }
     TLInstance* Marker(CupHubScene* hub, int i) { return In(Strip(hub), kMarkers[i]); }
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(CupHubProgressTest, JustAfterARoundTheHighlightStaysOnItThenMovesOnWithTheMessage)
+TEST_F(CupHubProgress, JustAfterARoundTheHighlightStaysOnItThenMovesOnWithTheMessage)
 {
     StartCup(GM_TONIC_CUP); // three rounds: markers 0, 7 and 15
     PlayLeagueRounds(1, 3, 0);
@@ -78,7 +78,7 @@ TEST_F(CupHubProgressTest, JustAfterARoundTheHighlightStaysOnItThenMovesOnWithTh
     EXPECT_TRUE(SameColour(HIGHLIGHT_COLOUR_BLUE, *Marker(hub, 7)->GetColour()));
 }
 
-TEST_F(CupHubProgressTest, MarkersAndJoinerByRoundCount)
+TEST_F(CupHubProgress, MarkersAndJoinerByRoundCount)
 {
     const struct {
         const char* mpWhat;
@@ -112,7 +112,7 @@ TEST_F(CupHubProgressTest, MarkersAndJoinerByRoundCount)
     }
 }
 
-TEST_F(CupHubProgressTest, AVorgathCupAfterItsSemiFinalColoursMarker14AndHighlights15)
+TEST_F(CupHubProgress, AVorgathCupAfterItsSemiFinalColoursMarker14AndHighlights15)
 {
     StartCup(GM_VORGATH_CUP);
     PlayLeagueRounds(8, 3, 0); // seven league rounds and the semi-final, all won
@@ -125,7 +125,7 @@ TEST_F(CupHubProgressTest, AVorgathCupAfterItsSemiFinalColoursMarker14AndHighlig
     EXPECT_TRUE(SameColour(HIGHLIGHT_COLOUR_BLUE, *Marker(hub, 15)->GetColour()));
 }
 
-TEST_F(CupHubProgressTest, AtTheCupsEndEveryPlayedMarkerIsColouredAndTheHighlightHidden)
+TEST_F(CupHubProgress, AtTheCupsEndEveryPlayedMarkerIsColouredAndTheHighlightHidden)
 {
     StartCup(GM_TONIC_CUP);
     PlayLeagueRounds(1, 3, 0);
@@ -142,7 +142,7 @@ TEST_F(CupHubProgressTest, AtTheCupsEndEveryPlayedMarkerIsColouredAndTheHighligh
     EXPECT_FALSE(Message(hub)->IsVisible());
 }
 
-TEST_F(CupHubProgressTest, TheRoundMessageNamesTheRoundAndTheUsersOpponent)
+TEST_F(CupHubProgress, TheRoundMessageNamesTheRoundAndTheUsersOpponent)
 {
     const std::u16string blank = u" ";
     auto name = [](eTeamID team) { return std::u16string(FELocString(GetLOCTeamName(team))); };

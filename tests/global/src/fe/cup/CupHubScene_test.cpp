@@ -311,3 +311,77 @@ TEST_F(CupHubSceneTest, AMissingLayoutNameIsReportedOnceAndItsStepSkipped)
     EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: cup_standings_v2: missing Layer/buttons\n")) << out;
     EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: cup_standings_v2: missing Layer/TICKER2\n")) << out;
 }
+
+TEST_F(CupHubSceneTest, ThePackageHoldsEveryNameTheHubBindsAndItsKeysAreInTheStringTable)
+{
+    StartCup(GM_TONIC_CUP);
+    zkCapturePrints prints;
+    CupHubScene* hub = OpenHub(SCENE_CUP_STANDINGS);
+    ASSERT_NE(nullptr, hub);
+    const char* const slides[5] = {"LEAGUE", "LEAGUE2KNOCKOUT", "KNOCKOUT2", "KNOCKOUT4", "KNOCKOUT 8"};
+    const int slots[5] = {0, 0, 2, 4, 8};
+    for (int s = 0; s < 5; ++s) {
+        hub->m_pFEPresentation->SetActiveSlide(slides[s]);
+        const std::string where = slides[s];
+        ASSERT_NE(nullptr, hub->ActiveSlide()) << where;
+        for (const char* name : {"message", "message2"})
+            ASSERT_NE(nullptr, hub->ShowMessage(name)) << where << " " << name;
+        hub->HandleButtonComponent();
+        hub->LoadCaptainImage();
+        hub->RebindTicker();
+        hub->UpdateProgressIndicator();
+        for (const char* prompt : {"a and b", "A"}) {
+            LayerComponent(hub, "buttons")->SetActiveSlide(prompt);
+            EXPECT_NE(nullptr, LayerComponent(hub, "buttons")->GetActiveSlide()) << where << " " << prompt;
+        }
+        TLComponentInstance* joiner = In<TLComponentInstance>(
+            LayerComponent(hub, "PROGRESS2")->GetActiveSlide(), "progress_joiner");
+        for (const char* slide : {"Slide2", "10", "14"}) {
+            joiner->SetActiveSlide(slide);
+            EXPECT_NE(nullptr, joiner->GetActiveSlide()) << where << " " << slide;
+        }
+        EXPECT_NE(nullptr, hub->FindText(hub->ActiveSlide(), "Layer", "STANDINGS SCREEN")) << where;
+        if (s < 2) {
+            TLSlide* ranks = hub->FindComponent(hub->ActiveSlide(), "Layer", "ranks")->GetActiveSlide();
+            for (int r = 0; r < 10; ++r)
+                EXPECT_NE(nullptr, hub->FindText(ranks, ("LINE_" + std::to_string(r)).c_str())) << where << r;
+            for (int r = 1; r <= 8; ++r) {
+                TLComponentInstance* row =
+                    hub->FindComponent(hub->ActiveSlide(), "Layer", ("row" + std::to_string(r)).c_str());
+                ASSERT_NE(nullptr, row) << where << r;
+                for (const char* cell : {"wins", "draws", "losses", "points"})
+                    EXPECT_NE(nullptr, hub->FindText(row->GetActiveSlide(), cell)) << where << r << cell;
+                const std::string team = "Team" + std::to_string(r);
+                if (s == 0) {
+                    EXPECT_NE(nullptr, hub->FindText(row->GetActiveSlide(), "team")) << where << r;
+                } else {
+                    EXPECT_NE(nullptr, hub->FindText(hub->ActiveSlide(), "Layer", team.c_str())) << where << r;
+                }
+            }
+            EXPECT_NE(nullptr, hub->FindIn(hub->ActiveSlide(), "Layer", "titles")) << where;
+        }
+        for (int i = 1; i <= slots[s]; ++i) {
+            TLComponentInstance* slot =
+                hub->FindComponent(hub->ActiveSlide(), "Layer", ("Team" + std::to_string(i)).c_str());
+            ASSERT_NE(nullptr, slot) << where << i;
+            for (const char* slide : {"Neutral", "Eliminated", "Move"}) {
+                slot->SetActiveSlide(slide);
+                ASSERT_NE(nullptr, slot->GetActiveSlide()) << where << i << slide;
+                EXPECT_NE(nullptr, hub->FindText(slot->GetActiveSlide(), "team")) << where << i << slide;
+                EXPECT_NE(nullptr, hub->FindComponent(slot->GetActiveSlide(), "theXfactor")) << where << i << slide;
+            }
+        }
+        if (slots[s] != 0) {
+            TLComponentInstance* vs = hub->FindComponent(hub->ActiveSlide(), "Layer", "vs");
+            ASSERT_NE(nullptr, vs) << where;
+            vs->SetActiveSlide("Slide2");
+            EXPECT_NE(nullptr, vs->GetActiveSlide()) << where;
+        }
+    }
+    const std::string out = prints.Take();
+    EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
+    for (const char* key : {"STANDINGS_QUARTER", "STANDINGS_SEMI", "STANDINGS_FINAL", "STANDINGS_WINNER",
+                            "CUPHUB_ROUND_KNOCKOUT", "CUPHUB_ROUND_LEAGUE", "STANDINGS_COL_TEAM", "STANDINGS_COL_WINS",
+                            "STANDINGS_COL_DRAWS", "STANDINGS_COL_LOSSES", "STANDINGS_COL_POINTS"})
+        EXPECT_NE(std::u16string(u"missing loc string"), Key(key)) << key;
+}
