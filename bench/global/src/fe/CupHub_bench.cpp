@@ -9,6 +9,7 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "engine/qorra/src/glPlat/glxMemory.h"
 #include "platform/dvd/DVD.h"
 
 #include <benchmark/benchmark.h>
@@ -20,8 +21,8 @@ const eTeamID kLineUp[8] = {TEAM_VESSA,  TEAM_BRUMM,   TEAM_TANDRO, TEAM_ZIBBO,
 const eSidekickID kSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL,
                                    SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
 
-// An eight-team league cup one round in: the "before" copy is the start, the standings have every cell changed
-// and the order reversed, so the replay counts 32 cells and moves every row.
+// An eight-team league cup in its second round: the "before" copy is the start, the standings have every cell
+// changed and the order reversed, so the replay counts 32 cells and moves every row.
 void LeagueAfterARound(GameInfoManager* info)
 {
     info->SetMode(GM_AEGIS_CUP);
@@ -30,7 +31,7 @@ void LeagueAfterARound(GameInfoManager* info)
     info->SetupRoundRobinSchedule(kLineUp, kSidekicks);
     info->IncreaseRoundNumber();
     info->SetPreviousTeamStats();
-    info->mCurrentCup->mGameNumber = 1;
+    info->IncreaseRoundNumber();
     for (u16 i = 0; i < 8; ++i) {
         TeamStats* stats = info->pGetTeamStatsByIndex(i);
         stats->mNumWins = static_cast<u16>(1 + i);
@@ -46,6 +47,7 @@ struct HubWorld {
         DVDSetRoot(ZK_DISC_PATH);
         zkInitMemory();
         zkInitFileSystem();
+        glxInitMemory();
         FEResourceManager::CreateInstance();
         FESceneManager::CreateInstance();
         GameSceneManager::CreateInstance();
@@ -61,8 +63,10 @@ struct HubWorld {
         FESceneManager::DestroyInstance();
         FEResourceManager::DestroyInstance();
     }
+    // Each hub's package is read into the render memory above a mark that its close gives back.
     CupHubScene* Open()
     {
+        mMark = glplatResourceMark();
         LeagueAfterARound(GameInfoManager::s_pInstance);
         auto* hub = static_cast<CupHubScene*>(
             GameSceneManager::s_pInstance->Push(SCENE_CUP_STANDINGS_ANIM, SCREEN_NOTHING, false));
@@ -73,7 +77,9 @@ struct HubWorld {
     {
         GameSceneManager::s_pInstance->PopEntireStack();
         FESceneManager::s_pInstance->ProcessPushPopQueue();
+        glplatResourceRelease(mMark);
     }
+    u64 mMark = 0;
 };
 
 void BM_CupHubBuildLeague8(benchmark::State& state)
