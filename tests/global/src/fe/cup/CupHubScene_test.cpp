@@ -382,6 +382,7 @@ TEST_F(CupHubSceneTest, ThePackageHoldsEveryNameTheHubBindsAndItsKeysAreInTheStr
     EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
     for (const char* key : {"STANDINGS_QUARTER", "STANDINGS_SEMI", "STANDINGS_FINAL", "STANDINGS_WINNER",
                             "CUPHUB_ROUND_KNOCKOUT", "CUPHUB_ROUND_LEAGUE", "STANDINGS_COL_TEAM", "STANDINGS_COL_WINS",
-                            "STANDINGS_COL_DRAWS", "STANDINGS_COL_LOSSES", "STANDINGS_COL_POINTS"})
+                            "STANDINGS_COL_DRAWS", "STANDINGS_COL_LOSSES", "STANDINGS_COL_POINTS", "STANDINGS_LINE_1",
+                            "STANDINGS_LINE_10"})
         EXPECT_NE(std::u16string(u"missing loc string"), Key(key)) << key;
 }
