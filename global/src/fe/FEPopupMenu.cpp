@@ -27,18 +27,7 @@ const char* const optionNames[FEPopupMenu::kMaxOptions] = {"Option1", "Option2",
 
 WideString Loc(u32 id)
 {
-    return WideString(reinterpret_cast<const u16*>(FELocString(id)));
-}
-
-// Cut to the buffer and terminated.
-template <size_t N>
-void Copy(char16_t (&dst)[N], const WideString& s)
-{
-    const u16* src = s.c_str();
-    size_t n = 0;
-    for (; n < N - 1 && src[n] != 0; ++n)
-        dst[n] = static_cast<char16_t>(src[n]);
-    dst[n] = 0;
+    return FELocWide(id);
 }
 
 // The text of a cup round: the knockout rounds by name, league rounds by rank.
@@ -160,9 +149,9 @@ bool FEPopupMenu::BuildTexts(ePopupMenu kind, PopupTexts* out)
     case POPUP_ABOUTTOSAVE: message = Format(message, BlockCount()); break;
     default: break;
     }
-    Copy(out->mMessage, message);
+    FECopyText(out->mMessage, message);
     for (s32 k = 0; k < count; ++k)
-        Copy(out->mOptions[k], options[k]);
+        FECopyText(out->mOptions[k], options[k]);
     out->mNumOptions = count;
     return true;
 }

@@ -162,7 +162,7 @@ bool CupHubScene::UpdateKnockout2(f32 dt)
     const eTeamID winner =
         final == nullptr ? TEAM_INVALID : final->mTeamIndex[WinnerSlot(final, 0)];
     if (TLTextInstance* text = ShowMessage("message2")) {
-        CopyText(mColumnsByRowsBuffers[0][0],
+        FECopyText(mColumnsByRowsBuffers[0][0],
                  Format(Loc(FEStringIds::kStandingsWinner), Loc(GetLOCCharacterName(winner, false, false))));
         text->SetString(mColumnsByRowsBuffers[0][0]);
     }

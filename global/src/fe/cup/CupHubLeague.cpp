@@ -104,14 +104,14 @@ void CupHubScene::CreateLeague()
         const zkColour colour = IsUserTeam(stats.mTeamIndex) ? HUB_COLOUR_HIGHLIGHT : mTextColour;
         TLSlide* row = mAnimComponents[r]->GetActiveSlide();
         if (TLTextInstance* name = FindText(row, "team")) {
-            CopyText(mColumnsByRowsBuffers[0][r], Loc(GetLOCTeamName(stats.mTeamIndex)));
+            FECopyText(mColumnsByRowsBuffers[0][r], Loc(GetLOCTeamName(stats.mTeamIndex)));
             name->SetAssetColour(colour);
             name->SetString(mColumnsByRowsBuffers[0][r]);
         }
         NumbersOf(stats, mOldStats[r]);
         for (s32 c = 0; c < 4; ++c)
             if (TLTextInstance* cell = FindText(row, kNumberColumns[c])) {
-                CopyText(mColumnsByRowsBuffers[c + 1][r], Number(mOldStats[r][c]));
+                FECopyText(mColumnsByRowsBuffers[c + 1][r], Number(mOldStats[r][c]));
                 cell->SetAssetColour(colour);
                 cell->SetString(mColumnsByRowsBuffers[c + 1][r]);
             }
@@ -193,7 +193,7 @@ bool CupHubScene::UpdateDisplayedStat()
             if (mOldStats[t][c] == now[c])
                 continue;
             mOldStats[t][c] = now[c];
-            CopyText(mColumnsByRowsBuffers[c + 1][t], Number(now[c]));
+            FECopyText(mColumnsByRowsBuffers[c + 1][t], Number(now[c]));
             if (mAnimComponents[t] != nullptr)
                 if (TLTextInstance* cell = FindText(mAnimComponents[t]->GetActiveSlide(), kNumberColumns[c]))
                     cell->SetString(mColumnsByRowsBuffers[c + 1][t]);
@@ -241,7 +241,7 @@ void CupHubScene::CreateVorgathLeague()
         if (TLInstance* label = FindIn(rankSlide, kRankNames[r]))
             label->SetAssetColour(colour);
         if (TLTextInstance* name = FindText(ActiveSlide(), "Layer", kTeamNames[r])) {
-            CopyText(mColumnsByRowsBuffers[0][r], Loc(GetLOCTeamName(stats.mTeamIndex)));
+            FECopyText(mColumnsByRowsBuffers[0][r], Loc(GetLOCTeamName(stats.mTeamIndex)));
             name->SetAssetColour(colour);
             name->SetString(mColumnsByRowsBuffers[0][r]);
         }
@@ -249,7 +249,7 @@ void CupHubScene::CreateVorgathLeague()
         TLComponentInstance* row = FindComponent(knockout, "Layer", kRowNames[r]);
         for (s32 c = 0; c < 4 && row != nullptr; ++c)
             if (TLTextInstance* cell = FindText(row->GetActiveSlide(), kNumberColumns[c])) {
-                CopyText(mColumnsByRowsBuffers[c + 1][r], Number(mOldStats[r][c]));
+                FECopyText(mColumnsByRowsBuffers[c + 1][r], Number(mOldStats[r][c]));
                 cell->SetAssetColour(colour);
                 cell->SetString(mColumnsByRowsBuffers[c + 1][r]);
             }

@@ -236,6 +236,6 @@ void CupHubScene::UpdateRoundMessage(bool hide)
             b = Loc(GetLOCTeamName(game->mTeamIndex[0]));
         }
     }
-    CopyText(mProgressBuffer, Format(format, label, a, b));
+    FECopyText(mProgressBuffer, Format(format, label, a, b));
     text->SetString(mProgressBuffer);
 }

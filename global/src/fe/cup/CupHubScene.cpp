@@ -107,11 +107,6 @@ s16 CurrentRound()
     return Info() != nullptr ? Info()->GetCurrentRoundNumber() : BaseCup::kRoundOver;
 }
 
-WideString Loc(u32 id)
-{
-    return WideString(reinterpret_cast<const u16*>(FELocString(id)));
-}
-
 } // namespace cuphub
 
 // ---- Construction ----

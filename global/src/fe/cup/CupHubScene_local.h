@@ -25,7 +25,10 @@ GameSceneManager* Menus();
 // The current cup's round; -5 (over) without a database.
 s16 CurrentRound();
 // The localised text of a string id.
-WideString Loc(u32 id);
+inline WideString Loc(u32 id)
+{
+    return FELocWide(id);
+}
 
 inline WideString Number(s32 value)
 {
@@ -35,17 +38,6 @@ inline WideString Number(s32 value)
     for (size_t i = 0; i < sizeof text && text[i] != 0; ++i)
         wide[i] = static_cast<u8>(text[i]);
     return WideString(wide);
-}
-
-// Copies `text` into a fixed buffer, cut to its length minus one and terminated.
-template <size_t N>
-void CopyText(char16_t (&dst)[N], const WideString& text)
-{
-    const u16* src = text.c_str();
-    size_t n = 0;
-    for (; n < N - 1 && src[n] != 0; ++n)
-        dst[n] = static_cast<char16_t>(src[n]);
-    dst[n] = 0;
 }
 
 } // namespace cuphub
