@@ -152,3 +152,61 @@ TEST_F(CupHubKnockout, EveryRoundOfAFinishedKnockoutIsReplayedInTurn)
     EXPECT_EQ(-5, hub->mCurrentKnockoutAnimationRound);
     EXPECT_FALSE(hub->mDoAnimations);
 }
+
+TEST_F(CupHubKnockout, AVorgathNonQualifierSeesTheTableThenTheHandOverThenTheSemiFinalsAndTheFinal)
+{
+    StartCup(GM_VORGATH_CUP);
+    PlayLeagueRounds(7, 0, 3);
+    ASSERT_EQ(-5, mpInfo->GetCurrentRoundNumber());
+    ASSERT_EQ(RESULT_USER_DOES_NOT_PLAYOFF_QUALIFY, mpInfo->GetResultsOfLastUserGame());
+    CupHubScene* hub = OpenHub(SCENE_CUP_STANDINGS_ANIM);
+    ASSERT_NE(nullptr, hub);
+    ASSERT_EQ(HUB_VORGATH_TRANSITION, hub->mHubState);
+    std::vector<std::string> slides;
+    for (int f = 0; f < 4000 && (hub->mAllKnockoutAnimations || hub->mDoAnimations || slides.size() < 2); ++f) {
+        Frame(hub, {{0, chooser::kA}});
+        const std::string now = hub->m_pFEPresentation->m_pActiveSlide->m_szName;
+        if (slides.empty() || slides.back() != now)
+            slides.push_back(now);
+        if (hub->mAllKnockoutAnimations || hub->mDoAnimations) {
+            ASSERT_EQ(std::vector<SceneList>{SCENE_CUP_STANDINGS_ANIM}, MenuStack()) << "A waits, frame " << f;
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"LEAGUE", "LEAGUE2KNOCKOUT", "KNOCKOUT4", "KNOCKOUT2"}), slides);
+    EXPECT_EQ(-5, hub->mCurrentKnockoutAnimationRound);
+    EXPECT_STREQ("A", LayerComponent(hub, "buttons")->GetActiveSlide()->m_szName);
+}
+
+TEST_F(CupHubKnockout, WhenTheFinalsSlotHoldsTheSuperTeamMatchTheFinalIsReplayedTwice)
+{
+    StartCup(GM_VORGATH_CUP); // the super team still locked: the final's winner meets it
+    PlayLeagueRounds(9, 3, 0); // the league, the semi-final and the final won
+    ASSERT_EQ(-1, mpInfo->GetCurrentRoundNumber());
+    PlayLeagueRounds(1, 0, 3); // the super-team match
+    ASSERT_EQ(-5, mpInfo->GetCurrentRoundNumber());
+    ASSERT_EQ(TEAM_MYSTERY, mpInfo->GetMatchupInfo(-2, 0)->mTeamIndex[0]);
+    const BasicGameInfo& stored = mpInfo->mUserInfo.mVorgathCupFinalRound;
+    ASSERT_NE(stored.mFinalScore[0], stored.mFinalScore[1]);
+    const int storedLoser = stored.mFinalScore[0] > stored.mFinalScore[1] ? 1 : 0;
+    CupHubScene* hub = OpenHub(SCENE_CUP_STANDINGS_FINAL_ANIM); // B on the bragging rights
+    ASSERT_NE(nullptr, hub);
+    int finals = 0;
+    int superRuns = 0;
+    bool wasFinal = false;
+    for (int f = 0; f < 4000 && (hub->mAllKnockoutAnimations || hub->mDoAnimations); ++f) {
+        Frame(hub);
+        const bool final = hub->mHubState == HUB_KNOCKOUT2 && hub->mDoAnimations;
+        if (final && !wasFinal) {
+            ++finals;
+            if (hub->mSuperTeamAnimation) {
+                ++superRuns;
+                EXPECT_EQ(storedLoser, hub->mAnimatingKnockoutTeams[0]) << "the stored final's loser is crossed out";
+            }
+        }
+        wasFinal = final;
+    }
+    EXPECT_EQ(2, finals);
+    EXPECT_EQ(1, superRuns);
+    EXPECT_EQ(-5, hub->mCurrentKnockoutAnimationRound);
+    EXPECT_FALSE(hub->mSuperTeamAnimation);
+}
