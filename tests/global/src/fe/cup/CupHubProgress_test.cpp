@@ -176,3 +176,20 @@ TEST_F(CupHubProgress, TheRoundMessageNamesTheRoundAndTheUsersOpponent)
     expect(hub, Key("CUPHUB_ROUND_KNOCKOUT"), Key("STANDINGS_SEMI"), name(game.mTeamIndex[0]),
            name(game.mTeamIndex[1]), "two humans");
 }
+
+TEST_F(CupHubProgress, ARoundMessageLongerThanItsBufferIsCutTo127Characters)
+{
+    StartCup(GM_TONIC_CUP);
+    CupHubScene* hub = OpenHub(SCENE_CUP_STANDINGS);
+    ASSERT_NE(nullptr, hub);
+    std::vector<u8> table;
+    std::string error;
+    ASSERT_TRUE(BuildStringTable("CUPHUB_ROUND_LEAGUE = " + std::string(300, 'x') + "{0}{1}{2}\n", "English", &table,
+                                 &error))
+        << error;
+    mDisc.Write("art/fe/English.loc", table);
+    ASSERT_TRUE(g_pLocalization->Load(zkLocalization::LangEnglish, false));
+    hub->UpdateRoundMessage(false);
+    EXPECT_EQ(std::u16string(127, u'x'), Shown(Message(hub)));
+    EXPECT_EQ(0, hub->mProgressBuffer[127]);
+}
