@@ -135,10 +135,11 @@ bool FEPopupMenu::BuildTexts(ePopupMenu kind, PopupTexts* out)
         const CustomTournament* t = info != nullptr ? &info->mCustomTournamentInfo : nullptr;
         const bool league = t != nullptr && t->m_tournMode == TM_LEAGUE;
         const s32 round = t != nullptr && t->m_cup != nullptr ? t->m_cup->mRoundNumber : -5;
+        // Asked from the main menu, before any mode is set: the question is about the tournament.
         message = Format(message, ModeName(GM_TOURNAMENT));
-        options[0] = Format(options[0], ModeName(mode),
+        options[0] = Format(options[0], ModeName(GM_TOURNAMENT),
                             Loc(league ? PopupStringIds::kLeague : PopupStringIds::kKnockout), RoundText(round));
-        options[1] = Format(options[1], ModeName(mode));
+        options[1] = Format(options[1], ModeName(GM_TOURNAMENT));
         break;
     }
     case POPUP_REVERT_OPTION_CHANGES: message = Format(message, SubMenuName(SubMenuState())); break;

@@ -146,4 +146,13 @@ constexpr u32 kCaptainDescriptions[] = {
     Id("CAPTAIN_DESC_GORRIK"),  Id("CAPTAIN_DESC_JORVEL"), Id("CAPTAIN_DESC_MYSTERY")};
 constexpr u32 kCupStartTicker = Id("CUP_START_TICKER");
 
+// The cup hub: the winner of a knockout ({0} the captain) and the round message's formats ({0} the round, {1} and
+// {2} the teams).
+constexpr u32 kStandingsWinner = Id("STANDINGS_WINNER");
+constexpr u32 kCupHubRoundKnockout = Id("CUPHUB_ROUND_KNOCKOUT");
+constexpr u32 kCupHubRoundLeague = Id("CUPHUB_ROUND_LEAGUE");
+constexpr u32 kStandingsQuarter = Id("STANDINGS_QUARTER");
+constexpr u32 kStandingsSemi = Id("STANDINGS_SEMI");
+constexpr u32 kStandingsFinal = Id("STANDINGS_FINAL");
+
 } // namespace FEStringIds

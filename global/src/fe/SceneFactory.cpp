@@ -55,10 +55,10 @@ BaseSceneHandler* Make()
     return new PlaceholderScene(scene);
 }
 
-template <SceneList scene, bool doAnimations, bool allKnockoutAnimations>
+template <bool doAnimations, bool finalAnimations>
 BaseSceneHandler* MakeHub()
 {
-    return new CupHubScene(scene, doAnimations, allKnockoutAnimations);
+    return new CupHubScene(doAnimations, finalAnimations);
 }
 
 // Screens and overlays with a default constructor.
@@ -151,23 +151,23 @@ const SceneEntry kSceneEntryTable[] = {
     {SCENE_SUPER_CUP_CHOOSE_CAPTAIN, "art/fe/cup_choose_captains_v3.fen", MakeCupCaptain<true>,
      "SCENE_SUPER_CUP_CHOOSE_CAPTAIN"},
     {SCENE_CUP_STANDINGS, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_CUP_STANDINGS, false, false>, "SCENE_CUP_STANDINGS"},
+     MakeHub<false, false>, "SCENE_CUP_STANDINGS"},
     {SCENE_CUP_STANDINGS_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_CUP_STANDINGS_ANIM, true, false>, "SCENE_CUP_STANDINGS_ANIM"},
+     MakeHub<true, false>, "SCENE_CUP_STANDINGS_ANIM"},
     {SCENE_CUP_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_CUP_STANDINGS_FINAL_ANIM, false, true>, "SCENE_CUP_STANDINGS_FINAL_ANIM"},
+     MakeHub<false, true>, "SCENE_CUP_STANDINGS_FINAL_ANIM"},
     {SCENE_SUPER_CUP_STANDINGS, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_SUPER_CUP_STANDINGS, false, false>, "SCENE_SUPER_CUP_STANDINGS"},
+     MakeHub<false, false>, "SCENE_SUPER_CUP_STANDINGS"},
     {SCENE_SUPER_CUP_STANDINGS_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_SUPER_CUP_STANDINGS_ANIM, true, false>, "SCENE_SUPER_CUP_STANDINGS_ANIM"},
+     MakeHub<true, false>, "SCENE_SUPER_CUP_STANDINGS_ANIM"},
     {SCENE_SUPER_CUP_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_SUPER_CUP_STANDINGS_FINAL_ANIM, false, true>, "SCENE_SUPER_CUP_STANDINGS_FINAL_ANIM"},
+     MakeHub<false, true>, "SCENE_SUPER_CUP_STANDINGS_FINAL_ANIM"},
     {SCENE_TOURNAMENT_STANDINGS, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_TOURNAMENT_STANDINGS, false, false>, "SCENE_TOURNAMENT_STANDINGS"},
+     MakeHub<false, false>, "SCENE_TOURNAMENT_STANDINGS"},
     {SCENE_TOURNAMENT_STANDINGS_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_TOURNAMENT_STANDINGS_ANIM, true, false>, "SCENE_TOURNAMENT_STANDINGS_ANIM"},
+     MakeHub<true, false>, "SCENE_TOURNAMENT_STANDINGS_ANIM"},
     {SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, "art/fe/cup_standings_v2.fen",
-     MakeHub<SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM, false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
+     MakeHub<false, true>, "SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM"},
     {SCENE_CUP_SUPER_TEAM, "art/fe/super_team_reveal_v3.fen", MakeScreen<SuperTeamScene>, "SCENE_CUP_SUPER_TEAM"},
     {SCENE_POPUP_MENU, "art/fe/popup_menu.fen", MakeScreen<FEPopupMenu>, "SCENE_POPUP_MENU"},
     {SCENE_TROPHY_ROOM, "art/fe/spoils_menu_v2.fen", MakeScreen<SpoilsScene>, "SCENE_TROPHY_ROOM"},

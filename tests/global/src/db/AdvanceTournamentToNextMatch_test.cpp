@@ -26,13 +26,13 @@ TEST_F(AdvanceTournamentToNextMatchTest, StopsAtTheNextHumanGameOrRunsToTheEnd)
         ASSERT_NE(nullptr, tournament.ConstructCup());
         mpInfo->SetMode(GM_TOURNAMENT);
         if (c.mMode == TM_LEAGUE) {
-            mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
+            mpInfo->SetupRoundRobinSchedule(cupfixture::kLineUp, cupfixture::kSidekicks);
             mpInfo->IncreaseRoundNumber();
         } else {
             tournament.m_cup->mRoundNumber = c.mTeams == 4 ? -3 : -4;
-            mpInfo->SetupTournamentKnockout(kCupLineUp, kCupSidekicks);
+            mpInfo->SetupTournamentKnockout(cupfixture::kLineUp, cupfixture::kSidekicks);
         }
-        tournament.m_cup->mHumanTeams = c.mHumanSlot < 0 ? 0 : static_cast<u16>(1u << kCupLineUp[c.mHumanSlot]);
+        tournament.m_cup->mHumanTeams = c.mHumanSlot < 0 ? 0 : static_cast<u16>(1u << cupfixture::kLineUp[c.mHumanSlot]);
         const bool found = AdvanceTournamentToNextMatch(*mpInfo);
         if (c.mHumanSlot < 0) {
             EXPECT_FALSE(found);
@@ -42,7 +42,7 @@ TEST_F(AdvanceTournamentToNextMatchTest, StopsAtTheNextHumanGameOrRunsToTheEnd)
         ASSERT_TRUE(found);
         const BasicGameInfo* game = mpInfo->GetCurrentGameInfo();
         ASSERT_NE(nullptr, game);
-        const eTeamID human = kCupLineUp[c.mHumanSlot];
+        const eTeamID human = cupfixture::kLineUp[c.mHumanSlot];
         EXPECT_TRUE(game->mTeamIndex[0] == human || game->mTeamIndex[1] == human);
         // Asked again at the same game, the walk stays.
         const s16 round = mpInfo->GetCurrentRoundNumber();

@@ -12,6 +12,9 @@ namespace {
 
 using GameInfoManagerCupWalk = CupFixture;
 
+using cupfixture::kLineUp;
+using cupfixture::kSidekicks;
+
 struct Choice {
     eTournamentMode mMode;
     int mTeams;
@@ -26,56 +29,9 @@ const Choice kChoices[] = {{TM_LEAGUE, 3, 1}, {TM_LEAGUE, 4, 1}, {TM_LEAGUE, 5, 
 
 class CupPlay : public GameInfoManagerCupWalk {
 protected:
-    // Set-up of a cup mode as the cup screens do it; the user plays slot `user` of the line-up.
-    void StartCup(eGameModes mode, int user = 0)
-    {
-        mpInfo->SetMode(mode);
-        mpInfo->SetUserSelectedCupTeam(kCupLineUp[user]);
-        mpInfo->SetUserSelectedCupSidekick(kCupSidekicks[user]);
-        mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
-        mpInfo->IncreaseRoundNumber();
-        mpInfo->SetResultsOfLastUserGame(RESULT_CUP_START);
-    }
-    // Set-up of a custom tournament, up to its first human game.
     void StartTournament(const Choice& choice)
     {
-        CustomTournament& tournament = mpInfo->mCustomTournamentInfo;
-        tournament.m_tournMode = choice.mMode;
-        tournament.m_numTeams = static_cast<u8>(choice.mTeams);
-        tournament.m_numGamesPerTeam = static_cast<u8>(choice.mMeetings);
-        ASSERT_NE(nullptr, tournament.ConstructCup());
-        mpInfo->SetMode(GM_TOURNAMENT);
-        mpInfo->SetUserSelectedCupTeam(kCupLineUp[0]);
-        mpInfo->SetUserSelectedCupSidekick(kCupSidekicks[0]);
-        if (choice.mMode == TM_LEAGUE) {
-            mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
-            mpInfo->IncreaseRoundNumber();
-        } else {
-            tournament.m_cup->mRoundNumber = choice.mTeams == 4 ? -3 : -4;
-            mpInfo->SetupTournamentKnockout(kCupLineUp, kCupSidekicks);
-        }
-        TournamentWalk();
-        mpInfo->SetResultsOfLastUserGame(RESULT_CUP_START);
-    }
-    void TournamentWalk()
-    {
-        for (int guard = 0; guard < 64 && mpInfo->GetCurrentRoundNumber() != -5; ++guard) {
-            if (mpInfo->DetermineNextMatchups(27))
-                return;
-            mpInfo->IncreaseRoundNumber();
-        }
-    }
-    // The user's match, ended by the score overlay's caller: the user scores `user` goals, the opponent `other`.
-    void PlayUserGame(int user, int other, bool overtime)
-    {
-        BasicGameInfo* game = mpInfo->GetCurrentGameInfo();
-        ASSERT_NE(nullptr, game);
-        const int userSide = game->mTeamIndex[0] == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
-        mpStats->SetBasicGameInfoPointer(game, true);
-        g_pTeams[userSide]->m_nScore = user;
-        g_pTeams[1 - userSide]->m_nScore = other;
-        mpStats->mIsOvertime = overtime;
-        mpStats->TrackWinner(-1);
+        CupFixture::StartTournament(choice.mMode, choice.mTeams, choice.mMeetings);
     }
     // Points are 3 a win and 1 an overtime loss; every game gives one win and one loss (unless the super team
     // replaced a team); the winner of a league has the most points.
@@ -116,7 +72,7 @@ TEST_F(GameInfoManagerCupWalk, LeagueSchedulesMeetEveryPairAndRestOddTeams)
         tournament.m_numGamesPerTeam = static_cast<u8>(choice.mMeetings);
         BaseCup& cup = *tournament.ConstructCup();
         mpInfo->SetMode(GM_TOURNAMENT);
-        mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
+        mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
         EXPECT_TRUE(cup.mCupStarted);
         EXPECT_EQ(-6, cup.mRoundNumber);
         const int once = t % 2 == 0 ? t - 1 : t;
@@ -128,8 +84,8 @@ TEST_F(GameInfoManagerCupWalk, LeagueSchedulesMeetEveryPairAndRestOddTeams)
                 ++meetings[{game.mTeamIndex[0], game.mTeamIndex[1]}];
                 ++playing[game.mTeamIndex[0]];
                 ++playing[game.mTeamIndex[1]];
-                const auto slot = std::find(kCupLineUp, kCupLineUp + 8, game.mTeamIndex[0]) - kCupLineUp;
-                EXPECT_EQ(kCupSidekicks[slot], game.mSidekickIndex[0]);
+                const auto slot = std::find(kLineUp, kLineUp + 8, game.mTeamIndex[0]) - kLineUp;
+                EXPECT_EQ(kSidekicks[slot], game.mSidekickIndex[0]);
                 if (r >= once) { // the second half swaps home and away of the first
                     const BasicGameInfo& first = *cup.GetGameInfo(r - once, g);
                     EXPECT_EQ(first.mTeamIndex[0], game.mTeamIndex[1]) << t << " round " << r;
@@ -141,23 +97,23 @@ TEST_F(GameInfoManagerCupWalk, LeagueSchedulesMeetEveryPairAndRestOddTeams)
         }
         for (int a = 0; a < t; ++a)
             for (int b = a + 1; b < t; ++b) {
-                const int there = meetings[{kCupLineUp[a], kCupLineUp[b]}];
-                const int back = meetings[{kCupLineUp[b], kCupLineUp[a]}];
+                const int there = meetings[{kLineUp[a], kLineUp[b]}];
+                const int back = meetings[{kLineUp[b], kLineUp[a]}];
                 EXPECT_EQ(choice.mMeetings, there + back) << t << " teams: " << a << " v " << b;
                 if (choice.mMeetings == 2) {
                     EXPECT_EQ(1, there) << t << " teams: " << a << " v " << b;
                 }
             }
         for (int i = 0; i < t; ++i)
-            EXPECT_EQ(kCupLineUp[i], cup.GetTeamStats(i)->mTeamIndex);
+            EXPECT_EQ(kLineUp[i], cup.GetTeamStats(i)->mTeamIndex);
     }
 }
 
 TEST_F(GameInfoManagerCupWalk, FourTeamsPlayTheTableOrder)
 {
     mpInfo->SetMode(GM_SUPER_TONIC_CUP); // four teams meeting twice
-    mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
-    const eTeamID A = kCupLineUp[0], B = kCupLineUp[1], C = kCupLineUp[2], D = kCupLineUp[3];
+    mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
+    const eTeamID A = kLineUp[0], B = kLineUp[1], C = kLineUp[2], D = kLineUp[3];
     const eTeamID want[4][2][2] = {{{A, B}, {C, D}}, {{D, B}, {C, A}}, {{A, D}, {B, C}}, {{B, A}, {D, C}}};
     for (int r = 0; r < 4; ++r)
         for (int g = 0; g < 2; ++g) {
@@ -172,8 +128,8 @@ TEST_F(GameInfoManagerCupWalk, TheTonicCupEndsAtItsOwnStadiumAndAvoidsTheUsersLa
     for (u32 seed = 1; seed <= 200; ++seed) {
         zkSetRandomSeed(seed, &zkDefaultSeed);
         mpInfo->SetMode(GM_TONIC_CUP);
-        mpInfo->SetUserSelectedCupTeam(kCupLineUp[seed % 4]);
-        mpInfo->SetupRoundRobinSchedule(kCupLineUp, kCupSidekicks);
+        mpInfo->SetUserSelectedCupTeam(kLineUp[seed % 4]);
+        mpInfo->SetupRoundRobinSchedule(kLineUp, kSidekicks);
         const Cup<4, 3>& cup = mpInfo->mTonicCupSeries;
         eStadiumID last = STAD_INVALID;
         for (int i = 0; i < 6; ++i) {
@@ -184,7 +140,7 @@ TEST_F(GameInfoManagerCupWalk, TheTonicCupEndsAtItsOwnStadiumAndAvoidsTheUsersLa
             }
             EXPECT_NE(STAD_QUELLA_PUFFET_STADIUM, game.mStadiumIndex) << "seed " << seed << " game " << i;
             EXPECT_NE(last, game.mStadiumIndex) << "seed " << seed << " game " << i;
-            if (game.mTeamIndex[0] == kCupLineUp[seed % 4] || game.mTeamIndex[1] == kCupLineUp[seed % 4])
+            if (game.mTeamIndex[0] == kLineUp[seed % 4] || game.mTeamIndex[1] == kLineUp[seed % 4])
                 last = game.mStadiumIndex;
         }
     }
@@ -205,7 +161,7 @@ TEST_F(CupPlay, EveryCupAndTournamentPlaysToItsEnd)
             for (; mpInfo->GetCurrentRoundNumber() != -5 && games < 40; ++games) {
                 mpInfo->SetPreviousTeamStats();
                 ASSERT_TRUE(mpInfo->DetermineNextMatchups(3)) << "mode " << m;
-                EXPECT_EQ(mpInfo->GetCurrentGameInfo()->mTeamIndex[0] == kCupLineUp[0] ? 0 : 1,
+                EXPECT_EQ(mpInfo->GetCurrentGameInfo()->mTeamIndex[0] == kLineUp[0] ? 0 : 1,
                           mpInfo->GetPlayingSide(0));
                 mpStats->SimulateRemainingGames();
                 PlayUserGame(o.mUser, o.mOther, o.mbOvertime);
@@ -229,7 +185,7 @@ TEST_F(CupPlay, EveryCupAndTournamentPlaysToItsEnd)
             if (choice.mMode == TM_KNOCKOUT) {
                 const eTeamID winner = mpInfo->FindWinningTeam();
                 EXPECT_EQ(mpInfo->GetNumRounds(), Entry(winner)->mNumWins) << "the winner won every round";
-                EXPECT_EQ(o.mUser > o.mOther, winner == kCupLineUp[0]);
+                EXPECT_EQ(o.mUser > o.mOther, winner == kLineUp[0]);
             }
         }
     }
@@ -246,13 +202,13 @@ TEST_F(CupPlay, AVorgathUserInFifthPlaceWatchesTheKnockoutSimulated)
     const Knockout<4>& knockout = mpInfo->mVorgathCupKnockout;
     EXPECT_EQ(&knockout, mpInfo->mCurrentCup);
     EXPECT_EQ(-5, knockout.mRoundNumber);
-    const eTeamID semis[2][2] = {{kCupLineUp[0], kCupLineUp[3]}, {kCupLineUp[1], kCupLineUp[2]}};
+    const eTeamID semis[2][2] = {{kLineUp[0], kLineUp[3]}, {kLineUp[1], kLineUp[2]}};
     for (int g = 0; g < 2; ++g) {
         const BasicGameInfo& semi = knockout.mGameInfo[g];
         EXPECT_EQ(semis[g][0], semi.mTeamIndex[0]);
         EXPECT_EQ(semis[g][1], semi.mTeamIndex[1]);
         EXPECT_EQ(STAD_SUPER_STADIUM, semi.mStadiumIndex);
-        EXPECT_EQ(kCupSidekicks[g == 0 ? 3 : 2], semi.mSidekickIndex[1]);
+        EXPECT_EQ(kSidekicks[g == 0 ? 3 : 2], semi.mSidekickIndex[1]);
         EXPECT_NE(semi.mFinalScore[0], semi.mFinalScore[1]) << "simulated";
     }
     const BasicGameInfo& finalGame = knockout.mGameInfo[2];
@@ -281,26 +237,26 @@ TEST_F(CupPlay, TheVorgathChampionMeetsTheSuperTeamWhileItIsLocked)
         mpInfo->IncreaseRoundNumber();
         EXPECT_EQ(-2, mpInfo->GetCurrentRoundNumber());
         BasicGameInfo& finalGame = *knockout.GetGameInfo(1, 0);
-        EXPECT_EQ(kCupLineUp[0], finalGame.mTeamIndex[0]);
-        EXPECT_EQ(kCupLineUp[2], finalGame.mTeamIndex[1]);
+        EXPECT_EQ(kLineUp[0], finalGame.mTeamIndex[0]);
+        EXPECT_EQ(kLineUp[2], finalGame.mTeamIndex[1]);
         EXPECT_EQ(STAD_SUPER_STADIUM, finalGame.mStadiumIndex);
         finalGame.mFinalScore[0] = 3;
         mpInfo->IncreaseRoundNumber();
         if (mode == GM_SUPER_VORGATH_CUP) {
             EXPECT_EQ(-5, mpInfo->GetCurrentRoundNumber());
-            EXPECT_EQ(kCupLineUp[0], mpInfo->FindWinningTeam());
+            EXPECT_EQ(kLineUp[0], mpInfo->FindWinningTeam());
             continue;
         }
         EXPECT_EQ(-1, mpInfo->GetCurrentRoundNumber());
         const BasicGameInfo& played = mpInfo->mUserInfo.mVorgathCupFinalRound;
-        EXPECT_EQ(kCupLineUp[2], played.mTeamIndex[1]);
+        EXPECT_EQ(kLineUp[2], played.mTeamIndex[1]);
         EXPECT_EQ(3, played.mFinalScore[0]);
         EXPECT_EQ(TEAM_MYSTERY, finalGame.mTeamIndex[0]);
         EXPECT_EQ(SK_PUFFET, finalGame.mSidekickIndex[0]);
-        EXPECT_EQ(kCupLineUp[0], finalGame.mTeamIndex[1]);
-        EXPECT_EQ(kCupSidekicks[0], finalGame.mSidekickIndex[1]);
+        EXPECT_EQ(kLineUp[0], finalGame.mTeamIndex[1]);
+        EXPECT_EQ(kSidekicks[0], finalGame.mSidekickIndex[1]);
         EXPECT_EQ(0, finalGame.mFinalScore[0]);
-        EXPECT_EQ(nullptr, Entry(kCupLineUp[2])) << "the final's loser leaves the table";
+        EXPECT_EQ(nullptr, Entry(kLineUp[2])) << "the final's loser leaves the table";
         EXPECT_NE(nullptr, Entry(TEAM_MYSTERY));
         ASSERT_TRUE(mpInfo->DetermineNextMatchups(3));
         EXPECT_EQ(1, mpInfo->GetPlayingSide(0)) << "the user is away";
@@ -321,15 +277,15 @@ TEST_F(CupPlay, AQuarterFinalExitSimulatesTheRestOfAnEightTeamKnockout)
     EXPECT_EQ(-5, mpInfo->GetCurrentRoundNumber());
     const BasicGameInfo& finalGame = *mpInfo->mCurrentCup->GetGameInfo(2, 0);
     EXPECT_NE(finalGame.mFinalScore[0], finalGame.mFinalScore[1]);
-    EXPECT_NE(kCupLineUp[0], finalGame.mTeamIndex[0]);
-    EXPECT_NE(kCupLineUp[0], finalGame.mTeamIndex[1]);
+    EXPECT_NE(kLineUp[0], finalGame.mTeamIndex[0]);
+    EXPECT_NE(kLineUp[0], finalGame.mTeamIndex[1]);
 }
 
 TEST_F(CupPlay, RoundResultsAndWhetherAHumanGameWasPlayed)
 {
     StartCup(GM_TONIC_CUP);
     ASSERT_TRUE(mpInfo->DetermineNextMatchups(3));
-    const int userSide = mpInfo->GetCurrentGameInfo()->mTeamIndex[0] == kCupLineUp[0] ? 0 : 1;
+    const int userSide = mpInfo->GetCurrentGameInfo()->mTeamIndex[0] == kLineUp[0] ? 0 : 1;
     struct Case {
         bool mbOvertime;
         int mSide;

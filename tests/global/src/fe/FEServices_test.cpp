@@ -41,15 +41,22 @@ protected:
 TEST_F(FEServicesTest, TheNextCupScreenIsTheHubWithItsAutoSave)
 {
     zkCapturePrints prints;
-    GameInfoManager::s_pInstance->SetMode(GM_TONIC_CUP);
-    GameInfoManager::s_pInstance->DetermineNextCupScreen();
+    GameInfoManager* info = GameInfoManager::s_pInstance;
+    info->SetMode(GM_TONIC_CUP); // a cup under way, as its screens start it
+    const eTeamID teams[4] = {TEAM_VESSA, TEAM_BRUMM, TEAM_TANDRO, TEAM_ZIBBO};
+    const eSidekickID sidekicks[4] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, SK_FESSEL};
+    info->SetUserSelectedCupTeam(TEAM_ZIBBO);
+    info->SetupRoundRobinSchedule(teams, sidekicks);
+    info->IncreaseRoundNumber();
+    info->DetermineNextCupScreen();
     const GameSceneManager* menus = GameSceneManager::s_pInstance;
     ASSERT_EQ(1, menus->mCurrentStackDepth);
     EXPECT_EQ(SCENE_CUP_STANDINGS_ANIM, menus->m_sceneStack[0]);
     auto* hub = dynamic_cast<CupHubScene*>(menus->mBaseSceneHandlerStack[0]);
     ASSERT_NE(nullptr, hub);
     EXPECT_TRUE(hub->mDoAutoSave);
-    EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+    const std::string out = prints.Take();
+    EXPECT_EQ(std::string::npos, out.find("Error: ")) << out;
 }
 
 TEST_F(FEServicesTest, AnAutoSaveWithoutAHubOnTopIsRefused)

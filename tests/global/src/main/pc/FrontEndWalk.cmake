@@ -1,9 +1,24 @@
 # The scripted walk through the front end: empties the memory-card folder, runs the game with the pad script and
 # fails on a non-zero exit or an "Error: " line; then, when ZKCARD is given, the card must hold a valid save, and
 # when SHOTS is given, the run's working folder must hold exactly those pictures, each a PNG file.
-# cmake -DPROGRAM=soccer -DARGS=a;b -DCARD=folder -DDIR=folder [-DZKCARD=zkcard] [-DSHOTS=f1;f2] -P FrontEndWalk.cmake
+# With PAYLOAD_WRITER (and ZKCARD), the emptied card first gets a save of the payload that program writes
+# ("PAYLOAD_WRITER PAYLOAD_DISC file").
+# cmake -DPROGRAM=soccer -DARGS=a;b -DCARD=folder -DDIR=folder [-DZKCARD=zkcard] [-DSHOTS=f1;f2]
+#       [-DPAYLOAD_WRITER=program -DPAYLOAD_DISC=folder] -P FrontEndWalk.cmake
 file(REMOVE_RECURSE ${CARD} ${DIR})
 file(MAKE_DIRECTORY ${CARD} ${DIR})
+if(DEFINED PAYLOAD_WRITER)
+    execute_process(COMMAND ${PAYLOAD_WRITER} ${PAYLOAD_DISC} ${DIR}/payload.bin RESULT_VARIABLE code
+        OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "the payload writer: exit code ${code}\n${out}${err}")
+    endif()
+    execute_process(COMMAND ${ZKCARD} save ${CARD} ${DIR}/payload.bin RESULT_VARIABLE code OUTPUT_VARIABLE out
+        ERROR_VARIABLE err)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "zkcard save: exit code ${code}\n${out}${err}")
+    endif()
+endif()
 execute_process(COMMAND ${PROGRAM} --card ${CARD} ${ARGS} WORKING_DIRECTORY ${DIR} RESULT_VARIABLE code
     OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
 if(NOT code EQUAL 0)
