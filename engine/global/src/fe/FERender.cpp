@@ -13,6 +13,7 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
+#include "platform/gx/gxHost.h"
 
 #include <new>
 
@@ -101,6 +102,8 @@ void RenderImageInstance(TLImageInstance* instance)
         lib != nullptr && lib->m_type == FEOT_IMAGE ? static_cast<const FEImage*>(lib)->m_pFeTextureResource : nullptr;
     if (texture == nullptr || !texture->m_bValid || texture->m_glTextureHandle == 0)
         return; // not arrived yet, or missing: its children are still drawn
+    if (gxHostDiscardsDraws())
+        return; // the quad would only be thrown away
     zkColour colour;
     ConvertColour(colour, s_currentAssetColour);
     const u32 matrix = glAllocMatrix();
