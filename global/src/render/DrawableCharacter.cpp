@@ -202,10 +202,10 @@ void DrawableCharacter::Blend(const f32 (&blend)[3], const DrawableCharacter& a,
     // The first blend (or a new skeleton) takes a's storage; no allocation afterwards.
     if (mPoseAccumulator == nullptr || mPoseAccumulator->GetSkeleton() != pa->GetSkeleton())
         CopyPose(*pa);
-    // A character's blended pose feeds only its skinned model, its shadow and the particles that follow its
-    // joints: when every draw is thrown away it is left as it stands. (A hazard's is still built: the villain's
-    // head matrix goes back to its head tracking.)
-    if (mCharacter != nullptr && gxHostDiscardsDraws())
+    // A character's or the biter's blended pose feeds only its skinned model, its shadow and the particles that
+    // follow its joints: when every draw is thrown away it is left as it stands. (The villain's is still built:
+    // its head matrix goes back to its head tracking.)
+    if (mVorgath == nullptr && gxHostDiscardsDraws())
         return;
     cPoseAccumulator& out = *mPoseAccumulator;
     out.InitAccumulators();
