@@ -197,22 +197,25 @@ void sndStreamsPrepareBlock()
         const u32 n = std::min(static_cast<u32>(s.mFrac), s.mSamples);
         s.mFrac -= n;
         pcm.resize(n);
-        for (u32 k = 0; k < n; ++k) {
+        // A frame's samples at a time: the ring holds whole frames, so a run ends at a frame's end or earlier.
+        for (u32 k = 0; k < n;) {
             const u32 pos = s.mPos;
-            if (pos % SND_ADPCM_FRAME_SAMPLES == 0) {
+            const u32 within = pos % SND_ADPCM_FRAME_SAMPLES;
+            if (within == 0) {
                 const u32 frame = pos / SND_ADPCM_FRAME_SAMPLES;
                 if (s.mFresh[frame] == 0)
                     ++s.mUnderruns;
                 s.mFresh[frame] = 0;
-            }
-            if (decode) {
                 // A frame decodes whole at its first sample; the history runs on across the ring's end.
-                if (pos % SND_ADPCM_FRAME_SAMPLES == 0)
-                    sndADPCMDecodeFrame(s.mpRing + size_t(pos / SND_ADPCM_FRAME_SAMPLES) * SND_ADPCM_FRAME_BYTES,
-                                        s.mCoefs, s.mHist, s.mFrame);
-                pcm[k] = s.mFrame[pos % SND_ADPCM_FRAME_SAMPLES];
+                if (decode)
+                    sndADPCMDecodeFrame(s.mpRing + size_t(frame) * SND_ADPCM_FRAME_BYTES, s.mCoefs, s.mHist,
+                                        s.mFrame);
             }
-            s.mPos = pos + 1 == s.mSamples ? 0 : pos + 1;
+            const u32 run = std::min(SND_ADPCM_FRAME_SAMPLES - within, n - k);
+            if (decode)
+                std::copy(s.mFrame + within, s.mFrame + within + run, pcm.begin() + k);
+            k += run;
+            s.mPos = pos + run >= s.mSamples ? 0 : pos + run;
         }
         if (out != nullptr)
             out->StreamSamples(i, pcm.data(), n);

@@ -10,6 +10,8 @@ struct Slot {
     u16 mSerial = 0;
 };
 Slot s_slots[PowerupRegistry::kNumSlots];
+// The slots holding a power-up: a search stops once it has passed them all.
+u32 s_numInUse = 0;
 
 const char* const kPowerupNames[POWERUP_NUM_TYPES] = {"GreenPuck", "RedPuck", "BarboPuck", "FreezePuck", "Slick",
                                                       "Fusebug",   "Snapjaw", "Tonic",     "Aegis"};
@@ -33,6 +35,7 @@ PowerupRef PowerupRegistry::Register(PowerupBase* powerup, u32 id)
         if (s_slots[i].mpObject == nullptr) {
             s_slots[i].mpObject = powerup;
             s_slots[i].mID = id;
+            ++s_numInUse;
             return {static_cast<u16>(i), s_slots[i].mSerial};
         }
     }
@@ -48,15 +51,22 @@ void PowerupRegistry::Release(PowerupRef ref)
     slot.mpObject = nullptr;
     slot.mID = 0;
     ++slot.mSerial;
+    --s_numInUse;
 }
 
 PowerupBase* PowerupRegistry::Find(u32 id)
 {
     if (id == 0)
         return nullptr;
-    for (const Slot& slot : s_slots)
-        if (slot.mpObject != nullptr && slot.mID == id)
+    u32 passed = 0;
+    for (u32 i = 0; i < kNumSlots && passed < s_numInUse; ++i) {
+        const Slot& slot = s_slots[i];
+        if (slot.mpObject == nullptr)
+            continue;
+        if (slot.mID == id)
             return slot.mpObject;
+        ++passed;
+    }
     return nullptr;
 }
 
@@ -85,4 +95,5 @@ void PowerupRegistry::Clear()
             ++slot.mSerial;
         }
     }
+    s_numInUse = 0;
 }

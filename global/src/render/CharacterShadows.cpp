@@ -107,8 +107,21 @@ s32 GetShadowPartitionIndex()
 
 void SetCharacterShadowUpdated(s32 partition, bool updated)
 {
-    char name[40];
-    std::snprintf(name, sizeof(name), "target/pshadow_updated%02d", partition);
+    // The first partitions' names are made once: every partition's flag is set every frame.
+    constexpr s32 kNamed = 32;
+    using Name = std::array<char, 40>;
+    static const std::array<Name, kNamed> names = [] {
+        std::array<Name, kNamed> out{};
+        for (s32 i = 0; i < kNamed; ++i)
+            std::snprintf(out[static_cast<size_t>(i)].data(), sizeof(Name), "target/pshadow_updated%02d", i);
+        return out;
+    }();
+    Name own{};
+    const char* name = own.data();
+    if (partition >= 0 && partition < kNamed)
+        name = names[static_cast<size_t>(partition)].data();
+    else
+        std::snprintf(own.data(), own.size(), "target/pshadow_updated%02d", partition);
     glConstantSet(name, zkVector4{{{updated ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f}}});
 }
 

@@ -202,6 +202,11 @@ void DrawableCharacter::Blend(const f32 (&blend)[3], const DrawableCharacter& a,
     // The first blend (or a new skeleton) takes a's storage; no allocation afterwards.
     if (mPoseAccumulator == nullptr || mPoseAccumulator->GetSkeleton() != pa->GetSkeleton())
         CopyPose(*pa);
+    // A character's or the biter's blended pose feeds only its skinned model, its shadow and the particles that
+    // follow its joints: when every draw is thrown away it is left as it stands. (The villain's is still built:
+    // its head matrix goes back to its head tracking.)
+    if (mVorgath == nullptr && gxHostDiscardsDraws())
+        return;
     cPoseAccumulator& out = *mPoseAccumulator;
     out.InitAccumulators();
     const f32 s = 1.0f - t;
@@ -308,9 +313,11 @@ void DrawableCharacter::Render(cCharacter& c) const
 {
     if (!mVisible)
         return;
+    // The posed skinned model and its shadow only feed draws: left out when every draw is thrown away.
+    if (gxHostDiscardsDraws())
+        return;
     c.PoseSkinMesh(mPoseAccumulator);
-    // The skinned model and its shadow only feed draws: left out when every draw is thrown away.
-    if ((spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c) && !gxHostDiscardsDraws())
+    if (spRenderOnlyThisCharacter == nullptr || spRenderOnlyThisCharacter == &c)
         SendToGl(c);
 }
 

@@ -15,6 +15,7 @@
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/Jumbotron.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/gx/gxHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,7 +87,8 @@ const glModelStream* FirstStream(const glModelPacket& p, eGLStream kind)
 
 void DrawableModel::DrawModel(const zkMatrix4& world)
 {
-    if (m_pModel == nullptr)
+    // Everything made here (packet copies, their blocks and matrices, the shadows) only feeds draws.
+    if (m_pModel == nullptr || gxHostDiscardsDraws())
         return;
     const Resources& res = Res();
     GLUserBlock* translucent = nullptr;

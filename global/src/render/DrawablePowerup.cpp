@@ -63,17 +63,17 @@ void DrawablePowerup::Render(int slot) const
     DrawableObject* object = world != nullptr ? world->FindDrawableObject(SlotHash(slot)) : nullptr;
     if (object == nullptr)
         return;
-    if (mVisible)
-        object->m_uObjectFlags |= eOF_VISIBLE;
-    else
+    // A hidden model's place is never read: it is set again before the model is next shown.
+    if (!mVisible) {
         object->m_uObjectFlags &= ~eOF_VISIBLE;
+        return;
+    }
+    object->m_uObjectFlags |= eOF_VISIBLE;
     const zkVector3 up = {{{0.0f, 0.0f, 1.0f}}};
     zkMakeQuat(object->m_orientation, up, zkAngleToRadians(mOrientation));
     object->m_translation = mPosition;
     object->m_scale = mScale;
     object->m_worldMatrixUpToDate = false;
-    if (!mVisible)
-        return;
     object->Draw();
     DrawBallShadow(mPosition, PowerupShadow(mRadius), false);
 }

@@ -128,11 +128,11 @@ void SkinAnimatedNPC::RenderFromReplay(const cPoseAccumulator& pose)
     zkCallTrace::Record("SkinAnimatedNPC::RenderFromReplay", static_cast<f32>(GetSkinAnimatedNPC_Type()));
     if (mpSkinMesh == nullptr || mpSkinMesh->pModel == nullptr)
         return;
-    static const u32 program = glGetProgram("3d pointlit");
-    mpSkinMesh->Pose(pose);
-    // The skinned model and its shadow only feed draws: left out when every draw is thrown away.
+    // The posed skinned model and its shadow only feed draws: left out when every draw is thrown away.
     if (gxHostDiscardsDraws())
         return;
+    static const u32 program = glGetProgram("3d pointlit");
+    mpSkinMesh->Pose(pose);
     mpSkinMesh->PrepareToRender(program, nullptr);
     glModel* model = glModelDup(mpSkinMesh->pModel, true);
     if (model == nullptr)

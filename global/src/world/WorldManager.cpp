@@ -87,8 +87,12 @@ bool World::Load(bool forFrontEnd)
 
 DrawableObject* World::FindDrawableObject(u32 hash) const
 {
-    auto range = m_drawableMap.equal_range(hash);
-    return range.first != range.second ? std::prev(range.second)->second : nullptr;
+    // The last one added under the hash: the one before the first entry past it.
+    const auto after = m_drawableMap.upper_bound(hash);
+    if (after == m_drawableMap.begin())
+        return nullptr;
+    const auto last = std::prev(after);
+    return last->first == hash ? last->second : nullptr;
 }
 
 bool World::AddDrawableObject(u32 hash, DrawableObject* object)

@@ -13,8 +13,26 @@ namespace {
 
 // A user's report ("Error: ", "Warning: ") always goes out, as it is; other text only to a developer who
 // echoes it (`wanted`), after its channel's prefix.
+// False when no text made from `fmt` can begin with a user report's mark: its text before the first conversion
+// already parts from both marks.
+bool MayBeUserReport(const char* fmt)
+{
+    static const char* const kMarks[] = {"Error: ", "Warning: "};
+    for (const char* mark : kMarks) {
+        u32 i = 0;
+        while (mark[i] != 0 && fmt[i] != 0 && fmt[i] != '%' && fmt[i] == mark[i])
+            ++i;
+        if (mark[i] == 0 || fmt[i] == '%')
+            return true;
+    }
+    return false;
+}
+
 void Emit(bool wanted, const char* prefix, const char* fmt, va_list args)
 {
+    // Text nobody is shown is not even formatted.
+    if (!(wanted && zkGetDebugEcho()) && !MayBeUserReport(fmt))
+        return;
     char line[1024];
     std::vsnprintf(line, sizeof line, fmt, args);
     if (OSIsUserReport(line))

@@ -13,6 +13,7 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/GLMeshWriter.h"
+#include "platform/gx/gxHost.h"
 
 #include <new>
 
@@ -48,6 +49,11 @@ void RenderSlide(TLSlide* slide)
 
 void PushTransformMatrix(const TLInstance* instance)
 {
+    // Places only feed draws: when every draw is thrown away only the nesting is kept.
+    if (gxHostDiscardsDraws()) {
+        s_pMatrixStack->PushMatrix();
+        return;
+    }
     const zkVector3* scale = instance->GetScale();
     const zkVector3* rotation = instance->GetRotation();
     const zkVector3* position = instance->GetPosition();
@@ -101,6 +107,8 @@ void RenderImageInstance(TLImageInstance* instance)
         lib != nullptr && lib->m_type == FEOT_IMAGE ? static_cast<const FEImage*>(lib)->m_pFeTextureResource : nullptr;
     if (texture == nullptr || !texture->m_bValid || texture->m_glTextureHandle == 0)
         return; // not arrived yet, or missing: its children are still drawn
+    if (gxHostDiscardsDraws())
+        return; // the quad would only be thrown away
     zkColour colour;
     ConvertColour(colour, s_currentAssetColour);
     const u32 matrix = glAllocMatrix();
@@ -149,8 +157,10 @@ void RenderImageInstance(TLImageInstance* instance)
 
 void RenderTextInstance(TLTextInstance* instance)
 {
-    const zkMatrix4 matrix = CurrentMatrix();
-    instance->SetMatrix(&matrix); // valid during Render only
+    // The text is laid out either way; its place is only wanted for drawing.
+    const bool drawn = !gxHostDiscardsDraws();
+    const zkMatrix4 matrix = drawn ? CurrentMatrix() : zkMatrix4{};
+    instance->SetMatrix(drawn ? &matrix : nullptr); // valid during Render only
     zkColour colour;
     ConvertColour(colour, s_currentAssetColour);
     instance->Render(RenderView(), colour);

@@ -5,6 +5,7 @@
 #include "engine/global/src/fe/zkEscapeSequence.h"
 #include "engine/global/src/fe/zkFont.h"
 #include "engine/global/src/gl/glMatrix.h"
+#include "platform/gx/gxHost.h"
 
 #include <cmath>
 
@@ -130,7 +131,8 @@ void zkTextBox::ProcessString(const FontCharString* fcs, const zkFont* font, zkV
 void zkTextBox::DrawString(const StringDrawInfo& info, zkVector2 offset, zkColour colour, eGLView view)
 {
     const zkFont* font = info.pFont;
-    if (font == nullptr || info.String == nullptr)
+    // The laid-out text only becomes draws: nothing to do when every draw is thrown away.
+    if (font == nullptr || info.String == nullptr || gxHostDiscardsDraws())
         return;
     const bool flip = (info.DrawOptions & FlipY) != 0;
     const f32 s = flip ? -1.0f : 1.0f;

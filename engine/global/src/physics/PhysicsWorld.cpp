@@ -100,7 +100,12 @@ void PhysicsWorld::SpaceCollideCallback(void* data, dGeomID g1, dGeomID g2)
     PhysicsObject* b = static_cast<PhysicsObject*>(dGeomGetData(g2));
     if (a == nullptr || b == nullptr)
         return; // destroyed during this pass
-    dContact contacts[kMaxContacts] = {};
+    // Every contact starts zeroed, but only the first one's surface and the collision's part of the others are
+    // filled in before the contacts are counted: the rest of a counted contact is zeroed then.
+    dContact contacts[kMaxContacts];
+    contacts[0] = dContact{};
+    for (int i = 1; i < kMaxContacts; ++i)
+        contacts[i].geom = dContactGeom{};
     const bool okA = a->SetContactInfo(&contacts[0], b, true);
     const bool okB = b->SetContactInfo(&contacts[0], a, false);
     if (!okA || !okB)
@@ -108,6 +113,11 @@ void PhysicsWorld::SpaceCollideCallback(void* data, dGeomID g1, dGeomID g2)
     const int n = dCollide(g1, g2, kMaxContacts, &contacts[0].geom, sizeof(dContact));
     if (n == 0)
         return;
+    for (int i = 1; i < n; ++i) {
+        contacts[i].surface = dSurfaceParameters{};
+        for (dReal& e : contacts[i].fdir1)
+            e = 0;
+    }
     const int m = a->Contact(b, contacts, n) & FromOtherSide(b->Contact(a, contacts, n));
     if (m == 0)
         return;

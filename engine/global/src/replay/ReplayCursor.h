@@ -15,7 +15,7 @@ public:
             mFailed = true;
             return false;
         }
-        std::memcpy(mBegin + mUsed, p, n);
+        Copy(mBegin + mUsed, p, n);
         mUsed += n;
         return true;
     }
@@ -25,7 +25,7 @@ public:
             mFailed = true;
             return false;
         }
-        std::memcpy(p, mBegin + mUsed, n);
+        Copy(p, mBegin + mUsed, n);
         mUsed += n;
         return true;
     }
@@ -34,6 +34,17 @@ public:
     bool Failed() const { return mFailed; }
 
 private:
+    // Most fields are of 1, 2 or 4 bytes: copies of a fixed size are made in place, not by a library call.
+    static void Copy(void* to, const void* from, u32 n)
+    {
+        switch (n) {
+        case 1: std::memcpy(to, from, 1); break;
+        case 2: std::memcpy(to, from, 2); break;
+        case 4: std::memcpy(to, from, 4); break;
+        default: std::memcpy(to, from, n); break;
+        }
+    }
+
     u8* mBegin;
     u32 mSize;
     u32 mUsed = 0;

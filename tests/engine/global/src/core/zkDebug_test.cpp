@@ -75,6 +75,10 @@ TEST(zkPrintf, UserReportsAlwaysReachStderrDebugTextOnlyWhenEchoed)
         zkPrintf("Warning: %d\n", 2);
         zkPrintf("debug %s\n", "detail");
         zkPrintf("Errors: not a report\n");
+        // A report's mark may come from the arguments: such text is still formatted when nobody echoes it.
+        zkPrintf("%s: made by a conversion\n", "Error");
+        zkPrintf("Error%s", ": mark ended by a conversion\n");
+        zkPrintf("Warn\n");
         tDebugPrintManager::Print(DC_AI, "ai %d\n", 1);
         tDebugPrintManager::Print(DC_SOUND, "disabled channel\n");
         tDebugPrintManager::Print(DC_SOUND, "Error: from a disabled channel\n");
@@ -85,8 +89,10 @@ TEST(zkPrintf, UserReportsAlwaysReachStderrDebugTextOnlyWhenEchoed)
         bool echo;
         const char* want;
     } cases[] = {
-        {false, "Error: bad\nWarning: 2\nError: from a disabled channel\nWarning: os\n"},
-        {true, "Error: bad\nWarning: 2\ndebug detail\nErrors: not a report\n[AI] ai 1\n"
+        {false, "Error: bad\nWarning: 2\nError: made by a conversion\nError: mark ended by a conversion\n"
+                "Error: from a disabled channel\nWarning: os\n"},
+        {true, "Error: bad\nWarning: 2\ndebug detail\nErrors: not a report\nError: made by a conversion\n"
+               "Error: mark ended by a conversion\nWarn\n[AI] ai 1\n"
                "Error: from a disabled channel\nAfter start-up\nWarning: os\n"},
     };
     for (const auto& c : cases) {
