@@ -100,7 +100,7 @@ TEST_F(CupTrophySceneTest, TheHistoryScrollsWithItsHighlightOnlyWhenItHoldsMoreT
         EXPECT_EQ(s.mpRows, Rows(page)) << s.mRow << " " << s.mOffset;
         EXPECT_EQ(s.mpArrows, Arrows(page)) << s.mRow << " " << s.mOffset;
     }
-    EXPECT_EQ("01/07/2026   Zibbo   Rookie", Shown(Row(page, 0))) << "the seventh result at offset 6";
+    EXPECT_EQ("01/07/2026   Zibbo   1st", Shown(Row(page, 0))) << "the seventh result at offset 6";
     EXPECT_EQ(1, CountSound("sfx_option_scroll_down", [&] { Frame(kPadDown); }));
     const std::string out = prints.Take();
     EXPECT_EQ(0, zkCapturePrints::Count(out, "Error: ")) << out;
@@ -122,7 +122,7 @@ TEST_F(CupTrophySceneTest, ACountAboveTenShowsTheTenResultsThereAre)
         Frame(kPadDown);
     EXPECT_EQ(7, page->mScrollOffset);
     EXPECT_EQ("-^", Arrows(page));
-    EXPECT_EQ("01/10/2026   Zibbo   Rookie", Shown(Row(page, 2)));
+    EXPECT_EQ("01/10/2026   Zibbo   1st", Shown(Row(page, 2)));
 }
 
 TEST_F(CupTrophySceneTest, ARowShowsItsDatePaddedItsCaptainAndItsPlace)
@@ -141,7 +141,7 @@ TEST_F(CupTrophySceneTest, ARowShowsItsDatePaddedItsCaptainAndItsPlace)
     spoil.mCupHistory[1].mTeam = TEAM_ZIBBO;
     spoil.mCupHistory[1].mPlace = -2;
     CupTrophyScene* page = Open(TROPHY_AEGIS_CUP);
-    EXPECT_EQ("03/05/2026   Tandro   Trainee", Shown(Row(page, 0)));
+    EXPECT_EQ("03/05/2026   Tandro   2nd", Shown(Row(page, 0)));
     EXPECT_EQ("12/28/2025   Zibbo   Knocked out", Shown(Row(page, 1)));
     EXPECT_EQ("Wins: 12   Losses: 3", Shown(Element<TLTextInstance>(page, "FIRST WON TIME")));
     EXPECT_EQ("Cups won: 1", Shown(Element<TLTextInstance>(page, "TOTAL CUPS")));
