@@ -2,7 +2,8 @@
 // fonts and strings, over a three-team league tournament under way with one human team (built through the real
 // database): the user's row of the table is drawn in the highlight yellow, the other two rows in white, nothing where
 // a fourth row would be; the progress markers are the not-played blue, as in every tournament; the portrait shows
-// the user team's captain colour. Set ZK_TEST_PNG_DIR to keep the picture.
+// the user team's captain colour; the ticker's message is seen over its bar. Set ZK_TEST_PNG_DIR to keep the
+// picture.
 #include "tests/global/src/main/SetupPictureFixture.h"
 
 #include "global/src/fe/cup/CupHubScene.h"
