@@ -244,6 +244,29 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     EXPECT_EQ(std::string::npos, printed.find("Error: ")) << printed;
 }
 
+// A pop in the frame of a push takes the pushed scene, not the newest one already in: a screen that replaces
+// itself while the whole stack is popped in the same frame leaves no scene running off the stack.
+TEST_F(GameSceneManagerTest, APopInTheFrameOfAPushTakesThePushedScene)
+{
+    zkCapturePrints prints; // the packages are not on this disc
+    GameSceneManager stack;
+    stack.Push(SCENE_TITLE, SCREEN_NOTHING, false);
+    Process();
+    BaseSceneHandler* options = stack.Push(SCENE_OPTIONS, SCREEN_NOTHING, true);
+    stack.PopEntireStack();
+    BaseSceneHandler* menu = stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false);
+    Process();
+    FESceneManager* scenes = FESceneManager::s_pInstance;
+    ASSERT_EQ(1u, scenes->GetSceneCount());
+    EXPECT_EQ(menu, scenes->GetScene(0));
+    EXPECT_NE(options, scenes->GetScene(0));
+    stack.Push(SCENE_TITLE, SCREEN_NOTHING, false);
+    stack.Pop();
+    stack.Pop();
+    Process();
+    EXPECT_EQ(0u, scenes->GetSceneCount());
+}
+
 TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)
 {
     auto stack = std::make_unique<GameSceneManager>();

@@ -8,13 +8,16 @@
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "global/src/fe/CupTrophyScene.h"
 #include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/MilestoneTrophyScene.h"
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/db/CupFixture.h"
 #include "tests/global/src/main/DefaultDiscFrontEnd.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
@@ -97,7 +100,27 @@ std::string SceneName(SceneList scene)
     return GetSceneEntry(scene)->mpName;
 }
 
-class SceneFactoryScreens : public DefaultDiscFrontEndTest, public ::testing::WithParamInterface<SceneList> {};
+// The menu screens' tests: the front end over the default disc with the game database's cup set-up.
+class MenuScreenTest : public CupFixtureOn<DefaultDiscFrontEndTest>, public ::testing::WithParamInterface<SceneList> {
+protected:
+    // The least game database a screen needs to be pushed at all, set up through the database's own calls: a
+    // cup or a tournament in progress for the hubs.
+    void SetUpDatabase(SceneList scene)
+    {
+        if (scene >= SCENE_CUP_STANDINGS && scene <= SCENE_CUP_STANDINGS_FINAL_ANIM)
+            StartCup(GM_TONIC_CUP);
+        else if (scene >= SCENE_SUPER_CUP_STANDINGS && scene <= SCENE_SUPER_CUP_STANDINGS_FINAL_ANIM)
+            StartCup(GM_SUPER_TONIC_CUP);
+        else if (scene == SCENE_TOURNAMENT_STANDINGS)
+            StartTournament(TM_KNOCKOUT, 4, 1);
+        else if (scene == SCENE_TOURNAMENT_STANDINGS_ANIM || scene == SCENE_TOURNAMENT_STANDINGS_FINAL_ANIM)
+            StartTournament(TM_LEAGUE, 4, 1);
+        else if (scene == SCENE_CUP_CHEATER)
+            StartCup(GM_TONIC_CUP);
+    }
+};
+
+using SceneFactoryScreens = MenuScreenTest;
 
 std::vector<SceneList> MenuScenes()
 {
@@ -133,6 +156,17 @@ const PushSetUp kPushSetUps[] = {
          movie->mNextScene = IGSCENE_LESSON;
          movie->mPushWithPop = false;
      }},
+    // The trophy pages as the trophy room opens them.
+    {SCENE_CUP_TROPHY, SCENE_INVALID,
+     [](BaseSceneHandler* handler) {
+         static_cast<CupTrophyScene*>(handler)->CreateTrophyScene(TROPHY_TONIC_CUP, ButtonComponent::BS_B_ONLY,
+                                                                  false);
+     }},
+    {SCENE_MILESTONE_TROPHY, SCENE_INVALID,
+     [](BaseSceneHandler* handler) {
+         static_cast<MilestoneTrophyScene*>(handler)->CreateTrophyScene(TROPHY_VETERAN_CUP,
+                                                                        ButtonComponent::BS_B_ONLY, false);
+     }},
     // A friendly's transition leaves with the stadium choice it was pushed over.
     {SCENE_LOADING_TRANSITION, SCENE_STADIUM_SELECT, nullptr},
 };
@@ -155,6 +189,7 @@ TEST_P(SceneFactoryScreens, AMenuScreenPushedAloneIsValidWithinTwoSecondsWithout
         GTEST_SKIP() << SceneName(scene) << " is not built yet";
     if (!Start())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    SetUpDatabase(scene);
     zkCapturePrints prints;
     const PushSetUp* setUp = SetUpOf(scene);
     BaseSceneHandler* handler = nullptr;
@@ -277,11 +312,16 @@ TEST_F(SceneFactoryInMatchScreens, EachInMatchScreenPushedOverAMatchIsValidWithi
 
 namespace {
 
-// The screens driven by random pads; each screen built joins the table.
-constexpr SceneList kRandomPadScreens[] = {SCENE_CHOOSE_CAPTAINS, SCENE_STADIUM_SELECT, SCENE_CHOOSE_SIDES_FRIENDLY,
-                                           SCENE_OPTIONS};
+// The screens driven by random pads: the friendly set-up and the options, then the cup and tournament set-up.
+constexpr SceneList kRandomPadScreens[] = {
+    SCENE_CHOOSE_CAPTAINS,           SCENE_STADIUM_SELECT,           SCENE_CHOOSE_SIDES_FRIENDLY,
+    SCENE_OPTIONS,                   SCENE_CUP_CHEATER,              SCENE_CUP_CHOOSE_CUP,
+    SCENE_SUPER_CUP_CHOOSE_CUP,      SCENE_CUP_CHOOSE_CAPTAIN,       SCENE_SUPER_CUP_CHOOSE_CAPTAIN,
+    SCENE_CUP_SUPER_TEAM,            SCENE_TOURN_SETPARAMS,          SCENE_TOURN_SETTEAMS,
+    SCENE_CUP_OPTIONS_INITIAL_CUP,   SCENE_CUP_OPTIONS_INITIAL_SUPER, SCENE_CUP_OPTIONS_INITIAL_TOURN,
+};
 
-class SceneFactoryRandomPads : public DefaultDiscFrontEndTest, public ::testing::WithParamInterface<SceneList> {};
+using SceneFactoryRandomPads = MenuScreenTest;
 
 } // namespace
 
@@ -289,6 +329,7 @@ TEST_P(SceneFactoryRandomPads, TenThousandFramesOfRandomPadsNeitherCrashNorOverf
 {
     if (!Start())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    SetUpDatabase(GetParam());
     // Every 16th frame drawn: drawing each one would take minutes under the sanitizers.
     const RandomPadRun run = RunRandomPads(GetParam(), 86u + static_cast<u32>(GetParam()), 10000, NotBuiltYet, 16);
     EXPECT_LE(run.mDeepest, BaseGameSceneManager::kMaxDepth);
