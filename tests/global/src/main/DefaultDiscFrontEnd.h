@@ -46,9 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        GameSceneManager::DestroyInstance(); // queues the pop of every screen left
-        if (FESceneManager::s_pInstance != nullptr)
-            FESceneManager::s_pInstance->ProcessPushPopQueue();
+        CloseMenus();
         FrontEndPictureTest::TearDown();
         GameInfoManager::DestroyInstance();
         SaveLoadScene::ResetState();
@@ -58,6 +56,14 @@ protected:
         ResetTask::s_ResetState = 0;
         DVDSetRoot("data");
         zkInitFileSystem();
+    }
+    // Pops every screen left, carrying out what is still queued (a push still queued is created, then popped):
+    // before the game information goes, which the screens read.
+    static void CloseMenus()
+    {
+        GameSceneManager::DestroyInstance();
+        if (FESceneManager::s_pInstance != nullptr)
+            FESceneManager::s_pInstance->ProcessPushPopQueue();
     }
     // The front end with the menu stack and a friendly's game information; false without a headless OpenGL
     // context.

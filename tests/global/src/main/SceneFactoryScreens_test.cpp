@@ -103,6 +103,11 @@ std::string SceneName(SceneList scene)
 // The menu screens' tests: the front end over the default disc with the game database's cup set-up.
 class MenuScreenTest : public CupFixtureOn<DefaultDiscFrontEndTest>, public ::testing::WithParamInterface<SceneList> {
 protected:
+    void TearDown() override
+    {
+        CloseMenus();
+        CupFixtureOn<DefaultDiscFrontEndTest>::TearDown();
+    }
     // The least game database a screen needs to be pushed at all, set up through the database's own calls: a
     // cup or a tournament in progress for the hubs.
     void SetUpDatabase(SceneList scene)
