@@ -95,6 +95,28 @@ std::string MissingTexts(const BaseSceneHandler* handler)
     return missing;
 }
 
+// 2 s of `frame`: the first frame after which `valid()` held (-1: none) and the texts with missing keys on the last
+// such frame.
+struct TwoSeconds {
+    int mValidAt = -1;
+    std::string mMissing;
+};
+
+template <typename Frame, typename Valid>
+TwoSeconds RunTwoSeconds(const BaseSceneHandler* handler, Frame frame, Valid valid)
+{
+    TwoSeconds run;
+    for (int i = 0; i < kValidWithin; ++i) {
+        frame();
+        if (valid()) {
+            if (run.mValidAt < 0)
+                run.mValidAt = i;
+            run.mMissing = MissingTexts(handler);
+        }
+    }
+    return run;
+}
+
 std::string SceneName(SceneList scene)
 {
     return GetSceneEntry(scene)->mpName;
@@ -207,19 +229,10 @@ TEST_P(SceneFactoryScreens, AMenuScreenPushedAloneIsValidWithinTwoSecondsWithout
     ASSERT_NE(nullptr, handler);
     if (setUp != nullptr && setUp->mpGive != nullptr)
         setUp->mpGive(handler);
-    int validAt = -1;
-    std::string missing;
-    for (int frame = 0; frame < kValidWithin; ++frame) {
-        Frame();
-        if (Valid(handler)) {
-            if (validAt < 0)
-                validAt = frame;
-            missing = MissingTexts(handler);
-        }
-    }
-    EXPECT_GE(validAt, 0) << SceneName(scene) << " never valid";
+    const TwoSeconds run = RunTwoSeconds(handler, [&] { Frame(); }, [&] { return Valid(handler); });
+    EXPECT_GE(run.mValidAt, 0) << SceneName(scene) << " never valid";
     EXPECT_EQ("", ErrorLines(prints.Take())) << SceneName(scene);
-    EXPECT_EQ("", missing) << SceneName(scene);
+    EXPECT_EQ("", run.mMissing) << SceneName(scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuStack, SceneFactoryScreens, ::testing::ValuesIn(MenuScenes()),
@@ -293,19 +306,10 @@ TEST_F(SceneFactoryInMatchScreens, EachInMatchScreenPushedOverAMatchIsValidWithi
             if (const PushSetUp* setUp = SetUpOf(scene); setUp != nullptr && setUp->mpGive != nullptr)
                 setUp->mpGive(handler);
         }
-        int validAt = -1;
-        std::string missing;
-        for (int frame = 0; frame < kValidWithin; ++frame) {
-            MainPass();
-            if (Valid(handler)) {
-                if (validAt < 0)
-                    validAt = frame;
-                missing = MissingTexts(handler);
-            }
-        }
-        EXPECT_GE(validAt, 0) << "never valid";
+        const TwoSeconds run = RunTwoSeconds(handler, MainPass, [&] { return Valid(handler); });
+        EXPECT_GE(run.mValidAt, 0) << "never valid";
         EXPECT_EQ("", ErrorLines(prints->Take()));
-        EXPECT_EQ("", missing);
+        EXPECT_EQ("", run.mMissing);
         prints = std::make_unique<zkCapturePrints>();
         while (pushed && Overlays()->mCurrentStackDepth > base)
             Overlays()->Pop();
