@@ -175,10 +175,6 @@ TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
         EXPECT_EQ(id, entry->mScene);
         EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
         EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
-        // A screen not built yet is a placeholder of its own id, whatever stand-in it is.
-        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get())) {
-            EXPECT_EQ(id, placeholder->mScene) << id;
-        }
     }
     for (const KindCase& c : kKinds) {
         std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(c.mScene));

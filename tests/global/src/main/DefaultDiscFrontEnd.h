@@ -111,15 +111,14 @@ protected:
         return frames;
     }
     // `frames` frames of pads pressing at random from `seed` (pads 0 and 1; each button down in a frame with one
-    // chance in ten, B with one in fifty so that a screen is not left at once) on `scene`: pushed alone, and again whenever it has left the menu stack; a screen not built
-    // yet that it opens over itself is closed at once (it takes no input). Each frame runs the front-end task,
+    // chance in ten, B with one in fifty so that a screen is not left at once) on `scene`: pushed alone, and again whenever it has left the menu stack. Each frame runs the front-end task,
     // every `drawEvery`-th drawn
     // (the others run the input, the resources and the scenes without drawing). The deepest the menu stack went, and how often the screen was pushed.
     struct RandomPadRun {
         s32 mDeepest = 0;
         int mPushes = 0;
     };
-    RandomPadRun RunRandomPads(SceneList scene, u32 seed, int frames, bool (*notBuiltYet)(SceneList), int drawEvery)
+    RandomPadRun RunRandomPads(SceneList scene, u32 seed, int frames, int drawEvery)
     {
         static constexpr u32 kButtons[] = {PAD_BUTTON_LEFT, PAD_BUTTON_RIGHT, PAD_BUTTON_DOWN, PAD_BUTTON_UP,
                                            PAD_TRIGGER_Z,   PAD_TRIGGER_R,    PAD_TRIGGER_L,   PAD_BUTTON_A,
@@ -132,9 +131,6 @@ protected:
             if (!mpMenus->IsOnStack(scene)) {
                 EXPECT_NE(nullptr, PushAlone(scene)) << scene;
                 ++run.mPushes;
-            } else if (const SceneList top = mpMenus->m_sceneStack[mpMenus->mCurrentStackDepth - 1];
-                       top != scene && notBuiltYet(top)) {
-                mpMenus->Pop();
             }
             for (int pad = 0; pad < 2; ++pad) {
                 u32 now = 0;

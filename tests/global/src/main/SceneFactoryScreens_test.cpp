@@ -12,7 +12,6 @@
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/MilestoneTrophyScene.h"
 #include "global/src/fe/MoviePlayerScene.h"
-#include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/SceneFactory.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -31,14 +30,6 @@
 namespace {
 
 constexpr int kValidWithin = 128; // 2 s of frames at 1/64 s
-
-// Screens still shown by the placeholder handler (or a stand-in derived from it) are skipped until the last of
-// them is built.
-bool NotBuiltYet(SceneList scene)
-{
-    std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(scene));
-    return dynamic_cast<PlaceholderScene*>(handler.get()) != nullptr;
-}
 
 // The "Error: " lines of `prints`, one a line.
 std::string ErrorLines(const std::string& prints)
@@ -212,8 +203,6 @@ const PushSetUp* SetUpOf(SceneList scene)
 TEST_P(SceneFactoryScreens, AMenuScreenPushedAloneIsValidWithinTwoSecondsWithoutErrors)
 {
     const SceneList scene = GetParam();
-    if (NotBuiltYet(scene))
-        GTEST_SKIP() << SceneName(scene) << " is not built yet";
     if (!Start())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     SetUpDatabase(scene);
@@ -290,7 +279,7 @@ TEST_F(SceneFactoryInMatchScreens, EachInMatchScreenPushedOverAMatchIsValidWithi
     const s32 base = Overlays()->mCurrentStackDepth;
     for (s32 id = IGSCENE_PAUSE; id < NUM_SCENES; ++id) {
         const SceneList scene = static_cast<SceneList>(id);
-        if (scene == OVERLAY_START || NotBuiltYet(scene))
+        if (scene == OVERLAY_START)
             continue;
         SCOPED_TRACE(SceneName(scene));
         const bool menu = IsInGameMenuScene(scene);
@@ -340,7 +329,7 @@ TEST_P(SceneFactoryRandomPads, TenThousandFramesOfRandomPadsNeitherCrashNorOverf
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     SetUpDatabase(GetParam());
     // Every 16th frame drawn: drawing each one would take minutes under the sanitizers.
-    const RandomPadRun run = RunRandomPads(GetParam(), 86u + static_cast<u32>(GetParam()), 10000, NotBuiltYet, 16);
+    const RandomPadRun run = RunRandomPads(GetParam(), 86u + static_cast<u32>(GetParam()), 10000, 16);
     EXPECT_LE(run.mDeepest, BaseGameSceneManager::kMaxDepth);
     EXPECT_GT(run.mPushes, 0);
 }
