@@ -62,8 +62,10 @@ void BaseGameSceneManager::Pop()
         zkPrintf("Error: pop of an empty scene stack ignored\n");
         return;
     }
+    // The entry's own scene, even while its push is still queued (a replacing push followed by a pop in one
+    // frame): the newest scene the scene manager holds may be another.
     if (FESceneManager::s_pInstance != nullptr)
-        FESceneManager::s_pInstance->QueueScenePop();
+        FESceneManager::QueueScenePop(mBaseSceneHandlerStack[mCurrentStackDepth - 1]);
     --mCurrentStackDepth;
     m_sceneStack[mCurrentStackDepth] = SCENE_INVALID;
     mBaseSceneHandlerStack[mCurrentStackDepth] = nullptr;

@@ -1,6 +1,6 @@
 // The front end's scene stacks. A stack records the screens it has pushed (number and handler, bottom first) and
 // is the scene factory's client: Push creates the handler of a number, queues it with its package on the
-// front-end scene manager and plays the movement's sound; Pop queues the removal of the newest scene. The
+// front-end scene manager and plays the movement's sound; Pop queues the removal of the top entry's own scene. The
 // bookkeeping changes at once, the scene manager carries the requests out at its next update. The stacks never
 // own the handlers: once queued, a handler belongs to the scene manager.
 #pragma once
@@ -24,7 +24,8 @@ public:
     // A number without a handler (SCENE_INVALID, SCENE_TESTSCENE, OVERLAY_START, 70 and above) or a push that
     // would overfill the stack is refused with an "Error: " line: nothing is popped, queued or played, null.
     virtual BaseSceneHandler* Push(SceneList scene, ScreenMovement movement, bool replaceTop);
-    // Queues the pop of the newest scene and removes the top entry; an empty stack reports an "Error: ".
+    // Queues the pop of the top entry's scene (also while its push is still queued) and removes the entry; an
+    // empty stack reports an "Error: ".
     virtual void Pop();
     void PopEntireStack();
 

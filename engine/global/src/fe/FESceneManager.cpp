@@ -53,14 +53,21 @@ bool FESceneManager::HasPopWaiting(const BaseSceneHandler* handler) const
 
 void FESceneManager::QueueScenePop()
 {
-    PackagePushPopMessage message;
+    BaseSceneHandler* newest = nullptr;
     const Ring::Entry* last = m_sceneHandlerStack.m_Head;
     for (const Ring::Entry* e = m_sceneHandlerStack.GetStart(); e != nullptr; e = e == last ? nullptr : e->next) {
         if (!HasPopWaiting(e->entry)) {
-            message.m_pSceneHandler = e->entry;
+            newest = e->entry;
             break;
         }
     }
+    QueueScenePop(newest);
+}
+
+void FESceneManager::QueueScenePop(BaseSceneHandler* handler)
+{
+    PackagePushPopMessage message;
+    message.m_pSceneHandler = handler;
     s_pushPopMessageQueue.AddEnd(message);
 }
 

@@ -29,6 +29,10 @@ public:
     // Queues the removal of the newest scene that has no pop waiting yet (pushes still queued do not count);
     // with none, the request removes nothing.
     void QueueScenePop();
+    // Queues the removal of `handler`, also when its push is still queued (the scene then goes right after it is
+    // pushed). The scene stacks pop their own entries this way: a pop that followed a push of the same frame
+    // would otherwise take an older scene and leave the new one running with no entry on any stack.
+    static void QueueScenePop(BaseSceneHandler* handler);
     // Carries out every queued request, first in first out.
     void ProcessPushPopQueue();
     void ForceImmediateStackProcessing() { ProcessPushPopQueue(); }

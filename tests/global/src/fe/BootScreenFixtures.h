@@ -48,7 +48,7 @@ protected:
                                         &portraits, &error))
             << error;
         mDisc.Write("art/fe/LoadingScreensUI.Res", portraits);
-        // The screens the boot screens lead to, as placeholders.
+        // The screens the boot screens lead to, over the test package.
         for (const char* stem : {"choose_captains_v3", "choose_cup_v2", "custom_tournament_options_v2",
                                  "cup_standings_v2", "spoils_menu_v2", "main_options_v2", "choose_stadiums_v2",
                                  "choose_sides_v3"})

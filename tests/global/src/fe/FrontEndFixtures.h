@@ -1,5 +1,5 @@
-// The front-end spine's tests: a temporary disc holding the placeholder package under the names a test pushes,
-// the scene manager over it, and a front-end sound table whose markers a test counts.
+// The front-end spine's tests: a temporary disc holding the test package under the names a test pushes, the
+// scene manager over it, and a front-end sound table whose markers a test counts.
 #pragma once
 
 #include "engine/global/src/core/zkCallTrace.h"
@@ -9,7 +9,6 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/fe/FEAudio.h"
-#include "global/src/fe/PlaceholderScene.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 
@@ -34,22 +33,20 @@ private:
     ScopedPadActionTable mTable;
 };
 
-inline std::string PlaceholderLayout()
-{
-    std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/layouts/placeholder.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The test package: one looping slide "Slide1" with an empty "Layer" and nothing else a screen looks for, no
+// texture and no text; a test puts it where a screen's own package is not what it tests.
+inline const char* const kTestSceneLayout = R"(presentation Test active=Slide1
+  slide Slide1 start=0 duration=1 mode=loop
+    layer Layer
+)";
 
 class FrontEndSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mPackage = CompileLayout(PlaceholderLayout());
+        mPackage = CompileLayout(kTestSceneLayout);
         FEResourceManager::CreateInstance();
         FESceneManager::CreateInstance();
-        PlaceholderScene::ResetWarnings();
         mbStarted = AudioLoader::s_bStarted;
     }
     void TearDown() override
@@ -60,7 +57,7 @@ protected:
         FEAudio::FreeAnimAudioEventLookup();
         AudioLoader::s_bStarted = mbStarted;
     }
-    // Puts the placeholder package on the disc under `path`.
+    // Puts the test package on the disc under `path`.
     void Package(const std::string& path) { mDisc.Write(path, mPackage); }
     // Carries out the queued requests.
     static void Process() { FESceneManager::s_pInstance->ProcessPushPopQueue(); }

@@ -175,10 +175,6 @@ TEST_F(GameSceneManagerTest, TheTableMakesEveryIdsHandlerWithItsFile)
         EXPECT_EQ(id, entry->mScene);
         EXPECT_STREQ(entry->mpFileName, GetScenePushFileName(id, false)) << id;
         EXPECT_STREQ(entry->mpFileName, BaseGameSceneManager::GetFileName(static_cast<SceneList>(id)).c_str());
-        // A screen not built yet is a placeholder of its own id, whatever stand-in it is.
-        if (auto* placeholder = dynamic_cast<PlaceholderScene*>(handler.get())) {
-            EXPECT_EQ(id, placeholder->mScene) << id;
-        }
     }
     for (const KindCase& c : kKinds) {
         std::unique_ptr<BaseSceneHandler> handler(CreateSceneHandler(c.mScene));
@@ -242,6 +238,29 @@ TEST_F(GameSceneManagerTest, PushesQueueTheirHandlersAndRecordTheStack)
     EXPECT_EQ(2u, scenes->GetSceneCount());
     const std::string printed = prints.Take();
     EXPECT_EQ(std::string::npos, printed.find("Error: ")) << printed;
+}
+
+// A pop in the frame of a push takes the pushed scene, not the newest one already in: a screen that replaces
+// itself while the whole stack is popped in the same frame leaves no scene running off the stack.
+TEST_F(GameSceneManagerTest, APopInTheFrameOfAPushTakesThePushedScene)
+{
+    zkCapturePrints prints; // the packages are not on this disc
+    GameSceneManager stack;
+    stack.Push(SCENE_TITLE, SCREEN_NOTHING, false);
+    Process();
+    BaseSceneHandler* options = stack.Push(SCENE_OPTIONS, SCREEN_NOTHING, true);
+    stack.PopEntireStack();
+    BaseSceneHandler* menu = stack.Push(SCENE_POPUP_MENU, SCREEN_NOTHING, false);
+    Process();
+    FESceneManager* scenes = FESceneManager::s_pInstance;
+    ASSERT_EQ(1u, scenes->GetSceneCount());
+    EXPECT_EQ(menu, scenes->GetScene(0));
+    EXPECT_NE(options, scenes->GetScene(0));
+    stack.Push(SCENE_TITLE, SCREEN_NOTHING, false);
+    stack.Pop();
+    stack.Pop();
+    Process();
+    EXPECT_EQ(0u, scenes->GetSceneCount());
 }
 
 TEST_F(GameSceneManagerTest, TheDestructorQueuesAPopPerEntry)

@@ -125,9 +125,9 @@ protected:
         info->SetMode(GM_FRIENDLY);
         return info;
     }
-    // One frame through `task` on the stage's centred 640 x 480 projection: true, with the shown picture and its
-    // size, when the frame was not discarded.
-    static bool DrawFrame(zkTask& task, std::vector<u32>* picture, u32* w, u32* h)
+    // One frame of `dt` through `task` on the stage's centred 640 x 480 projection: true, with the shown picture
+    // and its size (not read with a null `picture`), when the frame was not discarded.
+    static bool DrawFrame(zkTask& task, std::vector<u32>* picture, u32* w, u32* h, f32 dt = 1.0f / 60.0f)
     {
         glBeginFrame();
         zkMatrix4 ortho;
@@ -135,12 +135,12 @@ protected:
         const u32 projection = glAllocMatrix();
         glSetMatrix(projection, ortho);
         glViewSetProjectionMatrix(GLV_Stage, projection);
-        task.Run(1.0f / 60.0f);
+        task.Run(dt);
         const bool discarded = glGetDiscardCount() > 0;
         glEndFrame();
         glSendFrame();
         glFinish();
-        if (!discarded)
+        if (!discarded && picture != nullptr)
             *picture = gxHostReadXfb(glxGetDisplayedBuffer(), w, h);
         return !discarded;
     }

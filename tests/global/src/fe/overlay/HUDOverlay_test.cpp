@@ -309,7 +309,7 @@ TEST_F(HUDOverlayTest, TheTeamsSlotSwapMovesTheFlare)
     }
 }
 
-// A package without the display's elements (the placeholder): each missing element is reported once, when the
+// A package without the display's elements (the test package): each missing element is reported once, when the
 // display binds it, and the display runs on without them.
 TEST_F(HUDOverlayTest, MissingElementsAreReportedOnceAndSkipped)
 {

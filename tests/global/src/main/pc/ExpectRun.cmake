@@ -7,8 +7,6 @@ if(STREAM STREQUAL "stdout")
 else()
     set(text "${err}")
 endif()
-# The stub screens' notes ("Warning: scene N not built yet") come before what a run is checked for.
-string(REGEX REPLACE "Warning: scene [0-9]+ not built yet\n" "" text "${text}")
 string(FIND "${text}" "\n" eol)
 if(eol GREATER_EQUAL 0)
     string(SUBSTRING "${text}" 0 ${eol} first)
