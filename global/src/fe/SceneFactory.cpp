@@ -14,7 +14,6 @@
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/PauseOptionsScene.h"
 #include "global/src/fe/PausePostGameScene.h"
-#include "global/src/fe/PlaceholderScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/fe/QuickGameplayOptionsScene.h"
 #include "global/src/fe/SHChooseSides2.h"
@@ -48,12 +47,6 @@ namespace {
 // The trade-show build's own title and captain choice.
 constexpr const char* kTradeShowTitle = "art/fe/start_screen_v2_german.fen";
 constexpr const char* kTradeShowCaptains = "/art/fe/choose_captains_kiosk_v3.fen";
-
-template <SceneList scene>
-BaseSceneHandler* Make()
-{
-    return new PlaceholderScene(scene);
-}
 
 template <bool doAnimations, bool finalAnimations>
 BaseSceneHandler* MakeHub()

@@ -1,5 +1,4 @@
-// The scene factory: one row per scene number with its package file and the handler it creates. Screens not
-// built yet create a PlaceholderScene that names itself on screen.
+// The scene factory: one row per scene number with its package file and the handler it creates.
 #pragma once
 
 #include "global/src/fe/SceneList.h"
@@ -10,7 +9,7 @@ struct SceneEntry {
     SceneList mScene;
     const char* mpFileName;              // package file; null for OVERLAY_START
     BaseSceneHandler* (*mpCreate)();     // null: no handler
-    const char* mpName;                  // the id's name, shown by placeholders and in reports
+    const char* mpName;                  // the id's name, shown in reports
 };
 
 // The row of `scene`, or null for a number outside 0-69.
