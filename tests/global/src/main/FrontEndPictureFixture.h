@@ -171,3 +171,19 @@ inline bool InsideBox(u32 x, u32 y, u32 height, int left, int right, int bottom,
     const f32 fy = 240.0f - (static_cast<f32>(y) + 0.5f) * 480.0f / static_cast<f32>(height);
     return fx >= left && fx < right && fy > bottom && fy < top;
 }
+
+// How many pixels of a w × h picture inside the box (front-end units) are within `tolerance` of the colour in each
+// channel; `*inside` is how many the box holds.
+inline u32 CountInBox(const std::vector<u32>& picture, u32 w, u32 h, int left, int right, int bottom, int top,
+                      u32 rgb, int tolerance, u32* inside)
+{
+    u32 hits = 0;
+    *inside = 0;
+    for (u32 y = 0; y < h; ++y)
+        for (u32 x = 0; x < w; ++x)
+            if (InsideBox(x, y, h, left, right, bottom, top)) {
+                ++*inside;
+                hits += Near(picture[y * w + x], rgb, tolerance);
+            }
+    return hits;
+}

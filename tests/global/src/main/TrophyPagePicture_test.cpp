@@ -74,15 +74,7 @@ protected:
     u32 Count(const std::vector<u32>& picture, int left, int right, int bottom, int top, u32 rgb, int tolerance,
               u32* inside) const
     {
-        u32 hits = 0;
-        *inside = 0;
-        for (u32 y = 0; y < mH; ++y)
-            for (u32 x = 0; x < mW; ++x)
-                if (InsideBox(x, y, mH, left, right, bottom, top)) {
-                    ++*inside;
-                    hits += Near(picture[y * mW + x], rgb, tolerance);
-                }
-        return hits;
+        return CountInBox(picture, mW, mH, left, right, bottom, top, rgb, tolerance, inside);
     }
 
     GlTestDisc mDisc;
