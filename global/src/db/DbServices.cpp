@@ -2,6 +2,7 @@
 #include "global/src/db/DbServices.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/fe/FENames.h"
 
@@ -69,19 +70,20 @@ void SetOutputMode(s32 mode)
     zkCallTrace::Record("Audio::SetOutputMode", static_cast<f32>(mode));
 }
 
+// Without the front end there is no screen to show.
 void PushScene(s32 scene, s32, bool)
 {
-    zkCallTrace::Record("GameSceneManager::Push", static_cast<f32>(scene));
+    zkPrintf("Error: scene %d pushed with no front end; ignored\n", static_cast<int>(scene));
 }
 
 void CreateMilestoneTrophyScene(s32 trophy, s32, bool)
 {
-    zkCallTrace::Record("MilestoneTrophyScene::CreateTrophyScene", static_cast<f32>(trophy));
+    zkPrintf("Error: milestone page of trophy %d set up with no front end; ignored\n", static_cast<int>(trophy));
 }
 
-void SetHubAutoSave(bool on)
+void SetHubAutoSave(bool)
 {
-    zkCallTrace::Record("CupHubScene::mDoAutoSave", on ? 1.0f : 0.0f);
+    zkPrintf("Error: the cup hub's auto-save set with no front end; ignored\n");
 }
 
 constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,

@@ -1,7 +1,8 @@
 // The calls the game database makes upward, into subsystems that read the database and so cannot be linked
-// from it: each owner installs its function at start-up. Until then each default records its call on
-// zkCallTrace (with a neutral answer), except IsConnected, which asks the pad manager, and the names, which are
-// the front end's name tables (FENames.h, compiled into the database).
+// from it: each owner installs its function at start-up. Until then the audio and world defaults record their
+// call on zkCallTrace (with a neutral answer) and the front end's report an "Error: " line and do nothing;
+// IsConnected asks the pad manager, and the names are the front end's name tables (FENames.h, compiled into the
+// database).
 #pragma once
 
 #include "global/src/db/GameIDs.h"

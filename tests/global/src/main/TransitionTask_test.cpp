@@ -31,7 +31,9 @@
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/db/DbServices.h"
 #include "global/src/db/StatsTracker.h"
+#include "global/src/fe/FEServices.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
@@ -65,6 +67,7 @@ protected:
         StatsTracker::CreateInstance();
         zkLocalization::Initialize();
         TransitionTask::ResetStatics();
+        InstallFrontEndServices(); // as the game's start-up: the database pushes its screens on the menus
         mTask.Initialize(mLoading);
         mHandlersAtStart = zkDLRingCountElements(g_pEventManager->m_handlerList);
     }
@@ -78,6 +81,7 @@ protected:
         EventManager::Destroy();
         Config::Global().Clear();
         TransitionTask::ResetStatics();
+        ResetDbServices();
         Presentation::Instance()->mLetterBoxEnabled = false;
         g_kiosk_Build = false;
     }
@@ -311,8 +315,9 @@ TEST_F(TransitionTaskTest, ScreensAfterATournamentOrAFriendly)
     Change(GAMESTATE_FRONT_END, GAMESTATE_PLAY);
     Change(GAMESTATE_PLAY, GAMESTATE_FRONT_END);
     EXPECT_STREQ("FE_Cup_Super", AudioLoader::s_pLastFEStream);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("GameSceneManager::Push")) << "the cup's next scene";
-    EXPECT_EQ(1u, zkCallTrace::CountOf("CupHubScene::mDoAutoSave"));
+    // The cup's next screen: the replaying hub, which saves once shown.
+    EXPECT_EQ(std::vector<SceneList>{SCENE_SUPER_CUP_STANDINGS_ANIM}, Stack(GameSceneManager::s_pInstance));
+    EXPECT_TRUE(static_cast<CupHubScene*>(GameSceneManager::s_pInstance->mBaseSceneHandlerStack[0])->mDoAutoSave);
 
     // After a lessons game with "change teams" chosen: a plain friendly, no sides, captain choice.
     info->mGoToChooseCaptains = true;
