@@ -105,6 +105,12 @@ gxHostStats gxHostGetStats()
     return s_pExecutor != nullptr ? s_pExecutor->GetStats() : gxHostStats{};
 }
 
+void gxHostCountShadedPixels(bool on)
+{
+    if (s_pExecutor != nullptr)
+        s_pExecutor->SetCountShadedPixels(on);
+}
+
 bool gxExecutor::Create(const gxHostDesc& desc)
 {
     m_width = desc.m_efbWidth;
@@ -136,6 +142,7 @@ gxExecutor::~gxExecutor()
             glDeleteTextures(1, &entry.second.m_tex);
             ReleaseColour(entry.second.m_source);
         }
+        glDeleteQueries(2, m_pixelQueries);
         glDeleteFramebuffers(1, &m_efbFbo);
         glDeleteTextures(1, &m_efbColour);
         glDeleteTextures(1, &m_efbDepth);
@@ -244,7 +251,7 @@ bool gxExecutor::CreateObjects()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &m_efbFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_efbDepth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -280,7 +287,7 @@ void gxExecutor::Reset()
     m_batchIndices.clear();
     m_gl.mbValid = false;
     mbShadowValid = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ResetTextureMaps();
     m_keySerial = ~0u;
 }
@@ -535,6 +542,7 @@ void gxExecutor::Finish()
         glClientWaitSync(m_frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(m_frameFence);
     }
+    CountShadedPixels();
     m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     ++m_frame;

@@ -85,7 +85,7 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
         return;
     }
     DoPendingClear();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
               static_cast<GLsizei>(height));
     const GLboolean c = s.mbColourUpdate ? GL_TRUE : GL_FALSE;
@@ -117,7 +117,7 @@ void gxExecutor::DoPendingClear()
 {
     if (!m_clear.mbColour && !m_clear.mbDepth)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (m_clear.mbDepth ? GL_DEPTH_BUFFER_BIT : 0u),
                m_clear.m_colour, m_clear.m_depth);
     m_clear = PendingClear{};
@@ -129,11 +129,11 @@ void gxExecutor::FillKeptColour(GLuint tex)
     const auto it = m_clearedColours.find(tex);
     if (it == m_clearedColours.end())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     ClearBound(GL_COLOR_BUFFER_BIT, it->second, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     m_gl.mbValid = false;
     m_clearedColours.erase(it);
 }
@@ -155,9 +155,9 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindFramebuffer(GL_FRAMEBUFFER, xfb.m_fbo);
+    BindFramebuffer(GL_FRAMEBUFFER, xfb.m_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_tex, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     xfb.m_width = width;
     xfb.m_height = height;
     return xfb;
@@ -194,7 +194,7 @@ GLuint gxExecutor::TakeEfbColour()
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
     ++m_keptColours;
     return kept;
@@ -217,13 +217,14 @@ void gxExecutor::BlitXfb(Xfb& xfb, GLuint readFbo)
     const u32 left = xfb.m_src[0], top = xfb.m_src[1], width = xfb.m_src[2], height = xfb.m_src[3];
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, xfb.m_fbo);
     const GLint srcBottom = static_cast<GLint>(m_height - top - height);
+    ++m_passes;
     glBlitFramebuffer(static_cast<GLint>(left), srcBottom, static_cast<GLint>(left + width),
                       srcBottom + static_cast<GLint>(height), 0, 0, static_cast<GLint>(xfb.m_width),
                       static_cast<GLint>(xfb.m_height), GL_COLOR_BUFFER_BIT,
                       xfb.m_height == height ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -232,12 +233,12 @@ void gxExecutor::MakeXfb(Xfb& xfb)
     if (xfb.m_source == 0)
         return;
     FillKeptColour(xfb.m_source);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
     BlitXfb(xfb, m_passFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ReleaseColour(xfb.m_source);
     xfb.m_source = 0;
 }
@@ -352,7 +353,7 @@ std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight
         return {};
     MakeXfb(it->second);
     std::vector<u32> picture = gxReadFramebuffer(it->second.m_fbo, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     return picture;
 }
 
@@ -367,7 +368,7 @@ void gxExecutor::Present(void* pXfb, bool black)
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(mpWindow, &w, &h);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -377,7 +378,7 @@ void gxExecutor::Present(void* pXfb, bool black)
                           w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     SDL_GL_SwapWindow(mpWindow);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glEnable(GL_SCISSOR_TEST);
     m_gl.mbValid = false;
 }

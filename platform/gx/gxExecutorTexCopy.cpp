@@ -290,7 +290,7 @@ void gxExecutor::DestroyCopyObjects()
 
 void gxExecutor::BeginPass(GLuint target, u32 width, u32 height, GLuint program)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glDisable(GL_SCISSOR_TEST);
@@ -301,6 +301,7 @@ void gxExecutor::BeginPass(GLuint target, u32 width, u32 height, GLuint program)
     glUseProgram(program);
     m_boundProgram = program;
     glBindVertexArray(m_passVao);
+    ++m_passes;
     glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
 }
 
@@ -311,7 +312,7 @@ void gxExecutor::EndPass()
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+    BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glEnable(GL_SCISSOR_TEST);
     m_gl.mbValid = false;  // blend, depth, cull, masks, viewport and scissor are set again before the next draw
 }
@@ -441,11 +442,11 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
     if (copy.m_bytes.empty()) {
         MakeImage(copy);
         copy.m_bytes.resize(copy.m_memory.size());
-        glBindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
+        BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.m_image, 0);
         const std::vector<u32> pixels = gxReadFramebuffer(m_passFbo, copy.m_width, copy.m_height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
+        BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
         WriteTiles(copy.m_bytes.data(), pixels, copy.m_width, copy.m_height, copy.m_format);
     }
     memcpy(pMemory, copy.m_bytes.data() + from, count);

@@ -123,6 +123,7 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
                          m_decoded.data());
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
                      static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, m_decoded.data());
+        m_textureBytes += m_decoded.size();
         at += gxTexLevelSize(key.m_format, w, h);
         w = std::max(1u, w / 2);
         h = std::max(1u, h / 2);
@@ -243,17 +244,4 @@ void gxExecutor::InvalidateTextures()
     for (auto& entry : m_textures)
         entry.second.mbStale = true;
     mbTexturesStale = !m_textures.empty();
-}
-
-gxHostStats gxExecutor::GetStats() const
-{
-    gxHostStats stats;
-    stats.m_shaderLookups = m_shaderLookups;
-    stats.m_shaderHits = m_shaderHits;
-    stats.m_textureDecodes = m_textureDecodes;
-    stats.m_uploadBytes = m_uploadBytes;
-    stats.m_drawCalls = m_drawCalls;
-    stats.m_listDecodes = gxListDecodes();
-    stats.m_cachedPrograms = m_cachedPrograms;
-    return stats;
 }

@@ -68,7 +68,9 @@ void gxHostTexelsChanged(const void* p, size_t size);
 void gxHostTexelsNeeded(const void* p, size_t size);
 // Executor: texture-environment programs looked up and found already built, textures decoded, the bytes of
 // vertex and index data handed to OpenGL, OpenGL draw calls, display lists decoded (a list drawn again unchanged
-// is drawn from the buffers its first decoding made), and programs read from the program cache.
+// is drawn from the buffers its first decoding made), and programs read from the program cache. What a frame
+// costs a software renderer shows in the rest: every change of the framebuffer drawn into ends the renderer's
+// scene (a barrier of all its threads), every texture upload may wait for the scene that reads the texture.
 struct gxHostStats {
     u64 m_shaderLookups = 0;
     u64 m_shaderHits = 0;
@@ -77,5 +79,15 @@ struct gxHostStats {
     u64 m_drawCalls = 0;
     u64 m_listDecodes = 0;
     u64 m_cachedPrograms = 0;  // programs read from the program cache instead of being compiled
+    u64 m_textureBytes = 0;    // decoded texels handed to OpenGL (RGBA8)
+    u64 m_textureChecks = 0;   // textures whose texels were hashed after an invalidation and found unchanged
+    u64 m_targetBinds = 0;     // changes of the framebuffer drawn into
+    u64 m_passes = 0;          // full-target passes of copies and conversions, and framebuffer blits
+    u64 m_frames = 0;          // GXDrawDone calls
+    u64 m_shadedPixels = 0;    // fragment-shader invocations, counted only while gxHostCountShadedPixels is on
 };
 gxHostStats gxHostGetStats();
+// Executor: counts the fragments shaded (OpenGL pipeline statistics, where the driver has them) from the next
+// GXDrawDone on while `on`; each frame's count is added one frame late, when its result is ready. Off at
+// start-up: the benchmarks turn it on.
+void gxHostCountShadedPixels(bool on);

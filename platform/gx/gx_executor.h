@@ -80,6 +80,7 @@ public:
     void TexelsNeeded(const void* p, size_t size) override;
     void InvalidateTextures() override;
     gxHostStats GetStats() const;
+    void SetCountShadedPixels(bool on) { mbCountPixels = on; }
 
 private:
     // Uniforms of the generated programs.
@@ -157,6 +158,11 @@ private:
     };
 
     bool CreateContext(const gxHostDesc& desc);
+    // Binds `fbo` to `target` (GL_FRAMEBUFFER or GL_DRAW_FRAMEBUFFER), counting the changes of the one drawn into.
+    void BindFramebuffer(GLenum target, GLuint fbo);
+    // At GXDrawDone, once the previous frame's work is done: adds that frame's shaded fragments and starts
+    // counting the next frame's while counting is on.
+    void CountShadedPixels();
     void DestroyContext();
     bool CreateObjects();
     // Makes a VAO reading `layout` from `vbo` (vertex 0 at byte `offset`) with indices from `ibo`.
@@ -266,6 +272,8 @@ private:
     GLuint m_white = 0;
     bool mbTexturesStale = false;
     u64 m_textureDecodes = 0;
+    u64 m_textureBytes = 0;
+    u64 m_textureChecks = 0;
     u64 m_uploadBytes = 0;
     u64 m_drawCalls = 0;
     std::vector<u8> m_decoded;
@@ -326,6 +334,18 @@ private:
     GLint m_convertUniform[3] = {};  // image size, encoding, decoding
     GLuint m_passFbo = 0;
     GLuint m_passVao = 0;
+
+    // What a frame costs: framebuffer changes, passes, and the fragment-shader invocations of two frames in
+    // flight (the one being drawn and the one whose count is read next), where the driver counts them.
+    GLuint m_drawFbo = 0;
+    u64 m_targetBinds = 0;
+    u64 m_passes = 0;
+    bool mbCountPixels = false;
+    bool mbHasPipelineStats = false;
+    GLuint m_pixelQueries[2] = {};
+    bool mbPixelQueryOpen[2] = {};  // begun (the current one) or ended and not yet read (the other)
+    u32 m_pixelQuery = 0;           // the one the current frame counts into
+    u64 m_shadedPixels = 0;
 
     // The fence of the last GXDrawDone: the next one waits for it, so the processor runs at most a frame ahead.
     GLsync m_frameFence = nullptr;
