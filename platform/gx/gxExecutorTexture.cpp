@@ -58,6 +58,19 @@ u32 WantedLevels(const GXTexObj& obj)
     return std::min(chain, static_cast<u32>(maxLod) + 1);
 }
 
+// The hash of the texel bytes a texture is decoded from: its levels, within the bytes its object owns.
+u64 HashTexels(const gxTexKey& key)
+{
+    const size_t owned = gxTexByteSize(key.m_format, key.m_width, key.m_height, key.m_levels);
+    size_t levels = 0;
+    for (u32 level = 0, w = key.m_width, h = key.m_height; level < key.m_levels; ++level) {
+        levels += gxTexLevelSize(key.m_format, w, h);
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    return gxHashBytes(key.mpImage, std::min(owned, levels), key.m_format);
+}
+
 } // namespace
 
 size_t gxTexKeyHash::operator()(const gxTexKey& k) const
@@ -101,6 +114,8 @@ void gxExecutor::ResetTextureMaps()
 
 void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
 {
+    entry.m_hash = HashTexels(key);
+    entry.mbUnchecked = false;
     // Texels a copy wrote on the GPU are converted there; a copy that covers the whole texture needs nothing else.
     TexCopy* pCopy = CopyForTexture(key);
     if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true))
@@ -171,7 +186,7 @@ void gxExecutor::LoadTexture(u32 map)
         for (auto it = m_textures.begin(); it != m_textures.end();) {
             const bool used = std::any_of(m_mapKey, m_mapKey + GX_MAX_TEXMAP,
                                           [&](const gxTexKey& k) { return k == it->first; });
-            if (it->second.mbStale && !used) {
+            if ((it->second.mbStale || it->second.mbUnchecked) && !used) {
                 glDeleteTextures(1, &it->second.m_tex);
                 it = m_textures.erase(it);
             } else {
@@ -180,11 +195,9 @@ void gxExecutor::LoadTexture(u32 map)
         }
     }
     TexEntry& entry = m_textures[key];
-    if (entry.mbStale) {
-        if (IsIndexed(format))
-            entry.m_tlut = t;  // the palette as loaded now, for decoding again later
-        Decode(key, entry);
-    }
+    if (entry.mbStale && IsIndexed(format))
+        entry.m_tlut = t;  // the palette as loaded now, for decoding again later
+    BringUpToDate(key, entry);
     m_mapKey[map] = key;
     mbMapBound[map] = true;
 
@@ -210,13 +223,28 @@ void gxExecutor::RefreshTextures()
         if (!mbMapBound[map])
             continue;
         auto it = m_textures.find(m_mapKey[map]);
-        if (it != m_textures.end() && it->second.mbStale) {
-            Decode(it->first, it->second);
+        if (it != m_textures.end() && BringUpToDate(it->first, it->second)) {
             glActiveTexture(GL_TEXTURE0 + map);
             glBindTexture(GL_TEXTURE_2D, it->second.m_tex);
             glActiveTexture(GL_TEXTURE0);
         }
     }
+}
+
+bool gxExecutor::BringUpToDate(const gxTexKey& key, TexEntry& entry)
+{
+    if (entry.mbUnchecked && !entry.mbStale) {
+        entry.mbUnchecked = false;
+        if (HashTexels(key) == entry.m_hash) {
+            ++m_textureChecks;
+            return false;
+        }
+        entry.mbStale = true;
+    }
+    if (!entry.mbStale)
+        return false;
+    Decode(key, entry);
+    return true;
 }
 
 void gxExecutor::TexelsChanged(const void* p, size_t size)
@@ -242,6 +270,6 @@ void gxExecutor::InvalidateTextures()
 {
     Flush();
     for (auto& entry : m_textures)
-        entry.second.mbStale = true;
+        entry.second.mbUnchecked = true;
     mbTexturesStale = !m_textures.empty();
 }

@@ -95,10 +95,14 @@ private:
         u32 m_serial[GX_STATE_GROUPS];  // each uniform group as last uploaded
         Program() { std::fill(m_serial, m_serial + GX_STATE_GROUPS, ~0u); }
     };
+    // A decoded texture. An invalidation of every texture leaves it unchecked rather than stale: the hash of its
+    // texel bytes then tells whether they were rewritten, and only then is it decoded again.
     struct TexEntry {
         GLuint m_tex = 0;
         bool mbStale = true;
+        bool mbUnchecked = false;
         size_t m_bytes = 0;  // texel bytes read, for invalidation
+        u64 m_hash = 0;      // of those bytes when decoded
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
     };
     // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads
@@ -194,6 +198,8 @@ private:
     void DestroyTextureObjects();
     void ResetTextureMaps();
     void Decode(const gxTexKey& key, TexEntry& entry);
+    // Decodes the texture again when it is stale, or unchecked and its texel bytes have changed; true when it did.
+    bool BringUpToDate(const gxTexKey& key, TexEntry& entry);
     // Marks the cached textures whose texels overlap [lo, hi) for decoding again.
     void MarkTexturesStale(uintptr_t lo, uintptr_t hi);
     // Re-decodes the stale textures of the bound maps.

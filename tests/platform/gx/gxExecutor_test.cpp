@@ -835,6 +835,62 @@ TEST_F(gxExecutorTest, CopyIntoACachedTextureShowsInTheNextDraw)
     EXPECT_EQ(0u, Peek(108, 8));
 }
 
+TEST_F(gxExecutorTest, InvalidationDecodesOnlyTexturesWhoseTexelsChanged)
+{
+    // Two frames' worth of the engine's habit: every texture invalidated once a frame. One texture keeps its
+    // texels, one is rewritten in place between the frames, one holds a copy of the EFB.
+    alignas(32) static u8 kept[64], rewritten[64], copied[64];
+    std::fill(kept, kept + 64, 0xFF);       // opaque white
+    std::fill(rewritten, rewritten + 64, 0xFF);
+    std::fill(copied, copied + 64, 0x00);
+    GXSetNumTevStages(1);
+    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    Rect(0, 0, 4, 4, 0, kBlue);
+    GXSetTexCopySrc(0, 0, 4, 4);
+    GXSetTexCopyDst(4, 4, GX_TF_RGBA8, false);
+    GXCopyTex(copied, false);
+    GXTexObj objs[3];
+    u8* const texels[3] = {kept, rewritten, copied};
+    for (int i = 0; i < 3; ++i)
+        GXInitTexObj(&objs[i], texels[i], 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    const auto drawFrame = [&]() {
+        ShowTexture();
+        for (int i = 0; i < 3; ++i) {
+            GXLoadTexObj(&objs[i], GX_TEXMAP0);
+            TexturedRect(100.0f + 20.0f * i, 0, 116.0f + 20.0f * i, 16, 0, 0, 1, 1);
+        }
+        GXDrawDone();
+    };
+    drawFrame();
+    EXPECT_EQ(0xFFFFFFFFu, Peek(108, 8));
+    EXPECT_EQ(0xFFFFFFFFu, Peek(128, 8));
+    EXPECT_EQ(0xFF0000FFu, Peek(148, 8));
+    // The second frame: the same three are drawn from the cache, checked but not decoded.
+    GXInvalidateTexAll();
+    const gxHostStats before = gxHostGetStats();
+    drawFrame();
+    gxHostStats after = gxHostGetStats();
+    EXPECT_EQ(before.m_textureDecodes, after.m_textureDecodes);
+    EXPECT_EQ(before.m_textureChecks + 3, after.m_textureChecks);
+    EXPECT_EQ(0xFFFFFFFFu, Peek(128, 8));
+    EXPECT_EQ(0xFF0000FFu, Peek(148, 8));
+    // The third: the rewritten texels are seen after the invalidation, and only they are decoded again.
+    std::fill(rewritten, rewritten + 64, 0x00);  // RGBA8 tiles: alpha and red, then green and blue
+    for (size_t t = 0; t < 16; ++t) {
+        rewritten[2 * t] = 0xFF;       // alpha
+        rewritten[2 * t + 1] = 0x00;   // red
+        rewritten[32 + 2 * t] = 0xFF;  // green
+    }
+    GXInvalidateTexAll();
+    drawFrame();
+    const gxHostStats third = gxHostGetStats();
+    EXPECT_EQ(after.m_textureDecodes + 1, third.m_textureDecodes);
+    EXPECT_EQ(0xFFFFFFFFu, Peek(108, 8));
+    EXPECT_EQ(0xFF00FF00u, Peek(128, 8));
+    EXPECT_EQ(0xFF0000FFu, Peek(148, 8));
+}
+
 TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
 {
     // One set of texels, never rewritten, seen through objects that differ in format, size, levels or palette:
