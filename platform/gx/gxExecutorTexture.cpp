@@ -114,12 +114,25 @@ void gxExecutor::ResetTextureMaps()
 
 void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
 {
-    entry.m_hash = HashTexels(key);
-    entry.mbUnchecked = false;
     // Texels a copy wrote on the GPU are converted there; a copy that covers the whole texture needs nothing else.
+    // Finding the copy may write other copies' bytes into the texels, so they are hashed after it.
     TexCopy* pCopy = CopyForTexture(key);
-    if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true))
+    const u64 hash = HashTexels(key);
+    entry.mbUnchecked = false;
+    if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true)) {
+        entry.m_hash = hash;
+        entry.mbFromMemory = false;
         return;
+    }
+    // A copy into part of texels whose bytes are as they were when last decoded: the rest of the texture holds
+    // their decoding still, and only the copy's part is converted again.
+    if (pCopy != nullptr && entry.mbFromMemory && entry.m_hash == hash && entry.m_tex != 0) {
+        entry.mbStale = false;
+        ConvertCopy(*pCopy, key, entry, false);
+        return;
+    }
+    entry.m_hash = hash;
+    entry.mbFromMemory = true;
     if (entry.m_tex == 0)
         glGenTextures(1, &entry.m_tex);
     const gxTlut* pTlut = IsIndexed(key.m_format) ? &entry.m_tlut : nullptr;

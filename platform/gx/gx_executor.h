@@ -103,6 +103,7 @@ private:
         bool mbUnchecked = false;
         size_t m_bytes = 0;  // texel bytes read, for invalidation
         u64 m_hash = 0;      // of those bytes when decoded
+        bool mbFromMemory = false;  // decoded from those bytes (else converted from a copy that covers it all)
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
     };
     // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads

@@ -891,6 +891,36 @@ TEST_F(gxExecutorTest, InvalidationDecodesOnlyTexturesWhoseTexelsChanged)
     EXPECT_EQ(0xFF0000FFu, Peek(148, 8));
 }
 
+TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
+{
+    // An 8 x 8 texture whose top four rows copies write, frame after frame (as shadows are): its own texels are
+    // decoded once, each copy is converted into its rows, and the rows below keep the texels.
+    alignas(32) static u8 texels[256];
+    std::fill(texels, texels + 256, 0xFF);  // opaque white
+    GXTexObj obj;
+    GXInitTexObj(&obj, texels, 8, 8, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    const GXColor colours[] = {kRed, kGreen, kBlue};
+    const u32 want[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    const u64 decodes = gxHostGetStats().m_textureDecodes;
+    for (size_t frame = 0; frame < std::size(colours); ++frame) {
+        GXSetNumTevStages(1);
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+        Rect(0, 0, 8, 4, 0, colours[frame]);
+        GXSetTexCopySrc(0, 0, 8, 4);
+        GXSetTexCopyDst(8, 4, GX_TF_RGBA8, false);
+        GXCopyTex(texels, false);
+        ShowTexture();
+        GXLoadTexObj(&obj, GX_TEXMAP0);
+        TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
+        GXDrawDone();
+        EXPECT_EQ(want[frame], Peek(108, 4)) << "frame " << frame;
+        EXPECT_EQ(0xFFFFFFFFu, Peek(108, 12)) << "frame " << frame;
+        GXInvalidateTexAll();
+    }
+    EXPECT_EQ(decodes + 1, gxHostGetStats().m_textureDecodes);
+}
+
 TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
 {
     // One set of texels, never rewritten, seen through objects that differ in format, size, levels or palette:
