@@ -7,9 +7,13 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,6 +40,20 @@ GLenum FactorToGL(u32 factor, bool source)
     case GX_BL_INVDSTALPHA: return GL_ONE_MINUS_DST_ALPHA;
     default: return GL_ONE;
     }
+}
+
+// Mesa's software renderer splits a frame's pixels between threads, one for each processor unless the user says
+// otherwise. Measured on a loaded 15-processor machine, drawn match frames came fastest with twice as many threads
+// as the processors the game may run on, up to eight: 8 on 15 processors, 4 on 2 (see the drawn-frame benchmark).
+void ChooseSoftwareThreads()
+{
+    if (std::getenv("LP_NUM_THREADS") != nullptr)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+    const std::string threads = std::to_string(std::clamp(2 * processors, 1, 8));
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
 void PresentHook(void* pXfb, bool black)
@@ -166,6 +184,7 @@ gxExecutor::~gxExecutor()
 
 bool gxExecutor::CreateContext(const gxHostDesc& desc)
 {
+    ChooseSoftwareThreads();
     if (!desc.mbHeadless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             OSReport("Error: no video: %s\n", SDL_GetError());
