@@ -118,6 +118,11 @@ void gxHostTexelsNeeded(const void* p, size_t size)
     g_pGxBackend->TexelsNeeded(p, size);
 }
 
+void gxHostScratchTexels(const void* p, size_t size)
+{
+    g_pGxBackend->ScratchTexels(p, size);
+}
+
 gxHostStats gxHostGetStats()
 {
     return s_pExecutor != nullptr ? s_pExecutor->GetStats() : gxHostStats{};

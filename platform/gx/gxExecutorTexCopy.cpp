@@ -361,6 +361,14 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
     } else if (width > 0 && height > 0) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(pDest);
         const size_t size = CopyByteSize(s.m_texFmt, width, height);
+        const bool scratch = std::any_of(m_scratch.begin(), m_scratch.end(), [&](const auto& r) {
+            return r.first <= at && at + size <= r.second;
+        });
+        if (scratch) {
+            if (clear)
+                ClearRect(s.m_texSrc[0], s.m_texSrc[1], s.m_texSrc[2], s.m_texSrc[3]);
+            return;
+        }
         // An earlier copy into other bytes of this memory writes its bytes first; one into the same bytes is
         // replaced.
         for (auto it = m_copies.begin(); it != m_copies.end();) {
@@ -467,6 +475,13 @@ void gxExecutor::DropCopies(uintptr_t lo, uintptr_t hi)
             ++it;
         }
     }
+}
+
+void gxExecutor::ScratchTexels(const void* p, size_t size)
+{
+    const uintptr_t lo = reinterpret_cast<uintptr_t>(p);
+    DropCopies(lo, lo + size);
+    m_scratch.emplace_back(lo, lo + size);
 }
 
 void gxExecutor::TexelsNeeded(const void* p, size_t size)

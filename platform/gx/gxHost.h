@@ -66,6 +66,10 @@ void gxHostTexelsChanged(const void* p, size_t size);
 // a destination it calls this, which writes the bytes of every such copy that overlaps [p, p + size) (unless the
 // processor has written there since the copy). Nothing to do under the recorder.
 void gxHostTexelsNeeded(const void* p, size_t size);
+// Executor: memory that copies are made into only for their clears, and that nothing reads (neither the
+// processor nor a texture): a copy into [p, p + size) then clears the EFB as asked and draws nothing, and its
+// bytes are never written. Nothing to do under the recorder.
+void gxHostScratchTexels(const void* p, size_t size);
 // Executor: texture-environment programs looked up and found already built, textures decoded, the bytes of
 // vertex and index data handed to OpenGL, OpenGL draw calls, display lists decoded (a list drawn again unchanged
 // is drawn from the buffers its first decoding made), and programs read from the program cache. What a frame

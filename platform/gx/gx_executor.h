@@ -78,6 +78,7 @@ public:
     void LoadTexture(u32 map) override;
     void TexelsChanged(const void* p, size_t size) override;
     void TexelsNeeded(const void* p, size_t size) override;
+    void ScratchTexels(const void* p, size_t size) override;
     void InvalidateTextures() override;
     gxHostStats GetStats() const;
     void SetCountShadedPixels(bool on) { mbCountPixels = on; }
@@ -332,8 +333,9 @@ private:
     PendingClear m_clear;
     std::unordered_map<GLuint, GXColor> m_clearedColours;
 
-    // Texture copies by destination address, and what their passes draw with.
+    // Texture copies by destination address, and what their passes draw with; memory copied into only to clear.
     std::map<uintptr_t, TexCopy> m_copies;
+    std::vector<std::pair<uintptr_t, uintptr_t>> m_scratch;
     u64 m_copySerial = 0;
     GLuint m_copyProgram = 0;
     GLuint m_convertProgram = 0;

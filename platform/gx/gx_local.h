@@ -238,6 +238,8 @@ public:
     virtual void TexelsChanged(const void* /*p*/, size_t /*size*/) {}
     // The processor is about to read [p, p + size): bytes of copies kept on the GPU are written there first.
     virtual void TexelsNeeded(const void* /*p*/, size_t /*size*/) {}
+    // Nothing ever reads [p, p + size): copies into it only clear.
+    virtual void ScratchTexels(const void* /*p*/, size_t /*size*/) {}
     virtual void InvalidateTextures() {}
 };
 

@@ -921,6 +921,31 @@ TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
     EXPECT_EQ(decodes + 1, gxHostGetStats().m_textureDecodes);
 }
 
+TEST_F(gxExecutorTest, CopiesIntoScratchMemoryOnlyClear)
+{
+    // The engine's depth clear: a halved copy of the whole EFB with clear, colour writes off, into bytes nothing
+    // reads. The depth is cleared, the colour stays, no pass is drawn and the bytes are never written.
+    alignas(32) static u8 scratch[320 * 224];
+    std::fill(scratch, scratch + sizeof(scratch), 0xAB);
+    gxHostScratchTexels(scratch, sizeof(scratch));
+    Rect(0, 0, 8, 8, 0.5f, kRed);
+    ASSERT_NE(0xFFFFFFu, PeekZ(4, 4));
+    const u64 passes = gxHostGetStats().m_passes;
+    GXSetColorUpdate(false);
+    GXSetAlphaUpdate(false);
+    GXSetCopyClear(GXColor{0, 0, 255, 255}, 0xFFFFFF);
+    GXSetTexCopySrc(0, 0, kWidth, kHeight);
+    GXSetTexCopyDst(kWidth / 2, kHeight / 2, GX_CTF_R8, true);
+    GXCopyTex(scratch, true);
+    GXSetColorUpdate(true);
+    GXSetAlphaUpdate(true);
+    EXPECT_EQ(0xFFFFFFu, PeekZ(4, 4));
+    EXPECT_EQ(0xFFFF0000u, Peek(4, 4));
+    gxHostTexelsNeeded(scratch, sizeof(scratch));
+    EXPECT_EQ(passes, gxHostGetStats().m_passes);
+    EXPECT_TRUE(std::all_of(scratch, scratch + sizeof(scratch), [](u8 b) { return b == 0xAB; }));
+}
+
 TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
 {
     // One set of texels, never rewritten, seen through objects that differ in format, size, levels or palette:

@@ -10,6 +10,7 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "engine/qorra/src/glPlat/gxState.h"
+#include "platform/gx/gxHost.h"
 
 #include <cmath>
 #include <cstdio>
@@ -106,6 +107,8 @@ bool glxInitTargets()
         zkPrintf("Error: no memory for the %u-byte clearing copy\n", kClearZSize);
         return false;
     }
+    // Nothing reads the clearing copy's bytes: a back end that can clear without making them does.
+    gxHostScratchTexels(s_clearzMem, kClearZSize);
     u32 total = kClearZSize;
     bool ok = MakeTarget("target/grab_texture", kWidth / 2, kHeight / 2, GXTex_RGB565, false, total) &&
               MakeTarget("target/dof", kWidth / 2, kHeight / 2, GXTex_RGB565, false, total);
