@@ -5,6 +5,7 @@
 // draw=false, what drawing adds, and per drawn frame the framebuffer binds, full-target passes, texture decodes (and their bytes),
 // textures found unchanged after an invalidation, draw calls and shaded pixels. It reports and asserts nothing:
 // the disc's content changes what a frame holds.
+#include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/main.h"
@@ -18,9 +19,6 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,30 +75,10 @@ FrameFigures PlayFrames(bool match, bool draw, const char* cardDir)
     return f;
 }
 
-// The frames played in a child process (a fresh program, as the game starts); false when it failed to report.
+// The frames played in a child process; false when it failed to report or play never started.
 bool PlayFramesApart(bool match, bool draw, const char* cardDir, FrameFigures* out)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(fds[0]);
-        const FrameFigures f = PlayFrames(match, draw, cardDir);
-        const bool sent = write(fds[1], &f, sizeof(f)) == static_cast<ssize_t>(sizeof(f));
-        _exit(sent && f.mbOk ? 0 : 1);  // the renderer's threads and the game are not torn down
-    }
-    close(fds[1]);
-    const bool read = ::read(fds[0], out, sizeof(*out)) == static_cast<ssize_t>(sizeof(*out));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && out->mbOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunApart([&] { return PlayFrames(match, draw, cardDir); }, out) && out->mbOk;
 }
 
 void MeasureDrawnFrames(benchmark::State& state, bool match)

@@ -7,6 +7,7 @@
 // captain's chained biter thrown at 60 s. Each match runs in a child process of its own, started as a fresh
 // program starts: a second whole match in one process finds the first one's audio streams still queued for
 // deletion over a file system started again.
+#include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
@@ -24,9 +25,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -88,27 +86,7 @@ MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
 // The match played in a child process; false when the child failed to report.
 bool PlayMatchApart(bool hazardsForced, const char* cardDir, MatchFigures* out)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(fds[0]);
-        const MatchFigures m = PlayMatch(hazardsForced, cardDir);
-        const bool sent = write(fds[1], &m, sizeof(m)) == static_cast<ssize_t>(sizeof(m));
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    const bool read = ::read(fds[0], out, sizeof(*out)) == static_cast<ssize_t>(sizeof(*out));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunApart([&] { return PlayMatch(hazardsForced, cardDir); }, out);
 }
 
 void RunWholeMatch(benchmark::State& state, bool hazardsForced)
