@@ -43,8 +43,9 @@ GLenum FactorToGL(u32 factor, bool source)
 }
 
 // Mesa's software renderer splits a frame's pixels between threads, one for each processor unless the user says
-// otherwise. Measured on a loaded 15-processor machine, drawn match frames came fastest with twice as many threads
-// as the processors the game may run on, up to eight: 8 on 15 processors, 4 on 2 (see the drawn-frame benchmark).
+// otherwise, and ends every scene with a barrier of all of them. Measured on a 15-processor machine, drawn match
+// frames came twice as fast with 8 threads as with 15; on 2 processors more threads than processors were no
+// clear gain. So: one a processor the game may run on, at most eight (see the drawn-frame benchmark).
 void ChooseSoftwareThreads()
 {
     if (std::getenv("LP_NUM_THREADS") != nullptr)
@@ -52,7 +53,7 @@ void ChooseSoftwareThreads()
     cpu_set_t set;
     CPU_ZERO(&set);
     const int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-    const std::string threads = std::to_string(std::clamp(2 * processors, 1, 8));
+    const std::string threads = std::to_string(std::clamp(processors, 1, 8));
     setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
