@@ -106,6 +106,19 @@ protected:
         GXEnd();
     }
 
+    // Draws a width × height square of `c` at the EFB's top left with one stage showing the rasterised colour,
+    // and copies it into `pDest` as RGBA8 texels.
+    static void CopySquare(GXColor c, u8* pDest, u16 width, u16 height)
+    {
+        GXSetNumTevStages(1);
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
+        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+        Rect(0, 0, width, height, 0, c);
+        GXSetTexCopySrc(0, 0, width, height);
+        GXSetTexCopyDst(width, height, GX_TF_RGBA8, false);
+        GXCopyTex(pDest, false);
+    }
+
     // One generator (texture coordinate 0 as it is) and one stage showing map 0's colour and alpha.
     static void ShowTexture()
     {
@@ -814,13 +827,7 @@ TEST_F(gxExecutorTest, CopyIntoACachedTextureShowsInTheNextDraw)
     TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
     EXPECT_EQ(0xFFFFFFFFu, Peek(108, 8));
     // Copy a green square of the EFB into the texels; the same object, loaded again, shows it.
-    GXSetNumTevStages(1);
-    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
-    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-    Rect(0, 0, 4, 4, 0, kGreen);
-    GXSetTexCopySrc(0, 0, 4, 4);
-    GXSetTexCopyDst(4, 4, GX_TF_RGBA8, false);
-    GXCopyTex(texels, false);
+    CopySquare(kGreen, texels, 4, 4);
     ShowTexture();
     GXLoadTexObj(&obj, GX_TEXMAP0);
     TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
@@ -843,13 +850,7 @@ TEST_F(gxExecutorTest, InvalidationDecodesOnlyTexturesWhoseTexelsChanged)
     std::fill(kept, kept + 64, 0xFF);       // opaque white
     std::fill(rewritten, rewritten + 64, 0xFF);
     std::fill(copied, copied + 64, 0x00);
-    GXSetNumTevStages(1);
-    GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
-    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-    Rect(0, 0, 4, 4, 0, kBlue);
-    GXSetTexCopySrc(0, 0, 4, 4);
-    GXSetTexCopyDst(4, 4, GX_TF_RGBA8, false);
-    GXCopyTex(copied, false);
+    CopySquare(kBlue, copied, 4, 4);
     GXTexObj objs[3];
     u8* const texels[3] = {kept, rewritten, copied};
     for (int i = 0; i < 3; ++i)
@@ -903,13 +904,7 @@ TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
     const u32 want[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     const u64 decodes = gxHostGetStats().m_textureDecodes;
     for (size_t frame = 0; frame < std::size(colours); ++frame) {
-        GXSetNumTevStages(1);
-        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_RASC);
-        GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
-        Rect(0, 0, 8, 4, 0, colours[frame]);
-        GXSetTexCopySrc(0, 0, 8, 4);
-        GXSetTexCopyDst(8, 4, GX_TF_RGBA8, false);
-        GXCopyTex(texels, false);
+        CopySquare(colours[frame], texels, 8, 4);
         ShowTexture();
         GXLoadTexObj(&obj, GX_TEXMAP0);
         TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
