@@ -85,6 +85,7 @@ void Config::Clear()
     std::memset(mNumberText, 0, sizeof mNumberText);
     std::memset(mRead, 0, sizeof mRead);
     std::memset(mWarned, 0, sizeof mWarned);
+    std::memset(mMisreadAsBool, 0, sizeof mMisreadAsBool);
     mStringEnd = mStringMemory;
 }
 
@@ -126,6 +127,12 @@ bool Config::WasRead(const char* key) const
     return tvp != nullptr && tvp->tag != nullptr && mRead[tvp - mTvpHash];
 }
 
+bool Config::WasMisreadAsBool(const char* key) const
+{
+    const TagValuePair* tvp = Find(key);
+    return tvp != nullptr && tvp->tag != nullptr && mMisreadAsBool[tvp - mTvpHash];
+}
+
 bool Config::Exists(const char* key) const
 {
     const TagValuePair* tvp = Find(key);
@@ -163,6 +170,7 @@ bool Config::Store(const char* key, Type type, TagValuePair::Value value, const 
     tvp->type = type;
     tvp->value = value;
     mWarned[tvp - mTvpHash] = false;
+    mMisreadAsBool[tvp - mTvpHash] = false;
     if (isNew)
         tvp->tag = StoreText(key, true);
     return true;
@@ -246,9 +254,27 @@ bool Config::Get<bool>(const char* key, bool def)
     case BOOL: return tvp->value.b;
     case INT: return LexicalCast<bool>(tvp->value.i);
     case FLOAT: return LexicalCast<bool>(tvp->value.f);
-    case STRING: return LexicalCast<bool>(tvp->value.s);
+    case STRING: {
+        const bool b = LexicalCast<bool>(tvp->value.s);
+        WarnIfNotABool(key, *tvp, b);
+        return b;
+    }
     }
     return false;
+}
+
+void Config::WarnIfNotABool(const char* key, const TagValuePair& tvp, bool read)
+{
+    bool word = false;
+    if (IsBool(tvp.value.s, word))
+        return;
+    mMisreadAsBool[&tvp - mTvpHash] = true;
+    bool& warned = mWarned[&tvp - mTvpHash];
+    if (warned)
+        return;
+    warned = true;
+    zkPrintf("Warning: configuration key %s has the value \"%s\", which is not a boolean (true or false, yes or no, on "
+             "or off, enable or disable); it reads as %s\n", key, tvp.value.s, read ? "true" : "false");
 }
 
 void Config::WarnIfNotANumber(const char* key, const TagValuePair& tvp, f64 read)
