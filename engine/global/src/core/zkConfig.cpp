@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/core/zkMemory.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,6 +311,24 @@ int Config::Get<int>(const char* key, int def)
     return 0;
 }
 
+float Config::FiniteOr(const char* key, const TagValuePair& tvp, float read, float def)
+{
+    // "nan", "inf" or a number too large for a float would reach sizes and speeds as they are.
+    if (std::isfinite(read))
+        return read;
+    bool& warned = mWarned[&tvp - mTvpHash];
+    if (!warned) {
+        warned = true;
+        if (tvp.type == STRING)
+            zkPrintf("Warning: configuration key %s has the value \"%s\", which is not a finite number; it reads as "
+                     "%g\n", key, tvp.value.s, static_cast<f64>(def));
+        else
+            zkPrintf("Warning: configuration key %s is not a finite number; it reads as %g\n", key,
+                     static_cast<f64>(def));
+    }
+    return def;
+}
+
 template <>
 float Config::Get<float>(const char* key, float def)
 {
@@ -321,9 +340,11 @@ float Config::Get<float>(const char* key, float def)
     switch (tvp->type) {
     case BOOL: return LexicalCast<float>(tvp->value.b);
     case INT: return LexicalCast<float>(tvp->value.i);
-    case FLOAT: return tvp->value.f;
+    case FLOAT: return FiniteOr(key, *tvp, tvp->value.f, def);
     case STRING: {
         const float f = LexicalCast<float>(tvp->value.s);
+        if (!std::isfinite(f))
+            return FiniteOr(key, *tvp, f, def);
         WarnIfNotANumber(key, *tvp, f);
         return f;
     }

@@ -170,6 +170,23 @@ TEST(Config, BoolLookupOfATextThatIsNoBoolWarnsOnce)
     }
 }
 
+// A float that is not finite would reach sizes and speeds as it is: the lookup gives its default, with one warning.
+TEST(Config, FloatLookupOfAValueThatIsNotFiniteGivesTheDefault)
+{
+    const std::string huge = std::string(60, '9') + ".0"; // stored as a float, too large for one
+    const char* const texts[] = {"nan", "inf", "-inf", "1e999", "-NAN", huge.c_str()};
+    for (const char* text : texts) {
+        auto store = NewStore();
+        store->Set("net width", text);
+        zkCapturePrints prints;
+        EXPECT_EQ(2.5f, store->Get<float>("net width", 2.5f)) << text;
+        EXPECT_EQ(2.5f, store->Get<float>("net width", 2.5f)) << text;
+        const std::string out = prints.Take();
+        EXPECT_EQ(1, zkCapturePrints::Count(out, "Warning: ")) << text << ": " << out;
+        EXPECT_NE(std::string::npos, out.find("not a finite number")) << out;
+    }
+}
+
 TEST(Config, LookupWithDefaultStoresTheDefault)
 {
     auto c = NewStore();
