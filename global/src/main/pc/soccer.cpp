@@ -217,6 +217,12 @@ void WarnUnreadKeys(const StartupOverrides& overrides)
             OSReport("Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
 }
 
+int FailNotABool(const std::string& key, const std::string& value)
+{
+    const std::string arg = key + "=" + value;
+    return Fail("%s: the value must be true or false (yes/no, on/off, enable/disable, 1/0)", arg.c_str());
+}
+
 // A key of the command line that the game read as a boolean although its value is none; null when there is none.
 const std::pair<std::string, std::string>* MisreadBool(const StartupOverrides& overrides)
 {
@@ -277,10 +283,8 @@ int main(int argc, char** argv)
     std::string padScript;
     for (const auto& [key, value] : overrides) {
         bool b = false;
-        if (IsListed(key, kPcBoolKeys, std::size(kPcBoolKeys)) && !ParseBool(value, b)) {
-            const std::string arg = key + "=" + value;
-            return Fail("%s: the value must be true or false (yes/no, on/off, enable/disable, 1/0)", arg.c_str());
-        }
+        if (IsListed(key, kPcBoolKeys, std::size(kPcBoolKeys)) && !ParseBool(value, b))
+            return FailNotABool(key, value);
         if (SameNoCase(key, "draw")) {
             drawOff = !b;
         } else if (SameNoCase(key, "headless")) {
@@ -340,11 +344,8 @@ int main(int argc, char** argv)
         g_summary.NoteMatch();
         if (pass == 0) {
             WarnUnreadKeys(overrides);
-            if (const auto* bad = MisreadBool(overrides)) {
-                const std::string arg = bad->first + "=" + bad->second;
-                Fail("%s: the value must be true or false (yes/no, on/off, enable/disable, 1/0)", arg.c_str());
-                OSRequestQuitWithStatus(2);
-            }
+            if (const auto* bad = MisreadBool(overrides))
+                OSRequestQuitWithStatus(FailNotABool(bad->first, bad->second));
         }
         if (gxHostPollQuit())
             OSRequestQuit();
