@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -94,18 +95,43 @@ bool OSGetDebugEcho()
     return EchoFlag().load(std::memory_order_relaxed);
 }
 
+std::string OSEscapeReport(const char* text)
+{
+    // A report may carry bytes from a file, a file name or a script: none may reach the terminal as a control.
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char* p = text; p != nullptr && *p != 0; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 void OSReport(const char* fmt, ...)
 {
-    // Formatting the start is enough to tell a user's report from debug output.
-    char start[16];
     va_list args;
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
-    std::vsnprintf(start, sizeof start, fmt, copy);
+    // The first bytes tell a user's report from debug output; text nobody is shown is not formatted further.
+    char small[512];
+    const int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (OSGetDebugEcho() || OSIsUserReport(start))
-        std::vfprintf(stderr, fmt, args);
+    if (n > 0 && (OSGetDebugEcho() || OSIsUserReport(small))) {
+        std::string whole = small;
+        if (n >= static_cast<int>(sizeof small)) {
+            whole.resize(static_cast<size_t>(n) + 1);
+            std::vsnprintf(whole.data(), whole.size(), fmt, args);
+            whole.resize(static_cast<size_t>(n));
+        }
+        std::fputs(OSEscapeReport(whole.c_str()).c_str(), stderr);
+    }
     va_end(args);
 }
 

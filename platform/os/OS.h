@@ -3,6 +3,8 @@
 
 #include "platform/base/PlatformTypes.h"
 
+#include <string>
+
 // The console's bus clock in Hz; the time base runs at a quarter of it.
 constexpr u32 OS_BUS_CLOCK = 162000000u;
 constexpr u32 OS_TIMER_CLOCK = OS_BUS_CLOCK / 4;
@@ -27,8 +29,11 @@ u32 OSGetConsoleType();
 void OSSetDevKit(bool devkit);
 
 // The debug report, to the host's standard error. Text starting "Error: " or "Warning: " is always written; any
-// other text is debug output, written only while the debug echo is on.
+// other text is debug output, written only while the debug echo is on. Every byte that is not printable ASCII, a
+// line feed or a tab is written as \xNN (OSEscapeReport), so no text from a file or a name can drive the terminal.
 void OSReport(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// `text` with every byte other than printable ASCII, a line feed or a tab written as \xNN (two lower-case digits).
+std::string OSEscapeReport(const char* text);
 // True when `text` starts with "Error: " or "Warning: " (a report every user sees).
 bool OSIsUserReport(const char* text);
 // The developer switch for debug output, off unless the environment has ZK_DEBUG_PRINT=1. Safe from any thread.

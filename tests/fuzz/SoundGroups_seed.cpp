@@ -1,5 +1,7 @@
-// Makes a seed for the sound-group fuzz target from one word: "small" (the kit tests' bank of three groups) or
-// "windows" (a group whose samples span three 128 KB windows of the sample file). Usage: SoundGroups_seed IN OUT
+// Makes a seed for the sound-group fuzz target from one word: "small" (the kit tests' bank of three groups),
+// "windows" (a group whose samples span three 128 KB windows of the sample file) or "tiny" (one group of two
+// short samples, the whole bank under 2 KB, so the fuzzer's cut-down inputs stay whole banks).
+// Usage: SoundGroups_seed IN OUT
 #include "engine/global/src/core/zkEndian.h"
 #include "tests/platform/snd/sndKitFixture.h"
 
@@ -25,6 +27,14 @@ int main(int argc, char** argv)
         w.AddEffect({3, 3, 127, 64, 0, 1, 2});
         w.AddGroup(7, {1, 2, 3});
         w.AddGroup(8, {2});
+        bank = w.Build();
+    } else if (kind == "tiny") {
+        SndBankWriter w;
+        w.AddSample(1, SND_SAMPLE_PCM16, 32000, Tone(200, 1000));
+        w.AddSample(2, SND_SAMPLE_ADPCM, 32000, Tone(224, 1000), 0, 224);
+        w.AddEffect({1, 1, 127, 64, 10, 1, 2});
+        w.AddEffect({2, 2, 127, 64, 20, 2, 2});
+        w.AddGroup(7, {1, 2});
         bank = w.Build();
     } else {
         bank = MakeTestBank();

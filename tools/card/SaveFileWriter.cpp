@@ -31,24 +31,13 @@ std::vector<u8> SaveFileImage(const std::vector<u8>& payload, const std::vector<
 
 bool VerifySaveFile(const CARDStat& stat, const std::vector<u8>& image, u32 payloadSize, std::string& why)
 {
-    if ((stat.bannerFormat & CARD_STAT_BANNER_MASK) != SaveFile::kBannerFormat) {
-        why = "the banner format is not 2";
-        return false;
-    }
-    if (image.size() < SaveFile::kTotalHeaderSize + SaveFile::kRecordHeader) {
-        why = "the file ends before its record";
-        return false;
-    }
-    const u8* record = image.data() + SaveFile::kTotalHeaderSize;
-    const u32 length = static_cast<u32>(image.size() - SaveFile::kTotalHeaderSize);
-    const u32 size = ReadBE32(record);
-    if (payloadSize != 0 && size != payloadSize) {
-        why = "the payload holds " + std::to_string(size) + " bytes, not " + std::to_string(payloadSize);
-        return false;
-    }
-    if (!SaveFile::RecordIsValid(record, length, size)) {
-        why = "the payload's size or CRC-32 does not match";
-        return false;
-    }
-    return true;
+    // The game's own check, on the record after the header.
+    const bool hasRecord = image.size() >= SaveFile::kTotalHeaderSize;
+    const char* wrong = SaveFile::CheckSave(stat.bannerFormat & CARD_STAT_BANNER_MASK,
+        hasRecord ? image.data() + SaveFile::kTotalHeaderSize : nullptr,
+        hasRecord ? static_cast<u32>(image.size() - SaveFile::kTotalHeaderSize) : 0,
+        payloadSize != 0 ? payloadSize : SaveFile::kPayloadSize);
+    if (wrong != nullptr)
+        why = wrong;
+    return wrong == nullptr;
 }

@@ -14,6 +14,7 @@ CARDStat SaveFileStat();
 // sectors. Banner and icon are the first images of the two texture files given (blank when empty or malformed).
 std::vector<u8> SaveFileImage(const std::vector<u8>& payload, const std::vector<u8>& bannerFile = {},
     const std::vector<u8>& iconFile = {});
-// Whether `image` with status `stat` is a save the game loads: banner format 2, a record inside the image whose
-// CRC-32 matches, and (unless `payloadSize` is 0) a payload of that size. `why` says what is wrong.
+// Whether `image` with status `stat` is a save the game loads, by the game's own check (SaveFile::CheckSave): banner
+// format 2 and a record inside the image holding a payload of `payloadSize` bytes (0: the game's,
+// SaveFile::kPayloadSize) whose CRC-32 matches. `why` says what is wrong.
 bool VerifySaveFile(const CARDStat& stat, const std::vector<u8>& image, u32 payloadSize, std::string& why);

@@ -1,11 +1,15 @@
 // Whole-file input and replace-on-success output for the data tools.
 #include "tools/files/ToolFiles.h"
 
+#include "platform/os/OS.h"
+#include "platform/os/OSHostFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,49 +21,13 @@ std::string Reason(const std::string& what, const std::string& path, int error)
     return what + " \"" + path + "\": " + std::strerror(error);
 }
 
-// Closes a descriptor when it goes out of scope.
-struct OpenFile {
-    int fd;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
-
-template <class Container>
-bool ReadWhole(const std::string& path, Container& out, std::string& error)
+bool ReadWhole(const std::string& path, std::string& out, std::string& error)
 {
-    out.clear();
-    // O_NONBLOCK: a FIFO is refused below instead of waiting for a writer that never comes.
-    const OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat st {};
-    if (file.fd < 0 || fstat(file.fd, &st) != 0) {
-        error = Reason("cannot read", path, errno);
+    std::string why;
+    if (!OSReadHostFile(path.c_str(), SIZE_MAX, out, why)) {
+        error = "cannot read \"" + path + "\": " + why;
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = "cannot read \"" + path + "\": " + (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    for (;;) {
-        if (done == out.size())
-            out.resize(done + 65536); // the file grew since it was measured
-        const ssize_t got = read(file.fd, &out[done], out.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = Reason("cannot read", path, errno);
-            out.clear();
-            return false;
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    out.resize(done);
     return true;
 }
 
@@ -85,7 +53,10 @@ bool WriteAll(int fd, const void* pData, size_t size)
 
 bool ReadInputFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    return ReadWhole(path, bytes, error);
+    std::string text;
+    const bool ok = ReadWhole(path, text, error);
+    bytes.assign(text.begin(), text.end());
+    return ok;
 }
 
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error)
@@ -147,7 +118,7 @@ bool ForEachSourceLine(const std::string& text,
 
 int ToolError(const std::string& why)
 {
-    std::fprintf(stderr, "Error: %s\n", why.c_str());
+    OSReport("Error: %s\n", why.c_str());
     return 1;
 }
 

@@ -33,10 +33,7 @@ void SoundEventScript::CreateInstance(const char* path)
     if (pInstance != nullptr)
         return;
     pInstance = new SoundEventScript();
-    u32 size = 0;
-    pInstance->pByteCode = zkLoadEntireFile(path, &size, 32, AllocateStart);
-    if (pInstance->pByteCode != nullptr)
-        pInstance->LoadByteCode(pInstance->pByteCode, size);
+    pInstance->pByteCode = pInstance->LoadByteCodeFile(path, "the sound-event script");
 }
 
 void SoundEventScript::DestroyInstance()

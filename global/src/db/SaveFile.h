@@ -24,6 +24,9 @@ inline constexpr u32 kRecordHeader = 8;
 inline constexpr u8 kBannerFormat = 2; // direct colour, as is the icon
 inline constexpr const char* kBannerFile = "art/fe/MC_Banner.tpl";
 inline constexpr const char* kIconFile = "art/fe/MC_icon.tpl";
+// The payload the game writes and loads (GameInfoManager::GetMemoryCardDataSize): the user's record, the saved
+// cups and the tournament's room.
+inline constexpr u32 kPayloadSize = 18210;
 static_assert(kHeaderSize == 8256 && kTotalHeaderSize == 16384);
 
 // The pixel data of the first image of a texture file (`file`, `fileSize` bytes; null for none) copied to `dst`
@@ -71,5 +74,20 @@ inline bool RecordIsValid(const u8* record, u32 length, u32 size)
     if (length < kRecordHeader || length - kRecordHeader < size || ReadBE32(record) != size)
         return false;
     return ReadBE32(record + 4) == OSCrc32(0, record + kRecordHeader, size);
+}
+// What the game's load checks of its save file, and "zkcard verify" with it: the banner format (`bannerFormat`,
+// bits 0-1 of the status), then the record at `record` (`length` bytes of it read) holding exactly `payloadSize`
+// bytes of payload whose CRC-32 matches. Null when the save loads, else what is wrong.
+inline const char* CheckSave(u8 bannerFormat, const u8* record, u32 length, u32 payloadSize)
+{
+    if (bannerFormat != kBannerFormat)
+        return "the banner format is not 2";
+    if (record == nullptr || length < kRecordHeader)
+        return "the file ends before its record";
+    if (ReadBE32(record) != payloadSize)
+        return "the payload's size is not the game's";
+    if (!RecordIsValid(record, length, payloadSize))
+        return "the file ends inside its payload, or the payload's CRC-32 does not match";
+    return nullptr;
 }
 } // namespace SaveFile

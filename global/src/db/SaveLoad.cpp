@@ -220,10 +220,11 @@ s32 Operation::OnRead(u32, s32 result, void*)
     if (result == CARD_READY) {
         const u32 size = PayloadSize();
         const u32 length = (size + SaveFile::kRecordHeader + 511) / 512 * 512;
-        const bool banner = mFile != nullptr && Card().m_OpenFiles.Contains(mFile) &&
-                            mFile->IconCfg.BannerFormat == SaveFile::kBannerFormat;
-        if (!banner || !SaveFile::RecordIsValid(mReadBuffer, length, size)) {
-            zkPrintf("Error: the memory card's save file is damaged or from another version\n");
+        const bool open = mFile != nullptr && Card().m_OpenFiles.Contains(mFile);
+        const char* why = open ? SaveFile::CheckSave(mFile->IconCfg.BannerFormat, mReadBuffer, length, size)
+                               : "the file is no longer open";
+        if (why != nullptr) {
+            zkPrintf("Error: the memory card's save file is damaged or from another version: %s\n", why);
             code = SaveLoad::kInvalidSave;
         } else if (mTestGameID) {
             mGameIDChanged = GameInfoManager::Instance()->CheckSaveIDChanged(mReadBuffer + SaveFile::kRecordHeader);

@@ -113,9 +113,12 @@ PadScriptPlayer::Status PadScriptPlayer::Step()
     // frame) must not swallow a press.
     const bool sampled = mPads.mReadCount != mReadsSeen;
     mReadsSeen = mPads.mReadCount;
+    // A shot is the picture of the frame after it: the script's end waits for that frame to be drawn.
+    bool shotPending = false;
     while (mStatus == RUNNING) {
-        if (mAt >= mScript.size()) {
-            mStatus = FINISHED;
+        if (mAt >= mScript.size() || mScript[mAt].mKind == PadScriptCommand::END) {
+            if (!shotPending)
+                mStatus = FINISHED;
             break;
         }
         const PadScriptCommand& c = mScript[mAt];
@@ -153,8 +156,10 @@ PadScriptPlayer::Status PadScriptPlayer::Step()
             break;
         case PadScriptCommand::SHOT:
             // Nothing is drawn with draw=false: the shot is skipped.
-            if (mDrawing)
+            if (mDrawing) {
                 glx_ShootNextFrame(c.mText);
+                shotPending = true;
+            }
             Next();
             break;
         case PadScriptCommand::MODE:
@@ -162,7 +167,6 @@ PadScriptPlayer::Status PadScriptPlayer::Step()
                 return mStatus;
             Next();
             break;
-        case PadScriptCommand::END: mStatus = FINISHED; break;
         default:
             if (Met(c)) {
                 Next();

@@ -59,18 +59,28 @@ bool ReadVector(const char* line, const char* format, zkVector3& out)
 
 } // namespace
 
-s32 NisPlayer::ParseDictionary(const char* text, u32 size, NisHeader* out, s32 maxEntries)
+s32 NisPlayer::ParseDictionary(const char* text, u32 size, NisHeader* out, s32 maxEntries, const char* pName)
 {
     if (text == nullptr || out == nullptr)
         return 0;
     LineReader lines(text, size);
     char line[256];
     s32 count = 0;
+    s32 entry = 0; // entries begun, read or skipped
+    const auto malformed = [&] {
+        zkPrintf("Error: the cut-scene dictionary \"%s\": entry %d is malformed; it and the rest are not read\n",
+                 pName, static_cast<int>(entry));
+    };
     while (count < maxEntries) {
         NisHeader h;
         char name[256] = {};
-        if (!lines.Next(line) || std::sscanf(line, "name %255s", name) != 1)
+        if (!lines.Next(line))
             break;
+        ++entry;
+        if (std::sscanf(line, "name %255s", name) != 1) {
+            malformed();
+            break;
+        }
         bool ok = lines.Next(line) && std::sscanf(line, "\tsize %d", &h.size) == 1;
         ok = ok && lines.Next(line) && std::sscanf(line, "\thas_ball %d", &h.numBalls) == 1;
         ok = ok && lines.Next(line) && std::sscanf(line, "\tnum_animations %d", &h.numAnimations) == 1;
@@ -78,8 +88,10 @@ s32 NisPlayer::ParseDictionary(const char* text, u32 size, NisHeader* out, s32 m
         ok = ok && lines.Next(line) && ReadVector(line, "\tcenter %f, %f, %f", h.center);
         ok = ok && lines.Next(line) && ReadVector(line, "\tmin_bounds %f, %f, %f", h.minBounds);
         ok = ok && lines.Next(line) && ReadVector(line, "\tmax_bounds %f, %f, %f", h.maxBounds);
-        if (!ok)
+        if (!ok) {
+            malformed();
             break;
+        }
         for (s32 i = 0; i < h.numAnimations && lines.Peek(line); ++i) {
             zkVector3 v = {};
             if (!ReadVector(line, "\tbegin_pos %f, %f, %f", v))

@@ -72,12 +72,14 @@ NisPlayer::NisPlayer(const char* dictionaryPath, const char* triggerScriptPath) 
 
     u32 size = 0;
     if (void* text = zkLoadEntireFile(dictionaryPath, &size, 32, AllocateEnd)) {
-        mDictSize = ParseDictionary(static_cast<const char*>(text), size, mDict, kMaxDictEntries);
+        mDictSize = ParseDictionary(static_cast<const char*>(text), size, mDict, kMaxDictEntries, dictionaryPath);
         zkFree(text);
+        if (mDictSize == 0)
+            zkPrintf("Error: the cut-scene dictionary \"%s\" names no cut-scene; none plays\n", dictionaryPath);
+    } else {
+        zkPrintf("Error: the cut-scene dictionary \"%s\" is missing or empty; no cut-scene plays\n", dictionaryPath);
     }
-    mTriggerImage = zkLoadEntireFile(triggerScriptPath, &mTriggerImageSize, 32, AllocateStart);
-    if (mTriggerImage != nullptr)
-        LoadByteCode(mTriggerImage, mTriggerImageSize);
+    mTriggerImage = LoadByteCodeFile(triggerScriptPath, "the cut-scene trigger script");
 
     if ((OSGetConsoleType() & kDevelopmentKit) == 0) {
         mMemory = static_cast<u8*>(zkVirtualAlloc(kBlockSize, false));

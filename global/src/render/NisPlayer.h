@@ -118,8 +118,10 @@ public:
     // The prefix a scene chosen for `target` must start with; "" for none. The text lives until the next call.
     const char* GetTargetFilter(NisTarget target) const;
 
-    // Parses dictionary text into at most `maxEntries` headers; returns how many. Never trusts the text.
-    static s32 ParseDictionary(const char* text, u32 size, NisHeader* out, s32 maxEntries);
+    // Parses dictionary text into at most `maxEntries` headers; returns how many. Never trusts the text: a
+    // malformed entry ends the reading with an "Error: " line naming `pName` (the dictionary's path).
+    static s32 ParseDictionary(const char* text, u32 size, NisHeader* out, s32 maxEntries,
+                               const char* pName = kDictionaryPath);
     // The lower-cased level name of a stadium (the stadium filter and its offset key); "" when unknown.
     static const char* StadiumWorldName(s32 stadium);
 
@@ -170,6 +172,5 @@ private:
     zkVector3 mBeginPositions[kNumCharacters] = {};
     char mExtraNameFilter[128] = {};
     void* mTriggerImage = nullptr;   // the trigger script, kept for the run: trigger names point into it
-    u32 mTriggerImageSize = 0;
     mutable char mFilter[64] = {};
 };

@@ -104,12 +104,7 @@ void Presentation::LoadScript(const char* path)
 {
     Detach();
     zkFree(mByteCode);
-    u32 size = 0;
-    mByteCode = zkLoadEntireFile(path, &size, 32, AllocateStart);
-    if (mByteCode == nullptr)
-        zkPrintf("Error: the presentation script \"%s\" cannot be read\n", path);
-    else
-        LoadByteCode(mByteCode, size);
+    mByteCode = LoadByteCodeFile(path, "the presentation script");
 }
 
 void Presentation::Reset()

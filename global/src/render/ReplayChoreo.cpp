@@ -86,12 +86,7 @@ void ReplayChoreo::LoadScript(const char* path)
 {
     Detach();
     zkFree(mByteCode);
-    u32 size = 0;
-    mByteCode = zkLoadEntireFile(path, &size, 32, AllocateStart);
-    if (mByteCode == nullptr)
-        zkPrintf("Error: the replay script \"%s\" cannot be read\n", path);
-    else
-        LoadByteCode(mByteCode, size);
+    mByteCode = LoadByteCodeFile(path, "the replay script");
     char name[128];
     for (int d = 0; d < kNumZones; ++d)
         for (int w = 0; w < kNumZones; ++w)

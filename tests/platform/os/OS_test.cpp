@@ -37,3 +37,31 @@ TEST(OSSetProgressiveMode, IsRememberedAndCacheCallsLeaveMemoryAlone)
     VMSetLogStatsCallback(nullptr);
     EXPECT_EQ(3, block[2]);
 }
+
+// Reports carry bytes from files, file names and scripts: every control byte reaches the terminal as \xNN.
+TEST(OSReport, EscapesBytesThatAreNotPrintable)
+{
+    const struct {
+        const char* mpText;
+        const char* mpWant;
+    } cases[] = {
+        {"Error: plain text\n", "Error: plain text\n"},
+        {"Error: pad script line 1: unknown button \"\x1b[2J\"\n",
+         "Error: pad script line 1: unknown button \"\\x1b[2J\"\n"},
+        {"Warning: a\rb\x7f\xff\x01\tc\n", "Warning: a\\x0db\\x7f\\xff\\x01\tc\n"},
+        {"debug text \x1b nobody sees\n", ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        OSReport("%s", c.mpText);
+        EXPECT_EQ(c.mpWant, testing::internal::GetCapturedStderr()) << c.mpText;
+    }
+}
+
+TEST(OSReport, WritesALongReportWhole)
+{
+    const std::string name(3000, 'n');
+    testing::internal::CaptureStderr();
+    OSReport("Error: %s\x1b\n", name.c_str());
+    EXPECT_EQ("Error: " + name + "\\x1b\n", testing::internal::GetCapturedStderr());
+}

@@ -34,7 +34,7 @@ TEST(SaveFileImage, HoldsCommentsArtAndTheRecordAndVerifies)
 
     std::string why;
     EXPECT_TRUE(VerifySaveFile(SaveFileStat(), image, 18210, why)) << why;
-    EXPECT_TRUE(VerifySaveFile(SaveFileStat(), image, 0, why)) << "any size";
+    EXPECT_TRUE(VerifySaveFile(SaveFileStat(), image, 0, why)) << "the game's size: " << why;
 
     struct Case {
         const char* what;
@@ -44,12 +44,16 @@ TEST(SaveFileImage, HoldsCommentsArtAndTheRecordAndVerifies)
     };
     std::vector<u8> flipped = image;
     flipped[20000] ^= 4;
+    std::vector<u8> zeroRecord = image;
+    std::fill(zeroRecord.begin() + 16384, zeroRecord.end(), 0);
     const Case bad[] = {
         {"a flipped payload byte", flipped, 2, 18210},
         {"another payload size", image, 2, 18209},
         {"a paletted banner", image, 1, 18210},
         {"cut before the record", std::vector<u8>(image.begin(), image.begin() + 16384), 2, 0},
         {"cut inside the payload", std::vector<u8>(image.begin(), image.begin() + 3 * 8192), 2, 0},
+        {"a first save cut short (its record all zero)", zeroRecord, 2, 0},
+        {"a payload of another size than the game's", SaveFileImage(Bytes(300, 3)), 2, 0},
     };
     for (const Case& c : bad) {
         CARDStat stat = SaveFileStat();

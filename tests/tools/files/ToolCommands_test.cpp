@@ -1,6 +1,7 @@
 // Every data tool run as a user runs it, on the inputs and outputs that go wrong: a folder, a FIFO or a missing file
 // as the input, an output that cannot be written (a missing folder, a folder in the way, a full disc for listings).
 // Each must exit 1 with an "Error: " line and leave nothing behind; the same command with good files succeeds.
+#include "global/src/db/SaveFile.h"
 #include "tests/tools/RunProgram.h"
 #include "tests/tools/snd/WavFile.h"
 
@@ -94,7 +95,7 @@ protected:
         Put("tone.wav", Wav(1, 22050, std::vector<s16>(700, 1234)));
         const std::string bank = "sample 1 tone.wav\neffect 1 1\ngroup 1 1\n";
         Put("bank.txt", std::vector<u8>(bank.begin(), bank.end()));
-        Put("payload", std::vector<u8>(300, 7));
+        Put("payload", std::vector<u8>(SaveFile::kPayloadSize, 7)); // "zkcard verify" wants the game's size
         const std::string sounds = "sound beep tone 0.05\nuse * beep\n";
         Put("sounds.txt", std::vector<u8>(sounds.begin(), sounds.end()));
         const ToolCommand& tool = GetParam();

@@ -1,9 +1,11 @@
 // zkcard: shows and makes memory-card slot folders. "zkcard list SLOTDIR" prints one line per card file; "zkcard
 // dump SLOTDIR" also prints each file's status and a hex dump of its image (runs of zero lines folded).
 // "zkcard save SLOTDIR PAYLOAD [BANNER ICON]" writes the game's save file holding the payload file (banner and
-// icon from texture files, else blank); "zkcard verify SLOTDIR [SIZE]" checks it as the game's load does (with
-// SIZE, also the payload's size). "zkcard art SOURCE OUT" writes a banner or icon texture file from its source.
+// icon from texture files, else blank); "zkcard verify SLOTDIR [SIZE]" checks it with the game's own load check
+// (with SIZE, a payload of that size instead of the game's). "zkcard art SOURCE OUT" writes a banner or icon
+// texture file from its source.
 #include "global/src/db/SaveFile.h"
+#include "platform/os/OS.h"
 #include "tools/card/CardArtWriter.h"
 #include "tools/card/CardFileWriter.h"
 #include "tools/card/CardFolderReader.h"
@@ -73,7 +75,7 @@ int Verify(int argc, char** argv)
 {
     std::vector<CardFolderEntry> entries;
     if (!ReadCardFolder(argv[2], entries, true)) {
-        std::fprintf(stderr, "Error: cannot list the slot folder \"%s\"\n", argv[2]);
+        OSReport("Error: cannot list the slot folder \"%s\"\n", argv[2]);
         return 1;
     }
     const u32 size = argc == 4 ? static_cast<u32>(std::strtoul(argv[3], nullptr, 10)) : 0;
@@ -82,14 +84,14 @@ int Verify(int argc, char** argv)
             continue;
         std::string why = "the card file is damaged";
         if (e.damaged || !VerifySaveFile(e.stat, e.image, size, why)) {
-            std::fprintf(stderr, "Error: %s: %s\n", SaveFile::kName, why.c_str());
+            OSReport("Error: %s: %s\n", SaveFile::kName, why.c_str());
             return 1;
         }
         std::printf("%s: a valid save of %u payload bytes\n", SaveFile::kName,
             static_cast<u32>(ReadBE32(e.image.data() + SaveFile::kTotalHeaderSize)));
         return 0;
     }
-    std::fprintf(stderr, "Error: %s: no save file in \"%s\"\n", SaveFile::kName, argv[2]);
+    OSReport("Error: %s: no save file in \"%s\"\n", SaveFile::kName, argv[2]);
     return 1;
 }
 
@@ -119,7 +121,7 @@ int Run(int argc, char** argv)
     const bool dump = std::strcmp(argv[1], "dump") == 0;
     std::vector<CardFolderEntry> entries;
     if (!ReadCardFolder(argv[2], entries, dump)) {
-        std::fprintf(stderr, "Error: cannot list the slot folder \"%s\"\n", argv[2]);
+        OSReport("Error: cannot list the slot folder \"%s\"\n", argv[2]);
         return 1;
     }
     for (const CardFolderEntry& e : entries) {

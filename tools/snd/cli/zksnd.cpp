@@ -5,6 +5,7 @@
 //   zksnd list <file>...                                 a bank file (by its extension) or a stream file
 //   zksnd key <prefix> <id>                              a stream-list key of that prefix for a fixed stream id
 #include "engine/global/src/core/zkEndian.h"
+#include "platform/os/OS.h"
 #include "platform/snd/sndADPCM.h"
 #include "tools/snd/SndManifest.h"
 #include "tools/files/ToolFiles.h"
@@ -49,7 +50,7 @@ int ListBank(const std::string& path)
     const SND_BANK_FILE fProj{proj.data(), u32(proj.size())}, fPool{pool.data(), u32(pool.size())};
     const SND_BANK_FILE fSdir{sdir.data(), u32(sdir.size())};
     if (proj.size() < 8 || ReadBE32(proj.data()) != SND_BANK_PROJ_MAGIC) {
-        std::fprintf(stderr, "Error: %s.proj is not a project file\n", stem.c_str());
+        OSReport("Error: %s.proj is not a project file\n", stem.c_str());
         return 1;
     }
     int status = 0;

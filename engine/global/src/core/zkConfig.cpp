@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/core/zkMemory.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,7 @@ void Config::Clear()
     std::memset(mNumberText, 0, sizeof mNumberText);
     std::memset(mRead, 0, sizeof mRead);
     std::memset(mWarned, 0, sizeof mWarned);
+    std::memset(mMisreadAsBool, 0, sizeof mMisreadAsBool);
     mStringEnd = mStringMemory;
 }
 
@@ -126,6 +128,12 @@ bool Config::WasRead(const char* key) const
     return tvp != nullptr && tvp->tag != nullptr && mRead[tvp - mTvpHash];
 }
 
+bool Config::WasMisreadAsBool(const char* key) const
+{
+    const TagValuePair* tvp = Find(key);
+    return tvp != nullptr && tvp->tag != nullptr && mMisreadAsBool[tvp - mTvpHash];
+}
+
 bool Config::Exists(const char* key) const
 {
     const TagValuePair* tvp = Find(key);
@@ -163,6 +171,7 @@ bool Config::Store(const char* key, Type type, TagValuePair::Value value, const 
     tvp->type = type;
     tvp->value = value;
     mWarned[tvp - mTvpHash] = false;
+    mMisreadAsBool[tvp - mTvpHash] = false;
     if (isNew)
         tvp->tag = StoreText(key, true);
     return true;
@@ -246,9 +255,27 @@ bool Config::Get<bool>(const char* key, bool def)
     case BOOL: return tvp->value.b;
     case INT: return LexicalCast<bool>(tvp->value.i);
     case FLOAT: return LexicalCast<bool>(tvp->value.f);
-    case STRING: return LexicalCast<bool>(tvp->value.s);
+    case STRING: {
+        const bool b = LexicalCast<bool>(tvp->value.s);
+        WarnIfNotABool(key, *tvp, b);
+        return b;
+    }
     }
     return false;
+}
+
+void Config::WarnIfNotABool(const char* key, const TagValuePair& tvp, bool read)
+{
+    bool word = false;
+    if (IsBool(tvp.value.s, word))
+        return;
+    mMisreadAsBool[&tvp - mTvpHash] = true;
+    bool& warned = mWarned[&tvp - mTvpHash];
+    if (warned)
+        return;
+    warned = true;
+    zkPrintf("Warning: configuration key %s has the value \"%s\", which is not a boolean (true or false, yes or no, on "
+             "or off, enable or disable); it reads as %s\n", key, tvp.value.s, read ? "true" : "false");
 }
 
 void Config::WarnIfNotANumber(const char* key, const TagValuePair& tvp, f64 read)
@@ -284,6 +311,24 @@ int Config::Get<int>(const char* key, int def)
     return 0;
 }
 
+float Config::FiniteOr(const char* key, const TagValuePair& tvp, float read, float def)
+{
+    // "nan", "inf" or a number too large for a float would reach sizes and speeds as they are.
+    if (std::isfinite(read))
+        return read;
+    bool& warned = mWarned[&tvp - mTvpHash];
+    if (!warned) {
+        warned = true;
+        if (tvp.type == STRING)
+            zkPrintf("Warning: configuration key %s has the value \"%s\", which is not a finite number; it reads as "
+                     "%g\n", key, tvp.value.s, static_cast<f64>(def));
+        else
+            zkPrintf("Warning: configuration key %s is not a finite number; it reads as %g\n", key,
+                     static_cast<f64>(def));
+    }
+    return def;
+}
+
 template <>
 float Config::Get<float>(const char* key, float def)
 {
@@ -295,9 +340,11 @@ float Config::Get<float>(const char* key, float def)
     switch (tvp->type) {
     case BOOL: return LexicalCast<float>(tvp->value.b);
     case INT: return LexicalCast<float>(tvp->value.i);
-    case FLOAT: return tvp->value.f;
+    case FLOAT: return FiniteOr(key, *tvp, tvp->value.f, def);
     case STRING: {
         const float f = LexicalCast<float>(tvp->value.s);
+        if (!std::isfinite(f))
+            return FiniteOr(key, *tvp, f, def);
         WarnIfNotANumber(key, *tvp, f);
         return f;
     }

@@ -73,7 +73,8 @@ public:
     // through type inference) and `def` is returned. A stored value is converted: a text reads as the bool true
     // only when it is "true", as a number by its leading number (0 when it has none); a number lookup of a text
     // that is not wholly a number prints one "Warning: " naming the key and the text (once until the key is set
-    // again). A text lookup of a number is a caller bug:
+    // again); so does a bool lookup of a text that is not a bool word, and a float lookup of a value that is not
+    // finite ("nan", "inf", too large), which gives `def`. A text lookup of a number is a caller bug:
     // it is reported with "Error: " and gives the number's text, valid until the next such lookup on this store.
     template <typename T>
     T Get(const char* key, T def);
@@ -90,6 +91,8 @@ public:
 
     // True once a typed lookup (Get) has asked for `key`: tells a setting the program uses from a misspelt one.
     bool WasRead(const char* key) const;
+    // True once a bool lookup of `key` found a text that is not a bool word (until the key is set again).
+    bool WasMisreadAsBool(const char* key) const;
 
     // Forgets every key and all stored text (tests and restarts).
     void Clear();
@@ -107,6 +110,11 @@ private:
     const char* NumberText(const char* key, const TagValuePair& tvp);
     // The warning of a number lookup of a text value that is not a number; `read` is what the lookup gives.
     void WarnIfNotANumber(const char* key, const TagValuePair& tvp, f64 read);
+    // A float lookup's reading `read` when it is finite; else `def`, after one "Warning: " (a text "nan", "inf" or
+    // a number too large for a float).
+    float FiniteOr(const char* key, const TagValuePair& tvp, float read, float def);
+    // The same for a bool lookup of a text that is not a bool word; `read` is what the lookup gives.
+    void WarnIfNotABool(const char* key, const TagValuePair& tvp, bool read);
     // Find for a typed lookup: also marks the key's slot as read.
     const TagValuePair* FindForGet(const char* key);
 
@@ -115,7 +123,8 @@ private:
     char* mStringEnd;
     char mNumberText[64];  // the last number given out as text
     bool mRead[kNumSlots];  // per slot: a Get has asked for its key
-    bool mWarned[kNumSlots];  // per slot: its text value was reported as not a number
+    bool mWarned[kNumSlots];  // per slot: its text value was reported as not a number or not a bool
+    bool mMisreadAsBool[kNumSlots];  // per slot: a bool lookup found a text that is not a bool word
 };
 
 // The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in

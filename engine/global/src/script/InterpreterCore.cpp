@@ -2,6 +2,7 @@
 #include "engine/global/src/script/InterpreterCore.h"
 
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/script/ByteCode.h"
 
@@ -47,6 +48,24 @@ void InterpreterCore::Detach()
     m_IP = NO_POSITION;
     m_RunState = RUN_FINISHED;
     ++m_Attachment;
+}
+
+void* InterpreterCore::LoadByteCodeFile(const char* pPath, const char* pWhat)
+{
+    Detach();
+    u32 size = 0;
+    void* pImage = zkLoadEntireFile(pPath, &size, 32, AllocateStart);
+    if (pImage == nullptr) {
+        // zkLoadEntireFile gives nothing for an empty file.
+        zkPrintf("Error: %s \"%s\" is missing or empty; it is not run\n", pWhat, pPath);
+        return nullptr;
+    }
+    if (!LoadByteCode(pImage, size)) {
+        zkPrintf("Error: %s \"%s\" is damaged; it is not run\n", pWhat, pPath);
+        zkFree(pImage);
+        return nullptr;
+    }
+    return pImage;
 }
 
 bool InterpreterCore::LoadByteCode(const void* pData, u32 size)

@@ -38,6 +38,11 @@ public:
     // unsorted function table, an entry outside the code, an unterminated string segment); the interpreter is then
     // detached and finished.
     bool LoadByteCode(const void* pData, u32 size);
+    // Reads the disc file `pPath` whole (a zkMalloc block from the start of the heap, 32-byte aligned) and
+    // attaches it with LoadByteCode. Returns the image, which the caller frees with zkFree after Detach; null when
+    // the file is missing, empty or malformed, after an "Error: " line naming `pWhat` ("the sound-event script")
+    // and the path; the interpreter is then detached and finished.
+    void* LoadByteCodeFile(const char* pPath, const char* pWhat);
     // Forgets the attached image (before its owner frees it): detached and finished.
     void Detach();
     // Whether the function table has an entry for `hash` (zkStringHash of the name). False when detached.

@@ -8,12 +8,14 @@
 #include "global/src/audio/TrackManager.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/MatchSummary.h"
 #include "global/src/main/PadScriptPlayer.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSHostFile.h"
 #include "platform/snd/sndHost.h"
 #include "platform/vi/VI.h"
 
@@ -24,11 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,11 @@ namespace {
 // The keys of the PC build itself; every other key is the game's.
 const char* const kPcKeys[] = {"headless", "frames", "shots", "devkit", "draw", "window/width", "window/height",
                                "fullscreen", "pad_script"};
+// Those of them that are booleans.
+const char* const kPcBoolKeys[] = {"headless", "devkit", "draw", "fullscreen"};
+
+// The largest pad script read: a walk through the whole game is a few kilobytes.
+constexpr size_t kMaxPadScriptSize = 4u << 20;
 
 void Usage(FILE* out)
 {
@@ -49,29 +55,53 @@ void Usage(FILE* out)
         "PC keys:\n"
         "  headless=true     no window; a virtual video retrace paces the frames\n"
         "  draw=false        with headless=true: run every task but draw nothing\n"
-        "  frames=N          stop after N frames (a positive whole number) and exit 0, printing the digests\n"
-        "                    of the match's state and of the sound kit's calls over the run, the ground each\n"
-        "                    character covered, the passes, shots and attacks made, the villain's attacks and\n"
-        "                    the chained biter's runs begun and ended, and the most play trees run in one step\n"
+        "  frames=N          stop after N frames (a positive whole number) and exit 0, printing a summary of the\n"
+        "                    match (score, goals and their times, shots, saves, passes received, power-ups used,\n"
+        "                    overtime, winner), then the digests of the match's state and of the sound kit's\n"
+        "                    calls over the run, the ground each character covered, the passes, shots and\n"
+        "                    attacks made, the villain's attacks and the chained biter's runs begun and ended,\n"
+        "                    and the most play trees run in one step\n"
         "  shots=F1,F2,...   write frames F1, F2, ... (counting from 1) as pictures frameNNNNN.png (five digits)\n"
         "                    in the working directory\n"
-        "  pad_script=FILE   play the controllers from the script FILE (a command a line: press, hold, idle,\n"
-        "                    plug, unplug, wait scene|popup|state, shot, end) and exit at its end, 0, or at a\n"
-        "                    wait that gives up, 1\n"
-        "  seed=N            seed every random generator with N instead of the clock (same seed, same match)\n"
+        "  pad_script=FILE   play the controllers from the script FILE (a regular file of at most 4 MiB; a command\n"
+        "                    a line: press, hold, idle, plug, unplug, wait scene|popup|state, shot, end) and exit\n"
+        "                    at its end, 0 (a shot just before the end is taken first), at a wait that gives\n"
+        "                    up, 1, or before the first frame at a bad line or a file that cannot be read, 2\n"
         "  devkit=true       behave as a development console: host files, and the debug link on\n"
         "                    127.0.0.1:5656 (unless DisableComListener=true); without it no port is opened\n"
         "  window/width=N    window/height=N    fullscreen=true\n"
         "\n"
+        "Match keys (the game's own, also read from the configuration files):\n"
+        "  seed=N                  seed every random generator with N instead of the clock (same seed, same match)\n"
+        "  \"Game Duration=S\"       a match's regulation time in seconds (quote the key: it has a space)\n"
+        "  skipfe=true             skip the front end: straight into a friendly match\n"
+        "  no_presentation=true    no cut-scenes, replays or presentation around the match\n"
+        "  team1=NAME team2=NAME   the home and away teams of every match (zibbo, brumm, tandro, vessa, ...)\n"
+        "  sidekick1=NAME sidekick2=NAME\n"
+        "                          the home and away sidekicks of every match (puffet, hobble, bolter, fessel)\n"
+        "  stadium=NAME            the stadium of every match (Zibbo_Stadium, The_Palace, Skarnhold, ...)\n"
+        "  enable_pad_monkey=true  random presses on the controllers (N_pad_monkey_P/... keys shape them)\n"
+        "  save_stats=true         write the line-up to currently_playing.txt and add each match's statistics\n"
+        "                          to statsfile.csv, in the working directory\n"
+        "  DisableComListener=true no debug link even with devkit=true\n"
+        "  DisableMemCard=true     run without the memory card\n"
+        "\n"
+        "A boolean key takes true/false, yes/no, on/off, enable/disable or 1/0; anything else is refused (exit 2).\n"
         "Every KEY=VALUE overrides the disc's configuration files common.ini, platform.ini, locale.ini and\n"
         "user.ini (read in that order); PrintCfg.txt on the disc names the debug print channels to enable.\n"
         "ZK_DEBUG_PRINT=1 in the environment echoes the debug prints to stderr.\n");
 }
 
-bool IsTrue(const std::string& value)
+// A boolean value as the configuration store reads one: a bool word, or a whole number (0 false).
+bool ParseBool(const std::string& value, bool& b)
 {
-    bool b = false;
-    return Config::IsBool(value.c_str(), b) && b;
+    if (Config::IsBool(value.c_str(), b))
+        return true;
+    if (value == "0" || value == "1") {
+        b = value == "1";
+        return true;
+    }
+    return false;
 }
 
 bool SameNoCase(const std::string& a, const char* b)
@@ -128,8 +158,11 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 u32 g_uPlayCounts[3] = {};
 u32 g_uHazardCounts[4] = {};
 
+MatchSummary g_summary;
+
 void CountPlay(Event* event, void*)
 {
+    g_summary.Count(event);
     switch (event->m_uEventID) {
     case GE_PASS: ++g_uPlayCounts[0]; break;
     case GE_SHOT: ++g_uPlayCounts[1]; break;
@@ -163,18 +196,12 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Reports what is wrong on the command line and gives the exit code for it.
 int Fail(const char* fmt, const char* what)
 {
-    std::fprintf(stderr, "Error: ");
-    std::fprintf(stderr, fmt, what);
-    std::fprintf(stderr, "\n");
+    char line[1024];
+    std::snprintf(line, sizeof line, fmt, what);
+    OSReport("Error: %s\n", line);
     Usage(stderr);
     return 2;
 }
@@ -187,21 +214,33 @@ void WarnUnreadKeys(const StartupOverrides& overrides)
     for (const auto& [key, value] : overrides)
         if (!IsPcKey(key) && !IsListed(key, kKeysReadLater, std::size(kKeysReadLater)) &&
             !config.WasRead(key.c_str()))
-            std::fprintf(stderr, "Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
+            OSReport("Warning: unknown key \"%s\" (nothing reads it; is it misspelt?)\n", key.c_str());
 }
 
-// The player of the script in `path`; null (reported) when the file cannot be read or a line is bad.
+int FailNotABool(const std::string& key, const std::string& value)
+{
+    const std::string arg = key + "=" + value;
+    return Fail("%s: the value must be true or false (yes/no, on/off, enable/disable, 1/0)", arg.c_str());
+}
+
+// A key of the command line that the game read as a boolean although its value is none; null when there is none.
+const std::pair<std::string, std::string>* MisreadBool(const StartupOverrides& overrides)
+{
+    for (const auto& override : overrides)
+        if (Config::Global().WasMisreadAsBool(override.first.c_str()))
+            return &override;
+    return nullptr;
+}
+
+// The player of the script in `path`; null (reported) when the file cannot be read, is not a regular file (a FIFO
+// is never waited on), is larger than kMaxPadScriptSize or has a bad line.
 std::unique_ptr<PadScriptPlayer> LoadPadScript(const std::string& path, bool drawing)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (IsRegularFile(path) && in)
-        text << in.rdbuf();
-    if (!IsRegularFile(path) || !in || in.bad()) {
-        std::fprintf(stderr, "Error: pad_script=%s: the file cannot be read\n", path.c_str());
+    std::string script, why;
+    if (!OSReadHostFile(path.c_str(), kMaxPadScriptSize, script, why)) {
+        OSReport("Error: pad_script=%s: the file cannot be read (%s)\n", path.c_str(), why.c_str());
         return nullptr;
     }
-    const std::string script = text.str();
     std::vector<PadScriptCommand> commands;
     if (!ReadPadScript(script.data(), script.size(), &commands))
         return nullptr;
@@ -243,13 +282,15 @@ int main(int argc, char** argv)
     std::vector<u32> shots;
     std::string padScript;
     for (const auto& [key, value] : overrides) {
+        bool b = false;
+        if (IsListed(key, kPcBoolKeys, std::size(kPcBoolKeys)) && !ParseBool(value, b))
+            return FailNotABool(key, value);
         if (SameNoCase(key, "draw")) {
-            bool b = true;
-            drawOff = Config::IsBool(value.c_str(), b) && !b;
+            drawOff = !b;
         } else if (SameNoCase(key, "headless")) {
-            VISetHeadless(IsTrue(value));
+            VISetHeadless(b);
         } else if (SameNoCase(key, "devkit")) {
-            OSSetDevKit(IsTrue(value));
+            OSSetDevKit(b);
         } else if (SameNoCase(key, "frames")) {
             frames = ParseFrames(value);
             if (frames <= 0)
@@ -264,10 +305,10 @@ int main(int argc, char** argv)
     }
     for (u32 shot : shots)
         if (frames > 0 && shot > frames)
-            std::fprintf(stderr, "Warning: shots: frame %u comes after the last frame (frames=%ld)\n", shot, frames);
+            OSReport("Warning: shots: frame %u comes after the last frame (frames=%ld)\n", shot, frames);
 
     if (drawOff && !VIIsHeadless())
-        std::fprintf(stderr, "Warning: draw=false needs headless=true; the window is drawn\n");
+        OSReport("Warning: draw=false needs headless=true; the window is drawn\n");
 
     // The script's ports are set before start-up, which sees the controllers plugged in.
     std::unique_ptr<PadScriptPlayer> player;
@@ -300,13 +341,18 @@ int main(int argc, char** argv)
             break;
         MainPass();
         CountHeard();
-        if (pass == 0)
+        g_summary.NoteMatch();
+        if (pass == 0) {
             WarnUnreadKeys(overrides);
+            if (const auto* bad = MisreadBool(overrides))
+                OSRequestQuitWithStatus(FailNotABool(bad->first, bad->second));
+        }
         if (gxHostPollQuit())
             OSRequestQuit();
     }
     const int status = OSQuitStatus();
     if (status == 0 && frames > 0 && pass == frames) {
+        std::fputs(g_summary.Text().c_str(), stdout);
         std::printf("Match digest: %08x over %u steps\n", FixedUpdateTask::sMatchDigest.GetChecksum(),
                     FixedUpdateTask::suDigestSteps);
         // The ground each character covered: the home fielders, the away fielders, then the two keepers.

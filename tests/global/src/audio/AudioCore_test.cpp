@@ -250,7 +250,9 @@ TEST_F(AudioCore, ReverbIsOffByDefaultAndPresetsAreReadByStadium)
     zkCapturePrints prints;
     const Audio::ReverbPreset dome = Audio::ReadReverbPreset(6);
     const Audio::ReverbPreset other = Audio::ReadReverbPreset(9);
-    EXPECT_NE(std::string::npos, prints.Take().find("Error: DefaultAudioOptions.ini: \"STAD_DOME Reverb Damping\""));
+    // The store gives the default for a value that is not finite, with its warning.
+    EXPECT_NE(std::string::npos, prints.Take().find("Warning: configuration key STAD_DOME Reverb Damping has the value "
+                                                    "\"nan\", which is not a finite number"));
     DVDSetRoot("data");
     std::filesystem::remove_all(dir);
     EXPECT_FLOAT_EQ(9.9999f, dome.time);

@@ -182,6 +182,7 @@ TEST_F(SaveLoadTest, AFirstSaveWritesHeaderAndRecordALaterOneOnlyTheRecord)
         ASSERT_EQ(0, e.image[i]) << i;
     const std::vector<u8> first = Payload();
     EXPECT_EQ(18210u, ReadBE32(e.image.data() + 16384));
+    EXPECT_EQ(SaveFile::kPayloadSize, mInfo->GetMemoryCardDataSize()) << "the card tool checks this size";
     EXPECT_EQ(OSCrc32(0, first.data(), 18210), ReadBE32(e.image.data() + 16388));
     EXPECT_TRUE(std::equal(first.begin(), first.end(), e.image.begin() + 16392));
     for (size_t i = 16392 + first.size(); i < e.image.size(); ++i)

@@ -249,7 +249,9 @@ TEST_F(FEPopupMenuTest, EveryKindHasItsTextsAndTheFilledKindsTheirValues)
     FEPopupMenu::BuildTexts(POPUP_NO_MEMCARD, &texts);
     EXPECT_NE(std::u16string::npos, Text(texts.mMessage).find(u"needs 5 free blocks")) << SaveLoad::GetSaveBlockSize(0);
     FEPopupMenu::BuildTexts(POPUP_END_CUP, &texts);
-    EXPECT_EQ(u"End the Friendly{nbs}Match? Your progress in it will be lost.", Text(texts.mMessage));
+    // Leaving the hub keeps the cup: the question says so.
+    EXPECT_EQ(u"Leave the Friendly{nbs}Match for now? It is kept, and you can continue it later.",
+              Text(texts.mMessage));
 }
 
 // The screens give the confirmation pair's callbacks as (no, yes), the revert question's as (keep, revert) and

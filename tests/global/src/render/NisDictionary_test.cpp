@@ -50,10 +50,30 @@ TEST(NisDictionary, ParsingStopsAtABadHeaderLineAndAfterTheLimit)
 {
     std::string broken = Entry("b.nis");
     broken.replace(broken.find("\tnum_cameras"), 12, "\tcameras");
-    EXPECT_EQ(1u, Parse(Entry("a.nis") + broken + Entry("c.nis")).size()) << "the broken entry and all after it";
-    EXPECT_EQ(2u, Parse(Entry("a.nis") + Entry("b.nis") + Entry("c.nis"), 2).size());
-    EXPECT_TRUE(Parse("").empty());
-    EXPECT_TRUE(Parse("name").empty());
+    // A malformed entry is told, naming the dictionary and the entry; the end of the text or the limit is not.
+    const struct {
+        std::string mText;
+        s32 mMax;
+        size_t mWant;
+        const char* mpError;
+    } cases[] = {
+        {Entry("a.nis") + broken + Entry("c.nis"), NisPlayer::kMaxDictEntries, 1, "entry 2 is malformed"},
+        {Entry("a.nis") + Entry("b.nis") + Entry("c.nis"), 2, 2, nullptr},
+        {"", NisPlayer::kMaxDictEntries, 0, nullptr},
+        {"\n\n", NisPlayer::kMaxDictEntries, 0, nullptr},
+        {"name", NisPlayer::kMaxDictEntries, 0, "entry 1 is malformed"},
+        {"garbage\n", NisPlayer::kMaxDictEntries, 0, "entry 1 is malformed"},
+    };
+    for (const auto& c : cases) {
+        zkCapturePrints prints;
+        EXPECT_EQ(c.mWant, Parse(c.mText, c.mMax).size()) << c.mText;
+        const std::string out = prints.Take();
+        EXPECT_EQ(c.mpError != nullptr ? 1 : 0, zkCapturePrints::Count(out, "Error: ")) << c.mText << out;
+        if (c.mpError != nullptr) {
+            EXPECT_NE(std::string::npos, out.find("\"art/nis/nis_dict.txt\": ")) << out;
+            EXPECT_NE(std::string::npos, out.find(c.mpError)) << out;
+        }
+    }
     // A begin position that does not match only ends that entry's begin positions.
     std::string shortBegins = Entry("a.nis", 1000, 2);
     shortBegins.erase(shortBegins.rfind("\tbegin_pos"));

@@ -129,7 +129,7 @@ TEST(Config, NumberLookupOfATextThatIsNoNumberWarnsOnce)
             EXPECT_NE(std::string::npos, out.find(std::string("\"") + c.mpText + "\"")) << out;
         }
     }
-    // Setting the key again lets a new bad value be reported; a bool or text lookup of a text never warns.
+    // Setting the key again lets a new bad value be reported; a text lookup of a text never warns.
     auto store = NewStore();
     store->Set("speed", "fast");
     store->Set("mode", "arcade");
@@ -137,11 +137,54 @@ TEST(Config, NumberLookupOfATextThatIsNoNumberWarnsOnce)
     store->Get<int>("speed", 0);
     store->Set("speed", "faster");
     store->Get<float>("speed", 0.0f);
-    EXPECT_FALSE(store->Get<bool>("mode", true));
     EXPECT_STREQ("arcade", store->Get<const char*>("mode", ""));
     const std::string out = prints.Take();
     EXPECT_EQ(2, zkCapturePrints::Count(out, "Warning: ")) << out;
     EXPECT_NE(std::string::npos, out.find("\"faster\"")) << out;
+}
+
+// A bool lookup of a text that is not a bool word reads false, as it always has, and warns once per key and value;
+// bool words and numbers pass quietly. The store remembers the misreading for the command line's check.
+TEST(Config, BoolLookupOfATextThatIsNoBoolWarnsOnce)
+{
+    const struct {
+        const char* mpText;
+        bool mbWant;
+        bool mbWarns;
+    } cases[] = {{"maybe", false, true}, {"yes please", false, true}, {"YES", true, false},
+                 {"off", false, false}, {"1", true, false}, {"0", false, false}};
+    for (const auto& c : cases) {
+        auto store = NewStore();
+        store->Set("headless", c.mpText);
+        zkCapturePrints prints;
+        EXPECT_EQ(c.mbWant, store->Get<bool>("headless", !c.mbWant)) << c.mpText;
+        EXPECT_EQ(c.mbWant, store->Get<bool>("HEADLESS", !c.mbWant)) << c.mpText;
+        const std::string out = prints.Take();
+        EXPECT_EQ(c.mbWarns ? 1 : 0, zkCapturePrints::Count(out, "Warning: ")) << c.mpText << ": " << out;
+        EXPECT_EQ(c.mbWarns, store->WasMisreadAsBool("Headless")) << c.mpText;
+        if (c.mbWarns) {
+            EXPECT_NE(std::string::npos, out.find(std::string("headless has the value \"") + c.mpText + "\"")) << out;
+        }
+        store->Set("headless", true);
+        EXPECT_FALSE(store->WasMisreadAsBool("headless")) << "setting the key again clears it";
+    }
+}
+
+// A float that is not finite would reach sizes and speeds as it is: the lookup gives its default, with one warning.
+TEST(Config, FloatLookupOfAValueThatIsNotFiniteGivesTheDefault)
+{
+    const std::string huge = std::string(60, '9') + ".0"; // stored as a float, too large for one
+    const char* const texts[] = {"nan", "inf", "-inf", "1e999", "-NAN", huge.c_str()};
+    for (const char* text : texts) {
+        auto store = NewStore();
+        store->Set("net width", text);
+        zkCapturePrints prints;
+        EXPECT_EQ(2.5f, store->Get<float>("net width", 2.5f)) << text;
+        EXPECT_EQ(2.5f, store->Get<float>("net width", 2.5f)) << text;
+        const std::string out = prints.Take();
+        EXPECT_EQ(1, zkCapturePrints::Count(out, "Warning: ")) << text << ": " << out;
+        EXPECT_NE(std::string::npos, out.find("not a finite number")) << out;
+    }
 }
 
 TEST(Config, LookupWithDefaultStoresTheDefault)

@@ -2,7 +2,8 @@
 # that stderr names the damage in an "Error: " line:
 #   cmake -DPROGRAM=... -DDISC=<disc> -DWORK=<scratch folder> -DDAMAGE=<how>:<disc path> -DARGS=a;b
 #         -DEXPECT=<regex> -P DamagedDiscRun.cmake
-# <how> is "remove" (the file is missing), "empty" (0 bytes) or "grow" (64 MiB of zero bytes appended).
+# <how> is "remove" (the file is missing), "empty" (0 bytes), "garble" (one line of text instead) or "grow" (64 MiB of
+# zero bytes appended).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${DISC}/" DESTINATION "${WORK}/disc" PATTERN "src" EXCLUDE)
@@ -18,6 +19,8 @@ if(how STREQUAL "remove")
     file(REMOVE "${target}")
 elseif(how STREQUAL "empty")
     file(WRITE "${target}" "")
+elseif(how STREQUAL "garble")
+    file(WRITE "${target}" "not what the game wrote\n")
 elseif(how STREQUAL "grow")
     # Sparse: the zero bytes cost no disc space.
     execute_process(COMMAND truncate -s +64M "${target}" RESULT_VARIABLE grown)
