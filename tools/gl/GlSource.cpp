@@ -3,7 +3,10 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "tools/files/ToolFiles.h"
+#include "tools/gl/GlPaint.h"
+#include "tools/gl/GlShapes.h"
 #include "tools/gl/GlTexelEncoder.h"
+#include "tools/gl/GlWords.h"
 #include "tools/gl/GltWriter.h"
 
 #include <algorithm>
@@ -33,27 +36,12 @@ std::vector<std::string> Words(const std::string& line)
 
 bool ToU32(const std::string& s, u32* pOut)
 {
-    try {
-        size_t used = 0;
-        const unsigned long v = std::stoul(s, &used, 0);
-        if (used != s.size() || v > 0xFFFFFFFFul)
-            return false;
-        *pOut = static_cast<u32>(v);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return GlWordToU32(s, pOut);
 }
 
 bool ToF32(const std::string& s, f32* pOut)
 {
-    try {
-        size_t used = 0;
-        *pOut = std::stof(s, &used);
-        return used == s.size() && std::isfinite(*pOut);
-    } catch (...) {
-        return false;
-    }
+    return GlWordToF32(s, pOut);
 }
 
 bool ToBytes(const std::vector<std::string>& w, size_t from, size_t count, u8* pOut)
@@ -201,6 +189,10 @@ bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GlNa
         if (at + 1 >= w.size())
             return *pError = "image needs a file", false;
         if (!ReadNetpbm(dir + w[at + 1], width, height, &rgba, pError))
+            return false;
+    } else if (IsGlPainter(kind)) {
+        if (!PaintGlTexture(std::vector<std::string>(w.begin() + static_cast<std::ptrdiff_t>(at), w.end()), width,
+                            height, &rgba, pError))
             return false;
     } else {
         *pError = "unknown source " + kind;
@@ -542,6 +534,12 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             GlgStream colour{2, 4, std::vector<u8>(strip.m_streams[0].m_data.size() / 3, 0xFF)};
             strip.m_streams.insert(strip.m_streams.begin() + 2, colour);
             keepState(strip);
+        } else if (IsGlShape(w[0])) {
+            GlgMesh mesh;
+            std::string why;
+            if (!MakeGlShape(w, &mesh, &why))
+                return *pError = where + why, false;
+            keepState(PacketFromMesh(mesh));
         } else if (w[0] == "obj") {
             std::string objText, why;
             GlgMesh mesh;

@@ -1,0 +1,32 @@
+// The words of the graphics sources: whole numbers and finite floats, read strictly (the whole word or nothing).
+#pragma once
+
+#include "engine/global/src/core/zkTypes.h"
+
+#include <cmath>
+#include <string>
+
+inline bool GlWordToU32(const std::string& s, u32* pOut)
+{
+    try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(s, &used, 0);
+        if (used != s.size() || v > 0xFFFFFFFFul)
+            return false;
+        *pOut = static_cast<u32>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+inline bool GlWordToF32(const std::string& s, f32* pOut)
+{
+    try {
+        size_t used = 0;
+        *pOut = std::stof(s, &used);
+        return used == s.size() && std::isfinite(*pOut);
+    } catch (...) {
+        return false;
+    }
+}
