@@ -24,16 +24,6 @@ std::string DirOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 bool ToU32(const std::string& s, u32* pOut)
 {
     return GlWordToU32(s, pOut);
@@ -256,7 +246,7 @@ bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* p
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         if (w.empty())
             continue;
         std::string why;
@@ -356,7 +346,7 @@ bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError)
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         const std::string where = "line " + std::to_string(number) + ": ";
         if (w.empty())
             continue;
@@ -480,7 +470,7 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         const std::string where = path + ":" + std::to_string(number) + ": ";
         if (w.empty())
             continue;

@@ -1,10 +1,13 @@
-// The words of the graphics sources: whole numbers and finite floats, read strictly (the whole word or nothing).
+// The words of the graphics sources: lines split into words, whole numbers and finite floats read strictly (the
+// whole word or nothing).
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 inline bool GlWordToU32(const std::string& s, u32* pOut)
 {
@@ -29,4 +32,14 @@ inline bool GlWordToF32(const std::string& s, f32* pOut)
     } catch (...) {
         return false;
     }
+}
+
+// The words of a line, a '#' and what follows it left out.
+inline std::vector<std::string> GlSplitWords(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
 }

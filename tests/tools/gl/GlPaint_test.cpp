@@ -3,30 +3,22 @@
 // its own picture, and bad arguments refused with a reason.
 #include "tools/gl/GlPaint.h"
 
+#include "tools/gl/GlWords.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;)
-        w.push_back(s);
-    return w;
-}
-
 std::vector<u8> Paint(const std::string& line, u32 width, u32 height)
 {
     std::vector<u8> rgba;
     std::string error;
-    EXPECT_TRUE(PaintGlTexture(Words(line), width, height, &rgba, &error)) << line << ": " << error;
+    EXPECT_TRUE(PaintGlTexture(GlSplitWords(line), width, height, &rgba, &error)) << line << ": " << error;
     return rgba;
 }
 
@@ -157,10 +149,10 @@ TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
     for (const auto& c : cases) {
         std::vector<u8> rgba;
         std::string error;
-        EXPECT_FALSE(PaintGlTexture(Words(c.line), 64, 64, &rgba, &error)) << c.line;
+        EXPECT_FALSE(PaintGlTexture(GlSplitWords(c.line), 64, 64, &rgba, &error)) << c.line;
         EXPECT_NE(std::string::npos, error.find(c.why)) << c.line << ": " << error;
     }
     std::vector<u8> rgba;
     std::string error;
-    EXPECT_FALSE(PaintGlTexture(Words("crowd idle"), 64, 60, &rgba, &error)) << "not eight frames high";
+    EXPECT_FALSE(PaintGlTexture(GlSplitWords("crowd idle"), 64, 60, &rgba, &error)) << "not eight frames high";
 }

@@ -2,29 +2,21 @@
 // shape's extent where its lengths put it, and bad lengths refused.
 #include "tools/gl/GlShapes.h"
 
+#include "tools/gl/GlWords.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;)
-        w.push_back(s);
-    return w;
-}
-
 GlgMesh Shape(const std::string& line)
 {
     GlgMesh m;
     std::string error;
-    EXPECT_TRUE(MakeGlShape(Words(line), &m, &error)) << line << ": " << error;
+    EXPECT_TRUE(MakeGlShape(GlSplitWords(line), &m, &error)) << line << ": " << error;
     return m;
 }
 
@@ -104,7 +96,7 @@ TEST(GlShapes, BadLengthsAreRefused)
                              "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4"}) {
         GlgMesh m;
         std::string error;
-        EXPECT_FALSE(MakeGlShape(Words(line), &m, &error)) << line;
+        EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
 }

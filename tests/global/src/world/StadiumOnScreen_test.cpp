@@ -1,22 +1,11 @@
 // The default disc's stadiums drawn by the whole back end on the executor, headless, from fixed eyes: the pitch's
 // white markings where the field's geometry puts them, seen from above; the goalposts seen from the penalty spot;
-// and each of the seven levels from the same eye over the near touchline, every one unlike the others.
+// and each of the seven levels from the stadium select's eye over the near touchline, every one unlike the others.
 #include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkFile.h"
-#include "engine/global/src/gl/GLInventory.h"
-#include "engine/global/src/gl/glMatrix.h"
-#include "engine/global/src/gl/glStartup.h"
-#include "engine/global/src/gl/glView.h"
-#include "engine/qorra/src/glPlat/glplat.h"
-#include "engine/qorra/src/glPlat/glx.h"
-#include "engine/qorra/src/glPlat/glxSwap.h"
-#include "global/src/glapp/glApp.h"
-#include "global/src/world/BasicStadium.h"
-#include "global/src/world/FlareHandler.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tools/stadiumview/StadiumView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +16,8 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
+constexpr u32 kWidth = kStadiumViewWidth;
+constexpr u32 kHeight = kStadiumViewHeight;
 // The field of the default disc (its FieldCorner and PenaltyCorner helpers).
 constexpr f32 kHalfLength = 20.60211f;
 constexpr f32 kHalfWidth = 12.0825f;
@@ -60,66 +49,24 @@ protected:
     void SetUp() override
     {
         Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
         DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
     }
     void TearDown() override
     {
-        WorldManager::DestroyWorld();
-        FlareHandler::Instance()->Cleanup();
-        glplatSetPacketHooks(nullptr, nullptr);
-        glxShutdownSwap();
-        gxHostShutdown();
+        StopStadiumView();
         DVDSetRoot("data");
         Config::Global().Clear();
     }
-    static bool Start()
-    {
-        if (!glStartup() || gxHostGetBackend() != gxBackendKind::Executor)
-            return false;
-        GLInventory::Create();
-        glAppStartup();
-        glx_SetFog(-1); // earlier stadiums may have left theirs on
-        return true;
-    }
-    static void Load(const char* level)
-    {
-        WorldManager::DestroyWorld();
-        glInventory->ReleaseLevel(0);
-        ASSERT_TRUE(WorldManager::LoadWorld(level, false)) << level;
-    }
-
-    // One frame of the current world through a 90-degree lens from `eye` towards `target`; the picture shown.
+    static void Load(const char* level) { ASSERT_TRUE(LoadStadiumView(level)) << level; }
+    // One frame of the current world from `eye` towards `target` (kept as a PNG file in ZK_TEST_PNG_DIR when that
+    // is set).
     static std::vector<u32> Frame(const zkVector3& eye, const zkVector3& target, const zkVector3& up,
                                   const std::string& name)
     {
-        glBeginFrame();
-        zkMatrix4 m;
-        glMatrixPerspective(m, 1.5707964f, static_cast<f32>(kWidth) / kHeight, 0.25f, 1024.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, m);
-        glMatrixLookAt(m, eye, target, up);
-        const u32 view = glAllocMatrix();
-        glSetMatrix(view, m);
-        for (eGLView v : {GLV_Skybox, GLV_Shadowed, GLV_WorldShadowed, GLV_Characters, GLV_Unshadowed,
-                          GLV_Particles, GLV_CoPlanar0, GLV_CoPlanar}) {
-            glViewSetProjectionMatrix(v, projection);
-            glViewSetViewMatrix(v, view);
-        }
-        WorldManager::RenderWorld();
-        FlareHandler::Instance()->Render();
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        u32 w = 0;
-        u32 h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
+        std::vector<u32> picture = DrawStadiumView(eye, target, up);
+        EXPECT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
         if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/stadium_" + name + ".png").c_str(), picture, w, h);
+            gxHostWritePng((std::string(dir) + "/stadium_" + name + ".png").c_str(), picture, kWidth, kHeight);
         return picture;
     }
 };
@@ -158,7 +105,7 @@ u32 PitchAt(const std::vector<u32>& picture, f32 x, f32 y)
 
 TEST_F(StadiumOnScreen, TheMarkingsLieWhereTheFieldsGeometryPutsThem)
 {
-    if (!Start())
+    if (!StartStadiumView())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     Load("Zibbo_Stadium");
     zkCapturePrints prints;
@@ -191,7 +138,7 @@ TEST_F(StadiumOnScreen, TheMarkingsLieWhereTheFieldsGeometryPutsThem)
 
 TEST_F(StadiumOnScreen, TheGoalpostsStandOnTheGoalLine)
 {
-    if (!Start())
+    if (!StartStadiumView())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     Load("Zibbo_Stadium");
     // From 10.6 m before the east goal at 1.5 m: the posts (0.06 m round, 1.56 m either side of the middle) are
@@ -217,7 +164,7 @@ TEST_F(StadiumOnScreen, TheGoalpostsStandOnTheGoalLine)
 
 TEST_F(StadiumOnScreen, EachLevelLooksItsOwn)
 {
-    if (!Start())
+    if (!StartStadiumView())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     const char* const levels[] = {"Zibbo_Stadium",  "The_Palace",    "Brumm_Vessa", "Gorrik_Stadium",
                                   "Jorvel_Stadium", "Super_Stadium", "Skarnhold"};
@@ -226,7 +173,7 @@ TEST_F(StadiumOnScreen, EachLevelLooksItsOwn)
         SCOPED_TRACE(level);
         Load(level);
         zkCapturePrints prints;
-        pictures.push_back(Frame(V(-4, -30, 14), V(2, 4, 0), V(0, 0, 1), level));
+        pictures.push_back(Frame(StadiumSelectEye(), StadiumSelectTarget(), V(0, 0, 1), level));
         EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
     }
     // Any two differ by more than 24 (of 765) on average over the picture.
