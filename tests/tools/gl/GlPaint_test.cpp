@@ -1,6 +1,6 @@
 // The painted textures: the pitch's markings at the texels the field's geometry gives them (on either half of a
-// split pitch), crowds that move from frame to frame and brighten when happy, big-screen clips whose every frame is
-// its own picture, and bad arguments refused with a reason.
+// split pitch), crowds that move from frame to frame and wear brighter colours when happy, big-screen clips whose
+// every frame is its own picture, and bad arguments refused with a reason.
 #include "tools/gl/GlPaint.h"
 
 #include "tools/gl/GlWords.h"
@@ -99,7 +99,7 @@ TEST(GlPaint, EverySurfaceOfTheTerrainsPaints)
     }
 }
 
-TEST(GlPaint, TheCrowdMovesFromFrameToFrameAndCheersBrighter)
+TEST(GlPaint, TheCrowdMovesFromFrameToFrameAndCheersInBrighterColours)
 {
     const std::vector<u8> idle = Paint("crowd idle", 256, 512);
     const std::vector<u8> happy = Paint("crowd happy", 256, 512);
