@@ -84,16 +84,22 @@ int Movie(int argc, char** argv)
         StopStadiumView();
         return ToolError(desc.mStadium + ": the stadium could not be loaded");
     }
-    // Round the near side from the south-west to the south-east corner, coming down towards the pitch.
+    // Round the near side from the south-west to the south-east corner, coming down towards the pitch: a new
+    // picture every other frame above 30 frames a second (the drawing is the data build's largest cost).
     const u32 frames = MovieFrameCount(desc);
+    const u32 every = desc.mfRate > 30.0f ? 2 : 1;
+    std::vector<u8> last;
     const auto background = [&](u32 index) {
+        if (index % every != 0 && !last.empty())
+            return last;
         const f32 t = frames > 1 ? static_cast<f32>(index) / static_cast<f32>(frames - 1) : 0.0f;
         const f32 a = (-150.0f + 120.0f * t) * 3.14159265f / 180.0f, r = 38.0f - 10.0f * t, h = 20.0f - 9.0f * t;
-        CrowdManager::Update(1.0f / desc.mfRate);
-        Jumbotron::Update(1.0f / desc.mfRate);
+        CrowdManager::Update(static_cast<f32>(every) / desc.mfRate);
+        Jumbotron::Update(static_cast<f32>(every) / desc.mfRate);
         const std::vector<u32> picture =
             DrawStadiumView({{{r * std::cos(a), r * std::sin(a), h}}}, {{{0.0f, 0.0f, 0.0f}}}, {{{0.0f, 0.0f, 1.0f}}});
-        return picture.empty() ? std::vector<u8>() : Scaled(picture, desc.mWidth, desc.mHeight);
+        last = picture.empty() ? std::vector<u8>() : Scaled(picture, desc.mWidth, desc.mHeight);
+        return last;
     };
     std::vector<u8> movie;
     const bool written = WriteMovie(desc, desc.mFontPath.empty() ? nullptr : &sheet, &movie, &error, background);
