@@ -132,6 +132,8 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
             desc.mbCrowd = desc.mbSound = true;
         } else if (kind == "stadium") {
             return static_cast<bool>(rest >> desc.mStadium);
+        } else if (kind == "still") {
+            desc.mbStill = true;
         } else {
             return false;
         }

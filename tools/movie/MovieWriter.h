@@ -14,6 +14,7 @@
 //   crowd             stereo sound at 32 kHz: a stadium crowd's roar, rising and falling
 //   stadium LEVEL     the pictures are a fly-over of that level drawn by the game's world (zkstadiumview makes such
 //                     movies; the caption is drawn over them)
+//   still             with "stadium": the view stays where the fly-over starts
 #pragma once
 
 #include <functional>
@@ -41,6 +42,7 @@ struct MovieDesc {
     f32 mfToneHz = 0.0f;
     bool mbCrowd = false;
     std::string mStadium;
+    bool mbStill = false;
 };
 
 // The eight bars' colours, left to right.

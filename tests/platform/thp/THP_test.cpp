@@ -296,8 +296,10 @@ TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrow
 {
     MovieDesc desc;
     std::string error;
-    ASSERT_TRUE(ParseMovieDesc("size 64 32\nseconds 0.05\nstadium Zibbo_Stadium\ncrowd\n", &desc, &error)) << error;
+    ASSERT_TRUE(ParseMovieDesc("size 64 32\nseconds 0.05\nstadium Zibbo_Stadium\nstill\ncrowd\n", &desc, &error))
+        << error;
     EXPECT_EQ(desc.mStadium, "Zibbo_Stadium");
+    EXPECT_TRUE(desc.mbStill);
     EXPECT_TRUE(desc.mbCrowd);
     EXPECT_TRUE(desc.mbSound);
     std::vector<u8> bytes;

@@ -85,9 +85,10 @@ int Movie(int argc, char** argv)
         return ToolError(desc.mStadium + ": the stadium could not be loaded");
     }
     // Round the near side from the south-west to the south-east corner, coming down towards the pitch: a new
-    // picture every other frame above 30 frames a second (the drawing is the data build's largest cost).
+    // picture every other frame above 30 frames a second (the drawing is the data build's largest cost), or one
+    // picture for a still movie.
     const u32 frames = MovieFrameCount(desc);
-    const u32 every = desc.mfRate > 30.0f ? 2 : 1;
+    const u32 every = desc.mbStill ? frames : desc.mfRate > 30.0f ? 2 : 1;
     std::vector<u8> last;
     const auto background = [&](u32 index) {
         if (index % every != 0 && !last.empty())
