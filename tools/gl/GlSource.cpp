@@ -3,7 +3,10 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "tools/files/ToolFiles.h"
+#include "tools/gl/GlPaint.h"
+#include "tools/gl/GlShapes.h"
 #include "tools/gl/GlTexelEncoder.h"
+#include "tools/gl/GlWords.h"
 #include "tools/gl/GltWriter.h"
 
 #include <algorithm>
@@ -21,39 +24,14 @@ std::string DirOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 bool ToU32(const std::string& s, u32* pOut)
 {
-    try {
-        size_t used = 0;
-        const unsigned long v = std::stoul(s, &used, 0);
-        if (used != s.size() || v > 0xFFFFFFFFul)
-            return false;
-        *pOut = static_cast<u32>(v);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return GlWordToU32(s, pOut);
 }
 
 bool ToF32(const std::string& s, f32* pOut)
 {
-    try {
-        size_t used = 0;
-        *pOut = std::stof(s, &used);
-        return used == s.size() && std::isfinite(*pOut);
-    } catch (...) {
-        return false;
-    }
+    return GlWordToF32(s, pOut);
 }
 
 bool ToBytes(const std::vector<std::string>& w, size_t from, size_t count, u8* pOut)
@@ -202,6 +180,10 @@ bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GlNa
             return *pError = "image needs a file", false;
         if (!ReadNetpbm(dir + w[at + 1], width, height, &rgba, pError))
             return false;
+    } else if (IsGlPainter(kind)) {
+        if (!PaintGlTexture(std::vector<std::string>(w.begin() + static_cast<std::ptrdiff_t>(at), w.end()), width,
+                            height, &rgba, pError))
+            return false;
     } else {
         *pError = "unknown source " + kind;
         return false;
@@ -264,7 +246,7 @@ bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* p
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         if (w.empty())
             continue;
         std::string why;
@@ -364,7 +346,7 @@ bool ParseObj(const std::string& text, GlgMesh* pMesh, std::string* pError)
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         const std::string where = "line " + std::to_string(number) + ": ";
         if (w.empty())
             continue;
@@ -488,7 +470,7 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = GlSplitWords(line);
         const std::string where = path + ":" + std::to_string(number) + ": ";
         if (w.empty())
             continue;
@@ -542,6 +524,12 @@ bool BuildModelFileFromSource(const std::string& path, std::vector<u8>* pOut, st
             GlgStream colour{2, 4, std::vector<u8>(strip.m_streams[0].m_data.size() / 3, 0xFF)};
             strip.m_streams.insert(strip.m_streams.begin() + 2, colour);
             keepState(strip);
+        } else if (IsGlShape(w[0])) {
+            GlgMesh mesh;
+            std::string why;
+            if (!MakeGlShape(w, &mesh, &why))
+                return *pError = where + why, false;
+            keepState(PacketFromMesh(mesh));
         } else if (w[0] == "obj") {
             std::string objText, why;
             GlgMesh mesh;

@@ -15,6 +15,7 @@
 //   ... blob R G B            (white-to-clear round spot of that colour)
 //   ... checker SIZE R G B R G B
 //   ... image FILE.pgm|FILE.ppm|FILE.pbm (ASCII P1, P2 or P3, the texture's size)
+//   ... pitch|crowd|seats|boards|sky|clip ...   a painted picture (GlPaint.h)
 // False with "file:line: reason" in *pError on the first bad line.
 bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError);
 
@@ -30,6 +31,7 @@ bool ReadTextureManifest(const std::string& path, std::vector<GlNamedTexture>* p
 //   model NAME                     a new model named by the name's hash
 //   packet                         a new packet of the current model
 //   sphere RADIUS SLICES STACKS | box X Y Z | quad WIDTH HEIGHT | obj FILE
+//   goalframe|boards|tiers|bank|mast ...  a stadium shape (GlShapes.h)
 //   netgrid COLS ROWS WIDTH HEIGHT  a goal net: a grid in the y-z plane (y centred, z from 0 up), white, as one
 //                                   triangle strip, as the goal-net cloth reads it
 //   skin BONE                      the file's only model, of one packet with geometry, hangs whole on the

@@ -61,6 +61,29 @@ void DrawText(std::vector<u8>& rgb, const MovieDesc& desc, const GlyphSheet& she
     }
 }
 
+// A crowd's roar: noise through two low-pass stages, a channel each, swelling and fading every few seconds.
+struct CrowdRoar {
+    u32 seed = 12345;
+    f64 low[2][2] = {{0, 0}, {0, 0}};
+
+    f64 Noise()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return f64((seed >> 8) & 0xFFFF) / 32768.0 - 1.0;
+    }
+    void Next(f64 t, s16* pLeft, s16* pRight)
+    {
+        const f64 pi2 = 2 * std::numbers::pi;
+        const f64 swell = 0.55 + 0.45 * std::sin(pi2 * t / 3.7) * std::sin(pi2 * t / 1.3);
+        for (int c = 0; c < 2; ++c) {
+            low[c][0] += 0.18 * (Noise() - low[c][0]);
+            low[c][1] += 0.18 * (low[c][0] - low[c][1]);
+        }
+        *pLeft = s16(std::lround(std::clamp(low[0][1] * swell * 3.0 * kToneAmplitude, -32000.0, 32000.0)));
+        *pRight = s16(std::lround(std::clamp(low[1][1] * swell * 3.0 * kToneAmplitude, -32000.0, 32000.0)));
+    }
+};
+
 } // namespace
 
 bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pError)
@@ -105,6 +128,12 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
             if (!ReadWord(rest, 0, kMovieSoundRate / 2, &desc.mfToneHz))
                 return false;
             desc.mbSound = true;
+        } else if (kind == "crowd") {
+            desc.mbCrowd = desc.mbSound = true;
+        } else if (kind == "stadium") {
+            return static_cast<bool>(rest >> desc.mStadium);
+        } else if (kind == "still") {
+            desc.mbStill = true;
         } else {
             return false;
         }
@@ -136,10 +165,13 @@ u32 MovieFrameSamples(const MovieDesc& desc, u32 index)
     return end(index + 1) - end(index);
 }
 
-std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, u32 index)
+std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, u32 index,
+                               const std::vector<u8>* pBackground)
 {
     std::vector<u8> rgb(3 * desc.mWidth * desc.mHeight);
-    for (u32 y = 0; y < desc.mHeight; ++y)
+    if (pBackground != nullptr && pBackground->size() == rgb.size())
+        rgb = *pBackground;
+    for (u32 y = 0; pBackground == nullptr && y < desc.mHeight; ++y)
         for (u32 x = 0; x < desc.mWidth; ++x) {
             const u8* pColour = desc.mbBars ? kMovieBarColours[x * 8 / desc.mWidth] : desc.mBackground;
             std::copy_n(pColour, 3, &rgb[3 * (y * desc.mWidth + x)]);
@@ -192,8 +224,13 @@ std::vector<u8> EncodeJpeg(const u8* pRgb, u32 width, u32 height, int quality, J
     return out;
 }
 
-bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError)
+bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError,
+                const MovieBackground& background)
 {
+    if (!desc.mStadium.empty() && !background) {
+        *pError = "a stadium's fly-over is drawn by zkstadiumview";
+        return false;
+    }
     if ((!desc.mCaption.empty() || desc.mbCounter) && !pSheet) {
         *pError = "a caption or counter needs the glyph sheet";
         return false;
@@ -207,8 +244,10 @@ bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>
     u32 bufSize = 0;
     u32 audioMaxSamples = 0;
     u64 sample = 0;
+    CrowdRoar crowd;
     for (u32 i = 0; i < frames; ++i) {
-        const std::vector<u8> rgb = DrawMovieFrame(desc, pSheet, i);
+        const std::vector<u8> behind = background ? background(i) : std::vector<u8>();
+        const std::vector<u8> rgb = DrawMovieFrame(desc, pSheet, i, background ? &behind : nullptr);
         std::vector<u8> jpeg = EncodeJpeg(rgb.data(), desc.mWidth, desc.mHeight, desc.mQuality);
         jpeg.resize((jpeg.size() + 3) & ~size_t(3), 0);
         std::vector<u8> sound;
@@ -219,11 +258,14 @@ bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>
             WriteBE32(sound.data(), n);
             for (u32 s = 0; s < n; ++s, ++sample) {
                 const f64 t = f64(sample) / kMovieSoundRate;
-                const s16 v = desc.mfToneHz > 0
-                                  ? s16(std::lround(kToneAmplitude * std::sin(2 * std::numbers::pi * desc.mfToneHz * t)))
-                                  : 0;
+                s16 v = desc.mfToneHz > 0
+                            ? s16(std::lround(kToneAmplitude * std::sin(2 * std::numbers::pi * desc.mfToneHz * t)))
+                            : 0;
+                s16 right = v;
+                if (desc.mbCrowd)
+                    crowd.Next(t, &v, &right);
                 WriteBE16(&sound[4 + 4 * s], u16(v));
-                WriteBE16(&sound[6 + 4 * s], u16(v));
+                WriteBE16(&sound[6 + 4 * s], u16(right));
             }
         }
         std::vector<u8>& f = frameBytes[i];

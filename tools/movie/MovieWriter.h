@@ -11,7 +11,13 @@
 //   counter           the frame's number in four digits at the bottom, doubled
 //   font PATH         the glyph sheet (relative to the description's folder); needed by caption and counter
 //   tone HZ           stereo sound at 32 kHz: a sine of HZ (0: silence); without it the movie has no sound
+//   crowd             stereo sound at 32 kHz: a stadium crowd's roar, rising and falling
+//   stadium LEVEL     the pictures are a fly-over of that level drawn by the game's world (zkstadiumview makes such
+//                     movies; the caption is drawn over them)
+//   still             with "stadium": the view stays where the fly-over starts
 #pragma once
+
+#include <functional>
 
 #include "platform/base/PlatformTypes.h"
 #include "tools/font/GlyphSheet.h"
@@ -34,6 +40,9 @@ struct MovieDesc {
     std::string mFontPath;
     bool mbSound = false;
     f32 mfToneHz = 0.0f;
+    bool mbCrowd = false;
+    std::string mStadium;
+    bool mbStill = false;
 };
 
 // The eight bars' colours, left to right.
@@ -46,8 +55,14 @@ u32 MovieFrameCount(const MovieDesc& desc);
 // The sound samples of frame `index`: frame i ends at sample floor((i + 1) x 32000 / rate).
 u32 MovieFrameSamples(const MovieDesc& desc, u32 index);
 
-// Frame `index`'s picture, RGB rows top down. The sheet may be null when neither caption nor counter is drawn.
-std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, u32 index);
+// Frame `index`'s picture, RGB rows top down: the background (a picture of the movie's size, RGB rows top down) or,
+// when it is null, the bars or the background colour, then the caption and the counter. The sheet may be null when
+// neither caption nor counter is drawn.
+std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, u32 index,
+                               const std::vector<u8>* pBackground = nullptr);
+
+// The picture behind frame `index` (RGB rows top down, the movie's size), for movies drawn elsewhere.
+using MovieBackground = std::function<std::vector<u8>(u32 index)>;
 
 enum class JpegLayout {
     Movie,       // sequential, 2 x 2 luma sampling: what the player decodes
@@ -58,7 +73,8 @@ enum class JpegLayout {
 std::vector<u8> EncodeJpeg(const u8* pRgb, u32 width, u32 height, int quality, JpegLayout layout = JpegLayout::Movie);
 
 // The whole movie file. False with the reason in *pError (a description the format cannot hold).
-bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError);
+bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError,
+                const MovieBackground& background = nullptr);
 
 // A file's header, records and frame sizes, one line each, or an "Error: " line where it is refused.
 std::string ListMovie(const std::vector<u8>& bytes);

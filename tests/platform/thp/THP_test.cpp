@@ -291,3 +291,52 @@ TEST(ParseMovieDesc, ReadsEveryLineAndRefusesBadOnes)
     }
     EXPECT_EQ(total, 32000u);
 }
+
+TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrowdsRoar)
+{
+    MovieDesc desc;
+    std::string error;
+    ASSERT_TRUE(ParseMovieDesc("size 64 32\nseconds 0.05\nstadium Zibbo_Stadium\nstill\ncrowd\n", &desc, &error))
+        << error;
+    EXPECT_EQ(desc.mStadium, "Zibbo_Stadium");
+    EXPECT_TRUE(desc.mbStill);
+    EXPECT_TRUE(desc.mbCrowd);
+    EXPECT_TRUE(desc.mbSound);
+    std::vector<u8> bytes;
+    EXPECT_FALSE(WriteMovie(desc, nullptr, &bytes, &error)) << "the fly-over needs its drawer";
+    EXPECT_NE(error.find("zkstadiumview"), std::string::npos) << error;
+
+    // The drawer's picture is the frame's; a caption would go over it.
+    const std::vector<u8> red = [] {
+        std::vector<u8> rgb(64 * 32 * 3, 0);
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            rgb[i] = 200;
+        return rgb;
+    }();
+    EXPECT_EQ(DrawMovieFrame(desc, nullptr, 0, &red), red);
+    u32 drawn = 0;
+    ASSERT_TRUE(WriteMovie(desc, nullptr, &bytes, &error, [&](u32) {
+        ++drawn;
+        return red;
+    })) << error;
+    EXPECT_EQ(drawn, MovieFrameCount(desc));
+    EXPECT_NE(ListMovie(bytes).find("audio channels 2"), std::string::npos) << ListMovie(bytes);
+
+    // The roar: loud enough to hear, and the two channels their own.
+    THPFileInfo info;
+    std::string why;
+    ASSERT_TRUE(ReadInfo(bytes, &info, &why)) << why;
+    const u8* frame = bytes.data() + info.header.movieDataOffsets;
+    const u32 video = ReadBE32(frame + 8);
+    const u8* sound = frame + THPFrameHeaderSize(2) + video;
+    const u32 samples = ReadBE32(sound);
+    ASSERT_GT(samples, 500u);
+    u32 loud = 0, apart = 0;
+    for (u32 s = 0; s < samples; ++s) {
+        const s16 left = s16(ReadBE16(sound + 4 + 4 * s)), right = s16(ReadBE16(sound + 6 + 4 * s));
+        loud += std::abs(left) > 500;
+        apart += left != right;
+    }
+    EXPECT_GT(loud, samples / 4);
+    EXPECT_GT(apart, samples / 2);
+}

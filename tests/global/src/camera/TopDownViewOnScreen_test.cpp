@@ -1,5 +1,5 @@
 // The top-down camera over the default stadium, drawn headless through the graphics processor's executor from
-// the default disc: the centre line and the walls along the sidelines at the pixels the camera's view puts them.
+// the default disc: the halfway line and the boards along the touchlines at the pixels the camera's view puts them.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -28,14 +29,10 @@ namespace {
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 
-bool Pale(u32 argb)
+// The smallest channel: high only for white.
+int Whiteness(u32 argb)
 {
-    return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) > 200 && (argb & 0xFF) > 200;
-}
-
-int Luma(u32 argb)
-{
-    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+    return static_cast<int>(std::min({(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFFu}));
 }
 
 class TopDownViewOnScreen : public DefaultDiscGameTest {
@@ -49,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
+TEST_F(TopDownViewOnScreen, TheHalfwayLineAndTheBoardsLieWhereTheViewPutsThem)
 {
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
                          {"no_presentation", "true"}, {"seed", "3"}});
@@ -72,35 +69,35 @@ TEST_F(TopDownViewOnScreen, TheCentreLineAndTheSideWallsLieWhereTheViewPutsThem)
     const auto pixel = ViewPixel;
     EXPECT_EQ(90.0f, cCameraManager::m_fFOV);
 
-    // The centre line: the pitch's light and dark cells meet at x = 0, halfway across the picture.
+    // The halfway line: the whitest column of the row's middle, at x = 0.
     for (int y : {150, 300}) {
         const float want = pixel(0.0f, cField::GetSidelineY(y < 224 ? 1u : 0u) * 0.5f, 0.0f).first;
-        const int left = Luma(at(300, y)), right = Luma(at(340, y));
-        ASSERT_GT(std::abs(left - right), 40) << "row " << y;
-        int seam = -1;
-        for (int x = 300; x < 340 && seam < 0; ++x)
-            if (2 * std::abs(Luma(at(x, y)) - left) >= std::abs(left - right))
-                seam = x;
-        EXPECT_NEAR(want, static_cast<float>(seam), 1.5f) << "row " << y;
+        int line = -1, best = 0;
+        for (int x = 300; x < 340; ++x) {
+            if (Whiteness(at(x, y)) > best) {
+                best = Whiteness(at(x, y));
+                line = x;
+            }
+        }
+        EXPECT_LT(150, best) << "row " << y;
+        EXPECT_NEAR(want, static_cast<float>(line), 1.5f) << "row " << y;
     }
 
-    // The walls along the sidelines (the default stadium's, 0.5 thick and 1.2 high, centred 12.6 from the
-    // middle): the pale band from the inner foot of each wall to its outer top edge, the pitch inside it and the
-    // stands beyond.
-    const float inner = 12.6f - 0.25f, outer = 12.6f + 0.25f;
+    // The boards along the touchlines (the default stadium's: 0.9 high, 0.15 thick, their inner faces 12.6 and
+    // 13.4 from the middle): the band of boards from the inner foot to the outer top edge, in the colours of their
+    // panels, the pitch inside it.
     for (float side : {1.0f, -1.0f}) {
+        const float inner = side > 0.0f ? 12.6f : 13.4f, outer = inner + 0.15f;
         const float foot = pixel(0.0f, side * inner, 0.0f).second;
-        const float top = pixel(0.0f, side * outer, 1.2f).second;
+        const float top = pixel(0.0f, side * outer, 0.9f).second;
         const int from = static_cast<int>(std::ceil(std::min(foot, top))) + 1;
         const int to = static_cast<int>(std::floor(std::max(foot, top))) - 1;
-        ASSERT_GT(to - from, 10) << side;
+        ASSERT_GT(to - from, 5) << side;
         for (int x : {100, 320, 540}) {
             for (int y = from; y <= to; ++y)
-                EXPECT_TRUE(Pale(at(x, y))) << x << ", " << y;
+                EXPECT_FALSE(IsPitchGreen(at(x, y))) << x << ", " << y;
             const int pitchRow = side > 0.0f ? to + 4 : from - 4;
-            const int standRow = side > 0.0f ? from - 4 : to + 4;
             EXPECT_TRUE(IsPitchGreen(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
-            EXPECT_FALSE(Pale(at(x, standRow))) << "beyond at " << x << ", " << standRow;
         }
     }
 }

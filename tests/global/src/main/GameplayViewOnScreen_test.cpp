@@ -1,5 +1,6 @@
 // The match's first frames drawn headless through the graphics processor's executor from the default disc: the
-// gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off.
+// gameplay camera frames the default stadium's pitch from its long side, level and centred on the kick-off, its
+// halfway line down the middle.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkFile.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,6 @@ namespace {
 
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
-
-int Luma(u32 argb)
-{
-    return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
-}
 
 class GameplayViewOnScreen : public DefaultDiscGameTest {
 protected:
@@ -55,7 +52,7 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
 
     // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
     for (u32 y : {160u, 300u, 440u})
-        for (u32 x : {8u, 160u, 320u, 480u, 631u})
+        for (u32 x : {8u, 160u, 280u, 480u, 631u})
             EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;
     for (u32 x : {8u, 320u, 631u})
         EXPECT_FALSE(IsPitchGreen(at(x, 4))) << x;
@@ -70,15 +67,20 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     EXPECT_GT(farEdge(40), 10);
     EXPECT_NEAR(farEdge(40), farEdge(600), 2);
 
-    // Centred: the two greens of the pitch meet at the centre line, in the middle of the picture (above and below
-    // the kicker and the ball on the centre spot).
+    // Centred: the halfway line runs down the middle of the picture (above and below the kicker and the ball on
+    // the centre spot), the whitest column of the row's middle.
     for (u32 y : {140u, 420u}) {
-        const int left = Luma(at(240, y)), right = Luma(at(400, y));
-        ASSERT_GT(std::abs(left - right), 60) << "a light and a dark cell either side, row " << y;
-        int seam = -1;
-        for (u32 x = 240; x < 400 && seam < 0; ++x)
-            if (2 * std::abs(Luma(at(x, y)) - left) > std::abs(left - right))
-                seam = static_cast<int>(x);
-        EXPECT_NEAR(320, seam, 24) << "row " << y;
+        int line = -1, best = 0;
+        for (u32 x = 200; x < 440; ++x) {
+            const u32 c = at(x, y);
+            const int white = std::min({static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                        static_cast<int>(c & 0xFF)});
+            if (white > best) {
+                best = white;
+                line = static_cast<int>(x);
+            }
+        }
+        EXPECT_LT(150, best) << "a white line on row " << y;
+        EXPECT_NEAR(320, line, 24) << "row " << y;
     }
 }

@@ -1,6 +1,6 @@
 // The villain in the middle of a stomp attack, drawn headless through the graphics processor's executor from the
 // default disc in a running match: he stands where his landing put him, and the field he tilted rolls the gameplay
-// camera, so the far wall's foot runs across the picture at a slant, both at the pixels the frame's view puts them.
+// camera, so the far boards' foot runs across the picture at a slant, both at the pixels the frame's view puts them.
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
@@ -20,14 +20,20 @@ namespace {
 constexpr u32 kWidth = 640;
 constexpr u32 kHeight = 448;
 
-// The foot of the far side wall: its face toward the field (the wall is 0.5 thick about y = 12.6).
-constexpr float kFarWallFootY = 12.35f;
+// The foot of the far boards: their face toward the field, 0.5 m beyond the far touchline.
+constexpr float kFarWallFootY = 12.6f;
 
 // The villain's olive skin, however lit: green over red, but far less so than the pitch.
 bool Olive(u32 argb)
 {
     const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     return r > 20 && g > r && 2 * g < 5 * r && g > b;
+}
+
+// The pitch's white markings (the far touchline runs half a metre before the boards).
+bool IsMarking(u32 argb)
+{
+    return ((argb >> 16) & 0xFF) > 170 && ((argb >> 8) & 0xFF) > 170 && (argb & 0xFF) > 170;
 }
 
 using VorgathOnScreen = DefaultDiscGameTest;
@@ -43,7 +49,7 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
         MainPass();
     ASSERT_NE(nullptr, g_pGame);
     ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
-    // The score display covers the top of the picture, where the far wall's foot runs: it stays hidden.
+    // The score display covers the top of the picture, where the far boards' foot runs: it stays hidden.
     ASSERT_NE(nullptr, OverlayManager::s_pInstance);
     OverlayManager::s_pInstance->SetVisible(OVERLAY_HUD, false, true);
     BasicStadium* stadium = BasicStadium::GetCurrentStadium();
@@ -88,7 +94,7 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
     const auto [sx, sy] = ViewPixel(p.x - 2.0f, p.y, 0.05f);
     EXPECT_TRUE(IsPitchGreen(at(sx, sy))) << "beside him";
 
-    // The far wall's foot: rolled by the tilt, one side of the picture higher than the other, and in every column
+    // The far boards' foot: rolled by the tilt, one side of the picture higher than the other, and in every column
     // away from him the pitch's green ends where the view puts the foot.
     const auto [lx, ly] = ViewPixel(-12.0f, kFarWallFootY, 0.0f);
     const auto [rx, ry] = ViewPixel(12.0f, kFarWallFootY, 0.0f);
@@ -99,8 +105,9 @@ TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
         if (std::fabs(column - vx) < 60.0f)
             continue;
         const float foot = ly + slope * (column - lx);
-        EXPECT_TRUE(IsPitchGreen(at(column, foot + 4.0f))) << column << ": pitch just below the foot at " << foot;
-        EXPECT_FALSE(IsPitchGreen(at(column, foot - 4.0f))) << column << ": wall just above the foot at " << foot;
+        const u32 below = at(column, foot + 4.0f);
+        EXPECT_TRUE(IsPitchGreen(below) || IsMarking(below)) << column << ": pitch just below the foot at " << foot;
+        EXPECT_FALSE(IsPitchGreen(at(column, foot - 4.0f))) << column << ": boards just above the foot at " << foot;
         ++checked;
     }
     EXPECT_GE(checked, 4);

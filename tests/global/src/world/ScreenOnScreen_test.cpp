@@ -1,6 +1,6 @@
 // The default disc's crowd images and big-screen clip drawn by the whole back end on the executor, headless, from
-// straight above: a crowd billboard shows the idle images, then after a goal the happy ones; a big-screen surface
-// shows the frame the playing clip is on.
+// straight above: a crowd billboard shows the idle images, moving from frame to frame, then after a goal the
+// more colourful happy ones; a big-screen surface shows the frame the playing clip is on, a new picture each frame.
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/gl/GLInventory.h"
@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,28 @@ protected:
             zkServiceFileSystem();
     }
 
+    // The mean over the pixels of the 9 m square round a ground point of |a - b| (summed over the channels), or,
+    // with b empty, of a's colourfulness (a pixel's largest channel less its smallest).
+    static u32 BoxMean(const std::vector<u32>& a, const std::vector<u32>& b, f32 cx, f32 cy)
+    {
+        u64 sum = 0, n = 0;
+        for (f32 y = cy - 4.5f; y <= cy + 4.5f; y += 0.1f) {
+            for (f32 x = cx - 4.5f; x <= cx + 4.5f; x += 0.1f, ++n) {
+                const u32 p = At(a, x, y);
+                if (b.empty()) {
+                    const u32 c[3] = {Channel(p, 0), Channel(p, 1), Channel(p, 2)};
+                    sum += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+                    continue;
+                }
+                const u32 q = At(b, x, y);
+                for (int k = 0; k < 3; ++k)
+                    sum += static_cast<u64>(
+                        std::abs(static_cast<int>(Channel(p, k)) - static_cast<int>(Channel(q, k))));
+            }
+        }
+        return static_cast<u32>(sum / std::max<u64>(n, 1));
+    }
+
     glModel* mpModels = nullptr;
     DrawableModel mCrowd;
     DrawableModel mScreen;
@@ -87,23 +111,28 @@ TEST_F(ScreenOnScreen, TheBillboardShowsTheMoodsImagesAndTheBigScreenItsCurrentF
     MakeScene();
     CrowdManager::Initialize();
     Jumbotron::Initialize();
+    const std::vector<u32> none;
 
-    // The happy mood plays the idle images: dull colours (red at most 90).
+    // The happy mood plays the idle images: a seated crowd, muted, on the move from one frame to the next.
     CrowdManager::instance.SetState(Crowd_Happy);
-    ServiceReads();
     CrowdManager::Update(0.0f);
+    const std::vector<u32> empty = Frame("empty");
+    ServiceReads();
     const std::vector<u32> idle = Frame("idle");
-    EXPECT_GT(110u, Channel(At(idle, -15, 0), 0));
-    EXPECT_LT(40u, Channel(At(idle, -15, 0), 0)) << "the idle images, not the empty texture";
+    EXPECT_LT(20u, BoxMean(idle, empty, -15, 0)) << "the idle images, not the empty texture";
+    CrowdManager::Update(0.14f);
+    EXPECT_LT(3u, BoxMean(Frame("idle_next"), idle, -15, 0)) << "the crowd moves from frame to frame";
 
-    // A goal: the happy images in bright colours (red 230 or more).
+    // A goal: the happy images, the crowd on its feet in its bright colours.
     ASSERT_NE(nullptr, PostGameEvent<GoalScoredData>(GE_GOAL_SCORED));
     g_pEventManager->DispatchEvents();
     ServiceReads();
+    CrowdManager::Update(0.0f);
     const std::vector<u32> happy = Frame("happy");
-    EXPECT_LT(200u, Channel(At(happy, -15, 0), 0));
+    EXPECT_LT(30u, BoxMean(happy, idle, -15, 0)) << "the mood changes the crowd's pixels";
+    EXPECT_LT(BoxMean(idle, none, -15, 0) + 10, BoxMean(happy, none, -15, 0)) << "the cheering crowd is more colourful";
 
-    // The kick-off clip, frame k of colour (16 k, 200, 40), on frame 5.
+    // The kick-off clip: each frame its own picture.
     Jumbotron::instance.m_AnimationClass = Jumbo_Kickoff;
     Jumbotron::instance.BeginLoad();
     ServiceReads();
@@ -113,7 +142,11 @@ TEST_F(ScreenOnScreen, TheBillboardShowsTheMoodsImagesAndTheBigScreenItsCurrentF
         Jumbotron::Update(0.14f);
     ASSERT_EQ(5, Jumbotron::instance.m_nCurrentFrame);
     const std::vector<u32> frame5 = Frame("frame5");
-    EXPECT_RGB(80, 200, 40, At(frame5, 15, 0), "frame 5");
+    Jumbotron::Update(0.14f);
+    ASSERT_EQ(6, Jumbotron::instance.m_nCurrentFrame);
+    const std::vector<u32> frame6 = Frame("frame6");
+    EXPECT_LT(30u, BoxMean(frame5, empty, 15, 0)) << "the clip's picture, not the empty texture";
+    EXPECT_LT(8u, BoxMean(frame6, frame5, 15, 0)) << "the big screen changes from frame to frame";
     Jumbotron::instance.StopPlaying();
     const std::vector<u32> stopped = Frame("stopped");
     EXPECT_RGB(255, 255, 255, At(stopped, 15, 0), "the surface's own white texture");

@@ -1,38 +1,47 @@
-// The default disc's stadium drawn by the whole back end on the executor, headless, from a fixed eye straight
-// above the centre spot: the pitch, the walls, the stands, the sky behind them and the two lens flares, each found
-// at the pixels its placement in the stadium's source works out to.
+// The default disc's stadiums drawn by the whole back end on the executor, headless, from fixed eyes: the pitch's
+// white markings where the field's geometry puts them, seen from above; the goalposts seen from the penalty spot;
+// and each of the seven levels from the stadium select's eye over the near touchline, every one unlike the others.
 #include "engine/global/src/core/zkConfig.h"
-#include "engine/global/src/core/zkFile.h"
-#include "engine/global/src/gl/GLInventory.h"
-#include "engine/global/src/gl/glMatrix.h"
-#include "engine/global/src/gl/glStartup.h"
-#include "engine/global/src/gl/glView.h"
-#include "engine/qorra/src/glPlat/glplat.h"
-#include "engine/qorra/src/glPlat/glx.h"
-#include "engine/qorra/src/glPlat/glxSwap.h"
-#include "global/src/glapp/glApp.h"
-#include "global/src/world/BasicStadium.h"
-#include "global/src/world/FlareHandler.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
-#include "platform/vi/VI.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tools/stadiumview/StadiumView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
-constexpr f32 kEyeHeight = 64.0f;
+constexpr u32 kWidth = kStadiumViewWidth;
+constexpr u32 kHeight = kStadiumViewHeight;
+// The field of the default disc (its FieldCorner and PenaltyCorner helpers).
+constexpr f32 kHalfLength = 20.60211f;
+constexpr f32 kHalfWidth = 12.0825f;
+constexpr f32 kBoxX = 13.5f;
+constexpr f32 kBoxY = 4.5f;
 
 zkVector3 V(f32 x, f32 y, f32 z)
 {
     return zkVector3{{{x, y, z}}};
+}
+
+u32 Channel(u32 argb, int channel)
+{
+    return (argb >> (16 - 8 * channel)) & 0xFFu;
+}
+
+bool IsWhite(u32 c)
+{
+    return Channel(c, 0) > 170 && Channel(c, 1) > 170 && Channel(c, 2) > 140;
+}
+
+bool IsGrass(u32 c)
+{
+    return Channel(c, 1) > Channel(c, 0) + 40 && Channel(c, 1) > Channel(c, 2) + 40;
 }
 
 class StadiumOnScreen : public ::testing::Test {
@@ -40,129 +49,143 @@ protected:
     void SetUp() override
     {
         Config::Global().Clear();
-        Config::Global().Set("swapmode", "simple"); // the picture of a frame is in the buffer then shown
-        VISetHeadless(true);
         DVDSetRoot(ZK_SOURCE_DIR "/data");
-        zkInitFileSystem();
     }
     void TearDown() override
     {
-        WorldManager::DestroyWorld();
-        FlareHandler::Instance()->Cleanup();
-        glplatSetPacketHooks(nullptr, nullptr);
-        glxShutdownSwap();
-        gxHostShutdown();
+        StopStadiumView();
         DVDSetRoot("data");
         Config::Global().Clear();
     }
-
-    // One frame through a 90-degree lens from kEyeHeight straight above the centre spot, north up: a point at
-    // height z is 320 / (kEyeHeight - z) pixels a metre from the screen's centre. The picture shown.
-    static std::vector<u32> Frame()
+    static void Load(const char* level) { ASSERT_TRUE(LoadStadiumView(level)) << level; }
+    // One frame of the current world from `eye` towards `target` (kept as a PNG file in ZK_TEST_PNG_DIR when that
+    // is set).
+    static std::vector<u32> Frame(const zkVector3& eye, const zkVector3& target, const zkVector3& up,
+                                  const std::string& name)
     {
-        glBeginFrame();
-        zkMatrix4 m;
-        glMatrixPerspective(m, 1.5707964f, static_cast<f32>(kWidth) / kHeight, 0.25f, 1024.0f);
-        const u32 projection = glAllocMatrix();
-        glSetMatrix(projection, m);
-        glMatrixLookAt(m, V(0, 0, kEyeHeight), V(0, 0, 0), V(0, 1, 0));
-        const u32 view = glAllocMatrix();
-        glSetMatrix(view, m);
-        for (eGLView v : {GLV_Skybox, GLV_Shadowed, GLV_WorldShadowed, GLV_Characters, GLV_Unshadowed,
-                          GLV_Particles, GLV_CoPlanar0, GLV_CoPlanar}) {
-            glViewSetProjectionMatrix(v, projection);
-            glViewSetViewMatrix(v, view);
-        }
-        WorldManager::RenderWorld();
-        FlareHandler::Instance()->Render();
-        glEndFrame();
-        glSendFrame();
-        glFinish();
-        u32 w = 0;
-        u32 h = 0;
-        std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
-        EXPECT_EQ(kWidth, w);
-        EXPECT_EQ(kHeight, h);
+        std::vector<u32> picture = DrawStadiumView(eye, target, up);
+        EXPECT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
         if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/stadium_on_screen.png").c_str(), picture, w, h);
+            gxHostWritePng((std::string(dir) + "/stadium_" + name + ".png").c_str(), picture, kWidth, kHeight);
         return picture;
-    }
-    // The colour shown at a point of the stadium.
-    static u32 At(const std::vector<u32>& picture, f32 x, f32 y, f32 z)
-    {
-        const f32 scale = 320.0f / (kEyeHeight - z);
-        const u32 px = static_cast<u32>(320.0f + scale * x);
-        const u32 py = static_cast<u32>(224.0f - scale * y);
-        return picture.size() == kWidth * kHeight && px < kWidth && py < kHeight ? picture[py * kWidth + px] : 0u;
     }
 };
 
-u32 Channel(u32 argb, int channel)
+// Seen from kEyeHeight straight above the centre spot, north up, a point of the pitch is 320 / kEyeHeight pixels a
+// metre from the screen's centre.
+constexpr f32 kEyeHeight = 24.0f;
+
+u32 Pixel(const std::vector<u32>& picture, s32 px, s32 py)
 {
-    return (argb >> (16 - 8 * channel)) & 0xFFu;
+    return picture.size() == kWidth * kHeight && px >= 0 && py >= 0 && px < static_cast<s32>(kWidth) &&
+                   py < static_cast<s32>(kHeight)
+               ? picture[static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)]
+               : 0u;
+}
+
+// Whether a pixel within one of the pitch point (x, y) is white (the markings are under two pixels wide).
+bool WhiteNear(const std::vector<u32>& picture, f32 x, f32 y)
+{
+    const f32 scale = 320.0f / kEyeHeight;
+    const s32 px = static_cast<s32>(320.0f + scale * x), py = static_cast<s32>(224.0f - scale * y);
+    for (s32 dy = -1; dy <= 1; ++dy)
+        for (s32 dx = -1; dx <= 1; ++dx)
+            if (IsWhite(Pixel(picture, px + dx, py + dy)))
+                return true;
+    return false;
+}
+
+u32 PitchAt(const std::vector<u32>& picture, f32 x, f32 y)
+{
+    const f32 scale = 320.0f / kEyeHeight;
+    return Pixel(picture, static_cast<s32>(320.0f + scale * x), static_cast<s32>(224.0f - scale * y));
 }
 
 } // namespace
 
-TEST_F(StadiumOnScreen, PitchWallsStandsSkyAndFlaresWhereTheStadiumPlacesThem)
+TEST_F(StadiumOnScreen, TheMarkingsLieWhereTheFieldsGeometryPutsThem)
 {
-    ASSERT_TRUE(glStartup());
-    if (gxHostGetBackend() != gxBackendKind::Executor)
+    if (!StartStadiumView())
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    GLInventory::Create();
-    glAppStartup();
-    glx_SetFog(-1); // earlier stadiums may have left theirs on
-    ASSERT_TRUE(WorldManager::LoadWorld("Gorrik_Stadium", false));
+    Load("Zibbo_Stadium");
     zkCapturePrints prints;
-    const std::vector<u32> picture = Frame();
+    const std::vector<u32> picture = Frame(V(0, 0, kEyeHeight), V(0, 0, 0), V(0, 1, 0), "markings");
     EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
-    // Fourteen objects, two crowd billboards, the big screen and the two benches.
-    EXPECT_EQ(19u, WorldManager::s_World->m_uNumDrawn) << "every object of the stadium is in view";
 
-    enum Look { kGreen, kPale, kRed, kSky, kFlare };
-    // The sky's texture is (90, 140, 220), lit brighter; the flares add near-white over it.
     const struct {
-        f32 x, y, z;
-        Look look;
+        f32 x, y;
         const char* what;
-    } points[] = {
-        {5.0f, 5.0f, 0.0f, kGreen, "pitch"},
-        {-18.0f, -9.0f, 0.0f, kGreen, "pitch, other corner"},
-        {0.0f, 12.6f, 1.2f, kPale, "north wall"},
-        {22.6f, 5.0f, 1.2f, kPale, "east wall"},
-        {-22.6f, -5.0f, 1.2f, kPale, "west wall"},
-        {0.0f, 19.0f, 6.0f, kRed, "north stand"},
-        {-20.0f, -19.0f, 6.0f, kRed, "south stand"},
-        {-24.0f, 24.0f, 28.0f, kFlare, "halo"},
-        {24.0f, 24.0f, 28.0f, kFlare, "glow"},
-        {-24.0f, 20.0f, 28.0f, kSky, "below the halo"},
-        {24.0f, 22.0f, 28.0f, kSky, "below the glow"},
-        {-35.0f, -30.0f, 0.0f, kSky, "sky, south-west"},
-        {30.0f, 0.0f, 0.0f, kSky, "sky, east"},
+    } lines[] = {
+        {0.0f, 6.0f, "halfway line"},           {0.0f, -9.0f, "halfway line"},
+        {0.0f, 3.0f, "centre circle, north"},  {3.0f, 0.0f, "centre circle, east"},
+        {0.0f, 0.0f, "centre spot"},           {-10.0f, kHalfWidth, "north touchline"},
+        {10.0f, -kHalfWidth, "south touchline"}, {kHalfLength, 6.0f, "east goal line"},
+        {-kHalfLength, -6.0f, "west goal line"}, {kBoxX, 2.0f, "east box front"},
+        {-kBoxX, -3.0f, "west box front"},     {16.5f, kBoxY, "east box side"},
+        {-17.5f, -kBoxY, "west box side"},
     };
-    for (const auto& p : points) {
-        SCOPED_TRACE(p.what);
-        const u32 c = At(picture, p.x, p.y, p.z);
-        const int r = static_cast<int>(Channel(c, 0));
-        const int g = static_cast<int>(Channel(c, 1));
-        const int b = static_cast<int>(Channel(c, 2));
-        switch (p.look) {
-        case kGreen:
-            EXPECT_TRUE(g > r + 80 && g > b + 80) << r << " " << g << " " << b;
-            break;
-        case kPale:
-            EXPECT_TRUE(r > 200 && g > 200 && b > 200) << r << " " << g << " " << b;
-            break;
-        case kRed:
-            EXPECT_TRUE(r > g + 60 && r > b + 60) << r << " " << g << " " << b;
-            break;
-        case kSky:
-            EXPECT_TRUE(b > r + 40 && g > r + 40) << r << " " << g << " " << b;
-            break;
-        case kFlare:
-            EXPECT_TRUE(r > 230 && g > 230 && b > 230) << r << " " << g << " " << b;
-            break;
+    for (const auto& l : lines)
+        EXPECT_TRUE(WhiteNear(picture, l.x, l.y)) << l.what << " at " << l.x << ", " << l.y;
+    const struct {
+        f32 x, y;
+        const char* what;
+    } grass[] = {{1.0f, 6.0f, "beside the halfway line"}, {-6.0f, 8.0f, "the west half"},
+                 {12.5f, 2.0f, "before the east box"},     {16.5f, 3.5f, "inside the east box"},
+                 {-10.0f, 11.0f, "inside the north touchline"}};
+    for (const auto& g : grass)
+        EXPECT_TRUE(IsGrass(PitchAt(picture, g.x, g.y))) << g.what;
+}
+
+TEST_F(StadiumOnScreen, TheGoalpostsStandOnTheGoalLine)
+{
+    if (!StartStadiumView())
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    Load("Zibbo_Stadium");
+    // From 10.6 m before the east goal at 1.5 m: the posts (0.06 m round, 1.56 m either side of the middle) are
+    // 47 pixels either side of the centre, from the ground (row 269) to the crossbar (row 213); +y is on the left.
+    const std::vector<u32> picture = Frame(V(10, 0, 1.5f), V(kHalfLength, 0, 1.5f), V(0, 0, 1), "goal");
+    const auto whiteIn = [&](s32 x0, s32 x1, s32 y0, s32 y1) {
+        u32 n = 0;
+        for (s32 y = y0; y < y1; ++y)
+            for (s32 x = x0; x < x1; ++x)
+                n += IsWhite(Pixel(picture, x, y));
+        return n;
+    };
+    for (const s32 x : {273, 367}) {
+        SCOPED_TRACE(x);
+        // Every row of the post's height has a white pixel in a band round its column.
+        u32 rows = 0;
+        for (s32 y = 220; y < 262; ++y)
+            rows += whiteIn(x - 4, x + 5, y, y + 1) > 0;
+        EXPECT_EQ(42u, rows) << "a post from the ground up";
+    }
+    EXPECT_LT(60u, whiteIn(290, 350, 208, 218)) << "the crossbar between them";
+}
+
+TEST_F(StadiumOnScreen, EachLevelLooksItsOwn)
+{
+    if (!StartStadiumView())
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    const char* const levels[] = {"Zibbo_Stadium",  "The_Palace",    "Brumm_Vessa", "Gorrik_Stadium",
+                                  "Jorvel_Stadium", "Super_Stadium", "Skarnhold"};
+    std::vector<std::vector<u32>> pictures;
+    for (const char* level : levels) {
+        SCOPED_TRACE(level);
+        Load(level);
+        zkCapturePrints prints;
+        pictures.push_back(Frame(StadiumSelectEye(), StadiumSelectTarget(), V(0, 0, 1), level));
+        EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));
+    }
+    // Any two differ by more than 24 (of 765) on average over the picture.
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            ASSERT_EQ(pictures[a].size(), pictures[b].size());
+            u64 sum = 0;
+            for (size_t i = 0; i < pictures[a].size(); ++i)
+                for (int k = 0; k < 3; ++k)
+                    sum += static_cast<u64>(std::abs(static_cast<int>(Channel(pictures[a][i], k)) -
+                                                     static_cast<int>(Channel(pictures[b][i], k))));
+            EXPECT_LT(24u, sum / std::max<size_t>(1, pictures[a].size())) << levels[a] << " and " << levels[b];
         }
     }
-    glInventory->ReleaseLevel(0);
 }

@@ -1,0 +1,102 @@
+// The stadium's shapes: every face wound counter-clockwise seen from its normal (the side that is drawn), each
+// shape's extent where its lengths put it, and bad lengths refused.
+#include "tools/gl/GlShapes.h"
+
+#include "tools/gl/GlWords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+GlgMesh Shape(const std::string& line)
+{
+    GlgMesh m;
+    std::string error;
+    EXPECT_TRUE(MakeGlShape(GlSplitWords(line), &m, &error)) << line << ": " << error;
+    return m;
+}
+
+struct Extent {
+    f32 lo[3] = {1e9f, 1e9f, 1e9f};
+    f32 hi[3] = {-1e9f, -1e9f, -1e9f};
+};
+
+Extent ExtentOf(const GlgMesh& m)
+{
+    Extent e;
+    for (const auto& p : m.m_positions)
+        for (int k = 0; k < 3; ++k) {
+            e.lo[k] = std::min(e.lo[k], p[k]);
+            e.hi[k] = std::max(e.hi[k], p[k]);
+        }
+    return e;
+}
+
+} // namespace
+
+TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
+{
+    for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "tiers 44 7.2 5.4 9",
+                             "bank 36 2.4 1.8 3", "mast 26.5"}) {
+        SCOPED_TRACE(line);
+        const GlgMesh m = Shape(line);
+        ASSERT_FALSE(m.m_indices.empty());
+        ASSERT_EQ(0u, m.m_indices.size() % 3);
+        EXPECT_EQ(m.m_positions.size(), m.m_normals.size());
+        EXPECT_EQ(m.m_positions.size(), m.m_uvs.size());
+        u32 wrong = 0;
+        for (size_t i = 0; i < m.m_indices.size(); i += 3) {
+            const auto& a = m.m_positions[m.m_indices[i]];
+            const auto& b = m.m_positions[m.m_indices[i + 1]];
+            const auto& c = m.m_positions[m.m_indices[i + 2]];
+            const f32 u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const f32 n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const auto& vn = m.m_normals[m.m_indices[i]];
+            wrong += n[0] * vn[0] + n[1] * vn[1] + n[2] * vn[2] <= 0.0f;
+        }
+        EXPECT_EQ(0u, wrong) << "faces wound against their normal";
+    }
+}
+
+TEST(GlShapes, EachShapeSpansWhatItsLengthsSay)
+{
+    // The goal: posts just outside the 3 m mouth, the crossbar over 1.8 m, the frame back to 0.94 m.
+    Extent e = ExtentOf(Shape("goalframe 3 1.8 0.06 0.94"));
+    EXPECT_NEAR(-1.62f, e.lo[1], 1e-3f);
+    EXPECT_NEAR(1.62f, e.hi[1], 1e-3f);
+    EXPECT_NEAR(1.92f, e.hi[2], 1e-3f);
+    EXPECT_NEAR(0.0f, e.lo[2], 1e-3f);
+    EXPECT_NEAR(0.94f + 0.036f, e.hi[0], 1e-3f);
+    // The boards: the ring's inside faces on the rounded rectangle, 0.15 thick outside it.
+    e = ExtentOf(Shape("boards 21.9 13 3.5 0.9"));
+    EXPECT_NEAR(-22.05f, e.lo[0], 1e-3f);
+    EXPECT_NEAR(13.15f, e.hi[1], 1e-3f);
+    EXPECT_NEAR(0.9f, e.hi[2], 1e-3f);
+    // The stand: from the pitch side (y = 0) back to its depth, up to its height, along its length.
+    e = ExtentOf(Shape("tiers 44 7.2 5.4 9"));
+    EXPECT_NEAR(-22.0f, e.lo[0], 1e-3f);
+    EXPECT_NEAR(0.0f, e.lo[1], 1e-3f);
+    EXPECT_NEAR(7.2f, e.hi[1], 1e-3f);
+    EXPECT_NEAR(5.4f, e.hi[2], 1e-3f);
+    // The bank shows the top eighth of the crowd texture, repeated along it.
+    const GlgMesh bank = Shape("bank 36 2.4 1.8 3");
+    for (const auto& uv : bank.m_uvs) {
+        EXPECT_TRUE(uv[1] == 0.0f || uv[1] == 0.125f);
+        EXPECT_TRUE(uv[0] == 0.0f || uv[0] == 3.0f);
+    }
+}
+
+TEST(GlShapes, BadLengthsAreRefused)
+{
+    for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
+                             "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4"}) {
+        GlgMesh m;
+        std::string error;
+        EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+}

@@ -1,0 +1,265 @@
+// The stadium's shapes (see GlShapes.h).
+#include "tools/gl/GlShapes.h"
+
+#include "tools/gl/GlWords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr f32 kPi = 3.14159265358979f;
+
+using V3 = std::array<f32, 3>;
+using V2 = std::array<f32, 2>;
+
+V3 Sub(const V3& a, const V3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+V3 Cross(const V3& a, const V3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+f32 Dot(const V3& a, const V3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+V3 Unit(const V3& v)
+{
+    const f32 l = std::sqrt(Dot(v, v));
+    return l > 0 ? V3{v[0] / l, v[1] / l, v[2] / l} : V3{0, 0, 1};
+}
+
+// A flat four-cornered face (corners in order round it) facing `normal`: wound counter-clockwise seen from that
+// side, as every face of the graphics sources is.
+void Quad(GlgMesh& m, std::array<V3, 4> p, std::array<V2, 4> uv, const V3& normal)
+{
+    if (Dot(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])), normal) < 0) {
+        std::swap(p[1], p[3]);
+        std::swap(uv[1], uv[3]);
+    }
+    const u16 base = static_cast<u16>(m.m_positions.size());
+    for (int i = 0; i < 4; ++i) {
+        m.m_positions.push_back(p[i]);
+        m.m_normals.push_back(Unit(normal));
+        m.m_uvs.push_back(uv[i]);
+    }
+    m.m_indices.insert(m.m_indices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
+                                           static_cast<u16>(base + 2), static_cast<u16>(base + 3)});
+}
+
+// A round bar of `sides` faces from a to b, smooth-shaded.
+void Tube(GlgMesh& m, const V3& a, const V3& b, f32 r, u32 sides)
+{
+    const V3 axis = Unit(Sub(b, a));
+    const V3 side = Unit(Cross(axis, std::fabs(axis[2]) < 0.9f ? V3{0, 0, 1} : V3{1, 0, 0}));
+    const V3 up = Cross(side, axis);
+    const u16 base = static_cast<u16>(m.m_positions.size());
+    for (u32 i = 0; i <= sides; ++i) {
+        const f32 t = static_cast<f32>(i) / static_cast<f32>(sides) * 2 * kPi;
+        const V3 n = {side[0] * std::cos(t) + up[0] * std::sin(t), side[1] * std::cos(t) + up[1] * std::sin(t),
+                      side[2] * std::cos(t) + up[2] * std::sin(t)};
+        for (const V3* end : {&a, &b}) {
+            m.m_positions.push_back({(*end)[0] + n[0] * r, (*end)[1] + n[1] * r, (*end)[2] + n[2] * r});
+            m.m_normals.push_back(n);
+            m.m_uvs.push_back({static_cast<f32>(i) / static_cast<f32>(sides), end == &a ? 0.0f : 1.0f});
+        }
+    }
+    for (u32 i = 0; i < sides; ++i) {
+        const u16 k = static_cast<u16>(base + 2 * i);
+        // Counter-clockwise seen from outside: (a_i, a_i+1, b_i+1), (a_i, b_i+1, b_i) or the reverse.
+        std::array<u16, 3> first = {k, static_cast<u16>(k + 2), static_cast<u16>(k + 3)};
+        std::array<u16, 3> second = {k, static_cast<u16>(k + 3), static_cast<u16>(k + 1)};
+        const V3& p0 = m.m_positions[first[0]];
+        if (Dot(Cross(Sub(m.m_positions[first[1]], p0), Sub(m.m_positions[first[2]], p0)), m.m_normals[k]) < 0) {
+            std::swap(first[1], first[2]);
+            std::swap(second[1], second[2]);
+        }
+        m.m_indices.insert(m.m_indices.end(), {first[0], first[1], first[2], second[0], second[1], second[2]});
+    }
+}
+
+GlgMesh GoalFrame(f32 width, f32 height, f32 r, f32 depth)
+{
+    GlgMesh m;
+    const f32 y = width / 2 + r, top = height + r, low = r * 0.6f;
+    Tube(m, {0, -y, 0}, {0, -y, top + r}, r, 10);
+    Tube(m, {0, y, 0}, {0, y, top + r}, r, 10);
+    Tube(m, {0, -y - r, top}, {0, y + r, top}, r, 10);
+    for (const f32 s : {-1.0f, 1.0f})
+        Tube(m, {0, s * y, low}, {depth, s * y, low}, low, 6);
+    Tube(m, {depth, -y, low}, {depth, y, low}, low, 6);
+    // The back stanchions up to the net's top corners.
+    for (const f32 s : {-1.0f, 1.0f})
+        Tube(m, {depth, s * y, low}, {depth * 0.35f, s * y, top}, low, 6);
+    return m;
+}
+
+GlgMesh Boards(f32 halfLength, f32 halfWidth, f32 corner, f32 height)
+{
+    GlgMesh m;
+    constexpr u32 kArc = 8;
+    constexpr f32 kThick = 0.15f;
+    // The ring counter-clockwise seen from above, one arc per corner.
+    std::vector<std::array<f32, 2>> ring;
+    const f32 cx[4] = {halfLength - corner, -(halfLength - corner), -(halfLength - corner), halfLength - corner};
+    const f32 cy[4] = {halfWidth - corner, halfWidth - corner, -(halfWidth - corner), -(halfWidth - corner)};
+    for (u32 q = 0; q < 4; ++q)
+        for (u32 i = 0; i <= kArc; ++i) {
+            const f32 a = (static_cast<f32>(q) + static_cast<f32>(i) / kArc) * kPi / 2;
+            ring.push_back({cx[q] + corner * std::cos(a), cy[q] + corner * std::sin(a)});
+        }
+    f32 along = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % ring.size()];
+        const f32 len = std::hypot(b[0] - a[0], b[1] - a[1]);
+        if (len < 1e-4f)
+            continue;
+        const V3 in = {-(b[1] - a[1]) / len, (b[0] - a[0]) / len, 0}; // left of the way round: inwards
+        const f32 u0 = along / (12 * height), u1 = (along + len) / (12 * height);
+        along += len;
+        const V3 a0 = {a[0], a[1], 0}, b0 = {b[0], b[1], 0}, a1 = {a[0], a[1], height}, b1 = {b[0], b[1], height};
+        const V3 oa0 = {a[0] - in[0] * kThick, a[1] - in[1] * kThick, 0};
+        const V3 ob0 = {b[0] - in[0] * kThick, b[1] - in[1] * kThick, 0};
+        const V3 oa1 = {oa0[0], oa0[1], height}, ob1 = {ob0[0], ob0[1], height};
+        Quad(m, {a0, b0, b1, a1}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, in);
+        Quad(m, {a1, b1, ob1, oa1}, {{{u0, 0}, {u1, 0}, {u1, 0.02f}, {u0, 0.02f}}}, {0, 0, 1});
+        Quad(m, {oa0, ob0, ob1, oa1}, {{{u0, 0.98f}, {u1, 0.98f}, {u1, 1}, {u0, 1}}}, {-in[0], -in[1], 0});
+    }
+    return m;
+}
+
+GlgMesh Tiers(f32 length, f32 depth, f32 height, u32 steps)
+{
+    GlgMesh m;
+    const f32 x0 = -length / 2, x1 = length / 2;
+    const f32 d = depth / static_cast<f32>(steps), h = height / static_cast<f32>(steps);
+    const f32 u0 = x0 / 2, u1 = x1 / 2;
+    for (u32 i = 0; i < steps; ++i) {
+        const f32 y = static_cast<f32>(i) * d, z = static_cast<f32>(i) * h;
+        Quad(m, {V3{x0, y, z}, V3{x1, y, z}, V3{x1, y, z + h}, V3{x0, y, z + h}},
+             {{{u0, 1}, {u1, 1}, {u1, 0.5f}, {u0, 0.5f}}}, {0, -1, 0});
+        Quad(m, {V3{x0, y, z + h}, V3{x1, y, z + h}, V3{x1, y + d, z + h}, V3{x0, y + d, z + h}},
+             {{{u0, 0.5f}, {u1, 0.5f}, {u1, 0}, {u0, 0}}}, {0, 0, 1});
+        for (const f32 x : {x0, x1})
+            Quad(m, {V3{x, y, 0}, V3{x, y + d, 0}, V3{x, y + d, z + h}, V3{x, y, z + h}},
+                 {{{y / 2, 1}, {(y + d) / 2, 1}, {(y + d) / 2, 0.5f}, {y / 2, 0.5f}}}, {x < 0 ? -1.0f : 1.0f, 0, 0});
+    }
+    Quad(m, {V3{x0, depth, 0}, V3{x1, depth, 0}, V3{x1, depth, height}, V3{x0, depth, height}},
+         {{{u0, 1}, {u1, 1}, {u1, 0.5f}, {u0, 0.5f}}}, {0, 1, 0});
+    return m;
+}
+
+GlgMesh Bank(f32 length, f32 depth, f32 height, f32 repeat)
+{
+    GlgMesh m;
+    const f32 x = length / 2;
+    Quad(m, {V3{-x, 0, 0}, V3{x, 0, 0}, V3{x, depth, height}, V3{-x, depth, height}},
+         {{{0, 0.125f}, {repeat, 0.125f}, {repeat, 0}, {0, 0}}}, Unit({0, -height, depth}));
+    return m;
+}
+
+GlgMesh Mast(f32 height)
+{
+    GlgMesh m;
+    Tube(m, {0, 0, 0}, {0, 0, height}, 0.25f, 8);
+    // The lamp frame: a grid of bars in front of the lamps.
+    for (const f32 z : {height - 0.2f, height + 1.6f})
+        Tube(m, {-1.7f, -0.3f, z}, {1.7f, -0.3f, z}, 0.08f, 6);
+    for (const f32 x : {-1.7f, 1.7f})
+        Tube(m, {x, -0.3f, height - 0.2f}, {x, -0.3f, height + 1.6f}, 0.08f, 6);
+    return m;
+}
+
+// The profile's (radius, height) points, bottom first, turned about the z axis.
+GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
+{
+    GlgMesh m;
+    const size_t points = profile.size() / 2;
+    for (size_t k = 0; k + 1 < points; ++k) {
+        const f32 r0 = profile[2 * k], z0 = profile[2 * k + 1], r1 = profile[2 * k + 2], z1 = profile[2 * k + 3];
+        // The band's outward normal in the profile's plane: (dz, -dr), turned with the band.
+        const f32 nr = z1 - z0, nz = -(r1 - r0);
+        for (u32 i = 0; i < sides; ++i) {
+            const f32 a0 = static_cast<f32>(i) / static_cast<f32>(sides) * 2 * kPi;
+            const f32 a1 = static_cast<f32>(i + 1) / static_cast<f32>(sides) * 2 * kPi;
+            const f32 am = (a0 + a1) / 2;
+            const V3 n = {nr * std::cos(am), nr * std::sin(am), nz};
+            if (Dot(n, n) < 1e-12f)
+                continue;
+            const f32 u0 = static_cast<f32>(i) / static_cast<f32>(sides);
+            const f32 u1 = static_cast<f32>(i + 1) / static_cast<f32>(sides);
+            const f32 v0 = static_cast<f32>(k) / static_cast<f32>(points - 1);
+            const f32 v1 = static_cast<f32>(k + 1) / static_cast<f32>(points - 1);
+            Quad(m, {V3{r0 * std::cos(a0), r0 * std::sin(a0), z0}, V3{r0 * std::cos(a1), r0 * std::sin(a1), z0},
+                     V3{r1 * std::cos(a1), r1 * std::sin(a1), z1}, V3{r1 * std::cos(a0), r1 * std::sin(a0), z1}},
+                 {{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}}, n);
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+bool IsGlShape(const std::string& kind)
+{
+    return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
+           kind == "lathe";
+}
+
+bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError)
+{
+    const std::vector<std::string>& w = words;
+    const std::string kind = w.empty() ? "" : w[0];
+    if (kind == "lathe") {
+        u32 sides = 0;
+        std::vector<f32> profile;
+        for (size_t i = 2; i < w.size(); ++i) {
+            f32 f = 0;
+            if (!GlWordToF32(w[i], &f) || f < 0 || f > 1000)
+                break;
+            profile.push_back(f);
+        }
+        if (w.size() < 6 || !GlWordToU32(w[1], &sides) || sides < 3 || sides > 64 || profile.size() != w.size() - 2 ||
+            profile.size() % 2 != 0 || profile.size() > 128) {
+            *pError = "lathe needs SIDES (3-64) and two to 64 points RADIUS HEIGHT of 0 to 1000";
+            return false;
+        }
+        *pMesh = Lathe(sides, profile);
+        return true;
+    }
+    const size_t count = kind == "mast" ? 1 : 4;
+    std::vector<f32> n;
+    for (size_t i = 1; i < w.size(); ++i) {
+        f32 f = 0;
+        if (!GlWordToF32(w[i], &f) || f <= 0 || f > 1000)
+            break;
+        n.push_back(f);
+    }
+    if (!IsGlShape(kind) || n.size() != count || w.size() != count + 1) {
+        *pError = kind + " needs " + std::to_string(count) + " lengths above 0 and up to 1000";
+        return false;
+    }
+    if (kind == "goalframe") {
+        *pMesh = GoalFrame(n[0], n[1], n[2], n[3]);
+    } else if (kind == "boards") {
+        if (n[2] > std::min(n[0], n[1]))
+            return *pError = "boards: the corner is larger than the ring", false;
+        *pMesh = Boards(n[0], n[1], n[2], n[3]);
+    } else if (kind == "tiers") {
+        if (n[3] != std::floor(n[3]) || n[3] > 64)
+            return *pError = "tiers: STEPS is a whole number up to 64", false;
+        *pMesh = Tiers(n[0], n[1], n[2], static_cast<u32>(n[3]));
+    } else if (kind == "bank") {
+        *pMesh = Bank(n[0], n[1], n[2], n[3]);
+    } else {
+        *pMesh = Mast(n[0]);
+    }
+    return true;
+}
