@@ -2,6 +2,8 @@
 // kick-off, the power-up desire off offence, a person's power-up buttons during an action, the AI's shot wind-up
 // glow and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
+#include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/ShotMeter.h"
@@ -706,3 +708,25 @@ TEST_F(cFielderFrame, GettingOpenFindsASpotNearTheFormationSpot)
 }
 
 } // namespace
+
+// The desires' draws (a desire's random length, the intercept's lead) come from the AI's random state: started
+// again with the engine's seed, they repeat, whatever ran before them in the process.
+TEST_F(cFielderFrame, TheDesiresDrawsStartAgainWithTheAIsRandomState)
+{
+    cFielder& f = F(0, 0);
+    const auto draws = [&f] {
+        zkSRand(5);
+        ResetAIRandomState();
+        std::vector<float> out;
+        for (int i = 0; i < 6; ++i) {
+            f.SetDesireDuration(1.0f, true);
+            out.push_back(f.m_tDesireDuration.GetSeconds());
+            f.InitDesire(FIELDERDESIRE_INTERCEPT_BALL, 0.5f, -1.0f, fvNotSet, fvNotSet);
+            out.push_back(f.m_DesireCommonVars.fMisc);
+        }
+        return out;
+    };
+    const std::vector<float> first = draws();
+    EXPECT_EQ(first, draws());
+}
+
