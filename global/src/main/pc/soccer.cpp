@@ -107,6 +107,14 @@ long ParseFrames(const std::string& text)
     return errno == 0 ? n : 0;
 }
 
+// A seed: a whole decimal number from 0 to 2^32 - 1, nothing else.
+bool IsSeed(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::strtoull(text.c_str(), nullptr, 10) <= 0xFFFFFFFFull;
+}
+
 // Frame numbers separated by commas, each as ParseFrames takes it and at most 2^32 - 1; false for anything else.
 bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 {
@@ -258,6 +266,9 @@ int main(int argc, char** argv)
             shots.clear();
             if (!ParseShots(value, &shots))
                 return Fail("shots=%s: the frames must be positive whole numbers separated by commas", value.c_str());
+        } else if (SameNoCase(key, "seed")) {
+            if (!IsSeed(value))
+                return Fail("seed=%s: the seed must be a whole number from 0 to 4294967295", value.c_str());
         } else if (SameNoCase(key, "pad_script")) {
             padScript = value;
         }
