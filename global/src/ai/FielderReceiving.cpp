@@ -361,7 +361,8 @@ bool cFielder::DoLooseBallContactFromRun(zkVector3& startPosition, float& startT
             break;
     }
     if (!accepted) {
-        zkPrintf("Warning: cFielder::DoLooseBallContactFromRun could not find ball contact\n");
+        // A debug print: a run that meets no contact is ordinary play, not a fault to show the player.
+        zkPrintf("cFielder::DoLooseBallContactFromRun could not find ball contact\n");
         return false;
     }
     if (!m_bHasBeenUpdated)

@@ -4,9 +4,9 @@
 #         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] [-DHAZARDS_RUN=ON]
 #         -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
-# "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
-# a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a run in which the
-# crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
+# "Error: " or a "Warning: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground;
+# PLAYS_OCCUR fails a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a
+# run in which the crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
 # either way. A run whose match ran more than one play tree in a step fails: the match's
 # thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
 # when that match ends with the same digest. PRESENTED fails a run whose match ended (GS_END_GAME) without the
@@ -41,8 +41,8 @@ foreach(run 1 2)
             message(FATAL_ERROR "run ${run}: the match ended without the closing entry\nstderr:\n${err}")
         endif()
     endif()
-    if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)Error: ")
-        message(FATAL_ERROR "run ${run}: an \"Error: \" line\nstdout:\n${out}\nstderr:\n${err}")
+    if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)(Error|Warning): ")
+        message(FATAL_ERROR "run ${run}: an \"Error: \" or \"Warning: \" line\nstdout:\n${out}\nstderr:\n${err}")
     endif()
     string(REGEX MATCH "Match digest: [0-9a-f]+ over [1-9][0-9]* steps" digest${run} "${out}")
     string(REGEX MATCH "Sound digest: [0-9a-f]+ over [1-9][0-9]* kit calls" sound${run} "${out}")
