@@ -64,6 +64,9 @@ public:
     void SetPosition(const zkVector3& p) override;
     void UpdatePlay(float dt);
     void UpdateController(float dt);
+    // While an opponent's shoot-to-score meter shows: an AI defender on a team without a person shakes it at its
+    // skill's chance each step, a person by swinging the second stick; pad is this fielder's controller or null.
+    void ShakeOpposingShootToScore(cGlobalPad* pad);
     void UpdateHeadTracking(float dt);
     void UpdateActionState(float dt);
     // Cleans up the action being left, then enters `action`.

@@ -11,6 +11,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
+#include "global/src/world/ShootToScoreMeter.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -730,3 +731,45 @@ TEST_F(cFielderFrame, TheDesiresDrawsStartAgainWithTheAIsRandomState)
     EXPECT_EQ(first, draws());
 }
 
+// While an opponent's shoot-to-score meter shows, the defenders shake it: an AI defender of a team without a
+// person at its skill's chance, a person by swinging the second stick across; an AI defender whose team has a
+// person leaves it to the person. Nothing shakes a meter that is not shown.
+TEST_F(cFielderFrame, DefendersShakeAnOpposingShootToScoreMeter)
+{
+    ShootToScoreMeter& meter = ShootToScoreMeter::instance;
+    cFielder& shooter = F(0, 1);
+    g_pBall->SetPosition(shooter.m_v3Position);
+    shooter.PickupBall(g_pBall);
+    shooter.SetAction(ACTION_SHOOT_TO_SCORE);
+    SkillTweaks& skill = SkillTweaks::GetSkillTweaks(1);
+    const float savedChance = skill.Shoot_CaptainS2SSecondButtonChance;
+    skill.Shoot_CaptainS2SSecondButtonChance = 1.0f;
+    const auto shaken = [&meter](cFielder& f) {
+        meter.mfRumbleAmount = 0.0f;
+        f.UpdateController(kStep);
+        return meter.mfRumbleAmount > 0.0f;
+    };
+
+    meter.m_bMeterVisible = false;
+    EXPECT_FALSE(shaken(F(1, 0))) << "no meter shown";
+    meter.m_bMeterVisible = true;
+    EXPECT_TRUE(shaken(F(1, 0))) << "an AI defender, no person on its team";
+    EXPECT_FALSE(shaken(F(0, 2))) << "a team-mate of the shooter";
+
+    Human(F(1, 2));
+    EXPECT_FALSE(shaken(F(1, 0))) << "an AI defender whose team has a person";
+    SetCStick(mPad, 0x8000, 1.0f); // an angle of 0xC000, far from the 0 the shown meter started from
+    EXPECT_TRUE(shaken(F(1, 2))) << "the stick's first swing";
+    EXPECT_FALSE(shaken(F(1, 2))) << "held still";
+    SetCStick(mPad, 0x0000, 1.0f);
+    EXPECT_TRUE(shaken(F(1, 2))) << "swung across";
+    CentreSticks(mPad);
+    EXPECT_FALSE(shaken(F(1, 2)));
+
+    meter.m_bMeterVisible = false;
+    meter.mfRumbleAmount = 0.0f;
+    skill.Shoot_CaptainS2SSecondButtonChance = savedChance;
+    F(1, 2).SetAIPad(nullptr);
+    shooter.SetAction(ACTION_NEED_ACTION);
+    shooter.ReleaseBall();
+}
