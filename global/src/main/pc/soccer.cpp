@@ -14,6 +14,7 @@
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/PadScriptPlayer.h"
 #include "global/src/main/main.h"
+#include "global/src/render/ReplayManager.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
@@ -403,6 +404,7 @@ int main(int argc, char** argv)
                     "%u %u\n",
                     g_passes.made, g_passes.received, g_passes.receivedLoose, g_passes.intercepted, g_passes.lost);
         std::printf("One-timers kicked: %u\n", g_passes.oneTimers);
+        std::printf("Replay frames played: %u\n", ReplayManager::suReplayFramesPlayed);
         std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
                     g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);
