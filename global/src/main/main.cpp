@@ -278,11 +278,11 @@ namespace {
 // seeds above 2^31 - 1), else the configuration files' number.
 u32 SeedValue(Config& config)
 {
-    const u32 stored = static_cast<u32>(config.Get<int>("seed", 0));
-    for (const auto& [key, value] : s_overrides)
+    u32 seed = static_cast<u32>(config.Get<int>("seed", 0));
+    for (const auto& [key, value] : s_overrides) // the last one given wins, as in the store
         if (EqualNoCase(key.c_str(), "seed"))
-            return static_cast<u32>(std::strtoull(value.c_str(), nullptr, 10));
-    return stored;
+            seed = static_cast<u32>(std::strtoull(value.c_str(), nullptr, 10));
+    return seed;
 }
 } // namespace
 
