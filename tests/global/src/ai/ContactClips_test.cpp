@@ -1,15 +1,10 @@
 // The generated class set against the contact tables: every clip a receive or a one-timer plays still runs, half
 // a blend into run_with_ball before its end, when it reaches its contact frame.
-#include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cAnimInventory.h"
-#include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
-#include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tests/engine/global/src/gl/GraphicsFixture.h"
-#include "tests/global/src/ai/TestTeams.h"
-#include "tools/classset/ClassSetWriter.h"
+#include "tests/global/src/ai/ClassSetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +13,13 @@
 
 namespace {
 
-class ContactClipsTest : public GraphicsFixture {
+class ContactClipsTest : public ClassSetFixture {
 protected:
     void SetUp() override
     {
-        GraphicsFixture::SetUp();
-        mDisc = std::make_unique<GlTestDisc>();
-        std::string error;
-        ASSERT_TRUE(WriteClassSet(mDisc->Root().string(), &error)) << error;
-        GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
-        CreateTestTeams();
+        ClassSetFixture::SetUp();
         CreateAnimScriptInterp(true);
     }
-    void TearDown() override
-    {
-        DestroyTestTeams();
-        GameInfoManager::DestroyInstance();
-        for (s32 level = 0; level < GLInventory::kLevels; ++level)
-            glInventory->ReleaseLevel(level);
-        mDisc.reset();
-        GraphicsFixture::TearDown();
-    }
-
-    std::unique_ptr<GlTestDisc> mDisc;
 };
 
 TEST_F(ContactClipsTest, EveryContactClipOutlastsItsContactByHalfTheRunBlend)
