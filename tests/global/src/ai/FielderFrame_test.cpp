@@ -744,10 +744,10 @@ TEST_F(cFielderFrame, DefendersShakeAnOpposingShootToScoreMeter)
     SkillTweaks& skill = SkillTweaks::GetSkillTweaks(1);
     const float savedChance = skill.Shoot_CaptainS2SSecondButtonChance;
     skill.Shoot_CaptainS2SSecondButtonChance = 1.0f;
-    const auto shaken = [&meter](cFielder& f) {
-        meter.mfRumbleAmount = 0.0f;
+    const auto shaken = [](cFielder& f) {
+        ShootToScoreMeter::instance.mfRumbleAmount = 0.0f;
         f.UpdateController(kStep);
-        return meter.mfRumbleAmount > 0.0f;
+        return ShootToScoreMeter::instance.mfRumbleAmount > 0.0f;
     };
 
     meter.m_bMeterVisible = false;
