@@ -2,6 +2,7 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "tools/bundle/BundleWriter.h"
 #include "tools/files/ToolFiles.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <set>
@@ -408,8 +410,25 @@ bool IsActionClip(const tCharacterTemplateInfo& row, const std::string& name)
     return false;
 }
 
+// A clip named in a contact table must still be playing, half a blend into run_with_ball before its end, when it
+// reaches its contact frame: the receive's and the one-timer's desires hold only while their clip has not blended
+// out. Zero for a clip no table names.
+s32 ContactClipKeys(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    if (row.pAnimProperties != g_GlobalAnimProperties)
+        return 0;
+    const f32 halfBlend = 0.5f * g_GlobalAnimProperties[ANIM_RUN].blendAmount * 30.0f;
+    f32 frames = 0.0f;
+    for (const ContactTable* table : g_AllContactTables)
+        for (int i = 0; i < table->count; ++i)
+            if (name == g_GlobalAnimProperties[table->rows[i].nAnimID].animName)
+                frames = std::max(frames, table->rows[i].fAnimContactFrame + halfBlend);
+    return static_cast<s32>(std::ceil(frames));
+}
+
 // A clip for every clip name the class's animation table uses: the travelling ones, the saves and the fielders'
-// action clips above, the others still, of two keys.
+// action clips above, the others still, of two keys or, for a clip a contact table names, of enough keys to reach
+// its contact.
 std::vector<u8> Clips(const tCharacterTemplateInfo& row)
 {
     ChunkWriter w;
@@ -420,7 +439,7 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
             continue;
         ClipDesc c;
         c.mName = name;
-        c.mNumKeys = IsActionClip(row, name) ? kActionKeys : 2;
+        c.mNumKeys = IsActionClip(row, name) ? kActionKeys : std::max<s32>(2, ContactClipKeys(row, name));
         if (row.pAnimProperties == g_GlobalAnimProperties && std::string(name) == kShootToScoreClip)
             c.mNumKeys = kShootToScoreKeys;
         if (const KeeperRelease* r = KeeperReleaseOf(row, name); r != nullptr && r->still)

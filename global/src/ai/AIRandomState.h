@@ -38,6 +38,11 @@ struct AIRandomState {
     FilteredRandomChance mWindupChoice;
     FilteredRandomChance mReceivePassChoice;
     FilteredRandomChance mLooseBallChoice;
+    // The fielders' desires: the intercept's lead, the random part of a desire's length, a captain's wind-up
+    // turned into a shoot-to-score.
+    FilteredRandomReal mInterceptLead;
+    FilteredRandomReal mDesireDuration;
+    FilteredRandomChance mCaptainSTS;
     // The simulation time of the last wave voice line (one for all fielders); below 0 when none played yet.
     float mfLastWaveVoiceTime = -1.0f;
 };

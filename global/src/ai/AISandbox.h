@@ -1,5 +1,5 @@
 // The AI's shared scratch space for one match: CreateGame creates the instance and DestroyGame destroys it.
-// (Stand-in until the AI lands: an empty singleton.)
+// It holds nothing: the match's AI keeps its state in the teams, the fielders and the AI's random state.
 #pragma once
 
 #include "engine/global/src/core/zkSingleton.h"

@@ -4,6 +4,7 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/core/zkDebug.h"
+#include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/AIPlay.h"
 #include "global/src/ai/AIUtil.h"
@@ -13,6 +14,7 @@
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/ShotMeter.h"
+#include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
@@ -28,6 +30,7 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/BasicStadium.h"
+#include "global/src/world/ShootToScoreMeter.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "engine/global/src/pad/GlobalPad.h"
 
@@ -261,11 +264,46 @@ const Snapjaw* SnapjawOut()
 void cFielder::UpdateController(float)
 {
     // The switch button hands a human's controller to a team-mate, unless the fielder holds the ball or its action
-    // may not be left. (The shaking of an opponent's shoot-to-score meter waits for the meter's display.)
+    // may not be left.
     cGlobalPad* pad = GetGlobalPad();
     if (pad != nullptr && m_pBall == nullptr && SwitchAllowed(m_eActionState) && pad->JustPressed(PAD_SWITCH, true))
         SwapController();
-    mActionRumbleVars.fRumbleDirection = 0.0f;
+    ShakeOpposingShootToScore(pad);
+}
+
+void cFielder::ShakeOpposingShootToScore(cGlobalPad* pad)
+{
+    cPlayer* owner = g_pBall != nullptr ? g_pBall->m_pOwner : nullptr;
+    cFielder* shooter = owner != nullptr && owner->m_eClassType == FIELDER ? static_cast<cFielder*>(owner) : nullptr;
+    if (shooter == nullptr || shooter->m_pTeam == m_pTeam || shooter->m_eActionState != ACTION_SHOOT_TO_SCORE ||
+        !ShootToScoreMeter::instance.m_bMeterVisible) {
+        mActionRumbleVars.fRumbleDirection = 0.0f;
+        return;
+    }
+    int humans = 0;
+    if (m_pTeam != nullptr)
+        for (const cFielder* mate : m_pTeam->m_pAIOrderedFielders)
+            humans += mate != nullptr && mate->GetGlobalPad() != nullptr ? 1 : 0;
+    if (pad == nullptr) {
+        // Without a person on the team, each AI defender shakes the meter now and then.
+        const int side = m_pTeam != nullptr ? m_pTeam->m_nSide : 0;
+        if (humans == 0 &&
+            zkRandomf(1.0f, &zkDefaultSeed) < SkillTweaks::GetSkillTweaks(side).Shoot_CaptainS2SSecondButtonChance) {
+            EmitSolidRumble(shooter);
+            ShootToScoreMeter::instance.RumbleMeter(4);
+        }
+        return;
+    }
+    // A person shakes it by swinging the second stick from side to side.
+    if (pad->polarAnalogRight.r <= 0.0f)
+        return;
+    const float angle = static_cast<float>(pad->polarAnalogRight.a);
+    if (std::fabs(angle - mActionRumbleVars.fRumbleDirection) <= 30000.0f)
+        return;
+    EmitSolidRumble(shooter);
+    EmitSolidRumble(this);
+    ShootToScoreMeter::instance.RumbleMeter(humans);
+    mActionRumbleVars.fRumbleDirection = angle;
 }
 
 void cFielder::UpdateHeadTracking(float)

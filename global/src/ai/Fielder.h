@@ -7,6 +7,7 @@
 
 #include "engine/global/src/clock/zkTimer.h"
 #include "global/src/ai/AIEnums.h"
+#include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/PowerupTypes.h"
 #include "global/src/ai/ScriptAction.h"
 #include "global/src/ai/cPlayer.h"
@@ -27,14 +28,6 @@ class Vorgath;
 class cAnimInventory;
 class cGlobalPad;
 class cSHierarchy;
-
-// One row of a contact-animation table: the animation, the frame at which it touches the ball, the angle range.
-struct LooseBallContactAnimInfo {
-    s32 nAnimID = 0;
-    float fAnimContactFrame = 0.0f;
-    u16 aIncomingAngleMin = 0;
-    u16 aIncomingAngleMax = 0xFFFF;
-};
 
 enum eTurboRequest : s32 { TR_FAR_DISTANCE = 0, TR_MOVING_TARGET = 1, TR_FORCED_ON = 2, TR_FORCED_OFF = 3 };
 enum ePenaltyCardStatus : s32 {
@@ -71,6 +64,9 @@ public:
     void SetPosition(const zkVector3& p) override;
     void UpdatePlay(float dt);
     void UpdateController(float dt);
+    // While an opponent's shoot-to-score meter shows: an AI defender on a team without a person shakes it at its
+    // skill's chance each step, a person by swinging the second stick; pad is this fielder's controller or null.
+    void ShakeOpposingShootToScore(cGlobalPad* pad);
     void UpdateHeadTracking(float dt);
     void UpdateActionState(float dt);
     // Cleans up the action being left, then enters `action`.

@@ -376,7 +376,8 @@ bool cFielder::DoAILooseBallActionSelection()
         float t = 0.0f;
         if (c < 0.5f || g_pBall == nullptr || !CanISlideAttack(g_pBall->m_v3Position, g_pBall->m_v3Velocity, &t))
             return false;
-        InitActionSlideAttack(nullptr);
+        // The meeting time just found aims the slide at the ball itself, not at a pass's intercept.
+        InitActionSlideAttack(nullptr, t);
         m_eDesireSubState = 1;
         return true;
     }

@@ -2,6 +2,7 @@
 #include "global/src/ai/Fielder.h"
 
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/CharacterTweaks.h"
@@ -180,10 +181,9 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         avoid = AVOID_EVERYTHING;
         return true;
     case FIELDERDESIRE_INTERCEPT_BALL: {
-        static FilteredRandomReal s_InterceptRandom;
         m_eDesireSubState = 0;
         m_DesireCommonVars.tMiscTimer.SetSeconds(0.0f);
-        m_DesireCommonVars.fMisc = s_InterceptRandom.genrand();
+        m_DesireCommonVars.fMisc = GetAIRandomState().mInterceptLead.genrand();
         avoid = AVOID_EVERYTHING;
         return true;
     }
@@ -385,9 +385,8 @@ void cFielder::CleanUpDesire()
 
 void cFielder::SetDesireDuration(float seconds, bool randomVariation)
 {
-    static FilteredRandomReal s_DurationRandom;
     if (seconds > 0.0f && randomVariation)
-        seconds = std::max(seconds + 0.6f * s_DurationRandom.genrand() - 0.3f, 0.0f);
+        seconds = std::max(seconds + 0.6f * GetAIRandomState().mDesireDuration.genrand() - 0.3f, 0.0f);
     m_tDesireDuration.SetSeconds(seconds);
 }
 
@@ -646,9 +645,8 @@ void cFielder::DesireWindupShot(float)
     bool shootToScore = false;
     switch (m_pShotMeter->m_eShotMeterState) {
     case SHOT_METER_STS_TRANSISTION: {
-        static FilteredRandomChance s_StsChance;
         const int side = g_pCurrentlyUpdatingTeam != nullptr ? g_pCurrentlyUpdatingTeam->m_nSide : 0;
-        const bool roll = s_StsChance.genrand(SkillTweaks::GetSkillTweaks(side).Off_CaptainS2SChance);
+        const bool roll = GetAIRandomState().mCaptainSTS.genrand(SkillTweaks::GetSkillTweaks(side).Off_CaptainS2SChance);
         if (Open(this) >= 0.8f && NearToTheirGoalie(this) <= 0.65f && roll) {
             // The wind-up goes on as a shoot-to-score: its glow moves from the ball to the shooter.
             KillWindup(this, "ball_shot_windup", false);

@@ -28,60 +28,6 @@
 #include <cmath>
 
 namespace {
-const LooseBallContactAnimInfo IdleGroundContactAnims[] = {
-    {ANIM_PASS_RECEIVE_GROUND_IDLE_1200, 3.0f, 0x0000, 0xFFFF},
-};
-const LooseBallContactAnimInfo IdleVolleyContactAnims[] = {
-    {ANIM_PASS_RECEIVE_VOLLEY_IDLE_1200, 9.0f, 0x0000, 0xFFFF},
-};
-const LooseBallContactAnimInfo LeadGroundContactAnims[] = {
-    {ANIM_PASS_RECEIVE_GROUND_RUN_1200, 7.0f, 0xE000, 0x2000},
-    {ANIM_PASS_RECEIVE_GROUND_RUN_0300, 7.0f, 0xA000, 0xE000},
-    {ANIM_PASS_RECEIVE_GROUND_RUN_0600, 7.0f, 0x6000, 0xA000},
-    {ANIM_PASS_RECEIVE_GROUND_RUN_0900, 7.0f, 0x2000, 0x6000},
-};
-const LooseBallContactAnimInfo LeadVolleyContactAnims[] = {
-    {ANIM_PASS_RECEIVE_VOLLEY_RUN_1200, 10.0f, 0xE000, 0x2000},
-    {ANIM_PASS_RECEIVE_VOLLEY_RUN_0900, 9.0f, 0x2000, 0x8000},
-    {ANIM_PASS_RECEIVE_VOLLEY_RUN_0300, 9.0f, 0x8000, 0xE000},
-};
-
-const LooseBallContactAnimInfo gOneTimerIdleGroundContactAnims[] = {
-    {ANIM_ONETIMER_GROUND_IDLE_1200, 7.0f, 0xE000, 0x2000},
-    {ANIM_ONETIMER_GROUND_IDLE_0300, 7.0f, 0xA000, 0xE000},
-    {ANIM_ONETIMER_GROUND_IDLE_0600, 7.0f, 0x6000, 0xA000},
-    {ANIM_ONETIMER_GROUND_IDLE_0900, 7.0f, 0x2000, 0x6000},
-};
-const LooseBallContactAnimInfo gOneTimerIdleVolleyContactAnims[] = {
-    {ANIM_ONETIMER_AIR_IDLE_1200, 10.0f, 0xE000, 0x2000},
-    {ANIM_ONETIMER_AIR_IDLE_0300, 9.0f, 0xA000, 0xE000},
-    {ANIM_ONETIMER_AIR_IDLE_0600, 9.0f, 0x6000, 0xA000},
-    {ANIM_ONETIMER_AIR_IDLE_0900, 9.0f, 0x2000, 0x6000},
-};
-const LooseBallContactAnimInfo gOneTimerLeadGroundContactAnims[] = {
-    {ANIM_ONETIMER_GROUND_RUN_1200, 9.0f, 0xE000, 0x2000},
-    {ANIM_ONETIMER_GROUND_RUN_0300, 9.0f, 0xA000, 0xE000},
-    {ANIM_ONETIMER_GROUND_RUN_0600, 9.0f, 0x6000, 0xA000},
-    {ANIM_ONETIMER_GROUND_RUN_0900, 9.0f, 0x2000, 0x6000},
-};
-const LooseBallContactAnimInfo gOneTimerLeadVolleyContactAnims[] = {
-    {ANIM_ONETIMER_AIR_RUN_1200, 10.0f, 0xE000, 0x2000},
-    {ANIM_ONETIMER_AIR_RUN_0300, 10.0f, 0xA000, 0xE000},
-    {ANIM_ONETIMER_AIR_RUN_0600, 10.0f, 0x6000, 0xA000},
-    {ANIM_ONETIMER_AIR_RUN_0900, 9.5f, 0x2000, 0x6000},
-};
-
-struct ContactTable {
-    const LooseBallContactAnimInfo* rows;
-    int count;
-};
-
-template <int N>
-constexpr ContactTable Table(const LooseBallContactAnimInfo (&rows)[N])
-{
-    return {rows, N};
-}
-
 // Both ends belong to a range; a maximum not above the minimum wraps through 0.
 bool InRange(const LooseBallContactAnimInfo& row, u16 angle)
 {
@@ -91,7 +37,7 @@ bool InRange(const LooseBallContactAnimInfo& row, u16 angle)
 }
 
 // The last row whose range holds the angle, or null.
-const LooseBallContactAnimInfo* LastRowFor(ContactTable table, u16 angle)
+const LooseBallContactAnimInfo* LastRowFor(const ContactTable& table, u16 angle)
 {
     const LooseBallContactAnimInfo* found = nullptr;
     for (int i = 0; i < table.count; ++i)
@@ -133,14 +79,14 @@ zkVector3 JointAtContact(const cFielder* f, const LooseBallContactAnimInfo* info
 
 const LooseBallContactAnimInfo* cFielder::GetOneTimerLeadGroundContactAnims()
 {
-    return gOneTimerLeadGroundContactAnims;
+    return g_OneTimerLeadGroundContactAnims.rows;
 }
 
 const LooseBallContactAnimInfo* cFielder::GetReceivePassBallContactAnimInfo(cBall* ball, const zkVector3& futurePosition,
                                                                             u16 futureFacing, bool lead, bool volley)
 {
-    const ContactTable table = lead ? (volley ? Table(LeadVolleyContactAnims) : Table(LeadGroundContactAnims))
-                                    : (volley ? Table(IdleVolleyContactAnims) : Table(IdleGroundContactAnims));
+    const ContactTable& table = lead ? (volley ? g_LeadVolleyContactAnims : g_LeadGroundContactAnims)
+                                     : (volley ? g_IdleVolleyContactAnims : g_IdleGroundContactAnims);
     const zkVector3 ballPosition = ball != nullptr ? ball->m_v3Position : futurePosition;
     return LastRowFor(table, RelativeAngle(futurePosition, ballPosition, futureFacing));
 }
@@ -150,9 +96,9 @@ const LooseBallContactAnimInfo* cFielder::GetOneTimerBallContactAnimInfo(u16 fut
                                                                          const zkVector3& target, bool lead,
                                                                          bool volley)
 {
-    const ContactTable table =
-        lead ? (volley ? Table(gOneTimerLeadVolleyContactAnims) : Table(gOneTimerLeadGroundContactAnims))
-             : (volley ? Table(gOneTimerIdleVolleyContactAnims) : Table(gOneTimerIdleGroundContactAnims));
+    const ContactTable& table =
+        lead ? (volley ? g_OneTimerLeadVolleyContactAnims : g_OneTimerLeadGroundContactAnims)
+             : (volley ? g_OneTimerIdleVolleyContactAnims : g_OneTimerIdleGroundContactAnims);
     // The one-timer tables cover every angle.
     return LastRowFor(table, RelativeAngle(futurePosition, target, futureFacing));
 }
@@ -361,7 +307,8 @@ bool cFielder::DoLooseBallContactFromRun(zkVector3& startPosition, float& startT
             break;
     }
     if (!accepted) {
-        zkPrintf("Warning: cFielder::DoLooseBallContactFromRun could not find ball contact\n");
+        // A debug print: a run that meets no contact is ordinary play, not a fault to show the player.
+        zkPrintf("cFielder::DoLooseBallContactFromRun could not find ball contact\n");
         return false;
     }
     if (!m_bHasBeenUpdated)

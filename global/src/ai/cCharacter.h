@@ -193,7 +193,7 @@ public:
     zkVector3 m_v3PrevTrailPoint = {};
 
 protected:
-    // A character with nothing attached: no models, skeleton, inventory or body (the passive stand-ins).
+    // A character with nothing attached: no models, skeleton, inventory or body (the bare characters of tests).
     explicit cCharacter(eClassTypes classType = CHARACTER);
 
 private:

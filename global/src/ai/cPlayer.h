@@ -45,7 +45,7 @@ public:
     // Forbids every pickup (false at start).
     static bool sbNoBallPickups;
 
-    // A passive player (no skeleton, no layers, no tuning): what the stand-in characters build.
+    // A player with nothing attached (no skeleton, no layers, no tuning): the bare players of tests.
     cPlayer() = default;
     // A player with its id and its class's tuning (owned); the body's capsule takes its height and radius from the
     // tuning. With a skeleton the ball, feet and hands joints are looked up and the two upper-body layers are

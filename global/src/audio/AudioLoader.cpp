@@ -99,8 +99,9 @@ void AudioLoader::LoadFEAudioData()
 
 void AudioLoader::Shutdown()
 {
+    // The streams go now, not on a later update: the file system may start again before the next one.
+    g_pTrackManager->DestroyAllStreams();
     if (Audio::IsInited()) {
-        g_pTrackManager->StopAllTracks(0);
         PlatAudio::UnloadAllSoundGroups(AudioLoaderGroups::FileData());
         AudioLoaderGroups::UnloadInGameGroups();
         Audio::Shutdown();

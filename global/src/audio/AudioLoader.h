@@ -37,7 +37,8 @@ public:
     static void LoadPermanentSoundGroups();
     static void InitializeReverb();
     static void LoadFEAudioData();
-    // Empties both sound stacks and stops the audio layer (the end of a run, a restart).
+    // Destroys every music stream (closing its file), empties both sound stacks and stops the audio layer (the end
+    // of a run, a restart).
     static void Shutdown();
     // Puts the option screen's audio entries of the game database in place.
     static void InstallDbServices();

@@ -51,6 +51,14 @@ void TrackManagerBase::PurgeDeleteList(bool wait)
     }
 }
 
+void TrackManagerBase::DestroyStreams()
+{
+    for (const auto& s : m_Streams)
+        m_FadeMgr.RemoveFade(s.get());
+    m_StreamDeleteList.clear();
+    m_Streams.clear();
+}
+
 void TrackManagerBase::Update(f32 dt)
 {
     m_FadeMgr.SetFrameTime(1000.0f * dt);
@@ -114,6 +122,14 @@ void TrackManager<N>::StopAllTracks(u32 fade)
 {
     for (const auto& t : m_Tracks)
         t->Stop(fade);
+}
+
+template <u32 N>
+void TrackManager<N>::DestroyAllStreams()
+{
+    for (const auto& t : m_Tracks)
+        t->Clear();
+    DestroyStreams();
 }
 
 template <u32 N>

@@ -182,6 +182,9 @@ public:
 
 protected:
     void PurgeDeleteList(bool wait);
+    // Destroys every stream now, each after its read in progress (bounded), so none keeps its file open. The
+    // tracks must have let go of them first.
+    void DestroyStreams();
 
 private:
     std::vector<std::unique_ptr<StereoAudioStream>> m_Streams;
@@ -198,6 +201,9 @@ public:
     virtual void DestroyAllTracks();
     virtual StreamTrack* GetTrack(u32 nameHash);
     virtual void StopAllTracks(u32 fade);
+    // Every track emptied at once (a paused one too) and every stream destroyed with its file closed: what the
+    // audio's shutdown needs before the file system starts again. The tracks stay.
+    void DestroyAllStreams();
     virtual void OnMasterVolumeChange(VOLUME_GROUP group);
     void Update(f32 dt) override;
     // Every track lets go of a stream its owner is about to destroy.

@@ -1,5 +1,5 @@
-// The options screen's sub-menu state, as the screens that name the sub-menu being left ask for it. (Stand-in
-// until the options screen lands: it installs the hook; without one the state is MS_INVALID.)
+// The options screen's sub-menu state, as the screens that name the sub-menu being left ask for it. The options
+// screen installs the hook; without one the state is MS_INVALID.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

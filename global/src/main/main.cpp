@@ -273,6 +273,33 @@ zkLocalization::zkLanguage LanguageFromCode(const char* code)
     return zkLocalization::LangEnglish;
 }
 
+namespace {
+// The key "seed": the command line's text (the store keeps whole numbers as 32-bit signed ones, which would clamp
+// seeds above 2^31 - 1), else the configuration files' number.
+u32 SeedValue(Config& config)
+{
+    u32 seed = static_cast<u32>(config.Get<int>("seed", 0));
+    for (const auto& [key, value] : s_overrides) // the last one given wins, as in the store
+        if (EqualNoCase(key.c_str(), "seed"))
+            seed = static_cast<u32>(std::strtoull(value.c_str(), nullptr, 10));
+    return seed;
+}
+} // namespace
+
+void SeedGenerators(u32 seed)
+{
+    // The generators' first draws follow the high bits of their seed, which nearby seeds share: the seed goes
+    // through a full-avalanche integer mixer (an odd-constant step, then the 32-bit finaliser of MurmurHash3).
+    u32 x = seed + 0x9E3779B9u;
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    zkSetRandomSeed(x, &zkDefaultSeed);
+    zkSRand(x);
+}
+
 void Initialize()
 {
     Config& config = Config::Global();
@@ -283,11 +310,8 @@ void Initialize()
     zkSetRandomSeed(zkGetTicker(), &zkDefaultSeed);
     LoadConfiguration();
     // A given seed replaces the ticker, so a run can be repeated exactly.
-    if (config.Exists("seed")) {
-        const u32 seed = static_cast<u32>(config.Get<int>("seed", 0));
-        zkSetRandomSeed(seed, &zkDefaultSeed);
-        zkSRand(seed);
-    }
+    if (config.Exists("seed"))
+        SeedGenerators(SeedValue(config));
 
     config.Get<bool>("DiskAccess", false);
     if (config.Get<bool>("kiosk_build", false))

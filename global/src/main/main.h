@@ -40,6 +40,9 @@ void SetStartupOverrides(const StartupOverrides& overrides);
 
 // The start-up sequence (engine, configuration, events, tasks, audio, pads, views).
 void Initialize();
+// Seeds the game's shared seed and the C-library-style generator from the key "seed" (0 to 2^32 - 1), mixed
+// first so that nearby values give unrelated draws.
+void SeedGenerators(u32 seed);
 // Fixes the render views' targets, sort modes, enables and depth clears.
 void SetupViews();
 // The entry's steps before the loop: Initialize, the first game state, the floating-point handler.

@@ -329,7 +329,9 @@ void Presentation::EventHandler(Event* event)
         if (WorldManager::s_World != nullptr)
             WorldManager::s_World->StartHelperEffects("fx_goal_");
         if (Config::Global().Get<bool>("no_presentation", false)) {
-            g_pGame->ChangeGameState(cGame::GS_KICKOFF);
+            // A golden goal has ended the match: there is no kick-off after it.
+            if (g_pGame->m_eGameState != cGame::GS_END_GAME)
+                g_pGame->ChangeGameState(cGame::GS_KICKOFF);
             break;
         }
         GoalScored(event);

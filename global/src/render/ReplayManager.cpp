@@ -224,6 +224,8 @@ RenderSnapshot* ReplayManager::GetCurrentRenderSnapshot()
     return mCurrent->mValid ? mCurrent : nullptr;
 }
 
+u32 ReplayManager::suReplayFramesPlayed = 0;
+
 void ReplayManager::Play()
 {
     if (mReplay != nullptr)
@@ -273,6 +275,8 @@ void ReplayManager::RenderSnapshotAt(float dt)
         mDeltaTime = mSpeed * dt;
         mTime += mDeltaTime;
         Play();
+        if (mReplay != nullptr)
+            ++suReplayFramesPlayed;
     }
     mRender = mCurrent;
     if (!CutsceneShowing() && mPrevious->mValid) {

@@ -72,6 +72,8 @@ public:
     void* mMemory = nullptr;   // the recording block, from the virtual-memory heap
     // "debug_replay_in_release", read at the first draw: -1 until then.
     int mDebugReplayEnabled = -1;
+    // Frames drawn from the recording by a replay presentation since the program started (a run's report).
+    static u32 suReplayFramesPlayed;
 
 private:
     ReplayManager();

@@ -75,7 +75,7 @@ enum : u32 {
 class World {
 public:
     // A world of the level `levelName` (at most 63 characters are kept); the empty name makes a world without a
-    // level that tests and stand-ins fill by hand.
+    // level that tests fill by hand.
     explicit World(const char* levelName = "");
     virtual ~World();
     World(const World&) = delete;

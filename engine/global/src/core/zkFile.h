@@ -34,7 +34,8 @@ using zkDVDHandler = Function<void(int)>;
 
 // Starts the file system: host files on a development kit (OSGetConsoleType() & OS_CONSOLE_DEVKIT), disc files
 // otherwise. Called once by zkInit after the heaps exist; calling it again rebuilds the file pools, so every
-// file must be closed and every request finished first.
+// file must be closed and every request finished first. Files still open then are reported and their pools kept,
+// so they stay valid until closed.
 void zkInitFileSystem();
 
 // A new open file, or null when the file does not exist (quietly) or all 32 files are open (reported).

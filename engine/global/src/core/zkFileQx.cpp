@@ -61,6 +61,17 @@ void* PoolPop(FilePool* pPool)
     return pSlot;
 }
 
+// How many of the pool's objects are in use (none for a pool not made).
+u32 PoolInUse(const FilePool* pPool)
+{
+    if (pPool == nullptr)
+        return 0;
+    u32 free = 0;
+    for (const FilePoolSlot* pSlot = pPool->mpHead; pSlot != nullptr; pSlot = pSlot->mpNext)
+        ++free;
+    return FILE_POOL_SIZE - free;
+}
+
 void PoolPush(FilePool* pPool, void* p)
 {
     if (pPool == nullptr)
@@ -408,16 +419,24 @@ u32 zkFileFreeRequestCount()
 
 void zkInitFileSystem()
 {
-    DestroyPool(DravelFile::s_pAllocator);
-    DestroyPool(VarnetChunkFile::s_pAllocator);
+    // A file still open lives in its pool: freeing the pool under it would leave its owner with freed memory.
+    const u32 open = PoolInUse(DravelFile::s_pAllocator) + PoolInUse(VarnetChunkFile::s_pAllocator);
+    if (open != 0) {
+        zkPrintf("Error: the file system is started again with %u file(s) still open; their pools are kept\n", open);
+    } else {
+        DestroyPool(DravelFile::s_pAllocator);
+        DestroyPool(VarnetChunkFile::s_pAllocator);
+    }
     if ((OSGetConsoleType() & OS_CONSOLE_DEVKIT) != 0) {
         // Host files come from this machine's own file system.
         zkPrintf("\n\nRunning on Varnet (%d.%d.%d.%d) using BBA interface - using blocking fopen()\n\n\n", 127, 0, 0, 1);
         fileSystem = eQx_VARNET;
-        VarnetChunkFile::s_pAllocator = MakePool(sizeof(VarnetChunkFile), alignof(VarnetChunkFile));
+        if (VarnetChunkFile::s_pAllocator == nullptr)
+            VarnetChunkFile::s_pAllocator = MakePool(sizeof(VarnetChunkFile), alignof(VarnetChunkFile));
     } else {
         fileSystem = eQx_DVDOPEN;
-        DravelFile::s_pAllocator = MakePool(sizeof(DravelFile), alignof(DravelFile));
+        if (DravelFile::s_pAllocator == nullptr)
+            DravelFile::s_pAllocator = MakePool(sizeof(DravelFile), alignof(DravelFile));
     }
     DVDInit();
     s_bFatalReported = false;

@@ -4,13 +4,18 @@
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/ai/cBall.h"
+#include "global/src/ai/cPlayer.h"
+#include "global/src/ai/cTeam.h"
 #include "global/src/audio/CrowdMood.h"
 #include "global/src/audio/TrackManager.h"
+#include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/MatchSummary.h"
 #include "global/src/main/PadScriptPlayer.h"
 #include "global/src/main/main.h"
+#include "global/src/render/ReplayManager.h"
 #include "platform/card/CARD.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
@@ -137,6 +142,14 @@ long ParseFrames(const std::string& text)
     return errno == 0 ? n : 0;
 }
 
+// A seed: a whole decimal number from 0 to 2^32 - 1, nothing else.
+bool IsSeed(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::strtoull(text.c_str(), nullptr, 10) <= 0xFFFFFFFFull;
+}
+
 // Frame numbers separated by commas, each as ParseFrames takes it and at most 2^32 - 1; false for anything else.
 bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 {
@@ -158,14 +171,74 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 u32 g_uPlayCounts[3] = {};
 u32 g_uHazardCounts[4] = {};
 
+// What became of each pass with a target: its target took it while the ball still flew to it as a pass (or played
+// it on at once, a one-touch pass or a one-timer), its target took it after it had become a loose ball, an opponent
+// took it, or anybody else did; and the one-timers kicked (shots whose ball counts as a one-timer goal). Followed
+// once a frame, from the pass event to the next owner.
+struct PassOutcomes {
+    u32 made = 0, received = 0, receivedLoose = 0, intercepted = 0, lost = 0, oneTimers = 0;
+    const cPlayer* mpTarget = nullptr; // the pass in flight
+    const cTeam* mpTeam = nullptr;     // its passer's team
+    bool mbStillAPass = false;         // the ball still named the target when last seen loose
+
+    void Resolve(const cPlayer* taker)
+    {
+        if (taker == mpTarget)
+            ++(mbStillAPass ? received : receivedLoose);
+        else if (taker != nullptr && taker->m_pTeam != mpTeam)
+            ++intercepted;
+        else
+            ++lost;
+        mpTarget = nullptr;
+    }
+    void Follow()
+    {
+        if (mpTarget == nullptr || g_pBall == nullptr)
+            return;
+        if (g_pBall->m_pOwner == nullptr)
+            mbStillAPass = g_pBall->m_pPassTarget == mpTarget;
+        else
+            Resolve(g_pBall->m_pOwner);
+    }
+};
+PassOutcomes g_passes;
+
+void CountPass(Event* event)
+{
+    const PassBallData* d = GetGameEventData<PassBallData>(event);
+    if (d == nullptr || d->pTarget == nullptr)
+        return;
+    if (g_passes.mpTarget != nullptr) // played on before anybody held it
+        g_passes.Resolve(d->pPasser == g_passes.mpTarget ? d->pPasser : nullptr);
+    ++g_passes.made;
+    g_passes.mpTarget = d->pTarget;
+    g_passes.mpTeam = d->pPasser != nullptr ? d->pPasser->m_pTeam : nullptr;
+    g_passes.mbStillAPass = true;
+}
+
+void CountShot(Event* event)
+{
+    const ShotAtGoalData* d = GetGameEventData<ShotAtGoalData>(event);
+    if (g_pBall != nullptr && g_pBall->m_uGoalType == ONE_TIMER)
+        ++g_passes.oneTimers;
+    if (d != nullptr && g_passes.mpTarget != nullptr && d->pShooter == g_passes.mpTarget)
+        g_passes.Resolve(d->pShooter);
+}
+
 MatchSummary g_summary;
 
 void CountPlay(Event* event, void*)
 {
     g_summary.Count(event);
     switch (event->m_uEventID) {
-    case GE_PASS: ++g_uPlayCounts[0]; break;
-    case GE_SHOT: ++g_uPlayCounts[1]; break;
+    case GE_PASS:
+        ++g_uPlayCounts[0];
+        CountPass(event);
+        break;
+    case GE_SHOT:
+        ++g_uPlayCounts[1];
+        CountShot(event);
+        break;
     case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
     case GE_VORGATH_ATTACK_BEGINS: ++g_uHazardCounts[0]; break;
     case GE_VORGATH_OFF_FIELD: ++g_uHazardCounts[1]; break;
@@ -299,6 +372,9 @@ int main(int argc, char** argv)
             shots.clear();
             if (!ParseShots(value, &shots))
                 return Fail("shots=%s: the frames must be positive whole numbers separated by commas", value.c_str());
+        } else if (SameNoCase(key, "seed")) {
+            if (!IsSeed(value))
+                return Fail("seed=%s: the seed must be a whole number from 0 to 4294967295", value.c_str());
         } else if (SameNoCase(key, "pad_script")) {
             padScript = value;
         }
@@ -341,6 +417,7 @@ int main(int argc, char** argv)
             break;
         MainPass();
         CountHeard();
+        g_passes.Follow();
         g_summary.NoteMatch();
         if (pass == 0) {
             WarnUnreadKeys(overrides);
@@ -369,6 +446,11 @@ int main(int argc, char** argv)
         std::printf("Frames with the front-end music heard: %u\n", g_uFEMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
+        std::printf("Passes made, received by their target as passes and as loose balls, intercepted, lost: %u %u %u "
+                    "%u %u\n",
+                    g_passes.made, g_passes.received, g_passes.receivedLoose, g_passes.intercepted, g_passes.lost);
+        std::printf("One-timers kicked: %u\n", g_passes.oneTimers);
+        std::printf("Replay frames played: %u\n", ReplayManager::suReplayFramesPlayed);
         std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
                     g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);

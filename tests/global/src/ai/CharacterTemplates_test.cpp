@@ -28,6 +28,7 @@
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/global/src/ai/ClassSetFixture.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tools/classset/ClassSetWriter.h"
 
@@ -39,28 +40,8 @@
 
 namespace {
 
-class CreateCharactersTest : public GraphicsFixture {
+class CreateCharactersTest : public ClassSetFixture {
 protected:
-    void SetUp() override
-    {
-        GraphicsFixture::SetUp();
-        mDisc = std::make_unique<GlTestDisc>();
-        std::string error;
-        ASSERT_TRUE(WriteClassSet(mDisc->Root().string(), &error)) << error;
-        GameInfoManager::CreateInstance()->SetMode(GM_FRIENDLY);
-        CreateTestTeams();
-    }
-    void TearDown() override
-    {
-        DestroyCharacters();
-        DestroyTestTeams();
-        GameInfoManager::DestroyInstance();
-        // The class models carry skins, which the inventory frees with its levels.
-        for (s32 level = 0; level < GLInventory::kLevels; ++level)
-            glInventory->ReleaseLevel(level);
-        mDisc.reset();
-        GraphicsFixture::TearDown();
-    }
 
     static void Choose(int side, eTeamID team, eSidekickID sidekick)
     {
@@ -83,8 +64,6 @@ protected:
     }
     static cPlayer* Player(int slot) { return static_cast<cPlayer*>(g_pCharacters[slot]); }
     static bool Resident(const char* texture) { return glTextureLoad(glGetTexture(texture)); }
-
-    std::unique_ptr<GlTestDisc> mDisc;
 };
 
 TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)

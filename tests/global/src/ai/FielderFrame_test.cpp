@@ -2,6 +2,8 @@
 // kick-off, the power-up desire off offence, a person's power-up buttons during an action, the AI's shot wind-up
 // glow and a frozen fielder.
 #include "engine/global/src/core/zkString.h"
+#include "engine/global/src/core/zkMath.h"
+#include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/ShotMeter.h"
@@ -9,6 +11,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
+#include "global/src/world/ShootToScoreMeter.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -706,3 +709,67 @@ TEST_F(cFielderFrame, GettingOpenFindsASpotNearTheFormationSpot)
 }
 
 } // namespace
+
+// The desires' draws (a desire's random length, the intercept's lead) come from the AI's random state: started
+// again with the engine's seed, they repeat, whatever ran before them in the process.
+TEST_F(cFielderFrame, TheDesiresDrawsStartAgainWithTheAIsRandomState)
+{
+    cFielder& f = F(0, 0);
+    const auto draws = [&f] {
+        zkSRand(5);
+        ResetAIRandomState();
+        std::vector<float> out;
+        for (int i = 0; i < 6; ++i) {
+            f.SetDesireDuration(1.0f, true);
+            out.push_back(f.m_tDesireDuration.GetSeconds());
+            f.InitDesire(FIELDERDESIRE_INTERCEPT_BALL, 0.5f, -1.0f, fvNotSet, fvNotSet);
+            out.push_back(f.m_DesireCommonVars.fMisc);
+        }
+        return out;
+    };
+    const std::vector<float> first = draws();
+    EXPECT_EQ(first, draws());
+}
+
+// While an opponent's shoot-to-score meter shows, the defenders shake it: an AI defender of a team without a
+// person at its skill's chance, a person by swinging the second stick across; an AI defender whose team has a
+// person leaves it to the person. Nothing shakes a meter that is not shown.
+TEST_F(cFielderFrame, DefendersShakeAnOpposingShootToScoreMeter)
+{
+    ShootToScoreMeter& meter = ShootToScoreMeter::instance;
+    cFielder& shooter = F(0, 1);
+    g_pBall->SetPosition(shooter.m_v3Position);
+    shooter.PickupBall(g_pBall);
+    shooter.SetAction(ACTION_SHOOT_TO_SCORE);
+    SkillTweaks& skill = SkillTweaks::GetSkillTweaks(1);
+    const float savedChance = skill.Shoot_CaptainS2SSecondButtonChance;
+    skill.Shoot_CaptainS2SSecondButtonChance = 1.0f;
+    const auto shaken = [](cFielder& f) {
+        ShootToScoreMeter::instance.mfRumbleAmount = 0.0f;
+        f.UpdateController(kStep);
+        return ShootToScoreMeter::instance.mfRumbleAmount > 0.0f;
+    };
+
+    meter.m_bMeterVisible = false;
+    EXPECT_FALSE(shaken(F(1, 0))) << "no meter shown";
+    meter.m_bMeterVisible = true;
+    EXPECT_TRUE(shaken(F(1, 0))) << "an AI defender, no person on its team";
+    EXPECT_FALSE(shaken(F(0, 2))) << "a team-mate of the shooter";
+
+    Human(F(1, 2));
+    EXPECT_FALSE(shaken(F(1, 0))) << "an AI defender whose team has a person";
+    SetCStick(mPad, 0x8000, 1.0f); // an angle of 0xC000, far from the 0 the shown meter started from
+    EXPECT_TRUE(shaken(F(1, 2))) << "the stick's first swing";
+    EXPECT_FALSE(shaken(F(1, 2))) << "held still";
+    SetCStick(mPad, 0x0000, 1.0f);
+    EXPECT_TRUE(shaken(F(1, 2))) << "swung across";
+    CentreSticks(mPad);
+    EXPECT_FALSE(shaken(F(1, 2)));
+
+    meter.m_bMeterVisible = false;
+    meter.mfRumbleAmount = 0.0f;
+    skill.Shoot_CaptainS2SSecondButtonChance = savedChance;
+    F(1, 2).SetAIPad(nullptr);
+    shooter.SetAction(ACTION_NEED_ACTION);
+    shooter.ReleaseBall();
+}

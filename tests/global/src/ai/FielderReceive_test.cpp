@@ -11,6 +11,7 @@
 #include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cField.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
@@ -82,6 +83,21 @@ TEST_F(cFielderReceive, TheIdleSearchMeetsTheClosestApproachAndCountsTheStepNotY
     // A ball lying still never comes nearer: no contact within the 5 s.
     Place(V3(-8.0f, 0.5f, 0.18f), V3(0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(mR.DoLooseBallContactFromIdle(start, startTime, ball, ballTime, 0x8000, &kIdleTrap));
+}
+
+// A run that meets no contact is ordinary play: the search says so only to a developer, never as a warning to
+// the player.
+TEST_F(cFielderReceive, ARunThatMeetsNoContactIsNoWarning)
+{
+    Place(V3(-8.0f, 0.5f, 0.18f), V3(0.0f, 0.0f, 0.0f)); // lying still behind the runner
+    zkVector3 start = {};
+    zkVector3 ball = {};
+    float startTime = 0.0f;
+    float ballTime = 0.0f;
+    zkCapturePrints prints;
+    zkSetDebugEcho(false);
+    EXPECT_FALSE(mR.DoLooseBallContactFromRun(start, startTime, ball, ballTime, &kRunTrap));
+    EXPECT_EQ("", prints.Take());
 }
 
 // A pass led to a point: the receiver runs to be there as the ball is, at the speed that arrives exactly then, and

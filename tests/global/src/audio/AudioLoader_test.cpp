@@ -20,6 +20,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/snd/sndBank.h"
 #include "platform/snd/sndHost.h"
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,26 @@ TEST_F(AudioLoaderMusicTest, TheMenuMusicPlaysAtItsKeysAndAStreamWithoutVolumeSt
     AudioLoader::StartFEStream("Nothing_Configured", true, "FE");
     Track("FE")->Update(0.3f);
     EXPECT_FALSE(Track("FE")->IsActive()) << "a missing volume stops it too";
+}
+
+// A restart shuts the audio down and starts the file system again at once: no stream may be left waiting for a
+// later update with its file open and a read queued.
+TEST_F(AudioLoaderMusicTest, ShutdownClosesEveryStreamBeforeTheFileSystemStartsAgain)
+{
+    AudioLoader::PlayFEMenuMusic();
+    bool reading = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        Audio::Update(1.0f / 60.0f);
+        zkServiceFileSystem();
+        reading = reading || g_pTrackManager->GetLiveStreams() > 0;
+    }
+    ASSERT_TRUE(reading);
+    AudioLoader::Shutdown();
+    EXPECT_EQ(0u, g_pTrackManager->GetLiveStreams());
+    zkCapturePrints prints;
+    zkInitFileSystem();
+    EXPECT_EQ(0, zkCapturePrints::Count(prints.Take(), "Error: "));
+    Audio::Update(1.0f / 60.0f);
 }
 
 TEST_F(AudioLoaderMusicTest, TheLoadingLoopPlaysUnlessNoLoadLoopIsSet)

@@ -306,7 +306,9 @@ TEST_F(FielderMatchTest, EveryBallAKeeperHoldsLeavesOnItsThrowOrKick)
 // speed again.
 TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFullSpeed)
 {
-    cFielder* captain = CaptainInTheOpponentsHalf(0.5f);
+    // Beyond the keeper's charge (as below): nearer, on the default disc's frames, the keeper would come out and
+    // knock the captain off the ball before the strike.
+    cFielder* captain = CaptainInTheOpponentsHalf(0.3f);
     ASSERT_EQ(captain, g_pBall->m_pOwner);
     ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
     ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200))
@@ -339,9 +341,8 @@ TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFull
 }
 
 // Each result a captain's shoot-to-score can have, played out in the match against the opposing keeper. The
-// captain's clip times its meter from key 20 to the cut-in at key 60 and the strike at key 110 (the default disc
-// leaves all three at key 9, where the result, the cut-in and the kick fall in one step); the result is set as the
-// meter closes, as the presses and the draw would have set it. The flight is planned with the keeper's own choices
+// captain's clip times its meter from key 20 to the cut-in at key 60 and the strike at key 110, the default disc's
+// own frames; the result is set as the meter closes, as the presses and the draw would have set it. The flight is planned with the keeper's own choices
 // and the keeper plays them: a save is caught or swatted back (13), a yellow stuns it (13) until it gets up, a
 // score is aimed into the net past a keeper playing its miss (no save), and a super shot carries the keeper into
 // the net or spins it (a goal, no save). Events 51, 52 and 53 in order; afterwards the match runs at full speed
@@ -356,11 +357,11 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     // would otherwise come out and knock the captain off the ball.
     cFielder* captain = CaptainInTheOpponentsHalf(0.3f);
     ASSERT_EQ(captain, g_pBall->m_pOwner);
-    auto* tw = static_cast<FielderTweaks*>(captain->m_pTweaks);
+    // The default disc's own shoot-to-score frames, on its generated clip.
+    const auto* tw = static_cast<const FielderTweaks*>(captain->m_pTweaks);
     ASSERT_NE(nullptr, tw);
-    tw->fS2S1stJumpFrame = 20.0f;
-    tw->fCaptainS2SNisBeginFrame = 60.0f;
-    tw->fCaptainS2SNisEndFrame = 110.0f;
+    EXPECT_LT(tw->fS2S1stJumpFrame, tw->fCaptainS2SNisBeginFrame);
+    EXPECT_LT(tw->fCaptainS2SNisBeginFrame, tw->fCaptainS2SNisEndFrame);
     Goalie* keeper = g_pTeams[1]->GetGoalie();
     ASSERT_NE(nullptr, keeper);
     ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));

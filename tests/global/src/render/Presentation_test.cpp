@@ -314,7 +314,7 @@ TEST_F(PresentationTest, TheEndOfEachEntryHandsTheMatchOn)
     }
 }
 
-TEST_F(PresentationTest, WithoutPresentationEntriesEndAtOnceAndAGoalGoesStraightToKickOff)
+TEST_F(PresentationTest, WithoutPresentationEntriesEndAtOnceAndAGoalGoesStraightToKickOffUnlessItEndsTheMatch)
 {
     Config::Global().Set("no_presentation", true);
     g_pGame->InitGameState(cGame::GS_PRE_GAME);
@@ -325,6 +325,9 @@ TEST_F(PresentationTest, WithoutPresentationEntriesEndAtOnceAndAGoalGoesStraight
     Goal();
     EXPECT_EQ(cGame::GS_KICKOFF, g_pGame->m_eGameState);
     EXPECT_EQ("Idle", Current());
+    g_pGame->InitGameState(cGame::GS_END_GAME);
+    Goal();
+    EXPECT_EQ(cGame::GS_END_GAME, g_pGame->m_eGameState) << "a golden goal ends the match: no kick-off";
     mpP->Call("EndOfGame", "");
     EXPECT_EQ(1u, Posted(GE_PRESENTATION_ENDED));
     EXPECT_EQ(static_cast<u32>(GAMESTATE_INGAME_MENU), Pending());

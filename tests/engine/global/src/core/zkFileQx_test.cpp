@@ -2,6 +2,7 @@
 // pool and the request queue limits, host files.
 #include "engine/global/src/core/zkFile.h"
 
+#include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/core/zkFile_testdisc.h"
 
 #include <cstring>
@@ -321,6 +322,37 @@ TEST_F(zkFileSystem, ThirtyThirdOpenFails)
     EXPECT_EQ(nullptr, zkOpen("../f.bin"));
     zkClose(nullptr);
     EXPECT_FALSE(zkAsyncReadsPending(nullptr));
+}
+
+// A restart of the file system with a file still open and reading reports it and keeps the file whole: its read
+// completes, and it closes, where freeing its pool would have left it in freed memory. Once every file is closed,
+// a restart is quiet.
+TEST_F(zkFileSystem, RestartWithAnOpenFileKeepsItAndReports)
+{
+    const std::vector<u8> bytes = Pattern(200);
+    Write("f.bin", bytes);
+    zkFile* pFile = zkOpen("f.bin");
+    ASSERT_NE(nullptr, pFile);
+    alignas(32) u8 buffer[128];
+    ASSERT_TRUE(zkReadAsync(pFile, buffer, 100, RecordCompletion, 7));
+    {
+        zkCapturePrints prints;
+        StartFileSystem(false);
+        EXPECT_EQ(1, zkCapturePrints::Count(prints.Take(),
+                                            "Error: the file system is started again with 1 file(s) still open"));
+    }
+    EXPECT_TRUE(zkAsyncReadsPending(pFile));
+    while (s_done.empty() && s_step < 100)
+        Step();
+    ASSERT_EQ(1u, s_done.size());
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data(), 100));
+    EXPECT_FALSE(zkAsyncReadsPending(pFile));
+    zkClose(pFile);
+    zkCapturePrints prints;
+    StartFileSystem(false);
+    EXPECT_EQ(0, zkCapturePrints::Count(prints.Take(), "Error: "));
+    EXPECT_NE(nullptr, pFile = zkOpen("f.bin"));
+    zkClose(pFile);
 }
 
 TEST_F(zkFileSystem, HostFilesReadInStepsAndFailPastTheEnd)

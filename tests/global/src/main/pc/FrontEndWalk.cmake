@@ -1,5 +1,5 @@
 # The scripted walk through the front end: empties the memory-card folder, runs the game with the pad script and
-# fails on a non-zero exit or an "Error: " line; then, when ZKCARD is given, the card must hold a valid save, and
+# fails on a non-zero exit or an "Error: " or "Warning: " line; then, when ZKCARD is given, the card must hold a valid save, and
 # when SHOTS is given, the run's working folder must hold exactly those pictures, each a PNG file.
 # With PAYLOAD_WRITER (and ZKCARD), the emptied card first gets a save of the payload that program writes
 # ("PAYLOAD_WRITER PAYLOAD_DISC file").
@@ -24,7 +24,7 @@ execute_process(COMMAND ${PROGRAM} --card ${CARD} ${ARGS} WORKING_DIRECTORY ${DI
 if(NOT code EQUAL 0)
     message(FATAL_ERROR "exit code ${code}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
-if("${out}${err}" MATCHES "Error: [^\n]*")
+if("${out}${err}" MATCHES "(Error|Warning): [^\n]*")
     message(FATAL_ERROR "the walk reported \"${CMAKE_MATCH_0}\"\nstderr:\n${err}")
 endif()
 if(ZKCARD)

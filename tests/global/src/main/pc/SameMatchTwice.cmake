@@ -1,16 +1,18 @@
 # Plays the same short match twice and checks that it goes from the kick-off to play and then to one of the end
 # states, and that both runs end with the same digests of the match and of the sound kit's calls:
 #   cmake -DPROGRAM=... -DARGS=a;b [-DEND_STATES=GS_END_GAME|GS_OVERTIME] [-DNO_ERRORS=ON] [-DFIELDERS_RUN=ON]
-#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] [-DHAZARDS_RUN=ON]
+#         [-DPLAYS_OCCUR=ON] [-DSOUNDS_HEARD=ON] [-DOTHER_SEED=n] [-DPRESENTED=ON] [-DWATCHED=ON] [-DHAZARDS_RUN=ON]
 #         -P SameMatchTwice.cmake
 # END_STATES (any of them, separated by "|") defaults to GS_OVERTIME; NO_ERRORS fails a run that prints an
-# "Error: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground; PLAYS_OCCUR fails
-# a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a run in which the
-# crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
+# "Error: " or a "Warning: " line; FIELDERS_RUN fails a run in which one of the eight fielders covered no ground;
+# PLAYS_OCCUR fails a run without a pass, a shot or an attack (game events 12, 17 and 19); SOUNDS_HEARD fails a
+# run in which the crowd's bed or the music track was never heard. The ground each character covered and those counts are shown
 # either way. A run whose match ran more than one play tree in a step fails: the match's
 # thought budget allows one. OTHER_SEED plays the match once more with seed=n added to the arguments and fails
 # when that match ends with the same digest. PRESENTED fails a run whose match ended (GS_END_GAME) without the
-# presentation's closing entry after it. HAZARDS_RUN fails a run in which the villain's attacks did not both begin
+# presentation's closing entry after it. WATCHED fails a run that does not show a goal's celebration, play back
+# some replay frames (their count is shown), reach the end of the game and then the closing entry and the
+# highlights. HAZARDS_RUN fails a run in which the villain's attacks did not both begin
 # and end, or the chained biter's run did not both begin and end (game events 46, 47, 44 and 45), at least once.
 if(NOT DEFINED END_STATES)
     set(END_STATES GS_OVERTIME)
@@ -41,8 +43,23 @@ foreach(run 1 2)
             message(FATAL_ERROR "run ${run}: the match ended without the closing entry\nstderr:\n${err}")
         endif()
     endif()
-    if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)Error: ")
-        message(FATAL_ERROR "run ${run}: an \"Error: \" line\nstdout:\n${out}\nstderr:\n${err}")
+    if(WATCHED)
+        string(FIND "${err}" "Presentation entry Goal" celebration)
+        string(FIND "${err}" "Match state GS_END_GAME" over)
+        string(FIND "${err}" "Presentation entry EndOfGame" closing)
+        string(FIND "${err}" "Presentation entry PlayHighlight" highlights)
+        string(REGEX MATCH "Replay frames played: ([0-9]+)" replayed "${out}")
+        set(replay_frames "${CMAKE_MATCH_1}")
+        if(celebration LESS 0 OR replayed STREQUAL "" OR replay_frames EQUAL 0 OR over LESS 0 OR closing LESS over
+           OR highlights LESS closing)
+            message(FATAL_ERROR "run ${run}: no goal celebrated (${celebration}), replayed (${replayed}), end of the "
+                "game (${over}), closing entry (${closing}) and highlights (${highlights}) in that order\n"
+                "stdout:\n${out}\nstderr:\n${err}")
+        endif()
+        message(STATUS "run ${run}: ${replayed}")
+    endif()
+    if(NO_ERRORS AND "${out}${err}" MATCHES "(^|\n)(Error|Warning): ")
+        message(FATAL_ERROR "run ${run}: an \"Error: \" or \"Warning: \" line\nstdout:\n${out}\nstderr:\n${err}")
     endif()
     # The summary a user reads comes first: the score, each side's goals and counts, overtime and the winner.
     set(side "[A-Z][a-z]+: [0-9]+ goals?[^\n]*, [0-9]+ shots?, [0-9]+ saves?, [0-9]+ pass(es)? received, [0-9]+ power-ups? used")
