@@ -45,11 +45,14 @@ bool Size(const std::vector<std::string>& w, f32* pOut)
 const char* const kStyles[] = {"short", "long", "bald", "mohawk", "spikes", "crest", "helmet", "horns", "bun", "cap"};
 
 // The swatches of a look's sheet.
-enum Swatch { SKIN, HAIR, SHIRT, TRIM, SHORTS, SOCKS, BOOTS, GLOVES, EYES };
+enum Swatch { SKIN, HAIR, SHIRT, TRIM, SHORTS, SOCKS, BOOTS, GLOVES };
 
 class MeshBuilder {
 public:
     explicit MeshBuilder(BodyMesh* pMesh) : mpMesh(pMesh) {}
+
+    // Later parts go into the eyes' triangles (or back into the body's).
+    void Eyes(bool on) { mpIndices = on ? &mpMesh->mEyeIndices : &mpMesh->mIndices; }
 
     // A box from `lo` to `hi` (the body's axes) on a bone, its top face scaled by `taper` about the box's axis.
     void Box(s32 bone, Swatch swatch, std::array<f32, 3> lo, std::array<f32, 3> hi, f32 taper = 1.0f)
@@ -69,8 +72,7 @@ public:
             const u16 base = static_cast<u16>(mpMesh->mPositions.size());
             for (int c = 0; c < 4; ++c)
                 Vertex(bone, swatch, corner(faces[f][c]), {normals[f][0], normals[f][1], normals[f][2]});
-            mpMesh->mIndices.insert(mpMesh->mIndices.end(),
-                                    {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
+            mpIndices->insert(mpIndices->end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
                                      static_cast<u16>(base + 2), static_cast<u16>(base + 3)});
         }
     }
@@ -93,7 +95,7 @@ public:
             for (int sl = 0; sl < kSlices; ++sl) {
                 const u16 a = static_cast<u16>(base + st * (kSlices + 1) + sl);
                 const u16 b = static_cast<u16>(a + kSlices + 1);
-                mpMesh->mIndices.insert(mpMesh->mIndices.end(), {a, b, static_cast<u16>(a + 1),
+                mpIndices->insert(mpIndices->end(), {a, b, static_cast<u16>(a + 1),
                                                                  static_cast<u16>(a + 1), b, static_cast<u16>(b + 1)});
             }
     }
@@ -110,6 +112,7 @@ private:
     }
 
     BodyMesh* mpMesh;
+    std::vector<u16>* mpIndices = &mpMesh->mIndices;
 };
 
 // Hair or headgear about the head's centre `c`, `h` the head's size.
@@ -248,9 +251,11 @@ BodyMesh BuildBodyMesh(const BodyDesc& body, bool keeper)
     const f32 h = body.mHead;
     const std::array<f32, 3> c = {0.01f, 0.0f, 1.63f};
     m.Ball(RIG_HEAD, SKIN, c, {0.1f * h, 0.09f * h, 0.115f * h});
+    m.Eyes(true);
     for (f32 side : {-1.0f, 1.0f})
-        m.Box(RIG_HEAD, EYES, {c[0] + 0.075f * h, side * 0.035f * h - 0.014f * h, c[2] + 0.01f * h},
+        m.Box(RIG_HEAD, SKIN, {c[0] + 0.075f * h, side * 0.035f * h - 0.014f * h, c[2] + 0.01f * h},
               {c[0] + 0.1f * h, side * 0.035f * h + 0.014f * h, c[2] + 0.035f * h});
+    m.Eyes(false);
     Hair(m, body.mStyle, c, h);
     // The arms: sleeves, then bare forearms and hands (a keeper's long sleeves and gloves).
     for (f32 side : {1.0f, -1.0f}) {
@@ -288,8 +293,22 @@ std::vector<u8> LookTexels(const BodyDesc& body, const TeamKit& kit, bool keeper
     const BodyColour swatches[kLookSize * kLookSize] = {
         body.mSkin, body.mHair, keeper ? kit.mKeeper : kit.mShirt, kit.mTrim, keeper ? dark : kit.mShorts,
         keeper ? kit.mKeeper : kit.mSocks, kit.mBoots, kit.mGloves, dark, dark, dark, dark, dark, dark, dark, dark};
+    static_assert(GLOVES + 1 <= kLookSize * kLookSize);
     std::vector<u8> rgba;
     for (const BodyColour& s : swatches)
         rgba.insert(rgba.end(), {s[0], s[1], s[2], 255});
+    return rgba;
+}
+
+std::vector<u8> EyeTexels(const BodyDesc& body, int state)
+{
+    const BodyColour open = {30, 25, 40};
+    const f32 f = state <= 0 ? 0.0f : state == 1 ? 0.5f : 1.0f;
+    std::vector<u8> rgba;
+    for (u32 i = 0; i < kLookSize * kLookSize; ++i) {
+        for (int c = 0; c < 3; ++c)
+            rgba.push_back(static_cast<u8>(open[c] + f * (static_cast<f32>(body.mSkin[c]) - open[c])));
+        rgba.push_back(255);
+    }
     return rgba;
 }

@@ -51,11 +51,14 @@ struct BodyMesh {
     std::vector<std::array<f32, 3>> mPositions, mNormals;
     std::vector<std::array<f32, 2>> mUvs;
     std::vector<s32> mBones;
-    std::vector<u16> mIndices;
+    std::vector<u16> mIndices;     // the body's triangles
+    std::vector<u16> mEyeIndices;  // the eyes' (drawn with the blinker's textures)
 };
 BodyMesh BuildBodyMesh(const BodyDesc& body, bool keeper);
 
-// The look's texels: a 4 x 4 RGBA sheet of swatches (skin, hair, shirt, trim, shorts, socks, boots, gloves,
-// eyes) for a body in a team's kit.
+// The look's texels: a 4 x 4 RGBA sheet of swatches (skin, hair, shirt, trim, shorts, socks, boots, gloves) for
+// a body in a team's kit.
 constexpr u32 kLookSize = 4;
 std::vector<u8> LookTexels(const BodyDesc& body, const TeamKit& kit, bool keeper);
+// The eyes' texels, open (0), half closed (1) or closed (2): one colour, the lids the body's skin.
+std::vector<u8> EyeTexels(const BodyDesc& body, int state);

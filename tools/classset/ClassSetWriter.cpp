@@ -114,16 +114,6 @@ std::vector<Entry> Entries()
     return out;
 }
 
-// A colour of its own for each name (the eyes' textures, which the bodies do not draw).
-std::vector<u8> Colour(const std::string& name, u32 texels)
-{
-    const u32 h = zkStringHash(name.c_str());
-    std::vector<u8> rgba;
-    for (u32 i = 0; i < texels; ++i)
-        rgba.insert(rgba.end(), {static_cast<u8>(h), static_cast<u8>(h >> 8), static_cast<u8>(h >> 16), 255});
-    return rgba;
-}
-
 const BodyDesc& BodyOf(const ClassSetSources& src, const std::string& name)
 {
     static const BodyDesc plain;
@@ -146,8 +136,11 @@ constexpr const char* kKeeperSuffix = "goalie";
 std::vector<u8> LookOf(const ClassSetSources& src, const std::string& texture)
 {
     std::string name = texture.substr(texture.find('/') + 1);
-    if (name.find("_eye_") != std::string::npos)
-        return Colour(texture, kLookSize * kLookSize);
+    if (const size_t eye = name.find("_eye_"); eye != std::string::npos) {
+        const std::string who = name.substr(0, eye);
+        return EyeTexels(BodyOf(src, who == g_GoalieTemplateInfo.szCharName ? kKeeperBody : who),
+                         name.back() - '0');
+    }
     const size_t suffix = name.size() >= 6 ? name.size() - 6 : std::string::npos;
     if (suffix != std::string::npos && name.compare(suffix, 6, kKeeperSuffix) == 0)
         return LookTexels(BodyOf(src, kKeeperBody), KitOf(src, name.substr(0, suffix)), true);
@@ -198,15 +191,18 @@ std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const
     mesh.m_positions = body.mPositions;
     mesh.m_normals = body.mNormals;
     mesh.m_uvs = body.mUvs;
-    mesh.m_indices = body.mIndices;
     GlgBundle b;
     GlgModel m;
     m.m_id = zkStringHash(name.c_str());
-    GlgPacket p = PacketFromMesh(mesh);
-    p.m_program = zkStringHash("3d lit");
-    p.m_textures[0] = zkStringHash(BodyTexture(row).c_str());
-    p.m_texconfig = 1;
-    m.m_packets.push_back(p);
+    // The body, then the eyes, which the blinker draws with the eyes' textures.
+    for (const std::vector<u16>* indices : {&body.mIndices, &body.mEyeIndices}) {
+        mesh.m_indices = *indices;
+        GlgPacket p = PacketFromMesh(mesh);
+        p.m_program = zkStringHash("3d lit");
+        p.m_textures[0] = zkStringHash(BodyTexture(row).c_str());
+        p.m_texconfig = 1;
+        m.m_packets.push_back(p);
+    }
     b.m_models.push_back(m);
 
     std::vector<std::pair<u32, std::array<f32, 16>>> binds;
@@ -239,7 +235,7 @@ std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const
     b.m_skin.insert(b.m_skin.end(), pairLists.begin(), pairLists.end());
     GlgMaterialList materials;
     materials.m_modelId = m.m_id;
-    materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 0, 1});
+    materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 1, 1});
     b.m_materials.push_back(materials);
     return BuildModelFile({b}, true);
 }
