@@ -1,6 +1,6 @@
 #include "tools/classset/ClassBody.h"
 
-#include "tools/classset/ClassRig.h"
+#include "tools/pose/PoseRig.h"
 
 #include <cmath>
 #include <sstream>

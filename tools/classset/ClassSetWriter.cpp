@@ -1,8 +1,8 @@
 #include "tools/classset/ClassSetWriter.h"
 
 #include "tools/classset/ClassBody.h"
-#include "tools/classset/ClassMotion.h"
-#include "tools/classset/ClassRig.h"
+#include "tools/pose/PoseMotion.h"
+#include "tools/pose/PoseRig.h"
 
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/CharacterTemplates.h"
@@ -216,13 +216,8 @@ std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const
         if (onBone[static_cast<size_t>(bone)].empty())
             continue;
         const u32 id = zkStringLowerHash(g_aRigBones[bone].mName);
-        // The bone's matrix at rest (rows: its axes in the body's, then its place).
-        const RigVec at = RigRestPosition(bone);
-        std::array<f32, 16> bind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, at[0], at[1], at[2], 1};
-        if (RigHasLimbFrame(bone))
-            bind = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, at[0], at[1], at[2], 1};
         map.push_back({id, static_cast<u32>(binds.size())});
-        binds.push_back({id, bind});
+        binds.push_back({id, RigBindMatrix(bone)});
         std::vector<std::pair<u16, u16>> list;
         for (u16 v : onBone[static_cast<size_t>(bone)])
             list.push_back({v, 65535});
@@ -238,30 +233,6 @@ std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const
     materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 1, 1});
     b.m_materials.push_back(materials);
     return BuildModelFile({b}, true);
-}
-
-// The skeleton: the joints the characters look up by name, in pre-order, each offset in its parent's axes.
-SkeletonDesc Skeleton(const std::string& name)
-{
-    SkeletonDesc s;
-    s.mName = name;
-    s.mHash = zkStringHash(name.c_str());
-    s.mPelvis = RIG_PELVIS;
-    s.mSpine = RIG_SPINE;
-    for (const RigBoneInfo& b : g_aRigBones) {
-        SkeletonBone bone;
-        bone.mName = b.mName;
-        bone.mParent = b.mParent;
-        bone.mMirror = b.mMirror;
-        const RigVec& at = b.mAt;
-        const bool limbAxes = b.mParent >= 0 && RigHasLimbFrame(b.mParent);
-        bone.mOffset[0] = limbAxes ? at[2] : at[0];
-        bone.mOffset[1] = limbAxes ? at[0] : at[1];
-        bone.mOffset[2] = limbAxes ? at[1] : at[2];
-        bone.mbFixedLength = !b.mbKeyed;
-        s.mBones.push_back(bone);
-    }
-    return s;
 }
 
 // The fielders' locomotion clips travel at the built-in speeds of the fielder tuning set, so a clip played at its
@@ -605,7 +576,7 @@ bool Build(const ClassSetSources& src, const Entry& e, std::vector<u8>* pOut, st
     case Kind::Triggers: return Triggers(*e.mpRow, pOut, pError);
     case Kind::Skeleton: {
         ChunkWriter w;
-        WriteSkeleton(w, Skeleton(e.mName));
+        WriteSkeleton(w, RigSkeleton(e.mName));
         *pOut = w.Data();
         return true;
     }

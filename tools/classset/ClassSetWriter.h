@@ -7,7 +7,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 #include "tools/classset/ClassBody.h"
-#include "tools/classset/ClassMotion.h"
+#include "tools/pose/PoseMotion.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@
 std::vector<std::string> ClassSetFiles();
 
 // The readable sources the bodies and their motion are made from: the body descriptions ("bodies.txt",
-// ClassBody.h) and the key poses ("motion.txt", ClassMotion.h).
+// ClassBody.h) and the key poses ("motion.txt", PoseMotion.h).
 struct ClassSetSources {
     BodySet mBodies;
     RigMotionSet mMotions;

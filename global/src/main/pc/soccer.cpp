@@ -5,7 +5,9 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
 #include "global/src/audio/CrowdMood.h"
+#include "global/src/ai/Fielder.h"
 #include "global/src/audio/TrackManager.h"
+#include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/PadScriptPlayer.h"
@@ -124,15 +126,29 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 }
 
 // The passes, shots and attacks started over the run (game events 12, 17 and 19), and the villain's attacks and
-// the chained biter's runs begun and ended (46, 47, 44, 45), counted as they are delivered.
+// the chained biter's runs begun and ended (46, 47, 44, 45), counted as they are delivered. Then what the
+// characters' clips time: goals, keepers' saves, balls received, one-timer shots and shoot-to-score kicks
+// (events 4, 13, 11, 17 from a fielder in a one-timer, 52).
 u32 g_uPlayCounts[3] = {};
 u32 g_uHazardCounts[4] = {};
+u32 g_uTimedCounts[5] = {};
 
 void CountPlay(Event* event, void*)
 {
     switch (event->m_uEventID) {
     case GE_PASS: ++g_uPlayCounts[0]; break;
-    case GE_SHOT: ++g_uPlayCounts[1]; break;
+    case GE_SHOT: {
+        ++g_uPlayCounts[1];
+        const auto* shot = GetGameEventData<ShotAtGoalData>(event);
+        if (shot != nullptr && shot->pShooter != nullptr && shot->pShooter->m_eClassType == FIELDER &&
+            static_cast<const cFielder*>(shot->pShooter)->m_eActionState == ACTION_ONETIMER)
+            ++g_uTimedCounts[3];
+        break;
+    }
+    case GE_GOAL_SCORED: ++g_uTimedCounts[0]; break;
+    case GE_GOALIE_SAVE: ++g_uTimedCounts[1]; break;
+    case GE_BALL_RECEIVED: ++g_uTimedCounts[2]; break;
+    case GE_SHOOT_TO_SCORE_KICK: ++g_uTimedCounts[4]; break;
     case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
     case GE_VORGATH_ATTACK_BEGINS: ++g_uHazardCounts[0]; break;
     case GE_VORGATH_OFF_FIELD: ++g_uHazardCounts[1]; break;
@@ -323,6 +339,9 @@ int main(int argc, char** argv)
         std::printf("Frames with the front-end music heard: %u\n", g_uFEMusicFrames);
         std::printf("Passes, shots and attacks (events 12, 17, 19): %u %u %u\n", g_uPlayCounts[0], g_uPlayCounts[1],
                     g_uPlayCounts[2]);
+        std::printf("Goals, saves, balls received, one-timers and shoot-to-score kicks (events 4, 13, 11, 17, 52): "
+                    "%u %u %u %u %u\n",
+                    g_uTimedCounts[0], g_uTimedCounts[1], g_uTimedCounts[2], g_uTimedCounts[3], g_uTimedCounts[4]);
         std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
                     g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);
         std::printf("Most play trees in one step: %u\n", FixedUpdateTask::suMostPlayTreesInAStep);

@@ -1,4 +1,4 @@
-#include "tools/classset/ClassMotion.h"
+#include "tools/pose/PoseMotion.h"
 
 #include "engine/global/src/sanim/SAnim.h"
 
@@ -214,7 +214,7 @@ bool ParseMotionSource(const std::string& text, RigMotionSet* pOut, std::string*
         } else if (w[0] == "motion") {
             if (w.size() != 2)
                 return *pError = where + "motion needs a NAME", false;
-            set.mMotions.push_back({w[1], {}, {}, {}});
+            set.mMotions.push_back({w[1], {}, {}, {}, 1});
             motion = &set.mMotions.back();
             pose = nullptr;
         } else if (w[0] == "at") {
@@ -228,6 +228,12 @@ bool ParseMotionSource(const std::string& text, RigMotionSet* pOut, std::string*
             if (!motion->mKeys.empty() && at < motion->mKeys.back().first)
                 return *pError = where + "key poses go in order", false;
             motion->mKeys.push_back({at, {p, w.size() == 4}});
+        } else if (w[0] == "cycles") {
+            char* end = nullptr;
+            const long n = w.size() == 2 ? std::strtol(w[1].c_str(), &end, 10) : 0;
+            if (motion == nullptr || w.size() != 2 || *end != '\0' || n < 1 || n > 100)
+                return *pError = where + "cycles needs a motion and a count from 1 to 100", false;
+            motion->mCycles = static_cast<s32>(n);
         } else if (w[0] == "clips" || w[0] == "keeper") {
             if (motion == nullptr || w.size() < 2)
                 return *pError = where + w[0] + " needs a motion and clip names", false;
@@ -271,8 +277,12 @@ void ExpandMotion(const RigMotionSet& set, const RigMotion& motion, bool mirror,
 {
     const s32 keys = std::max(1, c->mNumKeys);
     std::vector<RigPose> poses;
-    for (s32 k = 0; k < keys; ++k)
-        poses.push_back(PoseAt(set, motion, mirror, keys > 1 ? static_cast<f32>(k) / static_cast<f32>(keys - 1) : 0.0f));
+    for (s32 k = 0; k < keys; ++k) {
+        f32 t = keys > 1 ? static_cast<f32>(k * motion.mCycles) / static_cast<f32>(keys - 1) : 0.0f;
+        if (t > 1.0f)
+            t -= std::floor(t);
+        poses.push_back(PoseAt(set, motion, mirror, t));
+    }
     WriteBody(poses, c);
 }
 

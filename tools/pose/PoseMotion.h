@@ -1,6 +1,6 @@
 // The characters' motion source: key poses (joint turns in degrees and the hips' place) and motions (poses at
 // fractions of a clip's length), read from a readable text, and their expansion into a clip's body keys on the
-// shared skeleton (ClassRig.h).
+// shared skeleton (PoseRig.h).
 //
 //   pose NAME [like OTHER]        a new pose, a copy of OTHER when given (else every joint straight)
 //   body AHEAD LEFT UP            the hips' place from the ground under the character (metres)
@@ -11,13 +11,14 @@
 //                                 right, yaw + turns left
 //   motion NAME                   a new motion
 //   at FRACTION POSE [mirror]     a key pose at that fraction (0 to 1) of the clip, mirrored left for right
+//   cycles N                      the key poses make one cycle, played N times over the clip
 //   clips NAME...                 the clips of the fielders' and the keeper's tables that play it ('*' at the end
 //   keeper NAME...                or the start of a name matches any ending or start; "keeper" for the keeper's table only)
 //
 // '#' starts a comment. The first motion a clip's name matches plays; "default" plays for the others.
 #pragma once
 
-#include "tools/classset/ClassRig.h"
+#include "tools/pose/PoseRig.h"
 #include "tools/sanim/SAnimWriter.h"
 
 #include <string>
@@ -34,6 +35,7 @@ struct RigMotion {
     std::string mName;
     std::vector<std::pair<f32, std::pair<s32, bool>>> mKeys; // fraction, (pose index, mirrored)
     std::vector<std::string> mClips, mKeeperClips;
+    s32 mCycles = 1;
 };
 
 struct RigMotionSet {

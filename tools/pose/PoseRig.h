@@ -9,8 +9,10 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "tools/sanim/SAnimWriter.h"
 
 #include <array>
+#include <string>
 
 using RigVec = std::array<f32, 3>;
 using RigQuat = std::array<f32, 4>; // x y z w
@@ -58,6 +60,13 @@ RigVec RigRestPosition(s32 bone);
 bool RigHasLimbFrame(s32 bone);
 // The turn from the body's axes into a limb's own: limb x -> up, limb y -> ahead, limb z -> left.
 RigQuat RigFrame();
+
+// The skeleton file's description under `name`: every bone's offset in its parent's own axes, the bones whose
+// place the clips do not give of fixed length.
+SkeletonDesc RigSkeleton(const std::string& name);
+// A bone's matrix at rest as the pose accumulator builds it (rows: its own axes in the body's, then its place):
+// what a skinned vertex on the bone is bound by.
+std::array<f32, 16> RigBindMatrix(s32 bone);
 
 // Quaternion helpers (x y z w, unit).
 RigQuat RigMul(const RigQuat& a, const RigQuat& b);           // a after b

@@ -1,4 +1,6 @@
-#include "tools/classset/ClassRig.h"
+#include "tools/pose/PoseRig.h"
+
+#include "engine/global/src/core/zkString.h"
 
 #include <cmath>
 
@@ -42,6 +44,37 @@ RigVec RigRestPosition(s32 bone)
 bool RigHasLimbFrame(s32 bone)
 {
     return bone != RIG_ROOT && bone != RIG_BALL;
+}
+
+SkeletonDesc RigSkeleton(const std::string& name)
+{
+    SkeletonDesc s;
+    s.mName = name;
+    s.mHash = zkStringHash(name.c_str());
+    s.mPelvis = RIG_PELVIS;
+    s.mSpine = RIG_SPINE;
+    for (const RigBoneInfo& b : g_aRigBones) {
+        SkeletonBone bone;
+        bone.mName = b.mName;
+        bone.mParent = b.mParent;
+        bone.mMirror = b.mMirror;
+        // In a limb's axes: x up, y ahead, z left.
+        const bool limbAxes = b.mParent >= 0 && RigHasLimbFrame(b.mParent);
+        bone.mOffset[0] = limbAxes ? b.mAt[2] : b.mAt[0];
+        bone.mOffset[1] = limbAxes ? b.mAt[0] : b.mAt[1];
+        bone.mOffset[2] = limbAxes ? b.mAt[1] : b.mAt[2];
+        bone.mbFixedLength = !b.mbKeyed;
+        s.mBones.push_back(bone);
+    }
+    return s;
+}
+
+std::array<f32, 16> RigBindMatrix(s32 bone)
+{
+    const RigVec at = RigRestPosition(bone);
+    if (RigHasLimbFrame(bone))
+        return {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, at[0], at[1], at[2], 1};
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, at[0], at[1], at[2], 1};
 }
 
 RigQuat RigFrame()
