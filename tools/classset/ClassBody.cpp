@@ -1,20 +1,12 @@
 #include "tools/classset/ClassBody.h"
 
+#include "tools/files/ToolFiles.h"
 #include "tools/pose/PoseRig.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdlib>
 
 namespace {
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
 
 bool Colour(const std::vector<std::string>& w, BodyColour* pOut)
 {
@@ -160,22 +152,16 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
     BodySet set;
     TeamKit* team = nullptr;
     BodyDesc* body = nullptr;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
-        const std::string where = std::to_string(number) + ": ";
-        if (w.empty())
-            continue;
+    const bool read = ForEachSourceWords(text, [&](const std::vector<std::string>& w) -> std::string {
         if (w[0] == "team" && body == nullptr) {
             if (w.size() != 2)
-                return *pError = where + "team needs a NAME", false;
+                return "team needs a NAME";
             set.mTeams.push_back({});
             set.mTeams.back().mName = w[1];
             team = &set.mTeams.back();
         } else if (w[0] == "body") {
             if (w.size() != 2)
-                return *pError = where + "body needs a NAME", false;
+                return "body needs a NAME";
             set.mBodies.push_back({});
             set.mBodies.back().mName = w[1];
             body = &set.mBodies.back();
@@ -190,7 +176,7 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
                             : w[0] == "gloves" ? &team->mGloves
                                                : nullptr;
             if (c == nullptr || !Colour(w, c))
-                return *pError = where + "a kit colour is NAME R G B (0 to 255)", false;
+                return "a kit colour is NAME R G B (0 to 255)";
         } else if (body != nullptr) {
             bool ok = false;
             if (w[0] == "skin" || w[0] == "hair")
@@ -204,13 +190,14 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
                     if (w[1] == s)
                         ok = (body->mStyle = w[1], true);
             if (!ok)
-                return *pError = where + "a body line is skin|hair R G B, build|bulk|head SIZE (0.5 to 2), team NAME "
-                                         "or style NAME",
-                       false;
+                return "a body line is skin|hair R G B, build|bulk|head SIZE (0.5 to 2), team NAME or style NAME";
         } else {
-            return *pError = where + "unknown statement " + w[0], false;
+            return "unknown statement " + w[0];
         }
-    }
+        return "";
+    }, *pError);
+    if (!read)
+        return false;
     for (const BodyDesc& b : set.mBodies)
         if (FindTeam(set, b.mTeam) == nullptr)
             return *pError = "body " + b.mName + " wears the kit of no team", false;

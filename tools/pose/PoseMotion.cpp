@@ -1,22 +1,13 @@
 #include "tools/pose/PoseMotion.h"
 
 #include "engine/global/src/sanim/SAnim.h"
+#include "tools/files/ToolFiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
 
 bool ToF32(const std::string& s, f32* pOut)
 {
@@ -188,23 +179,17 @@ bool ParseMotionSource(const std::string& text, RigMotionSet* pOut, std::string*
     RigMotionSet set;
     RigPose* pose = nullptr;
     RigMotion* motion = nullptr;
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        const std::vector<std::string> w = Words(line);
-        const std::string where = std::to_string(number) + ": ";
-        if (w.empty())
-            continue;
+    const bool read = ForEachSourceWords(text, [&](const std::vector<std::string>& w) -> std::string {
         if (w[0] == "pose") {
             if (w.size() != 2 && !(w.size() == 4 && w[2] == "like"))
-                return *pError = where + "pose needs a NAME [like OTHER]", false;
+                return "pose needs a NAME [like OTHER]";
             if (PoseIndex(set, w[1]) >= 0)
-                return *pError = where + "pose " + w[1] + " is there already", false;
+                return "pose " + w[1] + " is there already";
             RigPose p;
             if (w.size() == 4) {
                 const s32 other = PoseIndex(set, w[3]);
                 if (other < 0)
-                    return *pError = where + "no pose " + w[3] + " yet", false;
+                    return "no pose " + w[3] + " yet";
                 p = set.mPoses[static_cast<size_t>(other)];
             }
             p.mName = w[1];
@@ -213,7 +198,7 @@ bool ParseMotionSource(const std::string& text, RigMotionSet* pOut, std::string*
             motion = nullptr;
         } else if (w[0] == "motion") {
             if (w.size() != 2)
-                return *pError = where + "motion needs a NAME", false;
+                return "motion needs a NAME";
             set.mMotions.push_back({w[1], {}, {}, {}, 1});
             motion = &set.mMotions.back();
             pose = nullptr;
@@ -221,34 +206,37 @@ bool ParseMotionSource(const std::string& text, RigMotionSet* pOut, std::string*
             f32 at = 0.0f;
             if (motion == nullptr || w.size() < 3 || w.size() > 4 || !ToF32(w[1], &at) || at < 0.0f || at > 1.0f ||
                 (w.size() == 4 && w[3] != "mirror"))
-                return *pError = where + "at needs a motion, a FRACTION from 0 to 1, a POSE and maybe mirror", false;
+                return "at needs a motion, a FRACTION from 0 to 1, a POSE and maybe mirror";
             const s32 p = PoseIndex(set, w[2]);
             if (p < 0)
-                return *pError = where + "no pose " + w[2], false;
+                return "no pose " + w[2];
             if (!motion->mKeys.empty() && at < motion->mKeys.back().first)
-                return *pError = where + "key poses go in order", false;
+                return "key poses go in order";
             motion->mKeys.push_back({at, {p, w.size() == 4}});
         } else if (w[0] == "cycles") {
             char* end = nullptr;
             const long n = w.size() == 2 ? std::strtol(w[1].c_str(), &end, 10) : 0;
             if (motion == nullptr || w.size() != 2 || *end != '\0' || n < 1 || n > 100)
-                return *pError = where + "cycles needs a motion and a count from 1 to 100", false;
+                return "cycles needs a motion and a count from 1 to 100";
             motion->mCycles = static_cast<s32>(n);
         } else if (w[0] == "clips" || w[0] == "keeper") {
             if (motion == nullptr || w.size() < 2)
-                return *pError = where + w[0] + " needs a motion and clip names", false;
+                return w[0] + " needs a motion and clip names";
             auto& list = w[0] == "clips" ? motion->mClips : motion->mKeeperClips;
             list.insert(list.end(), w.begin() + 1, w.end());
         } else if (pose != nullptr && (w[0] == "body" || w[0] == "follow")) {
             if (!Vec(w, w[0] == "body" ? &pose->mBody : &pose->mFollow))
-                return *pError = where + w[0] + " needs AHEAD LEFT UP", false;
+                return w[0] + " needs AHEAD LEFT UP";
         } else if (pose != nullptr && BoneByKey(w[0]) >= 0) {
             if (!Vec(w, &pose->mTurn[BoneByKey(w[0])]))
-                return *pError = where + w[0] + " needs PITCH ROLL YAW", false;
+                return w[0] + " needs PITCH ROLL YAW";
         } else {
-            return *pError = where + "unknown statement " + w[0], false;
+            return "unknown statement " + w[0];
         }
-    }
+        return "";
+    }, *pError);
+    if (!read)
+        return false;
     for (const RigMotion& m : set.mMotions)
         if (m.mKeys.empty())
             return *pError = "motion " + m.mName + " has no key poses", false;

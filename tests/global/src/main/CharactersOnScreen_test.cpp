@@ -104,15 +104,9 @@ Box Silhouette(const std::vector<u32>& picture, const Figure& f)
 
 TEST_F(CharactersOnScreen, ARunnerIsAFigureWhoseLegsSwingAsItTravels)
 {
-    SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
-                         {"no_presentation", "true"}, {"seed", "1"}});
-    MainStart();
-    for (int i = 0; i < 2000 && (g_pGame == nullptr || g_pGame->m_eGameState != cGame::GS_GAMEPLAY); ++i)
-        MainPass();
-    ASSERT_NE(nullptr, g_pGame);
-    ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
-    ASSERT_NE(nullptr, OverlayManager::s_pInstance);
-    OverlayManager::s_pInstance->SetVisible(OVERLAY_HUD, false, true);
+    StartDrawnMatch("1");
+    if (HasFatalFailure())
+        return;
     const cPlayer* runner = nullptr;
     for (int i = 0; i < 600 && runner == nullptr; ++i) {
         MainPass();
