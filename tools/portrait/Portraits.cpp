@@ -217,10 +217,12 @@ bool PortraitStudio::Draw(const PortraitRequest& r, std::vector<u8>* pRgba, std:
                 }
             u8* p = &(*pRgba)[(static_cast<size_t>(y) * r.mSize + x) * 4];
             const bool inside = figure * 2 >= n;
+            const u8 flash[3] = {250, 250, 240};
             for (int c = 0; c < 3; ++c)
-                p[c] = r.mKind == PortraitRequest::PLAIN ? static_cast<u8>(sum[c] / static_cast<f32>(n) + 0.5f)
-                       : inside                        ? static_cast<u8>(r.mKind == PortraitRequest::OUTLINE ? 255 : 250 - 10 * (c == 2))
-                                                       : 0;
+                p[c] = r.mKind == PortraitRequest::PLAIN     ? static_cast<u8>(sum[c] / static_cast<f32>(n) + 0.5f)
+                       : !inside                            ? 0
+                       : r.mKind == PortraitRequest::OUTLINE ? r.mOutline[c]
+                                                             : flash[c];
             p[3] = 255;
         }
     return true;

@@ -16,7 +16,8 @@ struct PortraitRequest {
     bool mbHead = false;      // the head alone, else from the waist up
     f32 mfTurn = 0.0f;        // degrees it is turned to its left from facing the viewer
     u32 mSize = 32;           // the picture's width and height
-    enum { PLAIN, OUTLINE, FLASH } mKind = PLAIN; // the picture, its white outline, its near-white flash
+    enum { PLAIN, OUTLINE, FLASH } mKind = PLAIN; // the picture, its outline, its near-white flash
+    BodyColour mOutline = {255, 255, 255};        // the outline's colour
 };
 
 class PortraitStudio {

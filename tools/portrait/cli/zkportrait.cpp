@@ -1,6 +1,7 @@
 // zkportrait: draws the front end's pictures of the captains from their models and writes a texture manifest
 // that names them: every line of MANIFEST-IN whose texture is a loading-screen portrait
-// ("fe/loadingscreens/TEAM_l", "_r", with "_bg" its outline and "_white" its flash) or a captain icon
+// ("fe/loadingscreens/TEAM_l", "_r", with "_bg" its outline and "_white" its flash; the cups' "fe/cup_loadingscreens/"
+// and "fe/supercup_loadingscreens/" alike) or a captain icon
 // ("fe/captain_icons/captain_icons_TEAM", "_r" facing the other way) gets a picture (an ASCII netpbm image
 // beside OUTPUT); every other line is copied.
 // Usage: zkportrait SOURCE-FOLDER MANIFEST-IN OUTPUT
@@ -32,9 +33,13 @@ bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
     PortraitRequest r;
     r.mSize = size;
     std::string stem;
-    const std::string portraits = "fe/loadingscreens/", icons = "fe/captain_icons/captain_icons_";
-    if (name.compare(0, portraits.size(), portraits) == 0) {
-        stem = name.substr(portraits.size());
+    const std::string icons = "fe/captain_icons/captain_icons_";
+    const size_t portraits = name.find("loadingscreens/");
+    if (name.compare(0, 3, "fe/") == 0 && portraits != std::string::npos &&
+        (portraits == 3 || name.compare(3, portraits - 3, "cup_") == 0 || name.compare(3, portraits - 3, "supercup_") == 0)) {
+        stem = name.substr(portraits + 15);
+        if (name.compare(3, 9, "supercup_") == 0)
+            r.mOutline = {253, 200, 0}; // the super cups' outlines are gold
         if (EndsWith(stem, "_bg"))
             r.mKind = PortraitRequest::OUTLINE, stem.resize(stem.size() - 3);
         else if (EndsWith(stem, "_white"))
