@@ -527,7 +527,8 @@ bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::str
     return ParseTriggerSource(source, desc, *pError) && WriteTriggerFile(desc, *pOut, *pError);
 }
 
-// Body volumes on the head, the spine and the feet.
+// Body volumes on the head and the feet, and the body's capsule about the root at the feet, where the ball
+// meets a fielder's body in a pickup (the spine's place is the chest, above a ball on the ground).
 std::vector<u8> Physics()
 {
     const struct {
@@ -536,7 +537,7 @@ std::vector<u8> Physics()
         u32 type; // 1 sphere, 2 capsule
         f32 radius, height;
     } volumes[] = {{"PhySphere_head", "bip01 head", 1, 0.15f, 0.0f},
-                   {"PhyCapsule_spine", "bip01 spine", 2, 0.2f, 0.5f},
+                   {"PhyCapsule_spine", "bip01", 2, 0.2f, 0.5f},
                    {"PhySphere_l_foot", "bip01 l foot", 1, 0.1f, 0.0f},
                    {"PhySphere_r_foot", "bip01 r foot", 1, 0.1f, 0.0f}};
     std::vector<CphElement> elements;

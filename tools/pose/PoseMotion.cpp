@@ -134,9 +134,11 @@ void WriteBody(const std::vector<RigPose>& poses, ClipDesc* c)
     std::vector<u16> limbs[RIG_BONES];
     for (size_t k = 0; k < poses.size(); ++k) {
         const RigPose& p = poses[k];
+        // The root's place at this key (one key: all along).
+        const size_t at = root.size() == 3 ? 0 : 3 * k;
         RigVec reach = {0, 0, 0};
-        if (root.size() >= 3 * (k + 1))
-            reach = {root[3 * k], root[3 * k + 1], root[3 * k + 2]};
+        if (root.size() >= at + 3)
+            reach = {root[at], root[at + 1], root[at + 2]};
         // The hips' place from the root: the pose's place, carried along by the part of the reach it follows.
         RigVec hips;
         for (int i = 0; i < 3; ++i)

@@ -90,6 +90,10 @@ TEST(NisWriter, AMotionMovesTheLastClipsBodyAndKeepsItsRootKeys)
     EXPECT_EQ(plain.mClips[0].mRootTrans, c.mRootTrans);
     EXPECT_EQ(plain.mClips[0].mRootRot, c.mRootRot);
     ASSERT_EQ(static_cast<size_t>(RIG_BONES), c.mNodes.size());
+    // The root on the ground, the hips standing above it.
+    EXPECT_TRUE(c.mNodes[RIG_ROOT].mTrans.empty());
+    ASSERT_FALSE(c.mNodes[RIG_PELVIS].mTrans.empty());
+    EXPECT_NEAR(0.95f, c.mNodes[RIG_PELVIS].mTrans[2], 0.05f);
     // The arms go up and come down again: the upper arms' keys change over the clip.
     const std::vector<u16>& arm = c.mNodes[RIG_L_UPPERARM].mRot;
     ASSERT_EQ(4u * static_cast<size_t>(c.mNumKeys), arm.size());

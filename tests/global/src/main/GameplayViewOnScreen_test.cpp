@@ -53,10 +53,14 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     EXPECT_EQ(eCameraType_Gameplay, camera->GetType());
     const auto at = [&](u32 x, u32 y) { return picture[y * kWidth + x]; };
 
-    // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
+    // The lower two thirds are pitch from edge to edge (but where the kicker stands on the centre spot, in the
+    // middle at row 160); the top rows are the far side beyond it.
     for (u32 y : {160u, 300u, 440u})
-        for (u32 x : {8u, 160u, 320u, 480u, 631u})
-            EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;
+        for (u32 x : {8u, 160u, 320u, 480u, 631u}) {
+            if (x != 320u || y != 160u) {
+                EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;
+            }
+        }
     for (u32 x : {8u, 320u, 631u})
         EXPECT_FALSE(IsPitchGreen(at(x, 4))) << x;
 
