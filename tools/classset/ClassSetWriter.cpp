@@ -1,5 +1,9 @@
 #include "tools/classset/ClassSetWriter.h"
 
+#include "tools/classset/ClassBody.h"
+#include "tools/pose/PoseMotion.h"
+#include "tools/pose/PoseRig.h"
+
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/ContactAnimTables.h"
@@ -112,101 +116,125 @@ std::vector<Entry> Entries()
     return out;
 }
 
-// A colour of its own for each name, so the looks can be told apart.
-std::vector<u8> Colour(const std::string& name, u32 texels)
+const BodyDesc& BodyOf(const ClassSetSources& src, const std::string& name)
 {
-    const u32 h = zkStringHash(name.c_str());
-    std::vector<u8> rgba;
-    for (u32 i = 0; i < texels; ++i)
-        rgba.insert(rgba.end(), {static_cast<u8>(h), static_cast<u8>(h >> 8), static_cast<u8>(h >> 16), 255});
-    return rgba;
+    static const BodyDesc plain;
+    const BodyDesc* b = FindBody(src.mBodies, name);
+    return b != nullptr ? *b : plain;
 }
 
-std::vector<u8> TextureBundle(const std::vector<std::string>& names)
+const TeamKit& KitOf(const ClassSetSources& src, const std::string& team)
+{
+    static const TeamKit plain;
+    const TeamKit* t = FindTeam(src.mBodies, team);
+    return t != nullptr ? *t : plain;
+}
+
+constexpr const char* kKeeperBody = "keeper";
+constexpr const char* kKeeperSuffix = "goalie";
+
+// The texels of a look by its texture name: "N/N" a class in its own kit, "S/S_T" or "S_T/S_T" a sidekick in
+// team T's kit, "Tgoalie/Tgoalie" the keeper in team T's keeper kit.
+std::vector<u8> LookOf(const ClassSetSources& src, const std::string& texture)
+{
+    std::string name = texture.substr(texture.find('/') + 1);
+    if (const size_t eye = name.find("_eye_"); eye != std::string::npos) {
+        const std::string who = name.substr(0, eye);
+        return EyeTexels(BodyOf(src, who == g_GoalieTemplateInfo.szCharName ? kKeeperBody : who),
+                         name.back() - '0');
+    }
+    const size_t suffix = name.size() >= 6 ? name.size() - 6 : std::string::npos;
+    if (suffix != std::string::npos && name.compare(suffix, 6, kKeeperSuffix) == 0)
+        return LookTexels(BodyOf(src, kKeeperBody), KitOf(src, name.substr(0, suffix)), true);
+    const size_t cut = name.find('_');
+    const BodyDesc& body = BodyOf(src, name.substr(0, cut));
+    return LookTexels(body, KitOf(src, cut == std::string::npos ? body.mTeam : name.substr(cut + 1)), false);
+}
+
+std::vector<u8> TextureBundle(const ClassSetSources& src, const std::vector<std::string>& names)
 {
     GltWriter w;
     for (const std::string& name : names) {
         GltTexture t;
         t.m_format = 0; // RGB565
-        t.m_width = 4;
-        t.m_height = 4;
-        std::string ignored; // a 4 x 4 RGB565 texture always encodes
-        EncodeTexels(t.m_format, 4, 4, 1, Colour(name, 16), &t.m_texels, &t.m_palette, &ignored);
+        t.m_width = kLookSize;
+        t.m_height = kLookSize;
+        std::string ignored; // a small RGB565 texture always encodes
+        EncodeTexels(t.m_format, kLookSize, kLookSize, 1, LookOf(src, name), &t.m_texels, &t.m_palette, &ignored);
         w.Add(name, BuildTextureRecord(t));
     }
     return w.Build();
 }
 
-// A body-sized box textured with the class's texture, skinned whole to the skeleton's root, and its material
-// list naming the eyes.
-std::vector<u8> Model(const std::string& name, const tCharacterTemplateInfo& row)
+bool IsKeeperRow(const tCharacterTemplateInfo& row)
 {
+    return &row == &g_GoalieTemplateInfo;
+}
+
+// The texture a class's body is drawn with: a sidekick's is the one its team's colours replace.
+std::string BodyTexture(const tCharacterTemplateInfo& row)
+{
+    for (int s = 0; s < NUM_FIELDER_CLASSES; ++s) {
+        tSidekickTextureNames names;
+        if (&row == &g_aCharacterTemplateInfo[s] && !IsCaptain(static_cast<eCharacterClass>(s)) &&
+            GetSidekickTextureNames(static_cast<eCharacterClass>(s), VESSA, &names))
+            return names.szNormal;
+    }
+    return NameOfFile(row.szTextureFilename);
+}
+
+// The class's humanoid, each vertex on one bone (bound at the bone's place at rest, in the limbs' axes where
+// the bone has them), and its material list naming the eyes.
+std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const tCharacterTemplateInfo& row)
+{
+    const bool keeper = IsKeeperRow(row);
+    const BodyMesh body = BuildBodyMesh(BodyOf(src, keeper ? kKeeperBody : row.szCharName), keeper);
+    GlgMesh mesh;
+    mesh.m_positions = body.mPositions;
+    mesh.m_normals = body.mNormals;
+    mesh.m_uvs = body.mUvs;
     GlgBundle b;
     GlgModel m;
     m.m_id = zkStringHash(name.c_str());
-    const GlgMesh box = MakeBoxMesh(0.4f, 0.3f, 1.8f);
-    GlgPacket p = PacketFromMesh(box);
-    p.m_program = zkStringHash("3d lit");
-    p.m_textures[0] = zkStringHash(NameOfFile(row.szTextureFilename).c_str());
-    p.m_texconfig = 1;
-    m.m_packets.push_back(p);
-    b.m_models.push_back(m);
-    const u32 root = zkStringLowerHash("bip01");
-    const std::array<f32, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::vector<std::array<s8, 4>> normals;
-    std::vector<std::pair<u16, u16>> pairs;
-    for (size_t i = 0; i < box.m_positions.size(); ++i) {
-        const auto& n = box.m_normals[i];
-        normals.push_back({static_cast<s8>(n[0] * 64.0f), static_cast<s8>(n[1] * 64.0f),
-                           static_cast<s8>(n[2] * 64.0f), 0});
-        pairs.push_back({static_cast<u16>(i), 65535});
+    // The body, then the eyes, which the blinker draws with the eyes' textures.
+    for (const std::vector<u16>* indices : {&body.mIndices, &body.mEyeIndices}) {
+        mesh.m_indices = *indices;
+        GlgPacket p = PacketFromMesh(mesh);
+        p.m_program = zkStringHash("3d lit");
+        p.m_textures[0] = zkStringHash(BodyTexture(row).c_str());
+        p.m_texconfig = 1;
+        m.m_packets.push_back(p);
     }
-    b.m_skin = {SkinBonesChunk({{root, identity}}), SkinBoneMapChunk({{root, 0}}),
-                SkinVerticesChunk(box.m_positions, normals), SkinPairsChunk(pairs)};
+    b.m_models.push_back(m);
+
+    std::vector<std::pair<u32, std::array<f32, 16>>> binds;
+    std::vector<std::pair<u32, u32>> map;
+    std::vector<std::vector<u16>> onBone(RIG_BONES);
+    for (size_t i = 0; i < body.mBones.size(); ++i)
+        onBone[static_cast<size_t>(body.mBones[i])].push_back(static_cast<u16>(i));
+    std::vector<std::pair<u16, u16>> pairs;
+    std::vector<GlgChunk> pairLists;
+    for (s32 bone = 0; bone < RIG_BONES; ++bone) {
+        if (onBone[static_cast<size_t>(bone)].empty())
+            continue;
+        const u32 id = zkStringLowerHash(g_aRigBones[bone].mName);
+        map.push_back({id, static_cast<u32>(binds.size())});
+        binds.push_back({id, RigBindMatrix(bone)});
+        std::vector<std::pair<u16, u16>> list;
+        for (u16 v : onBone[static_cast<size_t>(bone)])
+            list.push_back({v, 65535});
+        pairLists.push_back(SkinPairsChunk(list));
+    }
+    std::vector<std::array<s8, 4>> normals;
+    for (const auto& n : body.mNormals)
+        normals.push_back({static_cast<s8>(n[0] * 64.0f), static_cast<s8>(n[1] * 64.0f), static_cast<s8>(n[2] * 64.0f), 0});
+    b.m_skin = {SkinBonesChunk(binds), SkinBoneMapChunk(map), SkinVerticesChunk(body.mPositions, normals)};
+    b.m_skin.insert(b.m_skin.end(), pairLists.begin(), pairLists.end());
     GlgMaterialList materials;
     materials.m_modelId = m.m_id;
-    materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 0, 1});
+    materials.m_entries.push_back({zkStringHash((name + "/eyes").c_str()), 1, 1});
     b.m_materials.push_back(materials);
     return BuildModelFile({b}, true);
-}
-
-// The skeleton: the joints the characters look up by name, in pre-order.
-SkeletonDesc Skeleton(const std::string& name)
-{
-    SkeletonDesc s;
-    s.mName = name;
-    s.mHash = zkStringHash(name.c_str());
-    s.mPelvis = 1;
-    s.mSpine = 2;
-    const struct {
-        const char* name;
-        s32 parent, mirror;
-        f32 x, y, z;
-    } bones[kClassSetBones] = {
-        {"bip01", -1, 0, 0, 0, 0.95f},             {"bip01 pelvis", 0, 1, 0, 0, 0},
-        {"bip01 spine", 1, 2, 0, 0, 0.1f},         {"bip01 spine1", 2, 3, 0, 0, 0.15f},
-        {"bip01 neck", 3, 4, 0, 0, 0.25f},         {"bip01 head", 4, 5, 0, 0, 0.1f},
-        {"bip01 l clavicle", 4, 10, 0, 0.05f, 0},  {"bip01 l upperarm", 6, 11, 0, 0.15f, 0},
-        {"bip01 l forearm", 7, 12, 0, 0.28f, 0},   {"bip01 l hand", 8, 13, 0, 0.25f, 0},
-        {"bip01 r clavicle", 4, 6, 0, -0.05f, 0},  {"bip01 r upperarm", 10, 7, 0, -0.15f, 0},
-        {"bip01 r forearm", 11, 8, 0, -0.28f, 0},  {"bip01 r hand", 12, 9, 0, -0.25f, 0},
-        {"prop01", 13, 14, 0.1f, 0, 0},            {"bip01 l thigh", 1, 19, 0, 0.1f, -0.05f},
-        {"bip01 l calf", 15, 20, 0, 0, -0.42f},    {"bip01 l foot", 16, 21, 0, 0, -0.42f},
-        {"bip01 l toe0", 17, 22, 0.12f, 0, -0.05f}, {"bip01 r thigh", 1, 15, 0, -0.1f, -0.05f},
-        {"bip01 r calf", 19, 16, 0, 0, -0.42f},    {"bip01 r foot", 20, 17, 0, 0, -0.42f},
-        {"bip01 r toe0", 21, 18, 0.12f, 0, -0.05f}, {"ball", 0, 23, 0.3f, 0, -0.8f},
-    };
-    for (const auto& b : bones) {
-        SkeletonBone bone;
-        bone.mName = b.name;
-        bone.mParent = b.parent;
-        bone.mMirror = b.mirror;
-        bone.mOffset[0] = b.x;
-        bone.mOffset[1] = b.y;
-        bone.mOffset[2] = b.z;
-        s.mBones.push_back(bone);
-    }
-    return s;
 }
 
 // The fielders' locomotion clips travel at the built-in speeds of the fielder tuning set, so a clip played at its
@@ -427,10 +455,11 @@ s32 ContactClipKeys(const tCharacterTemplateInfo& row, const std::string& name)
 }
 
 // A clip for every clip name the class's animation table uses: the travelling ones, the saves and the fielders'
-// action clips above, the others still, of two keys or, for a clip a contact table names, of enough keys to reach
-// its contact.
-std::vector<u8> Clips(const tCharacterTemplateInfo& row)
+// action clips above, the others from their key poses (or still), of two keys or, for a clip a contact table
+// names, of enough keys to reach its contact.
+std::vector<u8> Clips(const ClassSetSources& src, const tCharacterTemplateInfo& row)
 {
+    const bool keeper = IsKeeperRow(row);
     ChunkWriter w;
     std::set<std::string> written;
     for (s32 i = 0; i < row.nNumAnimProperties; ++i) {
@@ -455,12 +484,19 @@ std::vector<u8> Clips(const tCharacterTemplateInfo& row)
             c.mNumKeys = k->keys;
             c.mRootRot = {0, 0};
             c.mRootTrans = {0.0f, 0.0f, 0.0f, k->ahead, k->left, 0.0f};
-        } else if (const KeeperSave* s = KeeperSaveOf(row, name)) {
+        }
+        bool mirror = false;
+        if (const KeeperSave* s = KeeperSaveOf(row, name)) {
             SaveClip(c, *s);
+            mirror = g_GoalieAnimProperties[s->anim].mirror;
         } else if (row.pAnimProperties == g_GlobalAnimProperties && c.mName == kHitClip) {
             c.mRootRot = {0, 0};
             c.mRootTrans = {0.0f, 0.0f, 0.0f, kHitLunge, 0.0f, 0.0f};
         }
+        if (const RigMotion* motion = FindMotion(src.mMotions, name, keeper))
+            ExpandMotion(src.mMotions, *motion, mirror, &c);
+        else
+            StandStill(&c);
         WriteClip(w, c);
     }
     return w.Data();
@@ -510,7 +546,8 @@ bool Triggers(const tCharacterTemplateInfo& row, std::vector<u8>* pOut, std::str
     return ParseTriggerSource(source, desc, *pError) && WriteTriggerFile(desc, *pOut, *pError);
 }
 
-// Body volumes on the head, the spine and the feet.
+// Body volumes on the head and the feet, and the body's capsule about the root at the feet, where the ball
+// meets a fielder's body in a pickup (the spine's place is the chest, above a ball on the ground).
 std::vector<u8> Physics()
 {
     const struct {
@@ -519,7 +556,7 @@ std::vector<u8> Physics()
         u32 type; // 1 sphere, 2 capsule
         f32 radius, height;
     } volumes[] = {{"PhySphere_head", "bip01 head", 1, 0.15f, 0.0f},
-                   {"PhyCapsule_spine", "bip01 spine", 2, 0.2f, 0.5f},
+                   {"PhyCapsule_spine", "bip01", 2, 0.2f, 0.5f},
                    {"PhySphere_l_foot", "bip01 l foot", 1, 0.1f, 0.0f},
                    {"PhySphere_r_foot", "bip01 r foot", 1, 0.1f, 0.0f}};
     std::vector<CphElement> elements;
@@ -551,19 +588,19 @@ std::vector<u8> Retargets(const std::string& skeleton)
     return w.Data();
 }
 
-bool Build(const Entry& e, std::vector<u8>* pOut, std::string* pError)
+bool Build(const ClassSetSources& src, const Entry& e, std::vector<u8>* pOut, std::string* pError)
 {
     switch (e.mKind) {
-    case Kind::Model: *pOut = Model(e.mName, *e.mpRow); return true;
-    case Kind::Textures: *pOut = TextureBundle(e.mTextures); return true;
+    case Kind::Model: *pOut = Model(src, e.mName, *e.mpRow); return true;
+    case Kind::Textures: *pOut = TextureBundle(src, e.mTextures); return true;
     case Kind::Triggers: return Triggers(*e.mpRow, pOut, pError);
     case Kind::Skeleton: {
         ChunkWriter w;
-        WriteSkeleton(w, Skeleton(e.mName));
+        WriteSkeleton(w, RigSkeleton(e.mName));
         *pOut = w.Data();
         return true;
     }
-    case Kind::Clips: *pOut = Clips(*e.mpRow); return true;
+    case Kind::Clips: *pOut = Clips(src, *e.mpRow); return true;
     case Kind::Physics: *pOut = Physics(); return true;
     case Kind::Retargets: *pOut = Retargets(e.mName); return true;
     }
@@ -580,21 +617,40 @@ std::vector<std::string> ClassSetFiles()
     return out;
 }
 
-bool BuildClassSetFile(const std::string& discPath, std::vector<u8>* pOut, std::string* pError)
+bool ReadClassSetSources(const std::string& folder, ClassSetSources* pOut, std::string* pError)
 {
+    const std::string bodies = folder + "/bodies.txt";
+    const std::string motion = folder + "/motion.txt";
+    std::string text, why;
+    if (!ReadInputFile(bodies, text, *pError))
+        return false;
+    if (!ParseBodySource(text, &pOut->mBodies, &why))
+        return *pError = bodies + ":" + why, false;
+    if (!ReadInputFile(motion, text, *pError))
+        return false;
+    if (!ParseMotionSource(text, &pOut->mMotions, &why))
+        return *pError = motion + ":" + why, false;
+    return true;
+}
+
+bool BuildClassSetFile(const std::string& discPath, std::vector<u8>* pOut, std::string* pError,
+                       const ClassSetSources* pSources)
+{
+    static const ClassSetSources plain;
     const std::string path = Lower(discPath);
     for (const Entry& e : Entries())
         if (e.mPath == path)
-            return Build(e, pOut, pError);
+            return Build(pSources != nullptr ? *pSources : plain, e, pOut, pError);
     *pError = discPath + " is not a file of the character class set";
     return false;
 }
 
-bool WriteClassSet(const std::string& root, std::string* pError)
+bool WriteClassSet(const std::string& root, std::string* pError, const ClassSetSources* pSources)
 {
+    static const ClassSetSources plain;
     for (const Entry& e : Entries()) {
         std::vector<u8> bytes;
-        if (!Build(e, &bytes, pError))
+        if (!Build(pSources != nullptr ? *pSources : plain, e, &bytes, pError))
             return false;
         const std::filesystem::path full = std::filesystem::path(root) / e.mPath;
         std::error_code ec;

@@ -116,6 +116,27 @@ bool ForEachSourceLine(const std::string& text,
     return true;
 }
 
+bool ForEachSourceWords(const std::string& text,
+                        const std::function<std::string(const std::vector<std::string>& words)>& parse,
+                        std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream in(line.substr(0, line.find('#')));
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.empty())
+            continue;
+        if (const std::string what = parse(words); !what.empty()) {
+            error = std::to_string(number) + ": " + what;
+            return false;
+        }
+    }
+    return true;
+}
+
 int ToolError(const std::string& why)
 {
     OSReport("Error: %s\n", why.c_str());

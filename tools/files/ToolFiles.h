@@ -35,6 +35,13 @@ bool ForEachSourceLine(const std::string& text,
                        const std::function<bool(const std::string& kind, std::istringstream& rest)>& parse,
                        std::string& error);
 
+// Walks a readable source text line by line as words: a '#' starts a comment, blank lines are skipped, and `parse`
+// gets each other line's words and returns what is wrong with it ("" for nothing). False, with "N: <what>" in
+// `error` (N the line's number), at the first line `parse` refuses.
+bool ForEachSourceWords(const std::string& text,
+                        const std::function<std::string(const std::vector<std::string>& words)>& parse,
+                        std::string& error);
+
 // Prints "Error: <why>" on stderr and returns 1, the exit code of a failed run.
 int ToolError(const std::string& why);
 

@@ -1,6 +1,8 @@
 // Cut-scene files and dictionary entries from manifests.
 #include "tools/nis/NisWriter.h"
 
+#include "tools/pose/PoseMotion.h"
+
 #include "tools/bundle/BundleWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/sanim/AnimText.h"
@@ -107,6 +109,25 @@ bool ParseNisManifest(const std::string& text, const std::string& folder, NisSce
                         return true;
                     }
                 fileError = file + ": no clip " + clip;
+                return false;
+            }
+            if (kind == "motion") {
+                std::string file, name, source, error;
+                RigMotionSet set;
+                if (!(rest >> file >> name) || scene.mClips.empty())
+                    return false;
+                if (!ReadInputFile(path(file), source, error) || !ParseMotionSource(source, &set, &error)) {
+                    fileError = file + ": " + error;
+                    return false;
+                }
+                for (const RigMotion& m : set.mMotions)
+                    if (m.mName == name) {
+                        ClipDesc& c = scene.mClips.back();
+                        c.mNodes.assign(RIG_BONES, ClipNode{});
+                        ExpandMotion(set, m, false, &c);
+                        return true;
+                    }
+                fileError = file + ": no motion " + name;
                 return false;
             }
             if (kind == "camera") {

@@ -8,6 +8,8 @@
 //   name NAME                  the scene's file name under "art/nis/" (lower case, with its extension)
 //   has_ball N                 how many characters may carry the ball (0 or 1)
 //   anim FILE CLIP             the clip named CLIP of a readable clip source (zkanim's form)
+//   motion FILE NAME           the last clip's body moves as the motion NAME of a key-pose source (PoseMotion.h)
+//                              plays it over the clip's length; its root keys stay
 //   camera FILE                a camera move in zkcam's readable form
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/loader/zkChunk.h"
 #include "engine/global/src/sanim/SAnim.h"
+#include "tools/pose/PoseRig.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,25 @@ TEST(NisWriter, ADictionaryEntryTakesBeginPositionsAndBoundsFromTheRootKeys)
               WriteNisDictEntry(scene, 77));
 }
 
+TEST(NisWriter, AMotionMovesTheLastClipsBodyAndKeepsItsRootKeys)
+{
+    const NisSceneDesc plain = Read("name a.nis\nanim nis.sanim.txt cup\n");
+    const NisSceneDesc lifted = Read("name a.nis\nanim nis.sanim.txt cup\nmotion ../characters/motion.txt nis_cup\n");
+    ASSERT_EQ(1u, lifted.mClips.size());
+    const ClipDesc& c = lifted.mClips[0];
+    EXPECT_EQ(plain.mClips[0].mRootTrans, c.mRootTrans);
+    EXPECT_EQ(plain.mClips[0].mRootRot, c.mRootRot);
+    ASSERT_EQ(static_cast<size_t>(RIG_BONES), c.mNodes.size());
+    // The root on the ground, the hips standing above it.
+    EXPECT_TRUE(c.mNodes[RIG_ROOT].mTrans.empty());
+    ASSERT_FALSE(c.mNodes[RIG_PELVIS].mTrans.empty());
+    EXPECT_NEAR(0.95f, c.mNodes[RIG_PELVIS].mTrans[2], 0.05f);
+    // The arms go up and come down again: the upper arms' keys change over the clip.
+    const std::vector<u16>& arm = c.mNodes[RIG_L_UPPERARM].mRot;
+    ASSERT_EQ(4u * static_cast<size_t>(c.mNumKeys), arm.size());
+    EXPECT_NE(std::vector<u16>(arm.begin(), arm.begin() + 4), std::vector<u16>(arm.begin() + 28, arm.begin() + 32));
+}
+
 TEST(NisWriter, BadManifestsAreRefusedWithTheirReason)
 {
     struct Case {
@@ -93,6 +113,8 @@ TEST(NisWriter, BadManifestsAreRefusedWithTheirReason)
         {"name a.nis\ncamera missing.cam.txt\n", "missing.cam.txt"},
         {"name a.nis\nhas_ball -1\n", "line 2"},
         {"name a.nis\nsound x\n", "line 2"},
+        {"name a.nis\nmotion ../characters/motion.txt nis_cup\n", "line 2"},
+        {"name a.nis\nanim nis.sanim.txt cup\nmotion ../characters/motion.txt nothing\n", "no motion nothing"},
     };
     for (const Case& c : cases) {
         NisSceneDesc scene;

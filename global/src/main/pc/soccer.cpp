@@ -167,9 +167,11 @@ bool ParseShots(const std::string& text, std::vector<u32>* pFrames)
 }
 
 // The passes, shots and attacks started over the run (game events 12, 17 and 19), and the villain's attacks and
-// the chained biter's runs begun and ended (46, 47, 44, 45), counted as they are delivered.
+// the chained biter's runs begun and ended (46, 47, 44, 45), and the shoot-to-score kicks (52), counted as they
+// are delivered.
 u32 g_uPlayCounts[3] = {};
 u32 g_uHazardCounts[4] = {};
+u32 g_uShootToScoreKicks = 0;
 
 // What became of each pass with a target: its target took it while the ball still flew to it as a pass (or played
 // it on at once, a one-touch pass or a one-timer), its target took it after it had become a loose ball, an opponent
@@ -239,6 +241,7 @@ void CountPlay(Event* event, void*)
         ++g_uPlayCounts[1];
         CountShot(event);
         break;
+    case GE_SHOOT_TO_SCORE_KICK: ++g_uShootToScoreKicks; break;
     case GE_ATTACK_STARTED: ++g_uPlayCounts[2]; break;
     case GE_VORGATH_ATTACK_BEGINS: ++g_uHazardCounts[0]; break;
     case GE_VORGATH_OFF_FIELD: ++g_uHazardCounts[1]; break;
@@ -449,7 +452,7 @@ int main(int argc, char** argv)
         std::printf("Passes made, received by their target as passes and as loose balls, intercepted, lost: %u %u %u "
                     "%u %u\n",
                     g_passes.made, g_passes.received, g_passes.receivedLoose, g_passes.intercepted, g_passes.lost);
-        std::printf("One-timers kicked: %u\n", g_passes.oneTimers);
+        std::printf("One-timers and shoot-to-score kicks: %u %u\n", g_passes.oneTimers, g_uShootToScoreKicks);
         std::printf("Replay frames played: %u\n", ReplayManager::suReplayFramesPlayed);
         std::printf("Villain attacks and biter runs begun and ended (events 46, 47, 44, 45): %u %u %u %u\n",
                     g_uHazardCounts[0], g_uHazardCounts[1], g_uHazardCounts[2], g_uHazardCounts[3]);

@@ -13,7 +13,9 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
+#include "global/src/ai/cGame.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/BeginFrameTask.h"
 #include "global/src/main/TransitionTask.h"
 #include "global/src/main/main.h"
@@ -63,6 +65,20 @@ protected:
         gxHostShutdown();
         DVDSetRoot("data");
         zkInitFileSystem();
+    }
+    // A drawn match straight into play with `seed`, the score display hidden (it covers the top of the picture);
+    // fails the test when play does not start.
+    static void StartDrawnMatch(const char* seed)
+    {
+        SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"},
+                             {"no_audio", "true"}, {"no_presentation", "true"}, {"seed", seed}});
+        MainStart();
+        for (int i = 0; i < 2000 && (g_pGame == nullptr || g_pGame->m_eGameState != cGame::GS_GAMEPLAY); ++i)
+            MainPass();
+        ASSERT_NE(nullptr, g_pGame);
+        ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
+        ASSERT_NE(nullptr, OverlayManager::s_pInstance);
+        OverlayManager::s_pInstance->SetVisible(OVERLAY_HUD, false, true);
     }
     static std::vector<u32> ShownPicture(const char* keepAs)
     {

@@ -50,7 +50,8 @@ TEST_F(GameplayViewOnScreen, TheGameplayCameraShowsThePitchLevelAndCentred)
     EXPECT_EQ(eCameraType_Gameplay, camera->GetType());
     const auto at = [&](u32 x, u32 y) { return picture[y * kWidth + x]; };
 
-    // The lower two thirds are pitch from edge to edge; the top rows are the far side beyond it.
+    // The lower two thirds are pitch from edge to edge (the columns miss the kicker on the centre spot and the
+    // halfway line); the top rows are the far side beyond it.
     for (u32 y : {160u, 300u, 440u})
         for (u32 x : {8u, 160u, 280u, 480u, 631u})
             EXPECT_TRUE(IsPitchGreen(at(x, y))) << x << ", " << y;

@@ -2,6 +2,8 @@
 // entrance scene's characters where the scene puts them, the letterbox bars at full extent (none with widescreen),
 // and the closing wipe's cut, where the screen is black.
 #include "engine/global/src/core/zkTaskManager.h"
+#include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/db/GameInfoManager.h"
@@ -80,8 +82,8 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
             lit += Luma(At(boxed, x, y)) > 60 ? 1 : 0;
     EXPECT_GT(lit, 200) << "the scene shows between the bars";
 
-    // The characters stand where the scene's clips put them: at each one's hip, projected through the frame's
-    // view, the picture shows the character, not the pitch around it.
+    // The characters stand where the scene's clips put them: at each one's hips (the pelvis joint), projected
+    // through the frame's view, the picture shows the character, not the pitch around it.
     const ReplayManager* rm = ReplayManager::Instance();
     const RenderSnapshot* drawn = rm->mRender != nullptr ? rm->mRender : rm->mCurrent;
     ASSERT_NE(nullptr, drawn);
@@ -90,13 +92,17 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     int seen = 0, onScreen = 0;
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(drawn->mCharacters[i].mVisible) << i;
-        const auto [x, y] = pixel(drawn->mCharacters[i].mBip01Position);
+        const DrawableCharacter& c = drawn->mCharacters[i];
+        ASSERT_NE(nullptr, c.mPoseAccumulator) << i;
+        const zkVector3 hips =
+            c.mPoseAccumulator->GetNodeMatrix(c.mPoseAccumulator->GetSkeleton()->GetPelvisNodeIndex())->GetTranslation();
+        const auto [x, y] = pixel(hips);
         if (x < 4.0f || x > kWidth - 5.0f || y < bar + 4.0f || y > kHeight - bar - 5.0f)
             continue;
         ++onScreen;
         seen += Pitch(At(boxed, static_cast<int>(x), static_cast<int>(y))) ? 0 : 1;
         // Beside the character (half a metre off along the camera's right), the pitch shows.
-        const zkVector3 p = drawn->mCharacters[i].mBip01Position;
+        const zkVector3 p = hips;
         const zkVector3 side = {{{p.x + 0.6f * view.m11, p.y + 0.6f * view.m21, 0.05f}}};
         const auto [sx, sy] = pixel(side);
         if (sx >= 0.0f && sx < kWidth && sy >= bar + 4.0f && sy < kHeight - bar - 4.0f) {

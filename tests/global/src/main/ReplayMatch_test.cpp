@@ -7,7 +7,9 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/replay/FloatCompressor.h"
+#include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cGame.h"
@@ -141,7 +143,23 @@ void Compare(const RenderSnapshot& live, const RenderSnapshot& loaded, bool inte
         same(a.mFacingDirection == b.mFacingDirection && a.mHeadSpin == b.mHeadSpin && a.mHeadTilt == b.mHeadTilt);
         same(a.mVisible == b.mVisible && a.mDirt == b.mDirt && a.mEffectsTexturing == b.mEffectsTexturing);
         if (a.mPoseAccumulator != nullptr && b.mPoseAccumulator != nullptr) {
+            // A replay frame's feathers show their base input only, so the upper body's overlays (a pass
+            // receive's, a power-up throw's) and the ball joint they carry are not in it: the joints compared are
+            // the others (the root, the hips and the legs).
+            const cSHierarchy* skeleton = a.mPoseAccumulator->GetSkeleton();
+            const s32 chest = skeleton->GetNodeIndexByID(zkStringLowerHash("bip01 spine1"));
+            const s32 ball = skeleton->GetNodeIndexByID(zkStringLowerHash("ball"));
+            auto overlaid = [&](s32 n) {
+                if (n == ball)
+                    return true;
+                for (s32 up = n; up >= 0; up = skeleton->GetParent(up))
+                    if (up == chest || up == skeleton->GetParent(chest))
+                        return true;
+                return false;
+            };
             for (s32 n = 0; n < a.mPoseAccumulator->GetNumNodes(); ++n) {
+                if (overlaid(n))
+                    continue;
                 const zkVector3 p = a.mPoseAccumulator->GetNodeMatrix(n)->GetTranslation();
                 const zkVector3 q = b.mPoseAccumulator->GetNodeMatrix(n)->GetTranslation();
                 const f32 d = std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z);

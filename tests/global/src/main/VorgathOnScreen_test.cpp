@@ -42,16 +42,9 @@ using VorgathOnScreen = DefaultDiscGameTest;
 
 TEST_F(VorgathOnScreen, MidStompHeStandsOnTheTiltedPitchAtHisPixels)
 {
-    SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
-                         {"no_presentation", "true"}, {"seed", "3"}});
-    MainStart();
-    for (int i = 0; i < 2000 && (g_pGame == nullptr || g_pGame->m_eGameState != cGame::GS_GAMEPLAY); ++i)
-        MainPass();
-    ASSERT_NE(nullptr, g_pGame);
-    ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
-    // The score display covers the top of the picture, where the far boards' foot runs: it stays hidden.
-    ASSERT_NE(nullptr, OverlayManager::s_pInstance);
-    OverlayManager::s_pInstance->SetVisible(OVERLAY_HUD, false, true);
+    StartDrawnMatch("3");
+    if (HasFatalFailure())
+        return;
     BasicStadium* stadium = BasicStadium::GetCurrentStadium();
     ASSERT_NE(nullptr, stadium);
     Vorgath* v = stadium->mpNPCManager->GetVorgath();

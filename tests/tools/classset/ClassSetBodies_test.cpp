@@ -1,0 +1,164 @@
+// The character class set made from the default disc's body descriptions and key poses, posed by the engine's own
+// skeleton and clip code: every class is a low-polygon humanoid, the captains are told apart by their looks, the
+// runs swing the legs with the feet down at the footsteps' keys, and the keeper's dives leave the ground.
+#include "tools/classset/ClassSetWriter.h"
+
+#include "engine/global/src/core/zkString.h"
+#include "engine/global/src/sanim/PoseAccumulator.h"
+#include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/ai/CharacterTemplates.h"
+#include "tests/engine/global/src/sanim/SAnimTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+using namespace sanim_test;
+
+namespace {
+
+const ClassSetSources& Sources()
+{
+    static ClassSetSources sources;
+    static bool read = false;
+    if (!read) {
+        std::string error;
+        EXPECT_TRUE(ReadClassSetSources(ZK_SOURCE_DIR "/data/src/characters", &sources, &error)) << error;
+        read = true;
+    }
+    return sources;
+}
+
+const char* const kCaptains[] = {"vessa", "brumm", "tandro", "zibbo", "quella", "skelvin", "gorrik", "jorvel", "superteam"};
+
+TEST(ClassSetBodies, EveryClassIsAHumanoidOfAFewHundredTriangles)
+{
+    std::vector<std::string> names(std::begin(kCaptains), std::end(kCaptains));
+    names.insert(names.end(), {"fessel", "bolter", "hobble", "puffet", "keeper"});
+    for (const std::string& name : names) {
+        const BodyDesc* body = FindBody(Sources().mBodies, name);
+        ASSERT_NE(nullptr, body) << name;
+        const BodyMesh mesh = BuildBodyMesh(*body, name == "keeper");
+        const size_t triangles = (mesh.mIndices.size() + mesh.mEyeIndices.size()) / 3;
+        EXPECT_GE(triangles, 200u) << name;
+        EXPECT_LE(triangles, 1500u) << name;
+        // The head's vertices above the chest's above the hips' above the calves'; the whole taller than wide.
+        auto top = [&](s32 bone) {
+            f32 z = -1.0f;
+            for (size_t i = 0; i < mesh.mPositions.size(); ++i)
+                if (mesh.mBones[i] == bone)
+                    z = std::max(z, mesh.mPositions[i][2]);
+            return z;
+        };
+        EXPECT_GT(top(RIG_HEAD), top(RIG_SPINE1)) << name;
+        EXPECT_GT(top(RIG_SPINE1), top(RIG_PELVIS)) << name;
+        EXPECT_GT(top(RIG_PELVIS), top(RIG_L_CALF)) << name;
+        f32 lo[3] = {9, 9, 9}, hi[3] = {-9, -9, -9};
+        for (const auto& p : mesh.mPositions)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        EXPECT_GT(hi[2] - lo[2], 2.5f * (hi[1] - lo[1])) << name;
+        EXPECT_NEAR(0.0f, lo[2], 1e-4f) << name << ": the boots stand on the ground";
+        for (u16 i : mesh.mIndices)
+            ASSERT_LT(i, mesh.mPositions.size()) << name;
+    }
+}
+
+TEST(ClassSetBodies, TheCaptainsLooksDifferFromEachOther)
+{
+    std::set<std::string> looks;
+    for (const char* name : kCaptains) {
+        const BodyDesc* body = FindBody(Sources().mBodies, name);
+        ASSERT_NE(nullptr, body) << name;
+        const TeamKit* kit = FindTeam(Sources().mBodies, body->mTeam);
+        ASSERT_NE(nullptr, kit) << name;
+        // Skin, hair and shirt: the swatches a face and a chest show.
+        const std::vector<u8> texels = LookTexels(*body, *kit, false);
+        const std::string look = std::string(texels.begin(), texels.begin() + 12) + body->mStyle;
+        EXPECT_TRUE(looks.insert(look).second) << name << " looks like another captain";
+    }
+}
+
+class ClassSetClips : public ::testing::Test {
+protected:
+    // Binds the class's skeleton and clips as the data build makes them.
+    void Load(const std::string& name)
+    {
+        std::vector<u8> bytes;
+        std::string error;
+        ASSERT_TRUE(BuildClassSetFile("art/animation/" + name + ".shier", &bytes, &error, &Sources())) << error;
+        mpSkeleton = Bind(mSkeletons, bytes);
+        ASSERT_NE(nullptr, mpSkeleton);
+        ASSERT_TRUE(BuildClassSetFile("art/animation/" + name + ".sanim", &bytes, &error, &Sources())) << error;
+        Bind(mClips, bytes);
+    }
+    const cSAnim* Clip(const char* name) const
+    {
+        for (ListEntry<cSAnim*>* e = mClips.m_lItemList.m_Head; e != nullptr; e = e->next)
+            if (e->entry->GetHashID() == zkStringHash(name))
+                return e->entry;
+        return nullptr;
+    }
+    // The joints' places at time t (0 to 1) of the clip.
+    void PoseAt(const cSAnim* clip, f32 t)
+    {
+        mpAcc = std::make_unique<cPoseAccumulator>(mpSkeleton, false, true);
+        cPN_SAnimController ctl(clip, nullptr, PM_CYCLIC, nullptr, 0, false);
+        ctl.SetTime(t);
+        zkMatrix4 root;
+        root.SetIdentity();
+        mpAcc->Pose(ctl, root);
+    }
+    zkVector3 At(s32 bone) const { return mpAcc->GetNodeMatrix(bone)->GetTranslation(); }
+
+    cInventory<cSHierarchy> mSkeletons;
+    cInventory<cSAnim> mClips;
+    const cSHierarchy* mpSkeleton = nullptr;
+    std::unique_ptr<cPoseAccumulator> mpAcc;
+};
+
+TEST_F(ClassSetClips, TheRunSwingsTheLegsWithEachFootDownAtItsFootstep)
+{
+    Load("vessa");
+    // The footsteps fall on keys 5 and 15 of the 20-key cycles.
+    for (const char* name : {"run_with_ball", "turbo_run", "jog"}) {
+        const cSAnim* run = Clip(name);
+        ASSERT_NE(nullptr, run) << name;
+        ASSERT_EQ(20, run->GetNumKeys()) << name;
+        PoseAt(run, 5.0f / 19.0f);
+        const zkVector3 left5 = At(RIG_L_FOOT), right5 = At(RIG_R_FOOT);
+        PoseAt(run, 15.0f / 19.0f);
+        const zkVector3 left15 = At(RIG_L_FOOT), right15 = At(RIG_R_FOOT);
+        EXPECT_LT(left5.z, right5.z) << name << ": the left foot is the one down at key 5";
+        EXPECT_LT(right15.z, left15.z) << name << ": the right foot at key 15";
+        EXPECT_LT(left5.z, 0.12f) << name;
+        EXPECT_LT(right15.z, 0.12f) << name;
+        EXPECT_GT(left5.x - right5.x, 0.3f) << name << ": the legs apart, the left ahead";
+        EXPECT_GT(right15.x - left15.x, 0.3f) << name;
+    }
+}
+
+TEST_F(ClassSetClips, TheKeepersDivesLeaveTheGroundTowardsTheBall)
+{
+    Load("zibbogoalie");
+    for (const char* name : {"dive_catch_far_right_high", "dive_catch_near_right_med", "dvng_defl_parry_far_right_high"}) {
+        const cSAnim* dive = Clip(name);
+        ASSERT_NE(nullptr, dive) << name;
+        PoseAt(dive, 0.5f); // the save's contact
+        EXPECT_GT(std::min(At(RIG_L_FOOT).z, At(RIG_R_FOOT).z), 0.15f) << name << ": both feet off the ground";
+        EXPECT_GT(At(RIG_PELVIS).y, 0.3f) << name << ": the body flies out to the ball's side";
+        EXPECT_GT(At(RIG_L_HAND).y, At(RIG_PELVIS).y) << name << ": the hands reach ahead of it";
+    }
+    // Standing ready, the keeper is on its feet.
+    const cSAnim* ready = Clip("ready_idle");
+    ASSERT_NE(nullptr, ready);
+    PoseAt(ready, 0.0f);
+    EXPECT_LT(std::min(At(RIG_L_FOOT).z, At(RIG_R_FOOT).z), 0.12f);
+    EXPECT_GT(At(RIG_HEAD).z, 1.2f);
+}
+
+} // namespace
