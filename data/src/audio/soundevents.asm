@@ -27,7 +27,8 @@ function CrowdKickOff
     pushbyte 1
     pushbyte 0
     pushbyte 0
-    native 12
+    pushs stadium
+    native 13
     leave 0
     return 0
 
