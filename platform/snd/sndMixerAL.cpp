@@ -24,9 +24,11 @@
 
 namespace {
 
-// What the mixer thread keeps queued on the device: the thread wakes every millisecond, so this covers the
-// thread itself being held off the processor for up to about this long on a loaded machine.
+// What the mixer thread keeps queued on the device. It wakes every millisecond, so the queue only has to cover
+// the thread being held off the processor: 60 ms, grown to 1.5 times the longest such wait it has seen (a
+// loaded machine), up to 400 ms. It never shrinks back: sound that drops out is worse than sound a little late.
 constexpr u32 kQueueMs = 60;
+constexpr u32 kMaxQueueMs = 400;
 constexpr auto kMixerNap = std::chrono::milliseconds(1);
 
 ALCenum ChannelLayout(u32 channels)
@@ -64,7 +66,7 @@ private:
     void OpenDevice();
     void CloseDevice();
     void MixerThread();
-    bool MixOneBlock();
+    bool MixOneBlock(u32 queueMs);
 
     ALCdevice* mpDevice = nullptr;
     ALCcontext* mpContext = nullptr;
@@ -197,12 +199,12 @@ void sndMixerAL::CloseDevice()
 
 // One block onto the device's queue when it runs short; false when it is full (or there is no device). The block
 // is queued under the lock, so a device closed and reopened for another channel count never gets a stale one.
-bool sndMixerAL::MixOneBlock()
+bool sndMixerAL::MixOneBlock(u32 queueMs)
 {
     const AIInterruptLock lock;
     if (mAudioDevice == 0)
         return false;
-    const u32 target = SND_MIX_RATE * kQueueMs / 1000 * mChannels * sizeof(f32);
+    const u32 target = SND_MIX_RATE * queueMs / 1000 * mChannels * sizeof(f32);
     if (SDL_GetQueuedAudioSize(mAudioDevice) >= target)
         return false;
     sndHostRunBlock(mDeviceBlock.data());
@@ -212,8 +214,15 @@ bool sndMixerAL::MixOneBlock()
 
 void sndMixerAL::MixerThread()
 {
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);  // where the system allows it; the queue copes otherwise
+    u32 queueMs = kQueueMs;
+    auto last = std::chrono::steady_clock::now();
     while (mMixerRun.load()) {
-        if (!MixOneBlock())
+        const auto now = std::chrono::steady_clock::now();
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        last = now;
+        queueMs = std::clamp(static_cast<u32>(waited * 3 / 2), queueMs, kMaxQueueMs);
+        if (!MixOneBlock(queueMs))
             std::this_thread::sleep_for(kMixerNap);
     }
 }
