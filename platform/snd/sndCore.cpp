@@ -442,6 +442,12 @@ sndHostOutput sndHostCurrentOutput()
     return s_output != nullptr ? sndHostOutput::Mixer : sndHostOutput::Recorder;
 }
 
+u32 sndHostDeviceStalls()
+{
+    const AIInterruptLock lock;
+    return s_output != nullptr ? s_output->DeviceStalls() : 0;
+}
+
 u32 sndHostChannels()
 {
     const AIInterruptLock lock;

@@ -46,6 +46,9 @@ void sndHostPump();
 const std::vector<std::string>& sndHostLog();
 void sndHostClearLog();
 
+// Tests: how often the mixer thread was held off the processor for longer than it kept queued on the device (a
+// loaded machine: the device may have run dry then); 0 without a device.
+u32 sndHostDeviceStalls();
 // Tests: underruns a stream has counted (frames played without fresh data since they last played).
 u32 sndHostStreamUnderruns(SND_STREAMID id);
 // Tests: the play position of a stream's ring, in samples.

@@ -53,6 +53,7 @@ public:
     void Render(f32* pOut) override;
     void StreamSamples(u32 index, const s16* pPcm, u32 count) override;
     void Pump() override;
+    u32 DeviceStalls() const override { return mStalls.load(); }
 
 private:
     std::vector<ALCint> Attributes(u32 channels) const;
@@ -89,6 +90,7 @@ private:
     std::vector<f32> mDeviceBlock;       // the mixer thread's block
     std::thread mMixer;
     std::atomic<bool> mMixerRun{false};
+    std::atomic<u32> mStalls{0};
 };
 
 std::vector<ALCint> sndMixerAL::Attributes(u32 channels) const
@@ -221,6 +223,8 @@ void sndMixerAL::MixerThread()
         const auto now = std::chrono::steady_clock::now();
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         last = now;
+        if (waited > queueMs)
+            ++mStalls;
         queueMs = std::clamp(static_cast<u32>(waited * 3 / 2), queueMs, kMaxQueueMs);
         if (!MixOneBlock(queueMs))
             std::this_thread::sleep_for(kMixerNap);

@@ -127,6 +127,8 @@ public:
     virtual void Render(f32* pOut) = 0;
     // A stream's decoded samples for the coming block.
     virtual void StreamSamples(u32 index, const s16* pPcm, u32 count) = 0;
+    // Times the device's feeder was held off the processor for longer than it kept queued (0 without a device).
+    virtual u32 DeviceStalls() const { return 0; }
     // Pumped from the retrace hook on the game thread: render what is due, or (with a device, which the mixer
     // thread feeds) run the stream handlers.
     virtual void Pump() = 0;

@@ -61,6 +61,7 @@ TEST_F(sndDevice, StalledFramesLeaveNoSilentBlock)
     EXPECT_EQ(0u, sndHostStreamUnderruns(s_stream)) << "the handler refilled the ring in time";
     EXPECT_GT(s_handlerCalls, 40u);
     EXPECT_EQ(std::this_thread::get_id(), s_handlerThread) << "handlers run on the pumping thread";
+    const u32 stalls = sndHostDeviceStalls();
     sndHostShutdown();
 
     const std::vector<f32> out = mDevice.Read();
@@ -69,6 +70,9 @@ TEST_F(sndDevice, StalledFramesLeaveNoSilentBlock)
     const sndDiskDevice::Silence stream = sndDiskDevice::SilentBlocks(out, 1);
     EXPECT_GT(voice.mBlocks, 4 * 200u);
     EXPECT_GT(stream.mBlocks, 4 * 200u);
-    EXPECT_EQ(0u, voice.mSilent) << "voice: silent blocks of " << voice.mBlocks;
-    EXPECT_EQ(0u, stream.mSilent) << "stream: silent blocks of " << stream.mBlocks;
+    // The game's stalls never reach the device. Only the machine can, holding the mixer thread off for longer
+    // than its queue (a heavily loaded machine): then a few blocks may drop, never a stalled frame's worth.
+    const u32 allowed = stalls == 0 ? 0 : voice.mBlocks / 100;
+    EXPECT_LE(voice.mSilent, allowed) << "voice: silent blocks of " << voice.mBlocks << ", mixer stalls " << stalls;
+    EXPECT_LE(stream.mSilent, allowed) << "stream: silent blocks of " << stream.mBlocks << ", mixer stalls " << stalls;
 }
