@@ -420,11 +420,13 @@ bool ReadScore(const std::string& text, Score* pOut, std::string* pError)
             return Fail("more than 15 parts besides the drums", pError);
         p.mChannel = channel++;
     }
-    for (const auto& [key, melody] : src.mMelodies) {
-        if (src.mSections.count(key.second) == 0)
-            return Fail("melody over an unknown section \"" + key.second + "\"", pError);
-        if (std::none_of(src.mParts.begin(), src.mParts.end(), [&](const ScorePart& p) { return p.mName == key.first; }))
-            return Fail("melody of an unknown part \"" + key.first + "\"", pError);
+    for (const auto& entry : src.mMelodies) {
+        const std::string& part = entry.first.first;
+        const std::string& section = entry.first.second;
+        if (src.mSections.count(section) == 0)
+            return Fail("melody over an unknown section \"" + section + "\"", pError);
+        if (std::none_of(src.mParts.begin(), src.mParts.end(), [&](const ScorePart& p) { return p.mName == part; }))
+            return Fail("melody of an unknown part \"" + part + "\"", pError);
     }
     *pOut = Score{};
     pOut->mTempo = src.mTempo;
