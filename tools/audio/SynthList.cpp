@@ -172,27 +172,21 @@ std::vector<s16> RenderSynthSound(const SynthSound& s)
     } else if (s.mKind == SynthSound::Whistle) {
         wave = RenderWhistle(s, n, NameSeed(s.mName));
     } else {
-        u32 state = NameSeed(s.mName);
+        SynthRandom random{NameSeed(s.mName)};
         f64 y = 0;
         for (u32 i = 0; i < n; ++i) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const f64 x = static_cast<f64>(state) / 2147483648.0 - 1.0;
+            const f64 x = random.Signed();
             y = s.mLow * y + (1 - s.mLow) * x;
             wave[i] = y;
         }
     }
     if (s.mKind == SynthSound::Tone && s.mClick > 0) {
         // A strike: 6 ms of bright noise over the tone's start, as loud as the tone's peak times the click.
-        u32 state = NameSeed(s.mName) ^ 0x9E3779B9u;
+        SynthRandom random{NameSeed(s.mName) ^ 0x9E3779B9u};
         const u32 burst = std::min<u32>(n, s.mRate * 6 / 1000);
         f64 prev = 0;
         for (u32 i = 0; i < burst; ++i) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const f64 x = static_cast<f64>(state) / 2147483648.0 - 1.0;
+            const f64 x = random.Signed();
             wave[i] += s.mClick * (x - prev) * 0.5 * (1.0 - f64(i) / burst);  // differenced: bright
             prev = x;
         }

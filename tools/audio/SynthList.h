@@ -47,6 +47,21 @@ struct SynthList {
 // Reads the list. False with "line N: ..." in *pError.
 bool ReadSynthList(const std::string& text, SynthList* pOut, std::string* pError);
 
+// The synthesiser's random numbers: xorshift32, the same sequence every run for the same seed (never 0).
+struct SynthRandom {
+    u32 mState = 1;
+    u32 NextBits()
+    {
+        mState ^= mState << 13;
+        mState ^= mState >> 17;
+        mState ^= mState << 5;
+        return mState;
+    }
+    f64 Next() { return static_cast<f64>(NextBits()) / 4294967296.0; }           // 0 to 1
+    f64 Signed() { return static_cast<f64>(NextBits()) / 2147483648.0 - 1.0; }    // -1 to 1
+    f64 Between(f64 lo, f64 hi) { return lo + (hi - lo) * Next(); }
+};
+
 // The sound's samples: the same every time for the same sound.
 std::vector<s16> RenderSynthSound(const SynthSound& sound);
 

@@ -7,18 +7,7 @@
 
 namespace {
 
-struct Rng {
-    u32 mState;
-    f64 Next()  // 0 to 1
-    {
-        mState ^= mState << 13;
-        mState ^= mState >> 17;
-        mState ^= mState << 5;
-        return static_cast<f64>(mState) / 4294967296.0;
-    }
-    f64 Between(f64 lo, f64 hi) { return lo + (hi - lo) * Next(); }
-    f64 Signed() { return 2.0 * Next() - 1.0; }
-};
+using Rng = SynthRandom;
 
 // A two-pole band-pass whose centre may move from sample to sample.
 struct Resonator {
