@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -89,10 +90,27 @@ AIDCallback s_dmaCallback = nullptr;
 void* s_dmaStart = nullptr;
 u32 s_dmaLength = 0;
 
+std::recursive_mutex& InterruptMutex()
+{
+    static std::recursive_mutex s_mutex;
+    return s_mutex;
+}
+
 } // namespace
+
+AIInterruptLock::AIInterruptLock()
+{
+    InterruptMutex().lock();
+}
+
+AIInterruptLock::~AIInterruptLock()
+{
+    InterruptMutex().unlock();
+}
 
 AIDCallback AIRegisterDMACallback(AIDCallback callback)
 {
+    const AIInterruptLock lock;
     const AIDCallback previous = s_dmaCallback;
     s_dmaCallback = callback;
     return previous;

@@ -42,6 +42,18 @@ u32 AIGetDMALength();
 // The sound kit's pump: the callback registered now (null for none).
 AIDCallback AIHostDMACallback();
 
+// The audio interface's interrupt. With a sound device open, the mixer thread runs each block (the kit's work and
+// the buffer-done callbacks) holding this lock; every kit call, and game code that shares state with a
+// buffer-done callback, holds it too. Recursive: a callback may call the kit. Hold it briefly: while it is held
+// the device is not fed.
+class AIInterruptLock {
+public:
+    AIInterruptLock();
+    ~AIInterruptLock();
+    AIInterruptLock(const AIInterruptLock&) = delete;
+    AIInterruptLock& operator=(const AIInterruptLock&) = delete;
+};
+
 // Tests: how often the named no-op ("ARQInit", "ARQReset", "ARQSetChunkSize", "AIInit", "AIReset") ran, and the
 // last chunk size set; ARHostClearCalls starts the counts afresh.
 u32 ARHostCallCount(const char* pName);

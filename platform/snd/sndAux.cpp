@@ -1,6 +1,8 @@
 // The auxiliary effects behind sends A and B: the routines that check, update and release their settings.
 #include "platform/snd/snd_local.h"
 
+#include "platform/ar/AR.h"
+
 namespace {
 
 bool InRange(f32 v, f32 lo, f32 hi)
@@ -38,6 +40,7 @@ bool DelayOk(const SND_AUX_DELAY* p)
 // A changed record is picked up by the output at its next block.
 bool Updated(const void* p, bool ok, const char* pName)
 {
+    const AIInterruptLock lock;
     if (ok)
         for (sndAuxSlot& slot : sndCore().mAux)
             if (slot.mpSettings == p)
@@ -77,6 +80,7 @@ bool sndAuxCallbackShutdownDelay(SND_AUX_DELAY* p) { return Updated(p, p != null
 void sndSetAuxProcessingCallbacks(SND_STUDIO studio, SND_AUX_CALLBACK auxA, void* pUserA, u8 midiA, u32 /*unusedA*/,
                                   SND_AUX_CALLBACK auxB, void* pUserB, u8 midiB, u32 /*unusedB*/)
 {
+    const AIInterruptLock lock;
     sndAuxSlot* slots = sndCore().mAux;
     slots[0].mCallback = auxA;
     slots[0].mpSettings = auxA != nullptr ? pUserA : nullptr;

@@ -202,12 +202,14 @@ void sndLog(const char* fmt, ...)
 
 void sndSetHooks(const SND_HOOKS* pHooks)
 {
+    const AIInterruptLock lock;
     s_core.mHooks = pHooks != nullptr ? *pHooks : SND_HOOKS{};
     sndLog("sndSetHooks(%s)", pHooks != nullptr ? "hooks" : "null");
 }
 
 s32 sndInit(u8 voices, u8 musicVoices, u8 sfxVoices, u8 studios, u32 flags, u32 aramSize)
 {
+    const AIInterruptLock lock;
     sndLog("sndInit(%u, %u, %u, %u, 0x%X, 0x%X) = %d", voices, musicVoices, sfxVoices, studios, flags, aramSize,
            s_core.mInstalled ? -1 : 0);
     if (s_core.mInstalled)
@@ -237,11 +239,13 @@ s32 sndInit(u8 voices, u8 musicVoices, u8 sfxVoices, u8 studios, u32 flags, u32 
 
 bool sndIsInstalled()
 {
+    const AIInterruptLock lock;
     return s_core.mInstalled;
 }
 
 void sndQuit()
 {
+    const AIInterruptLock lock;
     sndLog("sndQuit()");
     if (!s_core.mInstalled)
         return;
@@ -264,6 +268,7 @@ void sndQuit()
 
 void sndSilence()
 {
+    const AIInterruptLock lock;
     sndLog("sndSilence()");
     sndEmittersClear();
     for (u32 i = 0; i < SND_MAX_VOICES; ++i)
@@ -272,6 +277,7 @@ void sndSilence()
 
 void sndOutputMode(u32 mode)
 {
+    const AIInterruptLock lock;
     sndLog("sndOutputMode(%u)", mode);
     if (mode > SND_OUTPUTMODE_SURROUND)
         return;
@@ -292,6 +298,7 @@ u32 sndStackGetSize()
 
 s32 sndStackAdd(void* pWorkMem, u32 aramAddr, u32 size)
 {
+    const AIInterruptLock lock;
     s32 id = -1;
     if (s_core.mInstalled && pWorkMem != nullptr) {
         id = 0;
@@ -307,6 +314,7 @@ s32 sndStackAdd(void* pWorkMem, u32 aramAddr, u32 size)
 
 bool sndStackSetCurrent(s32 stackId)
 {
+    const AIInterruptLock lock;
     const bool ok = FindStack(stackId) != nullptr;
     if (ok)
         s_core.mCurrentStack = stackId;
@@ -316,6 +324,7 @@ bool sndStackSetCurrent(s32 stackId)
 
 void sndSetSampleDataUploadCallback(SND_UPLOAD_CALLBACK callback, u32 blockSize)
 {
+    const AIInterruptLock lock;
     s_core.mUpload = callback;
     s_core.mUploadBlock = blockSize;
     sndLog("sndSetSampleDataUploadCallback(%s, 0x%X)", callback != nullptr ? "fn" : "null", blockSize);
@@ -324,6 +333,7 @@ void sndSetSampleDataUploadCallback(SND_UPLOAD_CALLBACK callback, u32 blockSize)
 bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK_FILE& samp,
                   const SND_BANK_FILE& sdir, const SND_BANK_FILE& pool)
 {
+    const AIInterruptLock lock;
     sndStack* stack = FindStack(s_core.mCurrentStack);
     auto group = std::make_unique<sndGroup>();
     group->mId = groupId;
@@ -369,6 +379,7 @@ bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK
 
 bool sndPopGroup()
 {
+    const AIInterruptLock lock;
     sndStack* stack = FindStack(s_core.mCurrentStack);
     const bool ok = stack != nullptr && !stack->mGroups.empty();
     if (ok) {
@@ -431,8 +442,15 @@ sndHostOutput sndHostCurrentOutput()
     return s_output != nullptr ? sndHostOutput::Mixer : sndHostOutput::Recorder;
 }
 
+u32 sndHostDeviceStalls()
+{
+    const AIInterruptLock lock;
+    return s_output != nullptr ? s_output->DeviceStalls() : 0;
+}
+
 u32 sndHostChannels()
 {
+    const AIInterruptLock lock;
     if (s_output != nullptr)
         return s_output->Channels();
     return s_core.mOutputMode == SND_OUTPUTMODE_MONO ? 1 : 2;
@@ -442,12 +460,14 @@ static sndHostMixTap s_mixTap = nullptr;
 
 void sndHostSetMixTap(sndHostMixTap tap)
 {
+    const AIInterruptLock lock;
     s_mixTap = tap;
 }
 
 // One block: prepare every voice and stream, let the output mix it, then move time on.
 static void RunBlock(f32* pOut)
 {
+    const AIInterruptLock lock;
     if (!s_core.mInstalled)
         return;
     sndVoicesPrepareBlock();
@@ -473,6 +493,7 @@ void sndHostAdvance(u32 blocks)
 
 bool sndHostRender(f32* pOut, u32 blocks)
 {
+    const AIInterruptLock lock;
     if (s_output == nullptr)
         return false;
     const u32 stride = SND_BLOCK_FRAMES * s_output->Channels();
@@ -519,6 +540,7 @@ void sndHostRunBlock(f32* pOut)
 
 void sndHostSetOutputTap(sndHostOutputTap tap)
 {
+    const AIInterruptLock lock;
     s_outputTap = tap;
 }
 

@@ -13,8 +13,9 @@ enum class sndHostOutput { Recorder, Mixer };
 
 struct sndHostDesc {
     sndHostOutput mOutput = sndHostOutput::Recorder;
-    // Mixer only: open the default SDL audio device and keep ~60 ms queued. Without a device (none, or the open
-    // fails: a "Warning: " line) blocks follow the OS clock and are discarded.
+    // Mixer only: open the default SDL audio device. A mixer thread then runs the kit's blocks and keeps ~60 ms
+    // queued on it, whatever the game's frames do; stream handlers run in sndHostPump on the game thread. Without
+    // a device (none, or the open fails: a "Warning: " line) blocks follow the OS clock and are discarded.
     bool mOpenDevice = false;
     // Pump the kit at every video retrace (the game). Tests pump with sndHostAdvance or sndHostRender.
     bool mPumpOnRetrace = false;
@@ -37,13 +38,17 @@ bool sndHostEndVoice(SND_VOICEID vid);
 // Mixer: renders `blocks` blocks into `pOut` (interleaved floats, blocks * 160 * sndHostChannels()). False for
 // the recorder.
 bool sndHostRender(f32* pOut, u32 blocks);
-// Pumps the kit as the retrace hook does: renders the blocks that are due.
+// Pumps the kit as the retrace hook does: renders the blocks that are due, or, with a device, offers each
+// stream's handler what the mixer thread has played since.
 void sndHostPump();
 
 // The recorder's log: one line per kit call ("name(args) = result") and per voice ending by itself.
 const std::vector<std::string>& sndHostLog();
 void sndHostClearLog();
 
+// Tests: how often the mixer thread was held off the processor for longer than it kept queued on the device (a
+// loaded machine: the device may have run dry then); 0 without a device.
+u32 sndHostDeviceStalls();
 // Tests: underruns a stream has counted (frames played without fresh data since they last played).
 u32 sndHostStreamUnderruns(SND_STREAMID id);
 // Tests: the play position of a stream's ring, in samples.

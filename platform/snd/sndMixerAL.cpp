@@ -1,7 +1,9 @@
 // The mixer output: OpenAL Soft in loopback mode renders each block (float, 32 kHz, 160 frames) with EFX for the
-// auxiliary effects and the low-pass; an SDL2 audio queue plays the result when a device is open.
+// auxiliary effects and the low-pass; with a device open, a mixer thread of its own runs the blocks and keeps an
+// SDL2 audio queue topped up, so a slow game frame never leaves the device without sound.
 #include "platform/snd/snd_local.h"
 
+#include "platform/ar/AR.h"
 #include "platform/os/OS.h"
 
 #define AL_ALEXT_PROTOTYPES
@@ -12,15 +14,22 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-constexpr u32 kQueueMs = 60;  // what a device keeps queued
-constexpr u32 kMaxBlocksPerPump = 40;
+// What the mixer thread keeps queued on the device. It wakes every millisecond, so the queue only has to cover
+// the thread being held off the processor: 60 ms, grown to 1.5 times the longest such wait it has seen (a
+// loaded machine), up to 400 ms. It never shrinks back: sound that drops out is worse than sound a little late.
+constexpr u32 kQueueMs = 60;
+constexpr u32 kMaxQueueMs = 400;
+constexpr auto kMixerNap = std::chrono::milliseconds(1);
 
 ALCenum ChannelLayout(u32 channels)
 {
@@ -44,6 +53,7 @@ public:
     void Render(f32* pOut) override;
     void StreamSamples(u32 index, const s16* pPcm, u32 count) override;
     void Pump() override;
+    u32 DeviceStalls() const override { return mStalls.load(); }
 
 private:
     std::vector<ALCint> Attributes(u32 channels) const;
@@ -56,6 +66,8 @@ private:
     void SetDirect(ALuint source, bool lowPass, u16 strength);
     void OpenDevice();
     void CloseDevice();
+    void MixerThread();
+    bool MixOneBlock(u32 queueMs);
 
     ALCdevice* mpDevice = nullptr;
     ALCcontext* mpContext = nullptr;
@@ -74,7 +86,11 @@ private:
     std::vector<ALuint> mFreeStreamBuffers;
     std::vector<f32> mScratch;
     bool mWantDevice = false;
-    SDL_AudioDeviceID mAudioDevice = 0;
+    SDL_AudioDeviceID mAudioDevice = 0;  // changed under the interrupt lock
+    std::vector<f32> mDeviceBlock;       // the mixer thread's block
+    std::thread mMixer;
+    std::atomic<bool> mMixerRun{false};
+    std::atomic<u32> mStalls{0};
 };
 
 std::vector<ALCint> sndMixerAL::Attributes(u32 channels) const
@@ -110,14 +126,26 @@ bool sndMixerAL::Start(bool openDevice)
     if (alGetError() != AL_NO_ERROR)
         return false;
     mScratch.resize(size_t(SND_BLOCK_FRAMES) * 6);
+    mDeviceBlock.resize(size_t(SND_BLOCK_FRAMES) * 6);
     mWantDevice = openDevice;
-    if (openDevice)
+    if (openDevice) {
+        const AIInterruptLock lock;
         OpenDevice();
+        if (mAudioDevice != 0) {
+            mMixerRun = true;
+            mMixer = std::thread(&sndMixerAL::MixerThread, this);
+        }
+    }
     return true;
 }
 
 sndMixerAL::~sndMixerAL()
 {
+    // Not under the interrupt lock: the thread may be waiting for it.
+    mMixerRun = false;
+    if (mMixer.joinable())
+        mMixer.join();
+    const AIInterruptLock lock;
     CloseDevice();
     if (mpContext != nullptr) {
         alDeleteSources(SND_MAX_VOICES, mSources);
@@ -158,6 +186,7 @@ void sndMixerAL::OpenDevice()
         return;
     }
     SDL_PauseAudioDevice(mAudioDevice, 0);
+    sndCore().mDeferHandlers = true;
 }
 
 void sndMixerAL::CloseDevice()
@@ -166,6 +195,39 @@ void sndMixerAL::CloseDevice()
         SDL_CloseAudioDevice(mAudioDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mAudioDevice = 0;
+    }
+    sndCore().mDeferHandlers = false;
+}
+
+// One block onto the device's queue when it runs short; false when it is full (or there is no device). The block
+// is queued under the lock, so a device closed and reopened for another channel count never gets a stale one.
+bool sndMixerAL::MixOneBlock(u32 queueMs)
+{
+    const AIInterruptLock lock;
+    if (mAudioDevice == 0)
+        return false;
+    const u32 target = SND_MIX_RATE * queueMs / 1000 * mChannels * sizeof(f32);
+    if (SDL_GetQueuedAudioSize(mAudioDevice) >= target)
+        return false;
+    sndHostRunBlock(mDeviceBlock.data());
+    SDL_QueueAudio(mAudioDevice, mDeviceBlock.data(), SND_BLOCK_FRAMES * mChannels * sizeof(f32));
+    return true;
+}
+
+void sndMixerAL::MixerThread()
+{
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);  // where the system allows it; the queue copes otherwise
+    u32 queueMs = kQueueMs;
+    auto last = std::chrono::steady_clock::now();
+    while (mMixerRun.load()) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        last = now;
+        if (waited > queueMs)
+            ++mStalls;
+        queueMs = std::clamp(static_cast<u32>(waited * 3 / 2), queueMs, kMaxQueueMs);
+        if (!MixOneBlock(queueMs))
+            std::this_thread::sleep_for(kMixerNap);
     }
 }
 
@@ -395,19 +457,16 @@ void sndMixerAL::Render(f32* pOut)
 
 void sndMixerAL::Pump()
 {
-    if (mAudioDevice == 0) {
-        // No device: blocks follow the OS clock and are dropped.
-        const u32 due = sndHostDueBlocks();
-        for (u32 i = 0; i < due; ++i)
-            sndHostRunBlock(nullptr);
+    const AIInterruptLock lock;
+    if (mAudioDevice != 0) {
+        // The mixer thread runs the blocks; the handlers queue their disc reads from this thread.
+        sndStreamsOfferPlayed();
         return;
     }
-    const u32 blockBytes = SND_BLOCK_FRAMES * mChannels * sizeof(f32);
-    const u32 target = SND_MIX_RATE * kQueueMs / 1000 * mChannels * sizeof(f32);
-    for (u32 i = 0; i < kMaxBlocksPerPump && SDL_GetQueuedAudioSize(mAudioDevice) < target; ++i) {
-        sndHostRunBlock(mScratch.data());
-        SDL_QueueAudio(mAudioDevice, mScratch.data(), blockBytes);
-    }
+    // No device: blocks follow the OS clock and are dropped.
+    const u32 due = sndHostDueBlocks();
+    for (u32 i = 0; i < due; ++i)
+        sndHostRunBlock(nullptr);
 }
 
 } // namespace

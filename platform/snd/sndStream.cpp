@@ -1,6 +1,7 @@
 // Streams: ADPCM rings in main memory played without a voice, refilled through their handler.
 #include "platform/snd/snd_local.h"
 
+#include "platform/ar/AR.h"
 #include "platform/os/OS.h"
 
 #include <algorithm>
@@ -29,10 +30,9 @@ void MarkFresh(sndStreamState& s, u32 offset, u32 count)
 }
 
 // Offers the handler what has played since it last took some, split at the ring's end.
-void OfferPlayed(u32 index, u32 played)
+void OfferPlayed(u32 index)
 {
     sndStreamState& s = sndCore().mStreams[index];
-    s.mUnaccepted = std::min(s.mUnaccepted + played, s.mSamples);
     if (s.mUnaccepted == 0)
         return;
     const u32 count1 = std::min(s.mUnaccepted, s.mSamples - s.mAccepted);
@@ -51,6 +51,7 @@ SND_STREAMID sndStreamAllocEx(u8 prio, void* pBuffer, u32 samples, u32 frq, u8 v
                               u8 auxB, SND_STUDIO studio, u32 flags, SND_STREAM_HANDLER handler, uintptr_t user,
                               const SND_ADPCMSTREAM_INFO* pADPCM)
 {
+    const AIInterruptLock lock;
     sndCoreState& core = sndCore();
     SND_STREAMID id = SND_ID_ERROR;
     const bool ok = core.mInstalled && pBuffer != nullptr && samples >= SND_ADPCM_FRAME_SAMPLES &&
@@ -90,6 +91,7 @@ SND_STREAMID sndStreamAllocEx(u8 prio, void* pBuffer, u32 samples, u32 frq, u8 v
 
 void sndStreamFree(SND_STREAMID id)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr)
         *s = sndStreamState{};
@@ -98,6 +100,7 @@ void sndStreamFree(SND_STREAMID id)
 
 bool sndStreamFrq(SND_STREAMID id, u32 frq)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     const bool ok = s != nullptr && frq > 0 && frq <= 192000;
     if (ok)
@@ -108,6 +111,7 @@ bool sndStreamFrq(SND_STREAMID id, u32 frq)
 
 bool sndStreamADPCMParameter(SND_STREAMID id, const SND_ADPCMSTREAM_INFO* pInfo)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     const bool ok = s != nullptr && pInfo != nullptr;
     if (ok)
@@ -118,6 +122,7 @@ bool sndStreamADPCMParameter(SND_STREAMID id, const SND_ADPCMSTREAM_INFO* pInfo)
 
 bool sndStreamARAMUpdate(SND_STREAMID id, u32 offset1, u32 count1, u32 offset2, u32 count2)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr) {
         MarkFresh(*s, offset1, count1);
@@ -129,6 +134,7 @@ bool sndStreamARAMUpdate(SND_STREAMID id, u32 offset1, u32 count1, u32 offset2, 
 
 bool sndStreamMixParameterEx(SND_STREAMID id, u8 vol, u8 pan, u8 span, u8 auxA, u8 auxB)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr) {
         s->mVol = std::min<u8>(vol, 127);
@@ -143,6 +149,7 @@ bool sndStreamMixParameterEx(SND_STREAMID id, u8 vol, u8 pan, u8 span, u8 auxA, 
 
 bool sndStreamLPFParameter(SND_STREAMID id, bool on, u16 freq)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr) {
         s->mLpfOn = on;
@@ -154,6 +161,7 @@ bool sndStreamLPFParameter(SND_STREAMID id, bool on, u16 freq)
 
 bool sndStreamActivate(SND_STREAMID id)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr) {
         s->mActive = true;
@@ -169,6 +177,7 @@ bool sndStreamActivate(SND_STREAMID id)
 
 bool sndStreamDeactivate(SND_STREAMID id)
 {
+    const AIInterruptLock lock;
     sndStreamState* s = FindStream(id);
     if (s != nullptr)
         s->mActive = false;
@@ -221,23 +230,38 @@ void sndStreamsPrepareBlock()
             out->StreamSamples(i, pcm.data(), n);
         if (s_tap != nullptr)
             s_tap((s.mSerial << 8) | i, pcm.data(), n);
-        OfferPlayed(i, n);
+        s.mUnaccepted = std::min(s.mUnaccepted + n, s.mSamples);
+        if (!sndCore().mDeferHandlers)
+            OfferPlayed(i);
+    }
+}
+
+void sndStreamsOfferPlayed()
+{
+    const AIInterruptLock lock;
+    for (u32 i = 0; i < SND_MAX_STREAMS; ++i) {
+        const sndStreamState& s = sndCore().mStreams[i];
+        if (s.mUsed && s.mActive)
+            OfferPlayed(i);
     }
 }
 
 u32 sndHostStreamUnderruns(SND_STREAMID id)
 {
+    const AIInterruptLock lock;
     const sndStreamState* s = FindStream(id);
     return s != nullptr ? s->mUnderruns : 0;
 }
 
 void sndHostSetStreamTap(sndHostStreamTap tap)
 {
+    const AIInterruptLock lock;
     s_tap = tap;
 }
 
 u32 sndHostStreamPosition(SND_STREAMID id)
 {
+    const AIInterruptLock lock;
     const sndStreamState* s = FindStream(id);
     return s != nullptr ? s->mPos : 0;
 }

@@ -1,6 +1,7 @@
 // Effect voices, their controllers, the volume groups, and the 3D emitters and listener that steer voices.
 #include "platform/snd/snd_local.h"
 
+#include "platform/ar/AR.h"
 #include "platform/os/OS.h"
 
 #include <algorithm>
@@ -285,6 +286,7 @@ void sndVoicesAdvanceBlock()
 
 SND_VOICEID sndFXStartParaInfo(SND_FXID fx, u8 volume, u8 pan, SND_STUDIO studio, const SND_PARAMETER_INFO* pInfo)
 {
+    const AIInterruptLock lock;
     const u32 count = pInfo != nullptr && pInfo->mpParams != nullptr ? pInfo->mCount : 0;
     const SND_VOICEID vid = StartVoice(fx, volume, pan, count != 0 ? pInfo->mpParams : nullptr, count, -1, true);
     char params[160] = "";
@@ -301,11 +303,13 @@ SND_VOICEID sndFXStartParaInfo(SND_FXID fx, u8 volume, u8 pan, SND_STUDIO studio
 
 SND_VOICEID sndFXCheck(SND_VOICEID vid)
 {
+    const AIInterruptLock lock;
     return FindVoice(vid) != nullptr ? vid : SND_ID_ERROR;
 }
 
 bool sndFXKeyOff(SND_VOICEID vid)
 {
+    const AIInterruptLock lock;
     const bool ok = FindVoice(vid) != nullptr;
     if (ok)
         sndVoiceEnd(SlotOf(vid));
@@ -315,6 +319,7 @@ bool sndFXKeyOff(SND_VOICEID vid)
 
 bool sndHostEndVoice(SND_VOICEID vid)
 {
+    const AIInterruptLock lock;
     const bool ok = FindVoice(vid) != nullptr;
     if (ok) {
         sndLog("end v%u", SlotOf(vid));
@@ -325,6 +330,7 @@ bool sndHostEndVoice(SND_VOICEID vid)
 
 bool sndFXCtrl(SND_VOICEID vid, u8 ctrl, u8 value)
 {
+    const AIInterruptLock lock;
     sndVoice* v = FindVoice(vid);
     if (v != nullptr)
         ApplyCtrl(*v, ctrl, static_cast<u16>(std::min<u8>(value, 127) << 7));
@@ -334,6 +340,7 @@ bool sndFXCtrl(SND_VOICEID vid, u8 ctrl, u8 value)
 
 bool sndFXCtrl14(SND_VOICEID vid, u8 ctrl, u16 value)
 {
+    const AIInterruptLock lock;
     sndVoice* v = FindVoice(vid);
     if (v != nullptr)
         ApplyCtrl(*v, ctrl, std::min<u16>(value, 0x3FFF));
@@ -343,6 +350,7 @@ bool sndFXCtrl14(SND_VOICEID vid, u8 ctrl, u16 value)
 
 bool sndFXAssignVolGroup2FXId(SND_FXID fx, u8 group)
 {
+    const AIInterruptLock lock;
     const sndGroup* owner = nullptr;
     const bool ok = std::popcount(group) == 1 && sndFindEffect(fx, &owner) != nullptr;
     if (ok) {
@@ -357,6 +365,7 @@ bool sndFXAssignVolGroup2FXId(SND_FXID fx, u8 group)
 
 void sndVolume(u8 volume, u16 timeMs, u8 groupMask)
 {
+    const AIInterruptLock lock;
     sndLog("sndVolume(%u, %u, 0x%02X)", volume, timeMs, groupMask);
     sndCoreState& core = sndCore();
     const f32 target = std::min<u8>(volume, 127) / 127.0f;
@@ -378,6 +387,7 @@ SND_VOICEID sndAddEmitter2StudioPara(SND_EMITTER* pEm, const SND_FVECTOR* pPos, 
                                      f32 comp, u32 flags, SND_FXID fx, u8 maxVol, u8 minVol, SND_STUDIO studio,
                                      const SND_PARAMETER_INFO* pInfo)
 {
+    const AIInterruptLock lock;
     sndCoreState& core = sndCore();
     s32 slot = -1;
     for (u32 i = 0; i < SND_MAX_EMITTERS && slot < 0; ++i)
@@ -420,6 +430,7 @@ SND_VOICEID sndAddEmitter2StudioPara(SND_EMITTER* pEm, const SND_FVECTOR* pPos, 
 bool sndUpdateEmitter(SND_EMITTER* pEm, const SND_FVECTOR* pPos, const SND_FVECTOR* pDir, u8 maxVol,
                       SND_STUDIO /*studio*/)
 {
+    const AIInterruptLock lock;
     sndEmitterState* e = FindEmitter(pEm);
     if (e != nullptr) {
         if (pPos != nullptr)
@@ -434,6 +445,7 @@ bool sndUpdateEmitter(SND_EMITTER* pEm, const SND_FVECTOR* pPos, const SND_FVECT
 
 bool sndRemoveEmitter(SND_EMITTER* pEm)
 {
+    const AIInterruptLock lock;
     sndEmitterState* e = FindEmitter(pEm);
     if (e != nullptr)
         EndEmitter(*e);
@@ -443,11 +455,13 @@ bool sndRemoveEmitter(SND_EMITTER* pEm)
 
 bool sndCheckEmitter(SND_EMITTER* pEm)
 {
+    const AIInterruptLock lock;
     return FindEmitter(pEm) != nullptr;
 }
 
 SND_VOICEID sndEmitterVoiceID(SND_EMITTER* pEm)
 {
+    const AIInterruptLock lock;
     const sndEmitterState* e = FindEmitter(pEm);
     return e != nullptr ? sndFXCheck(e->mVoice) : SND_ID_ERROR;
 }
@@ -470,6 +484,7 @@ bool sndAddListenerEx(SND_LISTENER* pL, const SND_FVECTOR* pPos, const SND_FVECT
                       const SND_FVECTOR* pUp, f32 frontSurDist, f32 backSurDist, f32 soundSpeed, f32 volPosOff,
                       u32 flags, u8 volume, void* /*pRoom*/)
 {
+    const AIInterruptLock lock;
     sndListenerState& l = sndCore().mListener;
     const bool ok = pL != nullptr && !l.mActive && sndCore().mInstalled;
     if (ok) {
@@ -488,6 +503,7 @@ bool sndAddListenerEx(SND_LISTENER* pL, const SND_FVECTOR* pPos, const SND_FVECT
 bool sndUpdateListener(SND_LISTENER* pL, const SND_FVECTOR* pPos, const SND_FVECTOR* pDir,
                        const SND_FVECTOR* pHeading, const SND_FVECTOR* pUp, u8 volume, void* /*pRoom*/)
 {
+    const AIInterruptLock lock;
     sndListenerState& l = sndCore().mListener;
     const bool ok = pL != nullptr && l.mActive && pL->mHandle == ((l.mSerial << 8) | 1u);
     if (ok)
@@ -497,6 +513,7 @@ bool sndUpdateListener(SND_LISTENER* pL, const SND_FVECTOR* pPos, const SND_FVEC
 
 bool sndRemoveListener(SND_LISTENER* pL)
 {
+    const AIInterruptLock lock;
     sndListenerState& l = sndCore().mListener;
     const bool ok = pL != nullptr && l.mActive && pL->mHandle == ((l.mSerial << 8) | 1u);
     if (ok)

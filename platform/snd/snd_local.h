@@ -127,7 +127,10 @@ public:
     virtual void Render(f32* pOut) = 0;
     // A stream's decoded samples for the coming block.
     virtual void StreamSamples(u32 index, const s16* pPcm, u32 count) = 0;
-    // Pumped from the retrace hook: render what is due.
+    // Times the device's feeder was held off the processor for longer than it kept queued (0 without a device).
+    virtual u32 DeviceStalls() const { return 0; }
+    // Pumped from the retrace hook on the game thread: render what is due, or (with a device, which the mixer
+    // thread feeds) run the stream handlers.
     virtual void Pump() = 0;
 };
 
@@ -156,6 +159,9 @@ struct sndCoreState {
     sndStreamState mStreams[SND_MAX_STREAMS];
     u32 mStreamSerial = 0;
     u64 mBlocks = 0;
+    // The mixer thread runs the blocks: stream handlers (game code that queues disc reads) wait for the game
+    // thread's pump instead of running inside a block.
+    bool mDeferHandlers = false;
 };
 
 sndCoreState& sndCore();
@@ -168,6 +174,9 @@ void sndLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void sndVoicesPrepareBlock();
 void sndVoicesAdvanceBlock();
 void sndStreamsPrepareBlock();
+// Offers each stream's handler what has played since it last took some (the game thread's pump, when the
+// handlers are deferred).
+void sndStreamsOfferPlayed();
 void sndVoiceEnd(u32 slot);
 void sndVoicesEndGroup(const sndGroup* pGroup);
 void sndEmittersClear();

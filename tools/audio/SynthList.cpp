@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -40,9 +41,13 @@ bool Option(SynthSound& s, const std::string& word, std::string* pError)
         f64 mMin, mMax;
     };
     static const Range ranges[] = {
-        {"freq", &SynthSound::mFreq, 20, 12000},  {"to", &SynthSound::mTo, 20, 12000},
-        {"low", &SynthSound::mLow, 0, 0.999},     {"level", &SynthSound::mLevel, 0.01, 1},
-        {"attack", &SynthSound::mAttack, 0, 10},  {"decay", &SynthSound::mDecay, 0, 10},
+        {"freq", &SynthSound::mFreq, 20, 12000},     {"to", &SynthSound::mTo, 20, 12000},
+        {"low", &SynthSound::mLow, 0, 0.999},        {"level", &SynthSound::mLevel, 0.01, 1},
+        {"attack", &SynthSound::mAttack, 0, 10},     {"decay", &SynthSound::mDecay, 0, 10},
+        {"click", &SynthSound::mClick, 0, 1},        {"talkers", &SynthSound::mTalkers, 0, 200},
+        {"cheers", &SynthSound::mCheers, 0, 200},    {"boos", &SynthSound::mBoos, 0, 200},
+        {"whistles", &SynthSound::mWhistles, 0, 50}, {"claps", &SynthSound::mClaps, 0, 2000},
+        {"swell", &SynthSound::mSwell, 0, 1},        {"trill", &SynthSound::mTrill, 1, 200},
     };
     for (const Range& r : ranges)
         if (key == r.mpKey) {
@@ -64,14 +69,16 @@ bool Option(SynthSound& s, const std::string& word, std::string* pError)
 bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pError)
 {
     SynthSound s;
-    if (w.size() < 4 || (w[2] != "tone" && w[2] != "noise") || !ParseSourceNumber(w[3], &s.mSeconds) ||
-        s.mSeconds < 0.01 || s.mSeconds > 10)
-        return Fail("sound needs a name, tone or noise, and 0.01 to 10 seconds", pError);
+    static const char* const kinds[] = {"tone", "noise", "crowd", "whistle"};
+    const auto kind = std::find(std::begin(kinds), std::end(kinds), w.size() > 2 ? w[2] : std::string());
+    if (w.size() < 4 || kind == std::end(kinds) || !ParseSourceNumber(w[3], &s.mSeconds) || s.mSeconds < 0.01 ||
+        s.mSeconds > 10)
+        return Fail("sound needs a name, tone, noise, crowd or whistle, and 0.01 to 10 seconds", pError);
     for (const SynthSound& other : list.mSounds)
         if (other.mName == w[1])
             return Fail("sound " + w[1] + " is named twice", pError);
     s.mName = w[1];
-    s.mKind = w[2] == "tone" ? SynthSound::Tone : SynthSound::Noise;
+    s.mKind = static_cast<SynthSound::Kind>(kind - std::begin(kinds));
     for (size_t i = 4; i < w.size(); ++i)
         if (!Option(s, w[i], pError))
             return false;
@@ -79,6 +86,8 @@ bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pErr
         return Fail("a tone must stay below half the rate", pError);
     if (s.mLoop && s.mTo != 0)
         return Fail("a looping sound cannot slide", pError);
+    if (s.mKind == SynthSound::Crowd && s.mTalkers + s.mCheers + s.mBoos + s.mWhistles + s.mClaps == 0)
+        return Fail("a crowd needs talkers, cheers, boos, whistles or claps", pError);
     list.mSounds.push_back(s);
     return true;
 }
@@ -158,16 +167,28 @@ std::vector<s16> RenderSynthSound(const SynthSound& s)
             phase += f / s.mRate;
             phase -= std::floor(phase);
         }
+    } else if (s.mKind == SynthSound::Crowd) {
+        wave = RenderCrowd(s, n, NameSeed(s.mName));
+    } else if (s.mKind == SynthSound::Whistle) {
+        wave = RenderWhistle(s, n, NameSeed(s.mName));
     } else {
-        u32 state = NameSeed(s.mName);
+        SynthRandom random{NameSeed(s.mName)};
         f64 y = 0;
         for (u32 i = 0; i < n; ++i) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const f64 x = static_cast<f64>(state) / 2147483648.0 - 1.0;
+            const f64 x = random.Signed();
             y = s.mLow * y + (1 - s.mLow) * x;
             wave[i] = y;
+        }
+    }
+    if (s.mKind == SynthSound::Tone && s.mClick > 0) {
+        // A strike: 6 ms of bright noise over the tone's start, as loud as the tone's peak times the click.
+        SynthRandom random{NameSeed(s.mName) ^ 0x9E3779B9u};
+        const u32 burst = std::min<u32>(n, s.mRate * 6 / 1000);
+        f64 prev = 0;
+        for (u32 i = 0; i < burst; ++i) {
+            const f64 x = random.Signed();
+            wave[i] += s.mClick * (x - prev) * 0.5 * (1.0 - f64(i) / burst);  // differenced: bright
+            prev = x;
         }
     }
     f64 peak = 0;

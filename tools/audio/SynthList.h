@@ -9,7 +9,7 @@
 #include <vector>
 
 struct SynthSound {
-    enum Kind { Tone, Noise };
+    enum Kind { Tone, Noise, Crowd, Whistle };
     enum Wave { Sine, Square, Saw };
     std::string mName;
     Kind mKind = Tone;
@@ -23,6 +23,11 @@ struct SynthSound {
     f64 mDecay = 0.0;     // seconds of the exponential fall after the attack, 0 for none
     u32 mRate = 16000;    // Hz
     bool mLoop = false;   // repeats whole: no envelope, a tone holds whole periods
+    f64 mClick = 0.0;     // tone: the level of a short bright noise burst at its start (a strike), 0 for none
+    // Crowd: talkers babbling at about mFreq, cheering, booing and whistling voices, claps a second, and how deep
+    // the crowd's slow swells go (0-1).
+    f64 mTalkers = 0, mCheers = 0, mBoos = 0, mWhistles = 0, mClaps = 0, mSwell = 0.3;
+    f64 mTrill = 30.0;    // whistle: how fast the pea rattles, Hz
 
     u32 SampleCount() const;
 };
@@ -42,5 +47,25 @@ struct SynthList {
 // Reads the list. False with "line N: ..." in *pError.
 bool ReadSynthList(const std::string& text, SynthList* pOut, std::string* pError);
 
+// The synthesiser's random numbers: xorshift32, the same sequence every run for the same seed (never 0).
+struct SynthRandom {
+    u32 mState = 1;
+    u32 NextBits()
+    {
+        mState ^= mState << 13;
+        mState ^= mState >> 17;
+        mState ^= mState << 5;
+        return mState;
+    }
+    f64 Next() { return static_cast<f64>(NextBits()) / 4294967296.0; }           // 0 to 1
+    f64 Signed() { return static_cast<f64>(NextBits()) / 2147483648.0 - 1.0; }    // -1 to 1
+    f64 Between(f64 lo, f64 hi) { return lo + (hi - lo) * Next(); }
+};
+
 // The sound's samples: the same every time for the same sound.
 std::vector<s16> RenderSynthSound(const SynthSound& sound);
+
+// SynthVoices.cpp: the designed sounds' raw waves (any scale; the envelope and level come after), `n` samples.
+// A looping crowd joins its end to its start.
+std::vector<f64> RenderCrowd(const SynthSound& sound, u32 n, u32 seed);
+std::vector<f64> RenderWhistle(const SynthSound& sound, u32 n, u32 seed);

@@ -1,5 +1,5 @@
-// The DSP-ADPCM encoder: an exhaustive search over predictor pairs and shifts, each candidate scored by decoding
-// it exactly as the decoder will.
+// The DSP-ADPCM encoder: a search over predictor pairs and, for each, the shifts around the one its residual needs,
+// each candidate scored by decoding it exactly as the decoder will.
 #include "tools/snd/ADPCMEncoder.h"
 
 #include <algorithm>
@@ -55,6 +55,24 @@ u64 TryFrame(const s16* pIn, s64 c1, s64 c2, u32 shift, sndADPCMHistory hist, s8
     return err;
 }
 
+// The smallest shift at which the pair's residual over the frame (predicted from the input itself) fits the
+// nibbles' range: the search tries it and its neighbours, where the best one lies (a minute of stereo music
+// encodes several times faster than trying all 13).
+u32 NeededShift(const s16* pIn, s64 c1, s64 c2, sndADPCMHistory hist)
+{
+    s64 h1 = hist.mH1, h2 = hist.mH2, top = 0;
+    for (u32 i = 0; i < SND_ADPCM_FRAME_SAMPLES; ++i) {
+        const s64 r = pIn[i] - ((c1 * h1 + c2 * h2 + 1024) >> 11);
+        top = std::max(top, r < 0 ? -r : r);
+        h2 = h1;
+        h1 = pIn[i];
+    }
+    u32 shift = 0;
+    while (shift < kMaxShift && (s64(7) << shift) < top)
+        ++shift;
+    return shift;
+}
+
 } // namespace
 
 void ADPCMEncodeFrame(const s16* pSamples, const s16* pCoefs, sndADPCMHistory& hist, u8* pFrame)
@@ -64,7 +82,8 @@ void ADPCMEncodeFrame(const s16* pSamples, const s16* pCoefs, sndADPCMHistory& h
     u32 bestPair = 0, bestShift = 0;
     sndADPCMHistory bestEnd;
     for (u32 pair = 0; pair < 8; ++pair) {
-        for (u32 shift = 0; shift <= kMaxShift; ++shift) {
+        const u32 needed = NeededShift(pSamples, pCoefs[pair * 2], pCoefs[pair * 2 + 1], hist);
+        for (u32 shift = needed > 0 ? needed - 1 : 0; shift <= std::min(needed + 1, kMaxShift); ++shift) {
             s8 nibbles[SND_ADPCM_FRAME_SAMPLES];
             sndADPCMHistory end;
             const u64 err = TryFrame(pSamples, pCoefs[pair * 2], pCoefs[pair * 2 + 1], shift, hist, nibbles, &end);

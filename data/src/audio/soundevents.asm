@@ -10,6 +10,13 @@ data announcer_track 0xC25BA8E8
 data music_match 0x558C63CC
 data announcer_goal 0x7A02F1EA
 data announcer_welcome 0x907DDC33
+data announcer_kickoff hash:announcer_kickoff
+data announcer_save hash:announcer_save
+data announcer_full_time hash:announcer_full_time
+data announcer_power_up hash:announcer_power_up
+data announcer_villain hash:announcer_villain
+data announcer_sudden_death hash:announcer_sudden_death
+data announcer_post hash:announcer_post
 data zero 0.0
 data own -1.0
 data full 1.0
@@ -25,6 +32,14 @@ function CrowdKickOff
     pushd music_match
     pushd music_volume
     pushbyte 1
+    pushbyte 0
+    pushbyte 0
+    pushs stadium
+    native 13
+    pushd announcer_track
+    pushd announcer_kickoff
+    pushd full
+    pushbyte 0
     pushbyte 0
     pushbyte 0
     native 12
@@ -82,6 +97,13 @@ function CrowdSaveHome
     pushd own
     pushbyte 0
     native 7
+    pushd announcer_track
+    pushd announcer_save
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -94,6 +116,13 @@ function CrowdPostHome
     pushbyte 0
     pushbyte 10
     native 0
+    pushd announcer_track
+    pushd announcer_post
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -130,6 +159,13 @@ function CrowdWinHome
     pushd music_track
     pushbyte 250
     native 16
+    pushd announcer_track
+    pushd announcer_full_time
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -155,6 +191,13 @@ function CrowdPowerUpHitHome
     pushd own
     pushbyte 0
     native 8
+    pushd announcer_track
+    pushd announcer_power_up
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -205,6 +248,13 @@ function CrowdSaveAway
     pushd own
     pushbyte 0
     native 7
+    pushd announcer_track
+    pushd announcer_save
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -217,6 +267,13 @@ function CrowdPostAway
     pushbyte 0
     pushbyte 10
     native 0
+    pushd announcer_track
+    pushd announcer_post
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -253,6 +310,13 @@ function CrowdWinAway
     pushd music_track
     pushbyte 250
     native 16
+    pushd announcer_track
+    pushd announcer_full_time
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -278,6 +342,13 @@ function CrowdPowerUpHitAway
     pushd own
     pushbyte 0
     native 8
+    pushd announcer_track
+    pushd announcer_power_up
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -308,6 +379,13 @@ function CrowdSuddenDeath
     pushd own
     pushbyte 0
     native 7
+    pushd announcer_track
+    pushd announcer_sudden_death
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 
@@ -342,6 +420,13 @@ function CrowdVorgathAttackStart
     pushbyte 60
     native 14
     native 1
+    pushd announcer_track
+    pushd announcer_villain
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 

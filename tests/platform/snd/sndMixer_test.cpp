@@ -7,9 +7,11 @@
 #include "platform/vi/VI.h"
 #include "tools/snd/ADPCMEncoder.h"
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -306,8 +308,11 @@ TEST(sndHostPump, RetracesPumpTheKitWithOrWithoutADevice)
         ASSERT_TRUE(sndPushGroup(BankFile(bank.mProj), kGroupMain, BankFile(bank.mSamp), BankFile(bank.mSdir),
                                  BankFile(bank.mPool)));
         const SND_VOICEID v = sndFXStartParaInfo(kFxShort, 127, 64, 0, nullptr);  // 50 ms
-        for (int field = 0; field < 12 && sndFXCheck(v) != SND_ID_ERROR; ++field)
+        // Real time passes too: with a device (SDL_AUDIODRIVER=dummy, say) the mixer thread plays in real time.
+        for (int field = 0; field < 12 && sndFXCheck(v) != SND_ID_ERROR; ++field) {
             VIWaitForRetrace();
+            std::this_thread::sleep_for(std::chrono::milliseconds(17));
+        }
         EXPECT_EQ(SND_ID_ERROR, sndFXCheck(v)) << "the voice ended within 200 ms";
         sndHostShutdown();
         OSSetTimeSource(OSTimeSource::Real);

@@ -191,10 +191,54 @@ TEST(ReadSynthList, SoundsAreTheSameEveryTimeAndLoopsHoldWholePeriods)
 
     for (const char* bad : {"sound x tone 0", "sound x hum 1", "sound x tone 1 freq=9000", "sound x tone 1 to=300 loop",
                             "sound x tone 1\nsound x noise 1", "use * nothing", "sound x tone 1 wave=pulse",
-                            "sound x noise 1 low=1"}) {
+                            "sound x noise 1 low=1", "sound x crowd 1 freq=150"}) {
         EXPECT_FALSE(ReadSynthList(bad, &list, &error)) << bad;
         EXPECT_NE(std::string::npos, error.find("line ")) << bad << ": " << error;
     }
+}
+
+// The strength of `hz` in `pcm` (Goertzel), 0 to about 1 for a full-scale sine.
+f64 Strength(const std::vector<s16>& pcm, f64 hz, u32 rate)
+{
+    const f64 w = 2 * M_PI * hz / rate;
+    f64 s1 = 0, s2 = 0;
+    for (s16 v : pcm) {
+        const f64 s0 = v / 32768.0 + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) * 2 / pcm.size();
+}
+
+TEST(ReadSynthList, TheCrowdBabblesWithoutAGapAndTheWhistleSoundsTwoCloseTones)
+{
+    SynthList list;
+    std::string error;
+    ASSERT_TRUE(ReadSynthList("sound bed crowd 2.0 talkers=30 cheers=4 claps=5 freq=150 loop\n"
+                              "sound ref whistle 0.5 freq=2700 trill=30 rate=32000\n",
+                              &list, &error))
+        << error;
+    const std::vector<s16> bed = RenderSynthSound(list.mSounds[0]);
+    EXPECT_EQ(bed, RenderSynthSound(list.mSounds[0]));
+    // Every 50 ms of the bed sounds, and its end runs into its start as smoothly as its samples follow each other.
+    f64 meanStep = 0;
+    for (size_t i = 1; i < bed.size(); ++i)
+        meanStep += std::abs(bed[i] - bed[i - 1]);
+    meanStep /= bed.size() - 1;
+    EXPECT_LT(std::abs(bed.front() - bed.back()), 4 * meanStep) << "the loop joins";
+    for (size_t at = 0; at + 800 <= bed.size(); at += 800) {
+        f64 sum = 0;
+        for (size_t i = at; i < at + 800; ++i)
+            sum += f64(bed[i]) * bed[i];
+        EXPECT_GT(std::sqrt(sum / 800), 300) << "silent 50 ms at sample " << at;
+    }
+    // The whistle: both chambers' tones, the second 6 % above the first, and little between or below them.
+    const std::vector<s16> ref = RenderSynthSound(list.mSounds[1]);
+    const f64 low = Strength(ref, 2700, 32000), high = Strength(ref, 2700 * 1.06, 32000);
+    EXPECT_GT(low, 0.05);
+    EXPECT_GT(high, 0.5 * low);
+    EXPECT_LT(Strength(ref, 2000, 32000), 0.1 * low);
+    EXPECT_LT(Strength(ref, 2780, 32000), 0.5 * low);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void BM_TwoStereoStreamsAndTheCrowd(benchmark::State& state)
     g_pTrackManager->DestroyAllTracks();
     AudioStreamTrack::StreamTrack* music = g_pTrackManager->CreateTrack("Music", VG_Music);
     AudioStreamTrack::StreamTrack* priority = g_pTrackManager->CreateTrack("Priority", VG_Special);
-    music->PlayStream(zkStringLowerHash("Music_Match"), 1.0f, true, 0, 0, nullptr, VG_Special);
+    music->PlayStream(zkStringLowerHash("FE_Main_Title"), 1.0f, true, 0, 0, nullptr, VG_Special);
     priority->PlayStream(zkStringLowerHash("priority_music_a_paaceax"), 1.0f, true, 0, 0, nullptr, VG_Special);
     std::vector<f32> out(size_t(200) * 160 * 6);
     auto second = [&] {

@@ -17,6 +17,9 @@ namespace {
 constexpr u32 kHeaderBytes = SND_ADPCM_HEADER_BYTES;
 // Reads a refill may queue: two ranges of each of two channels, or two pieces of each of two mono ranges.
 constexpr u32 kReadsPerRefill = 4;
+// Blocks a stereo stream reads when it starts (each block is the file's interleave, 0.45 s of the default disc's
+// streams), as far as its ring holds them.
+constexpr u32 kReadAheadBlocks = 4;
 // Service steps a stream being destroyed waits for the read in progress.
 constexpr u32 kPurgeWaitSteps = 1000;
 // Silence written after the end of a stream's data once the ring there has played, so the part of a kit block
@@ -708,19 +711,25 @@ void StereoAudioStream::StartData()
 {
     if (m_Interleave == 0)
         return;
-    const u32 first = GetUpdateReadLength();
-    ReadBlock(RK_WarmData, 0, first, 0, 0);
+    u32 filled = GetUpdateReadLength();
+    ReadBlock(RK_WarmData, 0, filled, 0, 0);
     for (AudioStreamBuffer* b : m_Buffers)
-        b->m_UpdateOffset = first;
-    if (ReachedEnd(first))
+        b->m_UpdateOffset = filled;
+    if (ReachedEnd(filled))
         return;
-    // The next block follows at once when the ring holds it.
-    const u32 next = GetUpdateReadLength();
-    if (first + next > m_Buffers[0]->m_BufferSize)
-        return;
-    ReadBlock(RK_Data, first, next, 0, 0);
-    m_Buffers[0]->m_UpdateOffset = first + next;
-    ReachedEnd(first + next);
+    // More blocks follow at once while the ring holds them, so playback starts seconds ahead of the disc and a
+    // run of slow frames (the handler asks for more only when the game's frame pumps it) never starves it.
+    // Each refill then replaces what has played, keeping the ring this far ahead.
+    for (u32 blocks = 1; blocks < kReadAheadBlocks && StreamReads::FreeCount() >= kReadsPerRefill; ++blocks) {
+        const u32 next = GetUpdateReadLength();
+        if (filled + next > m_Buffers[0]->m_BufferSize)
+            return;
+        ReadBlock(RK_Data, filled, next, 0, 0);
+        filled += next;
+        m_Buffers[0]->m_UpdateOffset = filled;
+        if (ReachedEnd(filled))
+            return;
+    }
 }
 
 void StereoAudioStream::ReadBlock(ReadKind kind, u32 offset1, u32 length1, u32 offset2, u32 length2)

@@ -207,6 +207,7 @@ void THPSimpleQuit()
 
 bool THPSimpleOpen(const char* pPath)
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     SimpleControl& c = s_control;
     if (!s_initialized || c.open)
         return false;
@@ -253,6 +254,7 @@ bool THPSimpleOpen(const char* pPath)
 
 bool THPSimpleClose()
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     SimpleControl& c = s_control;
     if (!c.open || c.preFetchState || (c.audioExist && c.audioState) || c.readProgress)
         return false;
@@ -275,6 +277,7 @@ u32 THPSimpleCalcNeedMemory()
 
 bool THPSimpleSetBuffer(u8* pBuffer, u8* pTexY, u8* pTexU, u8* pTexV)
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     SimpleControl& c = s_control;
     if (!c.open || c.preFetchState)
         return true;
@@ -326,18 +329,21 @@ bool THPSimplePreLoad(bool loop)
 
 bool THPSimpleAudioStart()
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     s_control.audioState = true;
     return true;
 }
 
 bool THPSimpleAudioStop()
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     s_control.audioState = false;
     return true;
 }
 
 bool THPSimpleLoadStop()
 {
+    const AIInterruptLock lock;  // the buffer-done callback mixes from this state
     SimpleControl& c = s_control;
     if (!c.open || (c.audioExist && c.audioState))
         return false;
@@ -369,6 +375,7 @@ s32 THPSimpleDecode(s32 track)
     if (sound) {
         if (track < 0 || u32(track) >= c.info.audioInfo.sndNumTracks)
             return THP_DECODE_NO_TRACK;
+        const AIInterruptLock lock;
         if (c.audioBuffer[c.audioDecodeIndex].validSample != 0)
             return THP_DECODE_AUDIO_FULL;
     }
@@ -390,6 +397,7 @@ s32 THPSimpleDecode(s32 track)
             gxHostTexelsChanged(t.vtexture, v.xSize * v.ySize / 4);
             t.frameNumber = buffer.frameNumber;
         } else if (sound) {
+            const AIInterruptLock lock;
             THPAudioBuffer& a = c.audioBuffer[c.audioDecodeIndex];
             const u32 block = layout.compSize[i];
             a.validSample =

@@ -1,12 +1,16 @@
 // Disc streams on the kit's recorder: what the rings play (through the stream tap) against the decoded files,
-// endings, loops, stopping, the ring pool and the checks of a file's headers.
+// endings, loops, stopping, the ring pool and the checks of a file's headers; a loop on a real device under stalled
+// frames.
 #include "engine/qorra/src/plataudio/QxStream.h"
 
 #include "engine/global/src/core/zkEndian.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/qorra/src/plataudio/StreamDiscFixture.h"
+#include "tests/platform/snd/sndDiskDevice.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace QxAudioStreaming;
 
@@ -246,6 +250,55 @@ TEST_F(QxStream, StopAllStreamsStopsWhatHoldsARingAndReconfiguringTakesRingsBack
     EXPECT_EQ(96096u, Rings().GetBufferSize()) << "four rings share the pool";
     a.Start();
     ASSERT_TRUE(FramesUntil([&] { return a.GetState() == SS_Playing; }));
+}
+
+// The game's own set-up on a device: the mixer thread plays, the handlers queue their reads from the frames.
+class QxStreamOnDevice : public ::testing::Test, protected StreamDisc {
+protected:
+    void SetUp() override
+    {
+        StartDisc();
+        sndHostDesc desc;
+        desc.mOutput = sndHostOutput::Mixer;
+        desc.mOpenDevice = true;
+        ASSERT_TRUE(sndHostStartup(desc));
+        ASSERT_TRUE(PlatAudio::Initialize(false));
+        mKitStarted = true;
+        StartRings();
+        sndHostSetStreamTap(nullptr);  // the mixer thread would fill it behind the test's back
+    }
+    void TearDown() override { Stop(); }
+
+    sndDiskDevice mDevice;
+};
+
+TEST_F(QxStreamOnDevice, ALoopPlaysOnWithoutAGapThroughFramesOf100Ms)
+{
+    if (!mDevice.Opened())
+        GTEST_SKIP() << "SDL has no disk audio driver here";
+    const std::vector<s16> tone = StreamTone(3 * kBlockSamples, 500);
+    const std::string path = Write("loop.str", WriteStereoStream(tone, tone, 32000, kInterleave));
+    StereoAudioStream s(&Rings());
+    ASSERT_TRUE(s.Open(path.c_str()));
+    s.SetLoop(true);
+    s.SetReleaseOnStop(true);
+    s.Start();
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sndHostPump();
+        for (int i = 0; i < 6; ++i)
+            zkServiceFileSystem();
+    }
+    EXPECT_EQ(SS_Playing, s.GetState());
+    EXPECT_EQ(0u, sndHostStreamUnderruns(Rings().GetBuffer(0)->m_StreamId)) << "reads keep ahead of playback";
+    s.Stop();
+    const u32 stalls = sndHostDeviceStalls();
+    Stop();
+    const sndDiskDevice::Silence left = sndDiskDevice::SilentBlocks(mDevice.Read(), 0);
+    EXPECT_GT(left.mBlocks, 2 * 200u);
+    // Only a machine that holds the mixer thread off for longer than its queue may drop a few blocks.
+    EXPECT_LE(left.mSilent, stalls == 0 ? 0 : left.mBlocks / 100) << "of " << left.mBlocks << ", stalls " << stalls;
 }
 
 } // namespace
