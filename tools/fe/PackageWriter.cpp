@@ -1,5 +1,6 @@
 // Layout compiler, package writer and lister.
 #include "tools/fe/PackageWriter.h"
+#include "tools/fe/PackageWriter_local.h"
 
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
@@ -18,84 +19,9 @@
 #include <sstream>
 
 using namespace FEFile;
+using namespace LayoutSource;
 
 namespace {
-
-constexpr u32 kNone = 0xFFFFFFFFu;
-
-struct Attributes {
-    f32 pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scale[3] = {1, 1, 1};
-    bool visible = true;
-    u8 colour[4] = {255, 255, 255, 255};
-};
-
-struct Lib {
-    s32 type = FEOT_LAYER;
-    std::string name;
-    Attributes attr;
-    std::string resource; // texture or font name
-    f32 box[2] = {0, 0};
-    u8 effect[4] = {0, 0, 0, 0};
-    std::vector<u32> slides; // component
-    std::string active;
-    u32 offset = 0;
-};
-
-struct Instance {
-    s32 type = TLAT_LAYER;
-    std::string name, lib;
-    u32 libIndex = kNone;
-    Attributes attr;
-    u32 flags = 0;
-    f32 start = 0, duration = 0;
-    bool hasStart = false, hasDuration = false;
-    // text
-    u32 locId = 0, textFlags = 0, drawOptions = 0;
-    bool hasBox = false, hasEffect = false, useScissor = false;
-    f32 box[2] = {0, 0};
-    u8 effect[4] = {0, 0, 0, 0};
-    u16 scissor[4] = {0, 0, 0, 0};
-    std::vector<u32> children;
-    u32 offset = 0;
-    int line = 0;
-};
-
-struct Key {
-    f32 time = 0;
-    f32 v[3] = {0, 0, 0}, c1[3] = {0, 0, 0}, c2[3] = {0, 0, 0};
-    bool controls = false;
-};
-
-struct Anim {
-    std::string target;
-    u32 targetIndex = kNone;
-    u16 cast = 0;
-    s32 type = 0;
-    std::vector<Key> keys;
-    u32 offset = 0;
-    std::vector<u32> keyOffsets;
-    int line = 0;
-};
-
-struct Slide {
-    std::string name;
-    f32 start = 0, duration = 0;
-    u32 mode = TLPM_STOP_AT_END;
-    std::vector<u32> instances;
-    std::vector<Anim> anims;
-    u32 offset = 0;
-};
-
-struct Layout {
-    std::vector<Lib> libs;
-    std::vector<Slide> slides;
-    std::vector<Instance> instances;
-    std::string presentation;
-    bool hasPresentation = false;
-    std::vector<u32> presentationSlides;
-    std::string presentationActive;
-    std::vector<std::pair<s32, std::string>> resources; // type, name; in order of first use
-};
 
 struct Line {
     int number = 0;
@@ -248,6 +174,8 @@ private:
                 *pFlags |= TLO_POSITION;
             } else if (key == "rot") {
                 ok = Numbers(value, 3, a->rot);
+                for (f32& angle : a->rot)
+                    angle *= kRadiansPerDegree;
                 *pFlags |= TLO_ROTATION;
             } else if (key == "scale") {
                 ok = Numbers(value, 3, a->scale);
@@ -523,6 +451,15 @@ private:
                 if (!Numbers(k.words[3], n, key.c1) || !Numbers(k.words[4], n, key.c2))
                     return Err(k, "bad control values");
                 key.controls = true;
+            }
+            if (pAnim->type == eAnimRotation) {
+                for (size_t a = 0; a < 3; ++a) {
+                    key.v[a] *= kRadiansPerDegree;
+                    if (k.words.size() == 5) {
+                        key.c1[a] *= kRadiansPerDegree;
+                        key.c2[a] *= kRadiansPerDegree;
+                    }
+                }
             }
             if (!pAnim->keys.empty() && key.time < pAnim->keys.back().time)
                 return Err(k, "keys must be in time order");
@@ -966,11 +903,16 @@ void ListSlides(std::string& out, TLSlide* ring, TLSlide* active, int depth)
 
 } // namespace
 
+bool LayoutSource::CompileLayout(const std::string& layout, Layout* pLayout, std::string* pError)
+{
+    Compiler compiler;
+    return compiler.Compile(layout, pLayout, pError);
+}
+
 bool BuildPackage(const std::string& layout, const std::string& name, std::vector<u8>* pFile, std::string* pError)
 {
     Layout parsed;
-    Compiler compiler;
-    if (!compiler.Compile(layout, &parsed, pError))
+    if (!CompileLayout(layout, &parsed, pError))
         return false;
     *pFile = Writer(parsed).Write(name);
     return true;
