@@ -111,7 +111,7 @@ Affine Local(const Attributes& a)
 struct Drawn {
     const Instance* mpInstance = nullptr;
     Quad mBox;
-    bool mbOpaque = false;
+    bool mbOpaque = false; // covers what lies under it: half or more of what is behind it is hidden
     std::string mWhat; // "text NAME", "image NAME"
     std::vector<std::pair<const void*, u32>> mSlides;
 };
@@ -134,7 +134,7 @@ public:
 
     std::string Run()
     {
-        WalkSlides(mL.presentationSlides, &mL, Affine{}, {}, 0);
+        WalkSlides(mL.presentationSlides, &mL, Affine{}, {}, 0, 1.0f);
         for (size_t j = 0; j < mDrawn.size(); ++j) {
             const Drawn& text = mDrawn[j];
             if (text.mpInstance->type != TLAT_TEXT)
@@ -142,7 +142,7 @@ public:
             for (size_t i = 0; i < j; ++i) {
                 const Drawn& image = mDrawn[i];
                 if (image.mbOpaque && Overlap(image.mBox, text.mBox) && SameTime(image, text)) {
-                    Report(text.mpInstance, text.mWhat + " lies under the opaque " + image.mWhat + " (line " +
+                    Report(text.mpInstance, text.mWhat + " lies under the " + image.mWhat + " (line " +
                                                 std::to_string(image.mpInstance->line) +
                                                 "), which is listed before it and so drawn in front");
                     break;
@@ -162,37 +162,40 @@ private:
     }
 
     void WalkSlides(const std::vector<u32>& slides, const void* owner, const Affine& m,
-                    const std::vector<std::pair<const void*, u32>>& context, int depth)
+                    const std::vector<std::pair<const void*, u32>>& context, int depth, f32 alpha)
     {
         for (u32 s : slides) {
             std::vector<std::pair<const void*, u32>> inner = context;
             inner.emplace_back(owner, s);
             for (u32 i : mL.slides[s].instances)
-                Walk(mL.instances[i], m, inner, depth);
+                Walk(mL.instances[i], m, inner, depth, alpha);
         }
     }
 
+    // `alpha`: the product of the ancestors' colour alphas (0-1), which every colour below them is multiplied by; 0
+    // under a hidden instance.
     void Walk(const Instance& inst, const Affine& parent, const std::vector<std::pair<const void*, u32>>& context,
-              int depth)
+              int depth, f32 alpha)
     {
         if (depth > 16)
             return;
         const Affine m = Local(inst.attr).Then(parent);
+        // A hidden instance hides what it holds: shown, it would be shown by the game, which knows when.
+        alpha *= inst.attr.visible ? inst.attr.colour[3] / 255.0f : 0.0f;
         const Lib& lib = mL.libs[inst.libIndex];
         if (inst.type == TLAT_IMAGE) {
             Drawn d{&inst, Place(m, -50, -50, 50, 50), false, "image " + inst.name, context};
-            const auto opaque = mData.mOpaque.find(lib.resource);
-            d.mbOpaque = inst.attr.visible && inst.attr.colour[3] == 255 && opaque != mData.mOpaque.end() &&
-                         opaque->second;
+            const auto texture = mData.mOpacity.find(lib.resource);
+            d.mbOpaque = texture != mData.mOpacity.end() && alpha * texture->second >= 0.5f;
             Inside(d);
             mDrawn.push_back(d);
         } else if (inst.type == TLAT_TEXT) {
             Text(inst, lib, m, context);
         } else if (inst.type == TLAT_COMPONENT) {
-            WalkSlides(lib.slides, &inst, m, context, depth + 1);
+            WalkSlides(lib.slides, &inst, m, context, depth + 1, alpha);
         }
         for (u32 c : inst.children)
-            Walk(mL.instances[c], m, context, depth + 1);
+            Walk(mL.instances[c], m, context, depth + 1, alpha);
     }
 
     void Inside(const Drawn& d)
@@ -290,8 +293,9 @@ private:
     std::string mOut;
 };
 
-// Opaque textures of a manifest: a colour of alpha 255, a checker or an image without alpha.
-void ReadOpaque(const std::string& text, std::map<std::string, bool>* pOpaque)
+// The opacity of each texture of a manifest: a colour's alpha, 1 for a checker, an image or a format without
+// alpha, 0 for anything else (a blob fades to clear).
+void ReadOpacity(const std::string& text, std::map<std::string, f32>* pOpacity)
 {
     std::istringstream in(text);
     std::string line;
@@ -301,16 +305,17 @@ void ReadOpaque(const std::string& text, std::map<std::string, bool>* pOpaque)
         if (!(words >> name) || name[0] == '#')
             continue;
         words >> format;
-        bool opaque = false;
+        f32 opacity = 0.0f;
         while (words >> word) {
             if (word == "colour") {
-                int r, g, b, a;
-                opaque = static_cast<bool>(words >> r >> g >> b >> a) && a == 255;
+                int r = 0, g = 0, b = 0, a = 0;
+                if (words >> r >> g >> b >> a)
+                    opacity = static_cast<f32>(a) / 255.0f;
             } else if (word == "checker" || word == "image") {
-                opaque = true;
+                opacity = 1.0f;
             }
         }
-        (*pOpaque)[name] = opaque || format == "RGB565";
+        (*pOpacity)[name] = format == "RGB565" ? 1.0f : opacity;
     }
 }
 
@@ -353,7 +358,7 @@ bool ReadLayoutCheckData(const std::string& stringsSource, const std::vector<std
     for (const std::string& manifest : manifests) {
         if (!ReadInputFile(manifest, text, *pError))
             return false;
-        ReadOpaque(text, &pData->mOpaque);
+        ReadOpacity(text, &pData->mOpacity);
     }
     return true;
 }

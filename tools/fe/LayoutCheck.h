@@ -1,6 +1,6 @@
 // Checks of a layout against what the player will see, made when the disc is built: every instance inside the
-// 640 x 480 safe area, no text under an opaque image drawn in front of it, every text of the English table
-// fitting its box at its font's size.
+// 640 x 480 safe area, no text under an image drawn in front of it that hides half or more of it, every text of
+// the English table fitting its box at its font's size.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -13,11 +13,11 @@
 class zkFont;
 
 // What the checks measure with: the English texts by key hash, the fonts by the lower-case name layouts use, and
-// which textures are opaque (every texel's alpha 255).
+// each texture's opacity (0 clear to 1 opaque).
 struct LayoutCheckData {
     std::map<u32, std::u16string> mTexts;
     std::map<std::string, std::shared_ptr<zkFont>> mFonts;
-    std::map<std::string, bool> mOpaque;
+    std::map<std::string, f32> mOpacity;
 };
 
 // Reads the check data: a string table source, fonts as "LAYOUTNAME=FONTSOURCE" (the font writer's sources), and

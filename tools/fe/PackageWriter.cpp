@@ -209,12 +209,12 @@ private:
         return true;
     }
 
-    void UseResource(s32 type, const std::string& name)
+    void UseResource(s32 type, const std::string& name, const std::string& owner)
     {
         for (const auto& r : mpLayout->resources)
-            if (r.first == type && r.second == name)
+            if (r.type == type && r.name == name && r.owner == owner)
                 return;
-        mpLayout->resources.emplace_back(type, name);
+        mpLayout->resources.push_back({type, name, owner});
     }
 
     bool TopLevel(size_t* pAt)
@@ -247,7 +247,7 @@ private:
             if (!l.keys.count("texture") || !ResourceName(l.keys.at("texture")))
                 return Err(l, "an image needs texture=NAME, a lower-case ASCII name");
             lib.resource = l.keys.at("texture");
-            UseResource(FERT_TEXTURE, lib.resource);
+            UseResource(FERT_TEXTURE, lib.resource, lib.name);
         } else if (kind == "text") {
             lib.type = FEOT_TEXT;
             if (!Known(l, {"font", "box", "effect", "pos", "rot", "scale", "colour", "visible"}))
@@ -259,7 +259,7 @@ private:
             if (l.keys.count("effect") && !Bytes(l.keys.at("effect"), 4, lib.effect))
                 return Err(l, "bad effect colour");
             lib.resource = l.keys.at("font");
-            UseResource(FERT_FONT, lib.resource);
+            UseResource(FERT_FONT, lib.resource, "");
         } else if (kind == "component") {
             lib.type = FEOT_COMPONENT;
             if (!Known(l, {"active"}))
@@ -693,8 +693,8 @@ public:
         mImage.Word(package + kPkgResourceCount, static_cast<u32>(resources.size()));
 
         for (size_t i = 0; i < L.resources.size(); ++i) {
-            mImage.Word(resources[i] + kResType, static_cast<u32>(L.resources[i].first));
-            mImage.Word(resources[i] + kResHash, zkStringLowerHash(L.resources[i].second.c_str()));
+            mImage.Word(resources[i] + kResType, static_cast<u32>(L.resources[i].type));
+            mImage.Word(resources[i] + kResHash, zkStringLowerHash(L.resources[i].name.c_str()));
         }
         for (const Lib& lib : L.libs)
             WriteLib(lib, resources);
@@ -736,10 +736,10 @@ private:
         return L.slides[slides.front()].offset;
     }
 
-    u32 Resource(const std::vector<u32>& resources, s32 type, const std::string& name) const
+    u32 Resource(const std::vector<u32>& resources, s32 type, const std::string& name, const std::string& owner) const
     {
         for (size_t i = 0; i < L.resources.size(); ++i)
-            if (L.resources[i].first == type && L.resources[i].second == name)
+            if (L.resources[i].type == type && L.resources[i].name == name && L.resources[i].owner == owner)
                 return resources[i];
         return kNull;
     }
@@ -752,9 +752,9 @@ private:
         mImage.Name(o + kLibName, lib.name);
         mImage.Word(o + kLibType, static_cast<u32>(lib.type));
         if (lib.type == FEOT_IMAGE) {
-            mImage.Ptr(o + kImageTexture, Resource(resources, FERT_TEXTURE, lib.resource));
+            mImage.Ptr(o + kImageTexture, Resource(resources, FERT_TEXTURE, lib.resource, lib.name));
         } else if (lib.type == FEOT_TEXT) {
-            mImage.Ptr(o + kTextFont, Resource(resources, FERT_FONT, lib.resource));
+            mImage.Ptr(o + kTextFont, Resource(resources, FERT_FONT, lib.resource, ""));
             mImage.TextAttributes(o + kTextLibAttributes, lib.effect, lib.box);
         } else if (lib.type == FEOT_COMPONENT) {
             std::vector<u32> slides;
@@ -820,7 +820,7 @@ private:
         mImage.Word(o + kInstType, static_cast<u32>(i.type));
         mImage.Byte(o + kInstVisible, i.attr.visible ? 1 : 0);
         if (i.type == TLAT_IMAGE) {
-            mImage.Ptr(o + kImageInstTexture, Resource(resources, FERT_TEXTURE, lib.resource));
+            mImage.Ptr(o + kImageInstTexture, Resource(resources, FERT_TEXTURE, lib.resource, lib.name));
         } else if (i.type == TLAT_TEXT) {
             mImage.Word(o + kTextLocId, i.locId);
             mImage.TextAttributes(o + kTextAttributes, i.effect, i.box);

@@ -86,7 +86,14 @@ struct Layout {
     bool hasPresentation = false;
     std::vector<u32> presentationSlides;
     std::string presentationActive;
-    std::vector<std::pair<s32, std::string>> resources; // type, name; in order of first use
+    // Type, name and owner, in order of first use. Every library image has a texture record of its own (its name
+    // as the owner), though two may name one texture: a picture the game puts into one image then shows in that
+    // image alone. Fonts are shared (no owner).
+    struct Resource {
+        s32 type = 0;
+        std::string name, owner;
+    };
+    std::vector<Resource> resources;
 };
 
 

@@ -20,7 +20,7 @@ protected:
         std::string error;
         ASSERT_TRUE(WriteOutputFile(strings, std::string("LONG = Knockout\nSHORT = Go\nROWS = A{p}B{p}C\n"), error))
             << error;
-        const std::string manifest = "solid RGBA8 16 16 colour 255 0 0 255\nglass RGBA8 16 16 colour 0 0 0 128\n";
+        const std::string manifest = "solid RGBA8 16 16 colour 255 0 0 255\nglass RGBA8 16 16 colour 0 0 0 100\n";
         ASSERT_TRUE(WriteOutputFile(textures, manifest, error)) << error;
         ASSERT_TRUE(ReadLayoutCheckData(strings,
                                         {"body=" ZK_SOURCE_DIR "/data/src/fe/fonts/engfonttext18.txt"}, {textures},
@@ -47,12 +47,17 @@ TEST_F(LayoutCheckTest, FindsWhatThePlayerWouldSee)
         const char* mpWant; // a part of the report, or "" for none
     } cases[] = {
         // An opaque image listed before a text is drawn over it; listed after it, behind it.
-        {"    image I lib=Solid scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", "under the opaque"},
+        {"    image I lib=Solid scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", "lies under the image I"},
         {"    text X lib=T key=SHORT align=center,center\n    image I lib=Solid scale=3,1,1\n", ""},
-        // Translucent and colour-faded images let the text through.
+        // An image that lets half or more of the text through, by its texture or its colour, or its parent's.
         {"    image I lib=Glass scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", ""},
-        {"    image I lib=Solid scale=3,1,1 colour=255,255,255,200\n    text X lib=T key=SHORT align=center,center\n",
+        {"    image I lib=Solid scale=3,1,1 colour=255,255,255,100\n    text X lib=T key=SHORT align=center,center\n",
          ""},
+        {"    group G colour=255,255,255,100\n      image I lib=Solid scale=3,1,1\n    text X lib=T key=SHORT "
+         "align=center,center\n",
+         ""},
+        {"    image I lib=Solid scale=3,1,1 colour=255,255,255,200\n    text X lib=T key=SHORT align=center,center\n",
+         "lies under the image I"},
         // What a text shows decides, not its box: "Go" centred in a wide box clears an image at its side.
         {"    image I lib=Solid pos=80,0,0 scale=0.5,1,1\n    text X lib=T key=SHORT align=center,center\n", ""},
         // A thin bar turned by 20 degrees above a text does not reach it, though its bounding box would.
@@ -61,7 +66,7 @@ TEST_F(LayoutCheckTest, FindsWhatThePlayerWouldSee)
          ""},
         {"    image I lib=Solid pos=0,30,0 scale=1.4,0.06,1 rot=0,0,20\n    text X lib=T key=SHORT "
          "pos=40,40,0 align=center,center\n",
-         "under the opaque"},
+         "lies under the image I"},
         // Slides of one component are never shown together.
         {"    component C lib=Two\n", ""},
         // Outside the safe area, by a position or a parent's.

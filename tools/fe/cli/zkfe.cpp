@@ -2,7 +2,7 @@
 //   zkfe loc SOURCE OUT    a string table; the language is the source's file stem ("English.txt")
 //   zkfe font SOURCE OUT   a font bundle
 //   zkfe fen LAYOUT OUT    a front-end package from its layout; the package is named after the layout's stem
-//   zkfe fen LAYOUT OUT check STRINGS TEXTURES NAME=FONT...
+//   zkfe fen LAYOUT check STRINGS TEXTURES NAME=FONT... OUT
 //                          the same, refused with an "Error: " line per fault the layout checks find (the English
 //                          table's source, the folder of the texture manifests, the fonts by the names layouts use)
 //   zkfe res MANIFEST OUT  a resource bundle of the textures of a texture manifest
@@ -24,11 +24,11 @@ namespace {
 
 int Run(int argc, char** argv)
 {
-    const bool check = argc >= 7 && std::strcmp(argv[1], "fen") == 0 && std::strcmp(argv[4], "check") == 0;
+    const bool check = argc >= 7 && std::strcmp(argv[1], "fen") == 0 && std::strcmp(argv[3], "check") == 0;
     if ((argc != 4 && !check) || (std::strcmp(argv[1], "loc") != 0 && std::strcmp(argv[1], "font") != 0 &&
                                   std::strcmp(argv[1], "fen") != 0 && std::strcmp(argv[1], "res") != 0)) {
         std::fprintf(stderr, "usage: zkfe loc|font|fen|res SOURCE OUT\n"
-                             "       zkfe fen LAYOUT OUT check STRINGS TEXTURES NAME=FONT...\n");
+                             "       zkfe fen LAYOUT check STRINGS TEXTURES NAME=FONT... OUT\n");
         return 2;
     }
     const std::string source = argv[2];
@@ -45,16 +45,16 @@ int Run(int argc, char** argv)
         if (!BuildPackage(text, path.stem().string(), &out, &error))
             return ToolError(source + ": " + error);
         if (check) {
-            std::vector<std::string> manifests, fonts(argv + 7, argv + argc);
+            std::vector<std::string> manifests, fonts(argv + 6, argv + argc - 1);
             std::error_code ec;
-            for (std::filesystem::directory_iterator it(argv[6], ec), end; !ec && it != end; it.increment(ec))
+            for (std::filesystem::directory_iterator it(argv[5], ec), end; !ec && it != end; it.increment(ec))
                 if (it->path().extension() == ".txt")
                     manifests.push_back(it->path().string());
             if (ec)
-                return ToolError(std::string("cannot list the texture manifests in ") + argv[6]);
+                return ToolError(std::string("cannot list the texture manifests in ") + argv[5]);
             std::sort(manifests.begin(), manifests.end());
             LayoutCheckData data;
-            if (!ReadLayoutCheckData(argv[5], fonts, manifests, &data, &error))
+            if (!ReadLayoutCheckData(argv[4], fonts, manifests, &data, &error))
                 return ToolError(error);
             const std::string faults = CheckLayout(text, path.filename().string(), data);
             if (!faults.empty()) {
@@ -71,7 +71,7 @@ int Run(int argc, char** argv)
             !BuildFontBundle(spec, &out, &error))
             return ToolError(source + ": " + error);
     }
-    if (!WriteOutputFile(argv[3], out, error))
+    if (!WriteOutputFile(argv[argc - 1], out, error))
         return ToolError(error);
     return 0;
 }
