@@ -29,6 +29,9 @@ protected:
         CloseMenus();
         CupFixtureOn<DefaultDiscFrontEndTest>::TearDown();
     }
+    // Pushes `scene` as its pusher does: over the screen it is pushed over, given what it is given before its
+    // first update. Null when the push is refused.
+    BaseSceneHandler* PushAsItsPusherDoes(SceneList scene);
     // The least game database a screen needs to be pushed at all, set up through the database's own calls: a
     // cup or a tournament in progress for the hubs.
     void SetUpDatabase(SceneList scene)
@@ -101,5 +104,18 @@ inline const PushSetUp* SetUpOf(SceneList scene)
         if (setUp.mScene == scene)
             return &setUp;
     return nullptr;
+}
+
+inline BaseSceneHandler* MenuScreenTest::PushAsItsPusherDoes(SceneList scene)
+{
+    const PushSetUp* setUp = SetUpOf(scene);
+    BaseSceneHandler* handler = nullptr;
+    if (setUp != nullptr && setUp->mBeneath != SCENE_INVALID)
+        handler = PushAlone(setUp->mBeneath) != nullptr ? mpMenus->Push(scene, SCREEN_NOTHING, false) : nullptr;
+    else
+        handler = PushAlone(scene);
+    if (handler != nullptr && setUp != nullptr && setUp->mpGive != nullptr)
+        setUp->mpGive(handler);
+    return handler;
 }
 

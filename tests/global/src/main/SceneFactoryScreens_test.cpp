@@ -114,17 +114,8 @@ TEST_P(SceneFactoryScreens, AMenuScreenPushedAloneIsValidWithinTwoSecondsWithout
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     SetUpDatabase(scene);
     zkCapturePrints prints;
-    const PushSetUp* setUp = SetUpOf(scene);
-    BaseSceneHandler* handler = nullptr;
-    if (setUp != nullptr && setUp->mBeneath != SCENE_INVALID) {
-        ASSERT_NE(nullptr, PushAlone(setUp->mBeneath));
-        handler = mpMenus->Push(scene, SCREEN_NOTHING, false);
-    } else {
-        handler = PushAlone(scene);
-    }
+    BaseSceneHandler* handler = PushAsItsPusherDoes(scene);
     ASSERT_NE(nullptr, handler);
-    if (setUp != nullptr && setUp->mpGive != nullptr)
-        setUp->mpGive(handler);
     const TwoSeconds run = RunTwoSeconds(handler, [&] { Frame(); }, [&] { return Valid(handler); });
     EXPECT_GE(run.mValidAt, 0) << SceneName(scene) << " never valid";
     EXPECT_EQ("", ErrorLines(prints.Take())) << SceneName(scene);

@@ -126,8 +126,7 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
     std::vector<Shot> shots;
     std::ofstream list(dir / "screens.txt");
     for (SceneList scene : MenuScenes()) {
-        // The movie players show no texts of the table, the pages of a screen that loads a save or a movie wait
-        // for the card or the disc.
+        // The movie players show a movie, not texts of the table.
         if (scene == SCENE_MOVIE_PLAYER || scene == IGSCENE_LESSON_MOVIE_PLAYER)
             continue;
         SCOPED_TRACE(SceneName(scene));
@@ -136,17 +135,8 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
         if (!Start())
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         SetUpDatabase(scene);
-        const PushSetUp* setUp = SetUpOf(scene);
-        BaseSceneHandler* handler = nullptr;
-        if (setUp != nullptr && setUp->mBeneath != SCENE_INVALID) {
-            ASSERT_NE(nullptr, PushAlone(setUp->mBeneath));
-            handler = mpMenus->Push(scene, SCREEN_NOTHING, false);
-        } else {
-            handler = PushAlone(scene);
-        }
+        BaseSceneHandler* handler = PushAsItsPusherDoes(scene);
         ASSERT_NE(nullptr, handler);
-        if (setUp != nullptr && setUp->mpGive != nullptr)
-            setUp->mpGive(handler);
         // Drawn only at the end: what is laid out as it is drawn (the tickers) is laid out then.
         for (int i = 0; i < kSettleFrames; ++i)
             UndrawnFrame();
