@@ -135,8 +135,7 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
         if (!Start())
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         SetUpDatabase(scene);
-        BaseSceneHandler* handler = PushAsItsPusherDoes(scene);
-        ASSERT_NE(nullptr, handler);
+        ASSERT_NE(nullptr, PushAsItsPusherDoes(scene));
         // Drawn only at the end: what is laid out as it is drawn (the tickers) is laid out then.
         for (int i = 0; i < kSettleFrames; ++i)
             UndrawnFrame();
@@ -148,7 +147,11 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
         ASSERT_FALSE(picture.empty());
         Shot shot;
         shot.mScreen = SceneName(scene);
-        const FEPackage* package = handler->m_pFEScene != nullptr ? handler->m_pFEScene->m_pFEPackage : nullptr;
+        // What the player sees: the screen on top of the stack (a screen may have moved on by itself).
+        const s32 depth = mpMenus->mCurrentStackDepth;
+        const BaseSceneHandler* top = depth > 0 ? mpMenus->mBaseSceneHandlerStack[depth - 1] : nullptr;
+        const FEPackage* package = top != nullptr && top->m_pFEScene != nullptr ? top->m_pFEScene->m_pFEPackage
+                                                                                : nullptr;
         const TLSlide* slide = package != nullptr && package->m_pFEPresentation != nullptr
                                    ? package->m_pFEPresentation->m_pActiveSlide
                                    : nullptr;
