@@ -3,8 +3,8 @@
 // process for every picture): each word of three letters or more of the texts the screen shows must be read.
 // Text under an opaque panel, outside the screen, cut inside a word or bleeding into its neighbours is not
 // read. Set ZK_TEST_PNG_DIR to keep the pictures and the table of screens, words expected and words read
-// (screen_text.txt). Runs on the optimised build only: under the sanitizers it checks nothing the screen checks do
-// not.
+// (menu_screens/screen_text.txt). Runs on the optimised build only: under the sanitizers it checks nothing the
+// screen checks do not.
 #include "engine/global/src/fe/FEPackage.h"
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
@@ -108,6 +108,82 @@ struct Shot {
     std::set<std::string> mExpected, mRead;
 };
 
+
+// Reads every shot's pictures (listed in dir/screens.txt) back in one tesseract process, writes the table of
+// screens, words expected and words read into dir/`table`, and requires every expected word to be read.
+void ReadBackAndCheck(const std::filesystem::path& dir, const std::vector<Shot>& shots, const char* table)
+{
+    // Its pages come back in list order, each ended by a form feed.
+    const std::string text = (dir / "read").string();
+    const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + (dir / "screens.txt").string() + " " + text +
+                                " --psm 11 > /dev/null 2>&1";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    std::ifstream readBack(text + ".txt");
+    std::stringstream all;
+    all << readBack.rdbuf();
+    std::vector<std::string> pages;
+    std::string page;
+    for (char c : all.str()) {
+        if (c == '\f') {
+            pages.push_back(page);
+            page.clear();
+        } else {
+            page += c;
+        }
+    }
+    if (!page.empty())
+        pages.push_back(page); // the last page may end without a form feed
+    ASSERT_EQ(2 * shots.size(), pages.size());
+    std::ofstream out(dir / table);
+    out << "screen | words expected | words read\n";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        std::set<std::string> read;
+        Words(std::u16string(pages[2 * i].begin(), pages[2 * i].end()), &read);
+        Words(std::u16string(pages[2 * i + 1].begin(), pages[2 * i + 1].end()), &read);
+        std::string expected, found, missing;
+        for (const std::string& word : s.mExpected) {
+            expected += " " + word;
+            if (read.count(word) != 0)
+                found += " " + word;
+            else
+                missing += " " + word;
+        }
+        out << s.mScreen << " |" << expected << " |" << found << "\n";
+        EXPECT_EQ("", missing) << s.mScreen << ": read" << found;
+    }
+}
+
+// One screen's shot: its words from the presentation of `top`, its two pictures written and listed.
+Shot TakeShot(const std::string& name, const BaseSceneHandler* top, const std::vector<u32>& picture, u32 w, u32 h,
+              const std::filesystem::path& dir, std::ofstream& list)
+{
+    Shot shot;
+    shot.mScreen = name;
+    const FEPackage* package = top != nullptr && top->m_pFEScene != nullptr ? top->m_pFEScene->m_pFEPackage : nullptr;
+    const TLSlide* slide = package != nullptr && package->m_pFEPresentation != nullptr
+                               ? package->m_pFEPresentation->m_pActiveSlide
+                               : nullptr;
+    if (slide != nullptr)
+        ShownWords(slide->pChildren, 1.0f, 0, &shot.mExpected);
+    const std::string stem = (dir / name).string();
+    WriteGreyPictures(picture, w, h, stem);
+    if (std::getenv("ZK_TEST_PNG_DIR") != nullptr)
+        gxHostWritePng((stem + ".png").c_str(), picture, w, h);
+    list << stem << "_grey.pgm\n" << stem << "_white.pgm\n";
+    return shot;
+}
+
+// The folder of the pictures: ZK_TEST_PNG_DIR, else a temporary one.
+std::filesystem::path PictureFolder(const char* name)
+{
+    const char* keep = std::getenv("ZK_TEST_PNG_DIR");
+    const std::filesystem::path dir =
+        keep != nullptr ? std::filesystem::path(keep) / name : std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 using ScreenText = MenuScreenTest;
 
 } // namespace
@@ -119,10 +195,7 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
 #endif
     if (std::system("tesseract --version > /dev/null 2>&1") != 0)
         FAIL() << "tesseract is not installed (scripts/setup installs tesseract-ocr)";
-    const char* keep = std::getenv("ZK_TEST_PNG_DIR");
-    const std::filesystem::path dir =
-        keep != nullptr ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "zk_screen_text";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = PictureFolder("menu_screens");
     std::vector<Shot> shots;
     std::ofstream list(dir / "screens.txt");
     for (SceneList scene : MenuScenes()) {
@@ -145,63 +218,12 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
         for (int i = 0; i < 4 && !DrawFrame(mTask, &picture, &w, &h, 1.0f / 64.0f); ++i) {
         }
         ASSERT_FALSE(picture.empty());
-        Shot shot;
-        shot.mScreen = SceneName(scene);
         // What the player sees: the screen on top of the stack (a screen may have moved on by itself).
         const s32 depth = mpMenus->mCurrentStackDepth;
         const BaseSceneHandler* top = depth > 0 ? mpMenus->mBaseSceneHandlerStack[depth - 1] : nullptr;
-        const FEPackage* package = top != nullptr && top->m_pFEScene != nullptr ? top->m_pFEScene->m_pFEPackage
-                                                                                : nullptr;
-        const TLSlide* slide = package != nullptr && package->m_pFEPresentation != nullptr
-                                   ? package->m_pFEPresentation->m_pActiveSlide
-                                   : nullptr;
-        if (slide != nullptr)
-            ShownWords(slide->pChildren, 1.0f, 0, &shot.mExpected);
-        const std::string stem = (dir / shot.mScreen).string();
-        WriteGreyPictures(picture, w, h, stem);
-        if (keep != nullptr)
-            gxHostWritePng((stem + ".png").c_str(), picture, w, h);
-        list << stem << "_grey.pgm\n" << stem << "_white.pgm\n";
-        shots.push_back(std::move(shot));
+        shots.push_back(TakeShot(SceneName(scene), top, picture, w, h, dir, list));
     }
     list.close();
-    // One process reads every picture; its pages come back in list order, each ended by a form feed.
-    const std::string text = (dir / "read").string();
-    const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + (dir / "screens.txt").string() + " " + text +
-                                " --psm 11 > /dev/null 2>&1";
-    ASSERT_EQ(0, std::system(command.c_str())) << command;
-    std::ifstream readBack(text + ".txt");
-    std::stringstream all;
-    all << readBack.rdbuf();
-    std::vector<std::string> pages;
-    std::string page;
-    for (char c : all.str()) {
-        if (c == '\f') {
-            pages.push_back(page);
-            page.clear();
-        } else {
-            page += c;
-        }
-    }
-    if (!page.empty())
-        pages.push_back(page); // the last page may end without a form feed
-    ASSERT_EQ(2 * shots.size(), pages.size());
-    std::ofstream table(dir / "screen_text.txt");
-    table << "screen | words expected | words read\n";
-    for (size_t i = 0; i < shots.size(); ++i) {
-        Shot& s = shots[i];
-        std::set<std::string> read;
-        Words(std::u16string(pages[2 * i].begin(), pages[2 * i].end()), &read);
-        Words(std::u16string(pages[2 * i + 1].begin(), pages[2 * i + 1].end()), &read);
-        std::string expected, found, missing;
-        for (const std::string& word : s.mExpected) {
-            expected += " " + word;
-            if (read.count(word) != 0)
-                found += " " + word;
-            else
-                missing += " " + word;
-        }
-        table << s.mScreen << " |" << expected << " |" << found << "\n";
-        EXPECT_EQ("", missing) << s.mScreen << ": read" << found;
-    }
+    ReadBackAndCheck(dir, shots, "screen_text.txt");
 }
+
