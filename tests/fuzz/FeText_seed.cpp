@@ -48,11 +48,12 @@ int main(int argc, char** argv)
         if (kind == "font" && !BuildFontBundle(spec, &out, &error))
             return ToolError(error);
         if (kind == "desc") {
+            FontImages images;
             std::vector<FontGlyphPlace> places;
             u32 pages = 0;
-            if (!PackFontGlyphs(spec, &places, &pages, &error))
+            if (!DrawFontGlyphs(spec, &images, &error) || !PackFontGlyphs(spec, images, &places, &pages, &error))
                 return ToolError(error);
-            const std::string d = BuildFontDescription(spec, pages);
+            const std::string d = BuildFontDescription(spec, images, pages);
             out.assign(d.begin(), d.end());
         }
     }

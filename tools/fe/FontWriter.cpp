@@ -33,55 +33,26 @@ std::string CharField(u32 code)
     return code > 32 && code < 127 ? std::string(1, static_cast<char>(code)) : std::to_string(code);
 }
 
-u32 Pad(const FontSpec& s)
-{
-    return s.mbSplit ? 1 : 0;
-}
-
-u32 GlyphEdge(const FontSpec& s)
-{
-    return kGlyphSheetCell * s.mScale + 2 * Pad(s);
-}
-
-bool Lit(const FontSpec& s, u32 code, int x, int y)
-{
-    const int cell = static_cast<int>(kGlyphSheetCell * s.mScale);
-    x -= static_cast<int>(Pad(s));
-    y -= static_cast<int>(Pad(s));
-    if (x < 0 || y < 0 || x >= cell || y >= cell)
-        return false;
-    return s.mSheet.IsLit(static_cast<int>(code), y / static_cast<int>(s.mScale), x / static_cast<int>(s.mScale));
-}
-
-// The texel of a glyph image: the glyph itself, or on the effect layer its one-texel outline.
-bool Texel(const FontSpec& s, u32 code, int x, int y, bool effect)
-{
-    if (!effect)
-        return Lit(s, code, x, y);
-    if (Lit(s, code, x, y))
-        return false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (Lit(s, code, x + dx, y + dy))
-                return true;
-    return false;
-}
-
-bool EncodePage(const FontSpec& s, const std::vector<FontGlyphPlace>& places, u32 page, bool effect,
-                std::vector<u8>* pRecord, std::string* pError)
+bool EncodePage(const FontSpec& s, const FontImages& images, const std::vector<FontGlyphPlace>& places, u32 page,
+                bool effect, std::vector<u8>* pRecord, std::string* pError)
 {
     const u32 n = s.mPageSize;
+    // The text is white, its coverage the alpha; the effect layer is black, so an outline and a shadow stay dark
+    // whatever colour the text is drawn in.
     std::vector<u8> rgba(4u * n * n, 0);
+    const u8 grey = effect ? 0 : 255;
     for (size_t i = 0; i < rgba.size(); i += 4)
-        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-    const u32 edge = GlyphEdge(s);
-    for (const FontGlyphPlace& g : places) {
-        if (g.mPage != page)
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = grey;
+    const u32 h = images.mRenderHeight;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const FontGlyphPlace& p = places[i];
+        const FontGlyphImage& g = images.mGlyphs[i];
+        if (p.mPage != page)
             continue;
-        for (u32 y = 0; y < edge; ++y)
-            for (u32 x = 0; x < edge; ++x)
-                if (Texel(s, g.mCode, static_cast<int>(x), static_cast<int>(y), effect))
-                    rgba[4u * ((g.mY + y) * n + g.mX + x) + 3] = 255;
+        const std::vector<u8>& cover = effect ? g.mEffect : g.mText;
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < g.mWidth; ++x)
+                rgba[4u * ((p.mY + y) * n + p.mX + x) + 3] = cover[y * g.mWidth + x];
     }
     GltTexture t;
     t.m_format = GXTex_IA8;
@@ -93,6 +64,11 @@ bool EncodePage(const FontSpec& s, const std::vector<FontGlyphPlace>& places, u3
     return true;
 }
 
+std::string FieldPath(const std::string& folder, const std::string& path)
+{
+    return path[0] == '/' || folder.empty() ? path : folder + "/" + path;
+}
+
 } // namespace
 
 bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec* pSpec, std::string* pError)
@@ -101,7 +77,7 @@ bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    bool haveSheet = false;
+    bool haveSource = false;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -118,11 +94,22 @@ bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec
             std::string path, sheetText;
             ok = static_cast<bool>(words >> path);
             if (ok) {
-                const std::string full = path[0] == '/' || folder.empty() ? path : folder + "/" + path;
+                const std::string full = FieldPath(folder, path);
                 if (!ReadInputFile(full, sheetText, *pError) || !ReadGlyphSheet(sheetText, full, &s.mSheet, pError))
                     return false;
-                haveSheet = true;
+                haveSource = true;
             }
+        } else if (key == "outline") {
+            std::string path;
+            ok = static_cast<bool>(words >> path);
+            if (ok)
+                s.mOutlinePath = FieldPath(folder, path);
+            haveSource = ok;
+        } else if (key == "size") {
+            ok = static_cast<bool>(words >> s.mPixelSize);
+        } else if (key == "effect") {
+            ok = static_cast<bool>(words >> s.mOutline >> s.mShadowX >> s.mShadowY) && s.mOutline <= 4 &&
+                 s.mShadowX <= 4 && s.mShadowY <= 4;
         } else if (key == "scale") {
             ok = static_cast<bool>(words >> s.mScale) && s.mScale >= 1 && s.mScale <= 8;
         } else if (key == "page") {
@@ -153,14 +140,15 @@ bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec
             return false;
         }
     }
-    if (s.mName.empty() || !haveSheet) {
-        *pError = "a font source needs a \"name\" and a \"sheet\"";
+    if (s.mName.empty() || !haveSource) {
+        *pError = "a font source needs a \"name\" and an \"outline\" or a \"sheet\"";
         return false;
     }
     return true;
 }
 
-bool PackFontGlyphs(const FontSpec& s, std::vector<FontGlyphPlace>* pPlaces, u32* pPageCount, std::string* pError)
+bool PackFontGlyphs(const FontSpec& s, const FontImages& images, std::vector<FontGlyphPlace>* pPlaces,
+                    u32* pPageCount, std::string* pError)
 {
     for (char c : s.mName) {
         if (c <= ' ' || c > '~' || (c >= 'A' && c <= 'Z')) {
@@ -169,23 +157,27 @@ bool PackFontGlyphs(const FontSpec& s, std::vector<FontGlyphPlace>* pPlaces, u32
         }
     }
     const u32 n = s.mPageSize;
-    const u32 edge = GlyphEdge(s);
+    const u32 rowHeight = images.mRenderHeight;
     if (n < 8 || n > 1024 || (n & (n - 1)) != 0) {
         *pError = "the page size must be a power of two from 8 to 1024";
         return false;
     }
-    if (edge > n || s.mRenderHeight < edge || s.mRenderHeight > n) {
-        *pError = "the render height must hold a glyph image (" + std::to_string(edge) + " texels) and fit a page";
+    if (rowHeight > n) {
+        *pError = "the render height (" + std::to_string(rowHeight) + " texels) must fit a page";
         return false;
     }
     // The loader's placement: left to right in rows of the render height, a new page when a row would not fit.
     u32 page = 0, x = 0, y = 0;
     pPlaces->clear();
-    for (u32 code = kGlyphSheetFirst; code <= kGlyphSheetLast; ++code) {
-        if (x + edge > n) {
+    for (const FontGlyphImage& g : images.mGlyphs) {
+        if (g.mWidth > n) {
+            *pError = "a glyph is wider than a page";
+            return false;
+        }
+        if (x + g.mWidth > n) {
             x = 0;
-            y += s.mRenderHeight;
-            if (y + s.mRenderHeight > n) {
+            y += rowHeight;
+            if (y + rowHeight > n) {
                 ++page;
                 y = 0;
             }
@@ -194,32 +186,35 @@ bool PackFontGlyphs(const FontSpec& s, std::vector<FontGlyphPlace>* pPlaces, u32
             *pError = "the glyphs need more than 16 pages";
             return false;
         }
-        pPlaces->push_back({code, page, x, y});
-        x += edge;
+        pPlaces->push_back({g.mCode, page, x, y});
+        x += g.mWidth;
     }
     *pPageCount = page + 1;
     return true;
 }
 
-std::string BuildFontDescription(const FontSpec& s, u32 pageCount)
+std::string BuildFontDescription(const FontSpec& s, const FontImages& images, u32 pageCount)
 {
     std::ostringstream d;
     d << "P " << s.mPageSize << " size " << pageCount << " pages " << (s.mbSplit ? "splitfx" : "greyscale")
       << " type english distribution\r\n";
-    d << "H " << s.mHeight << " height " << s.mRenderHeight << " renderheight " << s.mAscent << " ascent "
-      << s.mRenderAscent << " renderascent " << s.mInternalLeading << " leading\r\n";
+    d << "H " << images.mHeight << " height " << images.mRenderHeight << " renderheight " << images.mAscent
+      << " ascent " << images.mRenderAscent << " renderascent " << images.mInternalLeading << " leading\r\n";
     d << "C " << s.mSpacing << " spacing " << s.mLineHeight << " lineheight\r\n";
-    const u32 cell = kGlyphSheetCell * s.mScale;
-    for (u32 code = kGlyphSheetFirst; code <= kGlyphSheetLast; ++code)
-        d << "G " << CharField(code) << " " << code << " " << cell + Pad(s) << " " << GlyphEdge(s) << " "
-          << -static_cast<int>(Pad(s)) << "\r\n";
+    for (const FontGlyphImage& g : images.mGlyphs)
+        d << "G " << CharField(g.mCode) << " " << g.mCode << " " << g.mAdvance << " " << g.mWidth << " " << g.mOffset
+          << "\r\n";
     std::map<u32, std::vector<FontKern>> byLeft;
-    for (const FontKern& k : s.mKerns)
+    for (const FontKern& k : images.mKerns)
         byLeft[k.mLeft].push_back(k);
+    // The loader reads at most 64 fields a line: a long list of pairs goes on several K lines.
+    constexpr size_t kPairsPerLine = 30;
     for (const auto& [left, kerns] : byLeft) {
-        d << "K " << CharField(left);
-        for (const FontKern& k : kerns)
-            d << " " << CharField(k.mRight) << " " << k.mKern;
+        for (size_t i = 0; i < kerns.size(); ++i) {
+            if (i % kPairsPerLine == 0)
+                d << (i == 0 ? "" : "\r\n") << "K " << CharField(left);
+            d << " " << CharField(kerns[i].mRight) << " " << kerns[i].mKern;
+        }
         d << "\r\n";
     }
     d << "E\r\n";
@@ -228,18 +223,19 @@ std::string BuildFontDescription(const FontSpec& s, u32 pageCount)
 
 bool BuildFontBundle(const FontSpec& s, std::vector<u8>* pBundle, std::string* pError)
 {
+    FontImages images;
     std::vector<FontGlyphPlace> places;
     u32 pages = 0;
-    if (!PackFontGlyphs(s, &places, &pages, pError))
+    if (!DrawFontGlyphs(s, &images, pError) || !PackFontGlyphs(s, images, &places, &pages, pError))
         return false;
     BundleWriter w;
-    const std::string description = BuildFontDescription(s, pages);
+    const std::string description = BuildFontDescription(s, images, pages);
     w.Add(s.mName, std::vector<u8>(description.begin(), description.end()));
     for (u32 page = 0; page < pages; ++page) {
         const std::string pageName = s.mName + "_" + std::to_string(page + 1);
         for (int layer = 0; layer < (s.mbSplit ? 2 : 1); ++layer) {
             std::vector<u8> record;
-            if (!EncodePage(s, places, page, layer == 1, &record, pError))
+            if (!EncodePage(s, images, places, page, layer == 1, &record, pError))
                 return false;
             w.Add(layer == 1 ? pageName + "e" : pageName, record);
         }

@@ -1,5 +1,6 @@
 // Layout compiler, package writer and lister.
 #include "tools/fe/PackageWriter.h"
+#include "tools/fe/PackageWriter_local.h"
 
 #include "engine/global/src/core/zkEndian.h"
 #include "engine/global/src/core/zkMemory.h"
@@ -18,84 +19,9 @@
 #include <sstream>
 
 using namespace FEFile;
+using namespace LayoutSource;
 
 namespace {
-
-constexpr u32 kNone = 0xFFFFFFFFu;
-
-struct Attributes {
-    f32 pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scale[3] = {1, 1, 1};
-    bool visible = true;
-    u8 colour[4] = {255, 255, 255, 255};
-};
-
-struct Lib {
-    s32 type = FEOT_LAYER;
-    std::string name;
-    Attributes attr;
-    std::string resource; // texture or font name
-    f32 box[2] = {0, 0};
-    u8 effect[4] = {0, 0, 0, 0};
-    std::vector<u32> slides; // component
-    std::string active;
-    u32 offset = 0;
-};
-
-struct Instance {
-    s32 type = TLAT_LAYER;
-    std::string name, lib;
-    u32 libIndex = kNone;
-    Attributes attr;
-    u32 flags = 0;
-    f32 start = 0, duration = 0;
-    bool hasStart = false, hasDuration = false;
-    // text
-    u32 locId = 0, textFlags = 0, drawOptions = 0;
-    bool hasBox = false, hasEffect = false, useScissor = false;
-    f32 box[2] = {0, 0};
-    u8 effect[4] = {0, 0, 0, 0};
-    u16 scissor[4] = {0, 0, 0, 0};
-    std::vector<u32> children;
-    u32 offset = 0;
-    int line = 0;
-};
-
-struct Key {
-    f32 time = 0;
-    f32 v[3] = {0, 0, 0}, c1[3] = {0, 0, 0}, c2[3] = {0, 0, 0};
-    bool controls = false;
-};
-
-struct Anim {
-    std::string target;
-    u32 targetIndex = kNone;
-    u16 cast = 0;
-    s32 type = 0;
-    std::vector<Key> keys;
-    u32 offset = 0;
-    std::vector<u32> keyOffsets;
-    int line = 0;
-};
-
-struct Slide {
-    std::string name;
-    f32 start = 0, duration = 0;
-    u32 mode = TLPM_STOP_AT_END;
-    std::vector<u32> instances;
-    std::vector<Anim> anims;
-    u32 offset = 0;
-};
-
-struct Layout {
-    std::vector<Lib> libs;
-    std::vector<Slide> slides;
-    std::vector<Instance> instances;
-    std::string presentation;
-    bool hasPresentation = false;
-    std::vector<u32> presentationSlides;
-    std::string presentationActive;
-    std::vector<std::pair<s32, std::string>> resources; // type, name; in order of first use
-};
 
 struct Line {
     int number = 0;
@@ -248,6 +174,8 @@ private:
                 *pFlags |= TLO_POSITION;
             } else if (key == "rot") {
                 ok = Numbers(value, 3, a->rot);
+                for (f32& angle : a->rot)
+                    angle *= kRadiansPerDegree;
                 *pFlags |= TLO_ROTATION;
             } else if (key == "scale") {
                 ok = Numbers(value, 3, a->scale);
@@ -281,12 +209,12 @@ private:
         return true;
     }
 
-    void UseResource(s32 type, const std::string& name)
+    void UseResource(s32 type, const std::string& name, const std::string& owner)
     {
         for (const auto& r : mpLayout->resources)
-            if (r.first == type && r.second == name)
+            if (r.type == type && r.name == name && r.owner == owner)
                 return;
-        mpLayout->resources.emplace_back(type, name);
+        mpLayout->resources.push_back({type, name, owner});
     }
 
     bool TopLevel(size_t* pAt)
@@ -319,7 +247,7 @@ private:
             if (!l.keys.count("texture") || !ResourceName(l.keys.at("texture")))
                 return Err(l, "an image needs texture=NAME, a lower-case ASCII name");
             lib.resource = l.keys.at("texture");
-            UseResource(FERT_TEXTURE, lib.resource);
+            UseResource(FERT_TEXTURE, lib.resource, lib.name);
         } else if (kind == "text") {
             lib.type = FEOT_TEXT;
             if (!Known(l, {"font", "box", "effect", "pos", "rot", "scale", "colour", "visible"}))
@@ -331,7 +259,7 @@ private:
             if (l.keys.count("effect") && !Bytes(l.keys.at("effect"), 4, lib.effect))
                 return Err(l, "bad effect colour");
             lib.resource = l.keys.at("font");
-            UseResource(FERT_FONT, lib.resource);
+            UseResource(FERT_FONT, lib.resource, "");
         } else if (kind == "component") {
             lib.type = FEOT_COMPONENT;
             if (!Known(l, {"active"}))
@@ -523,6 +451,15 @@ private:
                 if (!Numbers(k.words[3], n, key.c1) || !Numbers(k.words[4], n, key.c2))
                     return Err(k, "bad control values");
                 key.controls = true;
+            }
+            if (pAnim->type == eAnimRotation) {
+                for (size_t a = 0; a < 3; ++a) {
+                    key.v[a] *= kRadiansPerDegree;
+                    if (k.words.size() == 5) {
+                        key.c1[a] *= kRadiansPerDegree;
+                        key.c2[a] *= kRadiansPerDegree;
+                    }
+                }
             }
             if (!pAnim->keys.empty() && key.time < pAnim->keys.back().time)
                 return Err(k, "keys must be in time order");
@@ -756,8 +693,8 @@ public:
         mImage.Word(package + kPkgResourceCount, static_cast<u32>(resources.size()));
 
         for (size_t i = 0; i < L.resources.size(); ++i) {
-            mImage.Word(resources[i] + kResType, static_cast<u32>(L.resources[i].first));
-            mImage.Word(resources[i] + kResHash, zkStringLowerHash(L.resources[i].second.c_str()));
+            mImage.Word(resources[i] + kResType, static_cast<u32>(L.resources[i].type));
+            mImage.Word(resources[i] + kResHash, zkStringLowerHash(L.resources[i].name.c_str()));
         }
         for (const Lib& lib : L.libs)
             WriteLib(lib, resources);
@@ -799,10 +736,10 @@ private:
         return L.slides[slides.front()].offset;
     }
 
-    u32 Resource(const std::vector<u32>& resources, s32 type, const std::string& name) const
+    u32 Resource(const std::vector<u32>& resources, s32 type, const std::string& name, const std::string& owner) const
     {
         for (size_t i = 0; i < L.resources.size(); ++i)
-            if (L.resources[i].first == type && L.resources[i].second == name)
+            if (L.resources[i].type == type && L.resources[i].name == name && L.resources[i].owner == owner)
                 return resources[i];
         return kNull;
     }
@@ -815,9 +752,9 @@ private:
         mImage.Name(o + kLibName, lib.name);
         mImage.Word(o + kLibType, static_cast<u32>(lib.type));
         if (lib.type == FEOT_IMAGE) {
-            mImage.Ptr(o + kImageTexture, Resource(resources, FERT_TEXTURE, lib.resource));
+            mImage.Ptr(o + kImageTexture, Resource(resources, FERT_TEXTURE, lib.resource, lib.name));
         } else if (lib.type == FEOT_TEXT) {
-            mImage.Ptr(o + kTextFont, Resource(resources, FERT_FONT, lib.resource));
+            mImage.Ptr(o + kTextFont, Resource(resources, FERT_FONT, lib.resource, ""));
             mImage.TextAttributes(o + kTextLibAttributes, lib.effect, lib.box);
         } else if (lib.type == FEOT_COMPONENT) {
             std::vector<u32> slides;
@@ -883,7 +820,7 @@ private:
         mImage.Word(o + kInstType, static_cast<u32>(i.type));
         mImage.Byte(o + kInstVisible, i.attr.visible ? 1 : 0);
         if (i.type == TLAT_IMAGE) {
-            mImage.Ptr(o + kImageInstTexture, Resource(resources, FERT_TEXTURE, lib.resource));
+            mImage.Ptr(o + kImageInstTexture, Resource(resources, FERT_TEXTURE, lib.resource, lib.name));
         } else if (i.type == TLAT_TEXT) {
             mImage.Word(o + kTextLocId, i.locId);
             mImage.TextAttributes(o + kTextAttributes, i.effect, i.box);
@@ -966,11 +903,16 @@ void ListSlides(std::string& out, TLSlide* ring, TLSlide* active, int depth)
 
 } // namespace
 
+bool LayoutSource::CompileLayout(const std::string& layout, Layout* pLayout, std::string* pError)
+{
+    Compiler compiler;
+    return compiler.Compile(layout, pLayout, pError);
+}
+
 bool BuildPackage(const std::string& layout, const std::string& name, std::vector<u8>* pFile, std::string* pError)
 {
     Layout parsed;
-    Compiler compiler;
-    if (!compiler.Compile(layout, &parsed, pError))
+    if (!CompileLayout(layout, &parsed, pError))
         return false;
     *pFile = Writer(parsed).Write(name);
     return true;

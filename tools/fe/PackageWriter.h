@@ -16,7 +16,7 @@
 //       anim TARGET position|rotation|scale|opacity      TARGET: an instance of the slide, by name
 //         key TIME VALUE [C1 C2 | hold]                  opacity: numbers; the others: x,y,z triples
 // ATTR: pos=X,Y,Z rot=X,Y,Z scale=X,Y,Z colour=R,G,B,A visible=0|1 (on an instance each one given overrides
-// the library object's value). Keys without controls run straight to the next key, the last one holds;
+// the library object's value). Rotations (rot= and rotation keys) are in degrees; the package holds radians. Keys without controls run straight to the next key, the last one holds;
 // "hold" keeps the value from its key on.
 // An instance runs from the slide's start to its end unless start= / duration= say otherwise. Names of slides
 // and instances keep their case (lookups hash them in lower case) and are at most 31 characters; a name or value

@@ -89,12 +89,10 @@ bool KeyHash(const std::string& key, u32* pHash)
     return true;
 }
 
-} // namespace
 
-bool BuildStringTable(const std::string& source, const std::string& language, std::vector<u8>* pTable,
-                      std::string* pError)
+bool ReadEntries(const std::string& source, std::vector<Entry>* pEntries, std::string* pError)
 {
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries = *pEntries;
     std::istringstream in(source);
     std::string line;
     int lineNo = 0;
@@ -137,6 +135,29 @@ bool BuildStringTable(const std::string& source, const std::string& language, st
             return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadStringTexts(const std::string& source, std::vector<std::pair<u32, std::u16string>>* pTexts,
+                     std::string* pError)
+{
+    std::vector<Entry> entries;
+    if (!ReadEntries(source, &entries, pError))
+        return false;
+    pTexts->clear();
+    for (Entry& e : entries)
+        pTexts->emplace_back(e.mHash, std::move(e.mText));
+    return true;
+}
+
+bool BuildStringTable(const std::string& source, const std::string& language, std::vector<u8>* pTable,
+                      std::string* pError)
+{
+    std::vector<Entry> entries;
+    if (!ReadEntries(source, &entries, pError))
+        return false;
     const u32 count = static_cast<u32>(entries.size());
     std::vector<u8>& out = *pTable;
     out.assign(kHeaderSize + kEntrySize * count, 0);

@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Source: UTF-8 lines "KEY = text"; blank lines and lines starting "#" are skipped. A key starting "LOC_" is
@@ -15,6 +16,9 @@
 // *pError on a bad line, bad UTF-8 or two keys of one hash.
 bool BuildStringTable(const std::string& source, const std::string& language, std::vector<u8>* pTable,
                       std::string* pError);
+// The texts of a source by key hash, in hash order; the same checks as above.
+bool ReadStringTexts(const std::string& source, std::vector<std::pair<u32, std::u16string>>* pTexts,
+                     std::string* pError);
 
 // One line for the header, then per entry its hash, offset and text (non-ASCII as \uXXXX). A damaged table ends
 // the listing with an "Error: " line.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// How far inside its place on the page a glyph's quad starts, in texels.
+constexpr f32 kInset = 0.5f;
+
 // The quads of one page pass; kept between calls so that drawing does not allocate every frame.
 std::vector<glPoly2> s_quads;
 
@@ -135,12 +138,15 @@ void zkFont::DrawPass(eGLView view, const char16_t* pText, u32 n, f32 x, f32 y, 
             if (page < 0) {
                 *pPages |= 1u << g->Page();
             } else if (static_cast<s32>(g->Page()) == page) {
-                const f32 w = g->RenderWidth;
-                const f32 h = m_Metrics.RenderHeight;
-                const f32 u0 = g->uv[0], v0 = g->uv[1];
+                // The quad and its texture coordinates both stop half a texel inside the glyph's place: drawn at a
+                // fractional position or scale, filtering then reaches no texel of the neighbouring glyph (the
+                // writer leaves a gutter of empty texels round every glyph, so nothing of the glyph is lost).
+                const f32 w = g->RenderWidth - 2.0f * kInset;
+                const f32 h = m_Metrics.RenderHeight - 2.0f * kInset;
+                const f32 u0 = g->uv[0] + kInset * m_InvTexSize, v0 = g->uv[1] + kInset * m_InvTexSize;
                 const f32 u1 = u0 + w * m_InvTexSize, v1 = v0 + h * m_InvTexSize;
                 glPoly2& q = s_quads.emplace_back();
-                q.SetupRectangle(px, y0, w, s * h, 0.0f);
+                q.SetupRectangle(px + kInset, y0 + s * kInset, w, s * h, 0.0f);
                 q.SetTextureCorners(u0, v0, u1, v1);
                 q.SetColour(current);
             }

@@ -159,3 +159,37 @@ TEST_F(AsyncImageTest, DestructionWaitsForAReadInFlight)
     Complete();   // nothing left to complete into freed memory
     EXPECT_EQ(zkStringLowerHash("tex_slot"), mpResource->m_glTextureHandle);
 }
+
+// Two library images naming one layout texture (the score display's captain icons): each has a texture record of
+// its own, so each asynchronous image shows its own picture, whichever read completes last.
+TEST_F(AsyncImageTest, TwoImagesOverOneLayoutTextureShowTheirOwnPictures)
+{
+    mDisc.Write("art/fe/pair.fen", CompileLayout("image IconL texture=tex_icon\nimage IconR texture=tex_icon\n"
+                                                 "presentation P\n  slide S start=0 duration=1\n"
+                                                 "    image Left lib=IconL\n    image Right lib=IconR\n",
+                                                 "pair"));
+    FEScene scene;
+    ASSERT_TRUE(scene.LoadPackage("art/fe/pair.fen"));
+    auto* left = static_cast<TLImageInstance*>(scene.m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren->prev);
+    auto* right = static_cast<TLImageInstance*>(left->next);
+    FETextureResource* resources[2] = {static_cast<const FEImage*>(left->GetLibRefObject())->m_pFeTextureResource,
+                                       static_cast<const FEImage*>(right->GetLibRefObject())->m_pFeTextureResource};
+    ASSERT_NE(resources[0], resources[1]);
+    ASSERT_TRUE(glTextureAdd(zkStringLowerHash("tex_icon"), mRed.data(), static_cast<u32>(mRed.size())));
+    for (FETextureResource* r : resources) {
+        r->m_glTextureHandle = zkStringLowerHash("tex_icon");
+        r->m_bValid = true;
+    }
+    AsyncImage images[2] = {{"art/fe/pictures.bnd", "icon_left"}, {"art/fe/pictures.bnd", "icon_right"}};
+    images[0].mImageInstance = left;
+    images[1].mImageInstance = right;
+    images[0].QueueLoad("pic_red", false);
+    images[1].QueueLoad("pic_blue", false);
+    Complete();
+    for (AsyncImage& image : images)
+        EXPECT_TRUE(image.Update(true));
+    EXPECT_TRUE(Holds(images[0], mRed));
+    EXPECT_TRUE(Holds(images[1], mBlue));
+    EXPECT_EQ(zkStringHash("icon_left"), resources[0]->m_glTextureHandle);
+    EXPECT_EQ(zkStringHash("icon_right"), resources[1]->m_glTextureHandle);
+}

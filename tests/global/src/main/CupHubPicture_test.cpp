@@ -76,11 +76,11 @@ TEST_F(CupHubPicture, ALeagueTournamentShowsTheUsersRowInYellowTheMarkersBlueAnd
     EXPECT_EQ(0u, Others(picture, -280, 220, -46, -26, Rgb(0, 0, 0))) << "nothing where row 4 would be";
 
     // Three rounds: the markers 1, 8 and 16 (16 units square, 30 units apart from x = -225 on the strip at
-    // y = 160) in the not-played blue, the highlight behind the first and the joining line behind them all; the
+    // y = 212) in the not-played blue, the highlight behind the first and the joining line behind them all; the
     // other markers hidden.
     for (int i = 0; i < 16; ++i) {
         const int x = -225 + 30 * i;
-        const u32 blue = Count(picture, x - 7, x + 7, 153, 167, kNotPlayedBlue, &inside);
+        const u32 blue = Count(picture, x - 7, x + 7, 205, 219, kNotPlayedBlue, &inside);
         if (i == 0 || i == 7 || i == 15)
             EXPECT_EQ(inside, blue) << "marker " << i + 1;
         else

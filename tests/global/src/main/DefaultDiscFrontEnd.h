@@ -82,6 +82,13 @@ protected:
             mPads[i].mHeld = 0;
         }
     }
+    // A frame of the input, the resources and the scenes, not drawn.
+    static void UndrawnFrame()
+    {
+        g_pFEInput->Update(kDt);
+        FEResourceManager::s_pInstance->Run(kDt);
+        FESceneManager::s_pInstance->Update(kDt);
+    }
     // Whether `handler` is still on the menu stack (so not yet given back to the scene manager for deletion).
     bool OnStack(const BaseSceneHandler* handler) const
     {
@@ -141,13 +148,10 @@ protected:
                 mPads[pad].mJustPressed = now & ~held[pad];
                 held[pad] = now;
             }
-            if (frame % drawEvery == 0) {
+            if (frame % drawEvery == 0)
                 DrawFrame(mTask, nullptr, nullptr, nullptr, kDt);
-            } else {
-                g_pFEInput->Update(kDt);
-                FEResourceManager::s_pInstance->Run(kDt);
-                FESceneManager::s_pInstance->Update(kDt);
-            }
+            else
+                UndrawnFrame();
             // The reset combination only asks the shell for a reset; there is no shell here.
             ResetTask::s_ResetState = 0;
             run.mDeepest = std::max(run.mDeepest, mpMenus->mCurrentStackDepth);

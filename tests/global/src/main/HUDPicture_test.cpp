@@ -1,7 +1,8 @@
 // The score display drawn by the whole back end on the headless executor: the in-match front end as the shell
 // builds it (string table, fonts, the match's resource bundle, the score display's package) over a match at 2-1
-// with 75.4 s left, slid in. Lit pixels lie only in the boxes of the clock, the scores, the captains' names and
-// icons, with text in the clock's and both scores' boxes; with 29 s left the clock's lit pixels are red. Set
+// with 75.4 s left, slid in. A dark band lies behind the top of the display; lit pixels lie only in the boxes of
+// the clock, the scores, the captains' names and icons, with text in the clock's and both scores' boxes; with
+// 29 s left the clock's lit pixels are red. Set
 // ZK_TEST_PNG_DIR to keep the pictures.
 #include "global/src/fe/overlay/HUDOverlay.h"
 
@@ -19,6 +20,7 @@
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/global/src/ai/TestTeams.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -112,11 +114,17 @@ TEST_F(HUDPicture, OnlyTheDisplaysBoxesAreLitAndTheLastSecondsAreRed)
 
     const zkColour clear = glGetClearColour();
     const u32 background = Rgb(clear.c[0], clear.c[1], clear.c[2]);
+    // The band, sampled where it holds nothing else (front-end x 300, y 200), darker than what stands on it.
+    const u32 bandPixel = picture[static_cast<u32>((240.0f - 200.0f) * static_cast<f32>(h) / 480.0f) * w + 620];
+    const u32 band = bandPixel & 0xFFFFFFu;
+    EXPECT_FALSE(Near(band, background)) << "no band behind the display";
+    EXPECT_LT(((band >> 16) & 0xFFu) + ((band >> 8) & 0xFFu) + (band & 0xFFu), 3u * 96u) << std::hex << band;
+    auto plain = [&](u32 p) { return Near(p, background) || Near(p, band); };
     auto in = [h](u32 x, u32 y, const Box& b) { return InsideBox(x, y, h, b.mLeft, b.mRight, b.mBottom, b.mTop); };
     u32 clockLit = 0, scoreLit[2] = {};
     for (u32 y = 0; y < h; ++y) {
         for (u32 x = 0; x < w; ++x) {
-            if (Near(picture[y * w + x], background))
+            if (plain(picture[y * w + x]))
                 continue;
             bool allowed = false;
             for (const Box& b : kAllowed)
@@ -143,7 +151,9 @@ TEST_F(HUDPicture, OnlyTheDisplaysBoxesAreLitAndTheLastSecondsAreRed)
     for (u32 y = 0; y < h; ++y) {
         for (u32 x = 0; x < w; ++x) {
             const u32 p = picture[y * w + x];
-            if (!in(x, y, kClock) || Near(p, background))
+            // The text's own pixels: its black outline and shadow are not the warning colour.
+            const u32 brightest = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+            if (!in(x, y, kClock) || plain(p) || brightest < 100)
                 continue;
             ++lit;
             red += ((p >> 16) & 0xFFu) > 2 * ((p >> 8) & 0xFFu) ? 1 : 0;

@@ -126,9 +126,10 @@ TEST(FEAnimation, VectorKeysHoldClampAndExtrapolate)
         EXPECT_FALSE(std::isnan(v.x));
         EXPECT_EQ(TLO_POSITION, a.mpTarget->m_overloadFlags);
     }
-    Animated r("Thing", "rotation", "      key 0 0,0,1 hold\n");
+    // Layouts turn by degrees, the engine by radians.
+    Animated r("Thing", "rotation", "      key 0 0,0,90 hold\n");
     r.mpAnim->Update(0.0f);
-    EXPECT_EQ(1.0f, r.mpTarget->GetRotation()->z);
+    EXPECT_NEAR(1.5707963f, r.mpTarget->GetRotation()->z, 1e-6f);
     Animated s("Thing", "scale", "      key 0 2,3,4 hold\n");
     s.mpAnim->Update(0.0f);
     EXPECT_EQ(4.0f, s.mpTarget->GetScale()->z);

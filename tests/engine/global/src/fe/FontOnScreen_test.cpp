@@ -1,5 +1,6 @@
-// A font drawn by the whole back end on the executor, headless: "Hello" in white from a bundle made by the font
-// writer, clipped by the font's scissor box, on the black frame. Set ZK_TEST_PNG_DIR to keep the picture.
+// Fonts drawn by the whole back end on the executor, headless: "Hello" in white from a bundle made by the font
+// writer, clipped by the font's scissor box, on the black frame; and spaces drawn at fractional positions and
+// scales, which show nothing of the glyphs beside them on the page. Set ZK_TEST_PNG_DIR to keep the pictures.
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FontCharString.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -41,6 +43,49 @@ protected:
 bool Lit(u32 argb)
 {
     return ((argb >> 16) & 0xFFu) > 128 && ((argb >> 8) & 0xFFu) > 128 && (argb & 0xFFu) > 128;
+}
+
+// Any trace of light at all.
+bool Faint(u32 argb)
+{
+    return ((argb >> 16) & 0xFFu) > 8 || ((argb >> 8) & 0xFFu) > 8 || (argb & 0xFFu) > 8;
+}
+
+FontSpec ReadSpec(const std::string& source)
+{
+    FontSpec spec;
+    std::string text, error;
+    EXPECT_TRUE(ReadInputFile(source, text, error)) << error;
+    EXPECT_TRUE(ReadFontSource(text, std::filesystem::path(source).parent_path().string(), &spec, &error)) << error;
+    return spec;
+}
+
+// Draws `text` in white with the font from `spec` at the screen-space position, the 640 x 480 front-end screen
+// stretched by `scale`, and returns the displayed picture.
+std::vector<u32> DrawOnce(GlTestDisc& disc, const FontSpec& spec, const char16_t* text, f32 x, f32 y, f32 scale,
+                          u32* pW, u32* pH)
+{
+    std::vector<u8> bundle;
+    std::string error;
+    EXPECT_TRUE(BuildFontBundle(spec, &bundle, &error)) << error;
+    disc.Write("art/fe/fonts/f.res", bundle);
+    FontManager::DestroyInstance();
+    EXPECT_TRUE(FontManager::CreateInstance()->LoadFont("art/fe/fonts/f.res", spec.mName.c_str(), "F"));
+    zkFont* font = FontManager::s_pInstance->GetFontByHashID(zkStringLowerHash("f"));
+    glBeginFrame();
+    zkMatrix4 ortho;
+    glMatrixOrthographic(ortho, 640.0f / scale, 480.0f / scale);
+    const u32 projection = glAllocMatrix();
+    glSetMatrix(projection, ortho);
+    glViewSetProjectionMatrix(GLV_FrontEnd, projection);
+    FontCharString converted(text, font, nullptr);
+    const zkColour white = {{255, 255, 255, 255}};
+    font->DrawString(GLV_FrontEnd, converted.c_str(), x, y, white, white, -1, zkFont::PASS_TextAndEffect, false,
+                     nullptr, nullptr);
+    glEndFrame();
+    glSendFrame();
+    glFinish();
+    return gxHostReadXfb(glxGetDisplayedBuffer(), pW, pH);
 }
 
 } // namespace
@@ -118,4 +163,53 @@ TEST_F(FontOnScreen, ClippedWhiteTextOnBlack)
     EXPECT_GE(litRows(kLeft + 13), 2u);
     EXPECT_LE(litRows(kLeft + 13), 5u);
     EXPECT_EQ(0u, litRows(kLeft + 30)); // column 7 of the H is clear
+}
+
+TEST_F(FontOnScreen, SpacesAtFractionalPositionsAndScalesShowNothing)
+{
+    GlTestDisc disc;
+    ASSERT_TRUE(glStartup());
+    if (gxHostGetBackend() != gxBackendKind::Executor)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    // The glyph sheet at twice its size, whose glyphs fill their cells to the edges, and the default disc's
+    // outline fonts (the heading with its outline and shadow).
+    FontSpec sheet;
+    std::string text, error;
+    ASSERT_TRUE(ReadInputFile(ZK_SOURCE_DIR "/data/src/font/fixed8x8.txt", text, error)) << error;
+    ASSERT_TRUE(ReadGlyphSheet(text, "fixed8x8", &sheet.mSheet, &error)) << error;
+    sheet.mName = "fe/fonts/sheet";
+    sheet.mScale = 2;
+    sheet.mHeight = sheet.mRenderHeight = 16;
+    sheet.mAscent = sheet.mRenderAscent = 14;
+    const FontSpec fonts[] = {sheet, ReadSpec(ZK_SOURCE_DIR "/data/src/fe/fonts/engfonttext18.txt"),
+                              ReadSpec(ZK_SOURCE_DIR "/data/src/fe/fonts/engfontheading24.txt")};
+    // Positions and scales as the front end meets them: 480 units onto the frame's lines, a ticker between
+    // pixels, a zoomed title.
+    const struct {
+        f32 x, y, scale;
+    } places[] = {{20.0f, 100.0f, 1.0f}, {20.37f, 100.61f, 1.0f}, {20.5f, 100.5f, 0.9333f}, {13.21f, 77.77f, 1.37f},
+                  {20.83f, 100.29f, 0.71f}};
+    for (const FontSpec& spec : fonts)
+        for (const auto& p : places) {
+            u32 w = 0, h = 0;
+            const std::vector<u32> picture =
+                DrawOnce(disc, spec, u"                              ", p.x, p.y, p.scale, &w, &h);
+            ASSERT_EQ(640u, w);
+            u32 faint = 0;
+            for (u32 argb : picture)
+                faint += Faint(argb) ? 1 : 0;
+            EXPECT_EQ(0u, faint) << spec.mName << " at " << p.x << ", " << p.y << " x " << p.scale;
+            if (faint != 0 && std::getenv("ZK_TEST_PNG_DIR") != nullptr)
+                gxHostWritePng((std::string(std::getenv("ZK_TEST_PNG_DIR")) + "/font_spaces.png").c_str(), picture,
+                               w, h);
+        }
+    // The inset loses nothing of a glyph: an "H" at a fractional place keeps both its strokes.
+    for (const FontSpec& spec : fonts) {
+        u32 w = 0, h = 0;
+        const std::vector<u32> picture = DrawOnce(disc, spec, u"H", 100.37f, 200.61f, 0.9333f, &w, &h);
+        u32 lit = 0;
+        for (u32 argb : picture)
+            lit += Lit(argb) ? 1 : 0;
+        EXPECT_GT(lit, 40u) << spec.mName;
+    }
 }

@@ -209,12 +209,13 @@ TEST_F(zkFontDrawTest, OneBatchPerPageInUseWithTheScissorOnlyWhenClipping)
         EXPECT_EQ(font->m_TextureHandles[1], packets[1]->state.texture[GLTT_Diffuse]);
         EXPECT_EQ(4, packets[1]->numVertices); // d
         // a at the pen, its top RenderAscent above the baseline; d after a's advance; b after the space and its
-        // own offset.
-        EXPECT_FLOAT_EQ(100.0f + centre, PacketPosition(*packets[0], 0).x);
-        EXPECT_FLOAT_EQ(50.0f - 15.0f + centre, PacketPosition(*packets[0], 0).y);
-        EXPECT_FLOAT_EQ(50.0f - 15.0f + 20.0f + centre, PacketPosition(*packets[0], 1).y);
-        EXPECT_FLOAT_EQ(164.0f + centre, PacketPosition(*packets[1], 0).x);
-        EXPECT_FLOAT_EQ(100.0f + 64 + 64 + 4 + 1 + centre, PacketPosition(*packets[0], 8).x);
+        // own offset; each quad half a texel inside its glyph's place (its texture coordinates likewise).
+        constexpr f32 kInset = 0.5f;
+        EXPECT_FLOAT_EQ(100.0f + centre + kInset, PacketPosition(*packets[0], 0).x);
+        EXPECT_FLOAT_EQ(50.0f - 15.0f + centre + kInset, PacketPosition(*packets[0], 0).y);
+        EXPECT_FLOAT_EQ(50.0f - 15.0f + 20.0f + centre - kInset, PacketPosition(*packets[0], 1).y);
+        EXPECT_FLOAT_EQ(164.0f + centre + kInset, PacketPosition(*packets[1], 0).x);
+        EXPECT_FLOAT_EQ(100.0f + 64 + 64 + 4 + 1 + centre + kInset, PacketPosition(*packets[0], 8).x);
         for (const glModelPacket* p : packets) {
             GLUserBlock* block = glUserGet(GLUD_Scissor, p);
             ASSERT_EQ(clip, block != nullptr);

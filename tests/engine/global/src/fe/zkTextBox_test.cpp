@@ -182,8 +182,9 @@ TEST_F(zkTextBoxDrawTest, DrawsRowsDownwardAndCarriesAColourUntilItIsRestored)
     EXPECT_TRUE(Same(white, colours[3])); // d: after {clr:p}
     const f32 centre = glGetScreenInfo().PixelCentre;
     // Right-aligned rows of 20 in 100; flipped: the first baseline Ascent below the top, the next row further down
-    // (y falls), the glyph's top RenderAscent above its baseline.
-    EXPECT_FLOAT_EQ(10 + 80 + centre, corners[0].x);
-    EXPECT_FLOAT_EQ(200 - 16 + 15 + centre, corners[0].y);
-    EXPECT_FLOAT_EQ(200 - 16 - 20 + 15 + centre, corners[2].y);
+    // (y falls), the glyph's top RenderAscent above its baseline; each quad half a texel inside its glyph's place.
+    constexpr f32 kInset = 0.5f;
+    EXPECT_FLOAT_EQ(10 + 80 + centre + kInset, corners[0].x);
+    EXPECT_FLOAT_EQ(200 - 16 + 15 + centre - kInset, corners[0].y);
+    EXPECT_FLOAT_EQ(200 - 16 - 20 + 15 + centre - kInset, corners[2].y);
 }

@@ -66,10 +66,11 @@ TEST_F(FontManagerTest, LoadsFontsWithTheirPagesWhereTheWriterPutTheGlyphs)
     ASSERT_TRUE(mManager->LoadFont("art/fe/fonts/split.res", "fe/fonts/split", "SPLIT10"));
 
     for (const FontSpec* spec : {&plain, &split}) {
+        FontImages images;
         std::vector<FontGlyphPlace> places;
         u32 pages = 0;
         std::string error;
-        ASSERT_TRUE(PackFontGlyphs(*spec, &places, &pages, &error));
+        ASSERT_TRUE(DrawFontGlyphs(*spec, &images, &error) && PackFontGlyphs(*spec, images, &places, &pages, &error));
         const char* fontName = spec == &plain ? "plain8" : "split10";
         zkFont* font = mManager->GetFontByHashID(zkStringLowerHash(fontName));
         ASSERT_NE(nullptr, font);
