@@ -139,8 +139,9 @@ TEST_F(FormationSetTest, UntrustedCountsAndValuesAreBoundedAndReported)
              "F0_KEY_POS = 7\nF0_INRADIUS = -2\nF0_OUTRADIUS = nan\nF0_P1_X = nan\n" + Formation(1, "12") +
              "[FORMATION_SET4]\n" + Formation(0, "Ignored"));
         const std::string out = prints.Take();
-        EXPECT_EQ(1, zkCapturePrints::Count(out, "Warning: ")) << out; // nine sets
-        EXPECT_EQ(4, zkCapturePrints::Count(out, "Error: ")) << out;   // key, two radii, a coordinate
+        // Nine sets, and the two values that are no finite number (the store reads them as their defaults).
+        EXPECT_EQ(3, zkCapturePrints::Count(out, "Warning: ")) << out;
+        EXPECT_EQ(2, zkCapturePrints::Count(out, "Error: ")) << out; // the key and the inner radius
     }
     ASSERT_EQ(FormationSet::kMaxSets, mCount);
     const FormationSpec& bad = mSets[0].m_FormationDefArray[0];
