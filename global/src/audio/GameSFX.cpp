@@ -57,7 +57,7 @@ void SourceOf(const Audio::SoundAttributes& a, zkVector3* pPosition, zkVector3* 
 
 } // namespace
 
-SlotPool<SFXPlaySet> SFXPlaySet::m_TrackedSFXSlotPool(40, 16);
+SlotPool<SFXPlaySet>& SFXPlaySet::m_TrackedSFXSlotPool = *new SlotPool<SFXPlaySet>(40, 16);
 
 void* SFXPlaySet::operator new(std::size_t) noexcept
 {

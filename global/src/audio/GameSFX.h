@@ -48,7 +48,9 @@ struct SFXPlaySet {
     // Null when the pool cannot grow.
     static void* operator new(std::size_t size) noexcept;
     static void operator delete(void* p);
-    static SlotPool<SFXPlaySet> m_TrackedSFXSlotPool;
+    // Never destroyed: the global players (gWorldSFX, ...) free their sets into it from their destructors, which
+    // may run after the statics of this file are gone.
+    static SlotPool<SFXPlaySet>& m_TrackedSFXSlotPool;
 };
 
 class cGameSFX {

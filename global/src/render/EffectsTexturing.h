@@ -6,7 +6,9 @@
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/gl/glRasterState.h"
 
-enum eEffectsTextureType {
+// The underlying type is fixed, so that every int is a value of the type: fxGetTexturing turns a kind outside
+// the table into the nothing record.
+enum eEffectsTextureType : int {
     eFXTex_Nothing = 0,
     eFXTex_Freeze = 1,
     eFXTex_Fire = 2,
