@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/core/zkMemory.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,17 @@ void TrimRange(const char*& first, const char*& last, const char* set)
         --last;
 }
 
+// The last generation given to any store; 0 is never given, so a reader that has read nothing never matches.
+std::atomic<u32> sLastGeneration{0};
+
+u32 NextGeneration()
+{
+    u32 g = ++sLastGeneration;
+    if (g == 0)
+        g = ++sLastGeneration;
+    return g;
+}
+
 bool IsLineBreak(char c)
 {
     return c == '\n' || c == '\r';
@@ -86,6 +98,7 @@ void Config::Clear()
     std::memset(mRead, 0, sizeof mRead);
     std::memset(mWarned, 0, sizeof mWarned);
     mStringEnd = mStringMemory;
+    mGeneration = NextGeneration();
 }
 
 Config& Config::Global()
@@ -109,6 +122,7 @@ const Config::TagValuePair* Config::Find(const char* key) const
 
 Config::TagValuePair* Config::FindTvp(const char* key)
 {
+    mGeneration = NextGeneration(); // the caller may write through the slot
     return const_cast<TagValuePair*>(Find(key));
 }
 
@@ -165,6 +179,7 @@ bool Config::Store(const char* key, Type type, TagValuePair::Value value, const 
     mWarned[tvp - mTvpHash] = false;
     if (isNew)
         tvp->tag = StoreText(key, true);
+    mGeneration = NextGeneration();
     return true;
 }
 
