@@ -73,8 +73,20 @@ protected:
         }
         return scene;
     }
+    // The first instance of the scene's active slide, a text, given the monospaced test font (kept in mFont).
+    TLTextInstance* FirstTextWithFont(FEScene& scene)
+    {
+        mFont = ParseFont(MonoDescription());
+        EXPECT_NE(nullptr, mFont);
+        auto* text = static_cast<TLTextInstance*>(scene.m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
+        FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
+        resource->m_pFontReference = mFont.get();
+        resource->m_bValid = true;
+        return text;
+    }
 
     FETempDisc mDisc;
+    std::unique_ptr<zkFont> mFont;
 };
 
 zkColour Expected(f32 r, f32 g, f32 b, f32 a)
@@ -186,12 +198,7 @@ TEST_F(FERenderTest, TextsAreDrawnInTheSceneViewAndACutTextIsReportedOnce)
 {
     auto scene = Scene("text Body font=test box=20,400\npresentation P\n  slide S start=0 duration=1\n"
                        "    text Long lib=Body pos=30,0,0 colour=255,255,255,128\n");
-    const auto font = ParseFont(MonoDescription());
-    ASSERT_NE(nullptr, font);
-    TLTextInstance* text = static_cast<TLTextInstance*>(scene->m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
-    FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
-    resource->m_pFontReference = font.get();
-    resource->m_bValid = true;
+    TLTextInstance* text = FirstTextWithFont(*scene);
     text->SetString(u"a a a a a a a a a a a a a a a a a a a a"); // a row each: more than 16
     zkCapturePrints prints;
     FERender::RenderScene(scene.get());
@@ -209,12 +216,7 @@ TEST_F(FERenderTest, AKeptTextLayoutFollowsItsTextAndBox)
 {
     auto scene = Scene("text Body font=test box=20,400\npresentation P\n  slide S start=0 duration=1\n"
                        "    text Score lib=Body\n");
-    const auto font = ParseFont(MonoDescription());
-    ASSERT_NE(nullptr, font);
-    TLTextInstance* text = static_cast<TLTextInstance*>(scene->m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
-    FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
-    resource->m_pFontReference = font.get();
-    resource->m_bValid = true;
+    TLTextInstance* text = FirstTextWithFont(*scene);
     // The caller's buffer is rewritten in place, as a score or a clock is.
     char16_t shown[8] = u"a a a";
     text->SetString(shown);
