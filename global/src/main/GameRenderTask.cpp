@@ -45,11 +45,15 @@ zkVector4 V4(f32 x, f32 y, f32 z, f32 w)
 
 void SetFrameConstants()
 {
+    static ConfigSetting<float> s_shadowR("shadow_volumes/colour_r", 255.0f);
+    static ConfigSetting<float> s_shadowG("shadow_volumes/colour_g", 255.0f);
+    static ConfigSetting<float> s_shadowB("shadow_volumes/colour_b", 255.0f);
+    static ConfigSetting<float> s_shadowA("shadow_volumes/colour_a", 64.0f);
     Config& config = Config::Global();
-    const f32 r = config.Get<float>("shadow_volumes/colour_r", 255.0f);
-    const f32 g = config.Get<float>("shadow_volumes/colour_g", 255.0f);
-    const f32 b = config.Get<float>("shadow_volumes/colour_b", 255.0f);
-    const f32 a = config.Get<float>("shadow_volumes/colour_a", 64.0f);
+    const f32 r = s_shadowR.Get(config);
+    const f32 g = s_shadowG.Get(config);
+    const f32 b = s_shadowB.Get(config);
+    const f32 a = s_shadowA.Get(config);
     const zkVector4 shadow = V4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     glConstantSet("shadow/pass0_colour", shadow);
     glConstantSet("shadow/pass1_colour", shadow);

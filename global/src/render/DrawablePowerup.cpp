@@ -12,20 +12,51 @@
 #include "global/src/world/WorldManager.h"
 
 #include <array>
-#include <cstdio>
+
+namespace {
+
+// "powerup_generated_<n>" lower-case hashed for every slot, worked out when the program is compiled.
+constexpr std::array<u32, DrawablePowerup::kNumSlots> kSlotHashes = [] {
+    std::array<u32, DrawablePowerup::kNumSlots> out{};
+    for (int n = 0; n < DrawablePowerup::kNumSlots; ++n) {
+        char name[32] = "powerup_generated_";
+        int end = 18;
+        char digits[4] = {};
+        int count = 0;
+        for (int v = n; count == 0 || v != 0; v /= 10)
+            digits[count++] = static_cast<char>('0' + v % 10);
+        while (count > 0)
+            name[end++] = digits[--count];
+        name[end] = 0;
+        out[static_cast<size_t>(n)] = zkStringLowerHashConst(name);
+    }
+    return out;
+}();
+
+// Each slot's world object, looked up again only when the world or its set of drawables changes.
+struct SlotObjects {
+    const World* mpWorld = nullptr;
+    u32 mGeneration = 0;
+    std::array<DrawableObject*, DrawablePowerup::kNumSlots> mObjects{};
+};
+SlotObjects s_slotObjects;
+
+DrawableObject* SlotObject(const World& world, int slot)
+{
+    if (s_slotObjects.mpWorld != &world || s_slotObjects.mGeneration != world.DrawableGeneration()) {
+        for (int n = 0; n < DrawablePowerup::kNumSlots; ++n)
+            s_slotObjects.mObjects[static_cast<size_t>(n)] = world.FindDrawableObject(kSlotHashes[static_cast<size_t>(n)]);
+        s_slotObjects.mpWorld = &world;
+        s_slotObjects.mGeneration = world.DrawableGeneration();
+    }
+    return s_slotObjects.mObjects[static_cast<size_t>(slot)];
+}
+
+} // namespace
 
 u32 DrawablePowerup::SlotHash(int slot)
 {
-    static const std::array<u32, kNumSlots> hashes = [] {
-        std::array<u32, kNumSlots> out{};
-        for (int n = 0; n < kNumSlots; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof(name), "powerup_generated_%d", n);
-            out[static_cast<size_t>(n)] = zkStringLowerHash(name);
-        }
-        return out;
-    }();
-    return slot >= 0 && slot < kNumSlots ? hashes[static_cast<size_t>(slot)] : 0;
+    return slot >= 0 && slot < kNumSlots ? kSlotHashes[static_cast<size_t>(slot)] : 0;
 }
 
 void DrawablePowerup::Grab(int slot)
@@ -60,7 +91,7 @@ void DrawablePowerup::Blend(const f32 (&blend)[3], const DrawablePowerup& a, con
 void DrawablePowerup::Render(int slot) const
 {
     World* world = WorldManager::s_World;
-    DrawableObject* object = world != nullptr ? world->FindDrawableObject(SlotHash(slot)) : nullptr;
+    DrawableObject* object = world != nullptr && slot >= 0 && slot < kNumSlots ? SlotObject(*world, slot) : nullptr;
     if (object == nullptr)
         return;
     // A hidden model's place is never read: it is set again before the model is next shown.

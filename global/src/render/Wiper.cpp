@@ -67,7 +67,8 @@ bool Wiper::CutHasOccured() const
 
 void Wiper::Render(f32 dt)
 {
+    static ConfigSetting<float> s_speed("transitions/speed", 1.0f);
     ScreenTransitionManager* manager = ScreenTransitionManager::s_pInstance;
     if (manager != nullptr)
-        manager->Render(dt * Config::Global().Get<float>("transitions/speed", 1.0f));
+        manager->Render(dt * s_speed.Get(Config::Global()));
 }

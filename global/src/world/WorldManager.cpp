@@ -34,10 +34,20 @@ u32 TextureOr(const char* name, u32 fallback)
     return glTextureLoad(handle) ? handle : fallback;
 }
 
+// The last drawable generation given to any world.
+u32 s_lastDrawableGeneration = 0;
+
+u32 NextDrawableGeneration()
+{
+    if (++s_lastDrawableGeneration == 0)
+        ++s_lastDrawableGeneration;
+    return s_lastDrawableGeneration;
+}
+
 } // namespace
 
 World::World(const char* levelName)
-    : m_pWorldAnimManager(std::make_unique<WorldAnimManager>())
+    : m_pWorldAnimManager(std::make_unique<WorldAnimManager>()), m_drawableGeneration(NextDrawableGeneration())
 {
     const char* name = levelName != nullptr ? levelName : "";
     std::snprintf(m_WorldNamePrefix, sizeof(m_WorldNamePrefix), "%.62s/", name);
@@ -56,6 +66,7 @@ World::~World()
 
 void World::Clear()
 {
+    m_drawableGeneration = NextDrawableGeneration();
     m_drawableMap.clear();
     m_hyperSTSDrawableMap.clear();
     m_ownedDrawables.clear();
@@ -103,6 +114,7 @@ bool World::AddDrawableObject(u32 hash, DrawableObject* object)
     object->m_uHashID = hash;
     object->m_pWorldContext = this;
     m_drawableMap.emplace(hash, object);
+    m_drawableGeneration = NextDrawableGeneration();
     return true;
 }
 
@@ -110,6 +122,7 @@ void World::RemoveDrawableObject(u32 hash)
 {
     m_drawableMap.erase(hash);
     m_hyperSTSDrawableMap.erase(hash);
+    m_drawableGeneration = NextDrawableGeneration();
 }
 
 void World::AddOwnedDrawable(u32 hash, std::unique_ptr<DrawableObject> object)

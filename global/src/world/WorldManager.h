@@ -126,6 +126,9 @@ public:
     // Forgets every drawable, light and helper (deleting those the world owns).
     void Clear();
     size_t GetNumDrawableObjects() const { return m_drawableMap.size(); }
+    // A number that changes whenever a drawable is registered or forgotten; no two worlds share one. Lets a
+    // reader keep what it found.
+    u32 DrawableGeneration() const { return m_drawableGeneration; }
     // Registers a drawable the world owns from now on (the world file's objects, the extra balls).
     void AddOwnedDrawable(u32 hash, std::unique_ptr<DrawableObject> object);
     // Adds a drawable to the set drawn during a captain's hyper shoot-to-score (not owned).
@@ -216,6 +219,7 @@ protected:
     std::vector<std::unique_ptr<DrawableObject>> m_ownedDrawables;
     std::multimap<u32, DrawableObject*> m_hyperSTSDrawableMap;
     std::map<u32, std::unique_ptr<HelperObject>> m_helperMap;
+    u32 m_drawableGeneration = 0;
 };
 
 class WorldManager {

@@ -7,6 +7,7 @@
 #include "engine/global/src/core/zkLexicalCast.h"
 #include "engine/global/src/core/zkMemory.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,17 @@ void TrimRange(const char*& first, const char*& last, const char* set)
         --last;
 }
 
+// The last generation given to any store; 0 is never given, so a reader that has read nothing never matches.
+std::atomic<u32> sLastGeneration{0};
+
+u32 NextGeneration()
+{
+    u32 g = ++sLastGeneration;
+    if (g == 0)
+        g = ++sLastGeneration;
+    return g;
+}
+
 bool IsLineBreak(char c)
 {
     return c == '\n' || c == '\r';
@@ -88,6 +100,7 @@ void Config::Clear()
     std::memset(mWarned, 0, sizeof mWarned);
     std::memset(mMisreadAsBool, 0, sizeof mMisreadAsBool);
     mStringEnd = mStringMemory;
+    mGeneration = NextGeneration();
 }
 
 Config& Config::Global()
@@ -111,6 +124,7 @@ const Config::TagValuePair* Config::Find(const char* key) const
 
 Config::TagValuePair* Config::FindTvp(const char* key)
 {
+    mGeneration = NextGeneration(); // the caller may write through the slot
     return const_cast<TagValuePair*>(Find(key));
 }
 
@@ -174,6 +188,7 @@ bool Config::Store(const char* key, Type type, TagValuePair::Value value, const 
     mMisreadAsBool[tvp - mTvpHash] = false;
     if (isNew)
         tvp->tag = StoreText(key, true);
+    mGeneration = NextGeneration();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/global/src/core/zkBasicString.h"
 #include "engine/global/src/core/zkTypes.h"
 
+#include <type_traits>
+
 class Config {
 public:
     enum Type { BOOL = 0, INT = 1, FLOAT = 2, STRING = 3 };
@@ -97,6 +99,10 @@ public:
     // Forgets every key and all stored text (tests and restarts).
     void Clear();
 
+    // A number that changes whenever a value or key is stored, the store is cleared or a slot is handed out for
+    // writing (FindTvp); no two changes of any stores give the same number. Lets a reader keep what it read.
+    u32 Generation() const { return mGeneration; }
+
     // Bytes of character memory used so far (diagnostics and tests).
     u32 StringMemoryUsed() const { return static_cast<u32>(mStringEnd - mStringMemory); }
 
@@ -125,6 +131,36 @@ private:
     bool mRead[kNumSlots];  // per slot: a Get has asked for its key
     bool mWarned[kNumSlots];  // per slot: its text value was reported as not a number or not a bool
     bool mMisreadAsBool[kNumSlots];  // per slot: a bool lookup found a text that is not a bool word
+    u32 mGeneration = 0;
+};
+
+// One bool, int or float setting read through a store's typed lookup and kept until the store changes: a setting
+// a frame reads costs a comparison instead of a hash and a probe. The first read and the first after any change
+// go through Get, so a missing key is stored with the default and marked as read just as there.
+template <typename T>
+class ConfigSetting {
+    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>,
+                  "a text lookup's result does not outlive the next lookup");
+
+public:
+    constexpr ConfigSetting(const char* key, T def) : mKey(key), mDefault(def), mValue(def) {}
+
+    T Get(Config& store)
+    {
+        if (mStore != &store || mGeneration != store.Generation()) {
+            mValue = store.Get<T>(mKey, mDefault);
+            mStore = &store;
+            mGeneration = store.Generation();
+        }
+        return mValue;
+    }
+
+private:
+    const char* mKey;
+    T mDefault;
+    T mValue;
+    const Config* mStore = nullptr;
+    u32 mGeneration = 0;
 };
 
 // The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in

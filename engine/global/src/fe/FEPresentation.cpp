@@ -9,6 +9,7 @@
 #include "engine/global/src/fe/zkFont.h"
 #include "engine/global/src/fe/zkLocalization.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -250,12 +251,30 @@ void TLTextInstance::Render(eGLView view, zkColour colour)
     size_t length = 0;
     while (string[length] != 0)
         ++length;
-    std::vector<char16_t> buffer(length + 1);
-    FontCharString converted(string, font, buffer.data());
-    m_DrawInfo.String = converted.c_str();
     const zkVector2 box = m_OverloadedAttributes.BoxSize;
-    zkTextBox::ProcessString(&converted, font, box, m_DrawOptions | zkTextBox::FlipY, m_DrawInfo.pMatrix,
-                             m_DrawInfo);
+    const u32 options = m_DrawOptions | zkTextBox::FlipY;
+    const bool keep = length <= kKeptLayoutLength;
+    std::vector<char16_t> buffer;
+    if (keep && m_bLayoutValid && m_pLayoutFont == font && m_LayoutOptions == options &&
+        std::memcmp(&m_LayoutBox, &box, sizeof box) == 0 && m_LayoutSource[length] == 0 &&
+        std::equal(string, string + length, m_LayoutSource)) {
+        m_DrawInfo.String = m_LayoutText;
+    } else {
+        char16_t* out = m_LayoutText;
+        if (!keep) {
+            buffer.resize(length + 1);
+            out = buffer.data();
+        }
+        FontCharString converted(string, font, out);
+        zkTextBox::ProcessString(&converted, font, box, options, m_DrawInfo.pMatrix, m_DrawInfo);
+        m_bLayoutValid = keep;
+        if (keep) {
+            std::copy(string, string + length + 1, m_LayoutSource);
+            m_pLayoutFont = font;
+            m_LayoutBox = box;
+            m_LayoutOptions = options;
+        }
+    }
 
     zkVector2 offset = {};
     switch (m_DrawOptions & 0xFu) {
@@ -273,5 +292,5 @@ void TLTextInstance::Render(eGLView view, zkColour colour)
     zkTextBox::DrawString(m_DrawInfo, offset, colour, view);
     if (m_UseScissorRect)
         font->DisableScissorBox();
-    m_DrawInfo.String = nullptr; // the converted text lived for this draw only
+    m_DrawInfo.String = nullptr; // set again for each draw
 }

@@ -8,6 +8,8 @@
 #include "engine/global/src/fe/zkTextBox.h"
 #include "engine/global/src/gl/glView.h"
 
+#include <cstddef>
+
 struct FEAnimation;
 
 enum eTimeLinePlayMode : u32 { TLPM_STOP_AT_END = 0, TLPM_LOOPING = 1 };
@@ -97,6 +99,17 @@ struct TLTextInstance : TLInstance {
     bool m_UseScissorRect = false;
     ScissorRect m_ScissorRect;
     bool m_bCutReported = false; // run time: the renderer reported the text cut at the box's row limit
+    // Run time: a text of up to kKeptLayoutLength units, the font, box and options the rows in m_DrawInfo were
+    // laid out for, and the converted text they index; a frame that shows the same text in the same box draws
+    // them again without a new layout. Instances live in their package's memory and are never destroyed, so
+    // nothing here owns heap memory; a longer text is laid out every frame.
+    static constexpr size_t kKeptLayoutLength = 63;
+    char16_t m_LayoutSource[kKeptLayoutLength + 1] = {};
+    char16_t m_LayoutText[kKeptLayoutLength + 1] = {};
+    const zkFont* m_pLayoutFont = nullptr;
+    zkVector2 m_LayoutBox = {};
+    u32 m_LayoutOptions = 0;
+    bool m_bLayoutValid = false;
 
     // "LOC_" is dropped from the key, the rest hashed in lower case; the localised string is shown.
     void SetStringId(const char* key);

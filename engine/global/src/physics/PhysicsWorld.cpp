@@ -104,12 +104,16 @@ void PhysicsWorld::SpaceCollideCallback(void* data, dGeomID g1, dGeomID g2)
     // filled in before the contacts are counted: the rest of a counted contact is zeroed then.
     dContact contacts[kMaxContacts];
     contacts[0] = dContact{};
-    for (int i = 1; i < kMaxContacts; ++i)
-        contacts[i].geom = dContactGeom{};
     const bool okA = a->SetContactInfo(&contacts[0], b, true);
     const bool okB = b->SetContactInfo(&contacts[0], a, false);
     if (!okA || !okB)
         return;
+    // Most pairs the spaces report do not touch: one scratch contact tells so before the others are zeroed.
+    dContactGeom probe{};
+    if (dCollide(g1, g2, 1, &probe, sizeof(dContactGeom)) == 0)
+        return;
+    for (int i = 1; i < kMaxContacts; ++i)
+        contacts[i].geom = dContactGeom{};
     const int n = dCollide(g1, g2, kMaxContacts, &contacts[0].geom, sizeof(dContact));
     if (n == 0)
         return;

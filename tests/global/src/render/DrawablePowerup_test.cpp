@@ -117,6 +117,36 @@ TEST_F(DrawablePowerupTest, AVisiblePowerUpIsPlacedAndCastsAShadowSizedByItsHeig
     EXPECT_TRUE(ViewPackets(GLV_Unshadowed).empty());
 }
 
+TEST_F(DrawablePowerupTest, FollowsTheObjectsRegisteredUnderASlotAsTheWorldChanges)
+{
+    World world("test");
+    WorldManager::s_World = &world;
+    DrawableModel first, second;
+    first.m_uObjectFlags |= eOF_VISIBLE;
+    second.m_uObjectFlags |= eOF_VISIBLE;
+    const DrawablePowerup hidden;
+    hidden.Render(3); // no object yet
+    world.AddDrawableObject(DrawablePowerup::SlotHash(3), &first);
+    hidden.Render(3);
+    EXPECT_EQ(0u, first.m_uObjectFlags & eOF_VISIBLE) << "an object registered after an earlier render";
+    world.AddDrawableObject(DrawablePowerup::SlotHash(3), &second);
+    hidden.Render(3);
+    EXPECT_EQ(0u, second.m_uObjectFlags & eOF_VISIBLE) << "the newer of two under the name";
+    first.m_uObjectFlags |= eOF_VISIBLE;
+    second.m_uObjectFlags |= eOF_VISIBLE;
+    world.RemoveDrawableObject(DrawablePowerup::SlotHash(3));
+    hidden.Render(3);
+    EXPECT_NE(0u, first.m_uObjectFlags & eOF_VISIBLE) << "a forgotten object is left alone";
+    EXPECT_NE(0u, second.m_uObjectFlags & eOF_VISIBLE);
+    {
+        OneObjectWorld other(DrawablePowerup::SlotHash(3));
+        other.mObject.m_uObjectFlags |= eOF_VISIBLE;
+        hidden.Render(3);
+        EXPECT_EQ(0u, other.mObject.m_uObjectFlags & eOF_VISIBLE) << "another world";
+    }
+    WorldManager::s_World = nullptr;
+}
+
 TEST(DrawablePowerup, BlendsWithTheThirdIntervalsFactorOnlyWhileBothAreThere)
 {
     DrawablePowerup a, b, out;

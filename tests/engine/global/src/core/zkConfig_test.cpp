@@ -344,6 +344,29 @@ std::vector<std::string> ParseEvents(const char* text)
 
 } // namespace
 
+TEST(Config, KeptSettingSeesEveryChangeOfItsStore)
+{
+    auto c = NewStore();
+    auto other = NewStore();
+    ConfigSetting<float> speed("transitions/speed", 1.0f);
+    EXPECT_EQ(1.0f, speed.Get(*c));
+    EXPECT_TRUE(c->WasRead("transitions/speed")) << "the first read stores the default as a lookup does";
+    EXPECT_EQ("FLOAT 1", Describe(c->FindTvp("transitions/speed")));
+    c->Set("transitions/speed", 2.5f);
+    EXPECT_EQ(2.5f, speed.Get(*c));
+    c->Set("unrelated", 3);
+    EXPECT_EQ(2.5f, speed.Get(*c));
+    c->FindTvp("transitions/speed")->value.f = 4.0f;
+    EXPECT_EQ(4.0f, speed.Get(*c)) << "a slot handed out for writing";
+    c->Set("transitions/speed", "fast");
+    EXPECT_EQ(0.0f, speed.Get(*c)) << "a text that is no number reads as 0";
+    other->Set("transitions/speed", 0.5f);
+    EXPECT_EQ(0.5f, speed.Get(*other)) << "another store";
+    EXPECT_EQ(0.0f, speed.Get(*c));
+    c->Clear();
+    EXPECT_EQ(1.0f, speed.Get(*c)) << "a cleared store";
+}
+
 TEST(Config, ParseSplitsLinesAndReportsEachKind)
 {
     using V = std::vector<std::string>;

@@ -13,7 +13,9 @@
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -71,8 +73,20 @@ protected:
         }
         return scene;
     }
+    // The first instance of the scene's active slide, a text, given the monospaced test font (kept in mFont).
+    TLTextInstance* FirstTextWithFont(FEScene& scene)
+    {
+        mFont = ParseFont(MonoDescription());
+        EXPECT_NE(nullptr, mFont);
+        auto* text = static_cast<TLTextInstance*>(scene.m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
+        FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
+        resource->m_pFontReference = mFont.get();
+        resource->m_bValid = true;
+        return text;
+    }
 
     FETempDisc mDisc;
+    std::unique_ptr<zkFont> mFont;
 };
 
 zkColour Expected(f32 r, f32 g, f32 b, f32 a)
@@ -184,12 +198,7 @@ TEST_F(FERenderTest, TextsAreDrawnInTheSceneViewAndACutTextIsReportedOnce)
 {
     auto scene = Scene("text Body font=test box=20,400\npresentation P\n  slide S start=0 duration=1\n"
                        "    text Long lib=Body pos=30,0,0 colour=255,255,255,128\n");
-    const auto font = ParseFont(MonoDescription());
-    ASSERT_NE(nullptr, font);
-    TLTextInstance* text = static_cast<TLTextInstance*>(scene->m_pFEPackage->m_pFEPresentation->m_pActiveSlide->pChildren);
-    FEFontResource* resource = static_cast<FEText*>(text->GetLibRefObject())->m_pFeFontResource;
-    resource->m_pFontReference = font.get();
-    resource->m_bValid = true;
+    TLTextInstance* text = FirstTextWithFont(*scene);
     text->SetString(u"a a a a a a a a a a a a a a a a a a a a"); // a row each: more than 16
     zkCapturePrints prints;
     FERender::RenderScene(scene.get());
@@ -201,4 +210,36 @@ TEST_F(FERenderTest, TextsAreDrawnInTheSceneViewAndACutTextIsReportedOnce)
     EXPECT_EQ(nullptr, text->m_DrawInfo.pMatrix); // the matrix lived for the draw only
     const glModelPacket& first = *ViewPackets(GLV_Debug)[0];
     EXPECT_TRUE(Same(Expected(1, 1, 1, 128.0f / 255.0f), PacketColour(first, 0))); // the instance's colour
+}
+
+TEST_F(FERenderTest, AKeptTextLayoutFollowsItsTextAndBox)
+{
+    auto scene = Scene("text Body font=test box=20,400\npresentation P\n  slide S start=0 duration=1\n"
+                       "    text Score lib=Body\n");
+    TLTextInstance* text = FirstTextWithFont(*scene);
+    // The caller's buffer is rewritten in place, as a score or a clock is.
+    char16_t shown[8] = u"a a a";
+    text->SetString(shown);
+    const auto rows = [&] {
+        FERender::RenderScene(scene.get());
+        return text->m_DrawInfo.RowCount;
+    };
+    EXPECT_EQ(3, rows()); // a row a word
+    EXPECT_EQ(3, rows());
+    std::copy_n(u"aa aa", 6, shown);
+    EXPECT_EQ(2, rows()) << "same length, other text";
+    shown[2] = 0;
+    EXPECT_EQ(1, rows()) << "a shorter text";
+    std::copy_n(u"a a a a", 8, shown);
+    EXPECT_EQ(4, rows()) << "a longer text";
+    text->m_OverloadedAttributes.BoxSize.x = 400.0f;
+    EXPECT_EQ(1, rows()) << "a wider box";
+    std::u16string longText;
+    for (int n = 0; n < 40; ++n)
+        longText += u"a ";
+    text->m_OverloadedAttributes.BoxSize.x = 20.0f;
+    text->SetString(longText.c_str());
+    EXPECT_EQ(16, rows()) << "a text too long to keep is laid out each time";
+    text->SetString(shown);
+    EXPECT_EQ(4, rows());
 }
