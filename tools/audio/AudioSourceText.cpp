@@ -127,3 +127,9 @@ bool ParseSourceNumber(const std::string& word, double* pOut)
     *pOut = std::strtod(word.c_str(), nullptr);
     return true;
 }
+
+bool SourceFail(const std::string& why, std::string* pError)
+{
+    *pError = why;
+    return false;
+}

@@ -17,3 +17,6 @@ bool MatchPattern(const std::string& pattern, const std::string& text);
 
 // A number of the sources: a decimal with an optional fraction. False for anything else.
 bool ParseSourceNumber(const std::string& word, double* pOut);
+
+// Gives `why` as the reason in *pError and answers false: the readers' way of ending on a bad line.
+bool SourceFail(const std::string& why, std::string* pError);

@@ -51,12 +51,6 @@ struct ScoreText {
 constexpr u32 kTicksPerStep = kScoreTicksPerBar / 16;
 constexpr u8 kDrumChannel = 9;
 
-bool Fail(const std::string& why, std::string* pError)
-{
-    *pError = why;
-    return false;
-}
-
 bool PitchClass(const std::string& word, size_t* pUsed, s32* pOut)
 {
     static const s32 naturals[] = {9, 11, 0, 2, 4, 5, 7};  // a to g
@@ -129,18 +123,18 @@ bool ParseSection(std::istringstream& rest, Section* pOut, std::string* pError)
     bool any = false;
     for (size_t b = 0; b < bars.size(); ++b) {
         if (bars[b].empty())
-            return Fail("a bar without chords", pError);
+            return SourceFail("a bar without chords", pError);
         const u32 length = kScoreTicksPerBar / static_cast<u32>(bars[b].size());
         for (size_t i = 0; i < bars[b].size(); ++i) {
             const u32 start = static_cast<u32>(b) * kScoreTicksPerBar + static_cast<u32>(i) * length;
             if (bars[b][i] == ".") {
                 if (!any)
-                    return Fail("\".\" holds a chord, but none came before it", pError);
+                    return SourceFail("\".\" holds a chord, but none came before it", pError);
                 pOut->mSpans.back().mLength += length;
                 continue;
             }
             if (!ParseChord(bars[b][i], &held))
-                return Fail("bad chord \"" + bars[b][i] + "\"", pError);
+                return SourceFail("bad chord \"" + bars[b][i] + "\"", pError);
             pOut->mSpans.push_back({start, length, held});
             any = true;
         }
@@ -153,10 +147,10 @@ bool ParsePart(std::istringstream& rest, ScorePart* pOut, std::string* pError)
 {
     static const char* const styles[] = {"melody", "pad", "bass8", "bass4", "arp8", "arp16", "stabs", "drums"};
     if (!(rest >> pOut->mName >> pOut->mStyle))
-        return Fail("a part needs a name and a style", pError);
+        return SourceFail("a part needs a name and a style", pError);
     if (std::find_if(std::begin(styles), std::end(styles), [&](const char* s) { return pOut->mStyle == s; }) ==
         std::end(styles))
-        return Fail("unknown style \"" + pOut->mStyle + "\"", pError);
+        return SourceFail("unknown style \"" + pOut->mStyle + "\"", pError);
     if (pOut->mStyle == "bass8" || pOut->mStyle == "bass4")
         pOut->mOctave = 2;
     std::string word;
@@ -164,11 +158,11 @@ bool ParsePart(std::istringstream& rest, ScorePart* pOut, std::string* pError)
         const size_t eq = word.find('=');
         f64 v = 0;
         if (eq == std::string::npos || !ParseSourceNumber(word.substr(eq + 1), &v) || v != std::floor(v))
-            return Fail("bad option \"" + word + "\"", pError);
+            return SourceFail("bad option \"" + word + "\"", pError);
         const std::string key = word.substr(0, eq);
         const f64 top = key == "program" ? 127 : key == "octave" ? 7 : 127;
         if (v < (key == "octave" ? 1 : 0) || v > top)
-            return Fail(key + " out of range", pError);
+            return SourceFail(key + " out of range", pError);
         if (key == "program")
             pOut->mProgram = static_cast<u8>(v);
         else if (key == "volume")
@@ -182,7 +176,7 @@ bool ParsePart(std::istringstream& rest, ScorePart* pOut, std::string* pError)
         else if (key == "octave")
             pOut->mOctave = static_cast<s32>(v);
         else
-            return Fail("unknown option \"" + key + "\"", pError);
+            return SourceFail("unknown option \"" + key + "\"", pError);
     }
     return true;
 }
@@ -198,7 +192,7 @@ bool ParseMelody(std::istringstream& rest, Melody* pOut, std::string* pError)
             ++bars;
             return true;
         }
-        return Fail("bar " + std::to_string(bars) + " of the line holds " + std::to_string(bar) + " sixteenths",
+        return SourceFail("bar " + std::to_string(bars) + " of the line holds " + std::to_string(bar) + " sixteenths",
                     pError);
     };
     while (rest >> word) {
@@ -211,12 +205,12 @@ bool ParseMelody(std::istringstream& rest, Melody* pOut, std::string* pError)
         f64 steps = 0;
         if (slash == std::string::npos || !ParseSourceNumber(word.substr(slash + 1), &steps) || steps < 1 ||
             steps > 64 || steps != std::floor(steps))
-            return Fail("bad note \"" + word + "\" (NOTE/SIXTEENTHS)", pError);
+            return SourceFail("bad note \"" + word + "\" (NOTE/SIXTEENTHS)", pError);
         Melody::Note n;
         n.mSteps = static_cast<u32>(steps);
         const std::string name = word.substr(0, slash);
         if (name != "r" && !ParseKey(name, &n.mKey))
-            return Fail("bad note \"" + word + "\"", pError);
+            return SourceFail("bad note \"" + word + "\"", pError);
         pOut->mNotes.push_back(n);
         bar += n.mSteps;
     }
@@ -234,7 +228,7 @@ bool ParseDrums(std::istringstream& rest, DrumBar* pOut, std::string* pError)
         const auto it = kit.find(word.substr(0, std::min(eq, word.size())));
         const std::string steps = eq == std::string::npos ? "" : word.substr(eq + 1);
         if (it == kit.end() || steps.size() != 16 || steps.find_first_not_of("xXo.") != std::string::npos)
-            return Fail("bad drum line \"" + word + "\" (PIECE= and 16 of x X o .)", pError);
+            return SourceFail("bad drum line \"" + word + "\" (PIECE= and 16 of x X o .)", pError);
         pOut->mPieces.emplace_back(it->second, steps);
     }
     return true;
@@ -246,7 +240,7 @@ bool ReadLine(const std::string& kind, std::istringstream& rest, ScoreText* pOut
     std::string name, part;
     if (kind == "tempo")
         return ((rest >> pOut->mTempo) && pOut->mTempo >= 30 && pOut->mTempo <= 300) ||
-               Fail("tempo is 30 to 300 beats a minute", pError);
+               SourceFail("tempo is 30 to 300 beats a minute", pError);
     if (kind == "section")
         return (rest >> name) && ParseSection(rest, &pOut->mSections[name], pError);
     if (kind == "form") {
@@ -259,11 +253,11 @@ bool ReadLine(const std::string& kind, std::istringstream& rest, ScoreText* pOut
         return ParsePart(rest, &pOut->mParts.back(), pError);
     }
     if (kind == "melody")
-        return ((rest >> part >> name) || Fail("a melody needs a part and a section", pError)) &&
+        return ((rest >> part >> name) || SourceFail("a melody needs a part and a section", pError)) &&
                ParseMelody(rest, &pOut->mMelodies[{part, name}], pError);
     if (kind == "drums")
-        return ((rest >> name) || Fail("drums need a section", pError)) && ParseDrums(rest, &pOut->mDrums[name], pError);
-    return Fail("unknown line \"" + kind + "\"", pError);
+        return ((rest >> name) || SourceFail("drums need a section", pError)) && ParseDrums(rest, &pOut->mDrums[name], pError);
+    return SourceFail("unknown line \"" + kind + "\"", pError);
 }
 
 bool ReadText(const std::string& text, ScoreText* pOut, std::string* pError)
@@ -281,7 +275,7 @@ bool ReadText(const std::string& text, ScoreText* pOut, std::string* pError)
         if (!(words >> kind))
             continue;
         if (!ReadLine(kind, words, pOut, &why))
-            return Fail("line " + std::to_string(number) + ": " + why, pError);
+            return SourceFail("line " + std::to_string(number) + ": " + why, pError);
     }
     return true;
 }
@@ -405,9 +399,9 @@ bool ReadScore(const std::string& text, Score* pOut, std::string* pError)
     if (!ReadText(text, &src, pError))
         return false;
     if (src.mTempo == 0)
-        return Fail("no tempo", pError);
+        return SourceFail("no tempo", pError);
     if (src.mForm.empty() || src.mParts.empty())
-        return Fail("a score needs a form and at least one part", pError);
+        return SourceFail("a score needs a form and at least one part", pError);
     u8 channel = 0;
     for (ScorePart& p : src.mParts) {
         if (p.mStyle == "drums") {
@@ -417,16 +411,16 @@ bool ReadScore(const std::string& text, Score* pOut, std::string* pError)
         if (channel == kDrumChannel)
             ++channel;
         if (channel > 15)
-            return Fail("more than 15 parts besides the drums", pError);
+            return SourceFail("more than 15 parts besides the drums", pError);
         p.mChannel = channel++;
     }
     for (const auto& entry : src.mMelodies) {
         const std::string& part = entry.first.first;
         const std::string& section = entry.first.second;
         if (src.mSections.count(section) == 0)
-            return Fail("melody over an unknown section \"" + section + "\"", pError);
+            return SourceFail("melody over an unknown section \"" + section + "\"", pError);
         if (std::none_of(src.mParts.begin(), src.mParts.end(), [&](const ScorePart& p) { return p.mName == part; }))
-            return Fail("melody of an unknown part \"" + part + "\"", pError);
+            return SourceFail("melody of an unknown part \"" + part + "\"", pError);
     }
     *pOut = Score{};
     pOut->mTempo = src.mTempo;
@@ -436,7 +430,7 @@ bool ReadScore(const std::string& text, Score* pOut, std::string* pError)
     for (const std::string& name : src.mForm) {
         const auto section = src.mSections.find(name);
         if (section == src.mSections.end())
-            return Fail("the form names an unknown section \"" + name + "\"", pError);
+            return SourceFail("the form names an unknown section \"" + name + "\"", pError);
         const Section& s = section->second;
         for (const ScorePart& p : src.mParts) {
             if (p.mStyle == "melody") {

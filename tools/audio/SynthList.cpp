@@ -10,12 +10,6 @@
 
 namespace {
 
-bool Fail(const std::string& why, std::string* pError)
-{
-    *pError = why;
-    return false;
-}
-
 // One "key=value" option of a sound line.
 bool Option(SynthSound& s, const std::string& word, std::string* pError)
 {
@@ -30,11 +24,11 @@ bool Option(SynthSound& s, const std::string& word, std::string* pError)
             s.mWave = value == "sine" ? SynthSound::Sine : value == "square" ? SynthSound::Square : SynthSound::Saw;
             return true;
         }
-        return Fail("wave is sine, square or saw", pError);
+        return SourceFail("wave is sine, square or saw", pError);
     }
     f64 v = 0;
     if (!ParseSourceNumber(value, &v))
-        return Fail("bad option '" + word + "'", pError);
+        return SourceFail("bad option '" + word + "'", pError);
     struct Range {
         const char* mpKey;
         f64 SynthSound::*mField;
@@ -52,18 +46,18 @@ bool Option(SynthSound& s, const std::string& word, std::string* pError)
     for (const Range& r : ranges)
         if (key == r.mpKey) {
             if (v < r.mMin || v > r.mMax)
-                return Fail(key + " must be from " + std::to_string(r.mMin) + " to " + std::to_string(r.mMax),
+                return SourceFail(key + " must be from " + std::to_string(r.mMin) + " to " + std::to_string(r.mMax),
                             pError);
             s.*r.mField = v;
             return true;
         }
     if (key == "rate") {
         if (v < 4000 || v > 48000 || v != std::floor(v))
-            return Fail("rate must be a whole 4000 to 48000", pError);
+            return SourceFail("rate must be a whole 4000 to 48000", pError);
         s.mRate = static_cast<u32>(v);
         return true;
     }
-    return Fail("unknown option '" + key + "'", pError);
+    return SourceFail("unknown option '" + key + "'", pError);
 }
 
 bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pError)
@@ -73,21 +67,21 @@ bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pErr
     const auto kind = std::find(std::begin(kinds), std::end(kinds), w.size() > 2 ? w[2] : std::string());
     if (w.size() < 4 || kind == std::end(kinds) || !ParseSourceNumber(w[3], &s.mSeconds) || s.mSeconds < 0.01 ||
         s.mSeconds > 10)
-        return Fail("sound needs a name, tone, noise, crowd or whistle, and 0.01 to 10 seconds", pError);
+        return SourceFail("sound needs a name, tone, noise, crowd or whistle, and 0.01 to 10 seconds", pError);
     for (const SynthSound& other : list.mSounds)
         if (other.mName == w[1])
-            return Fail("sound " + w[1] + " is named twice", pError);
+            return SourceFail("sound " + w[1] + " is named twice", pError);
     s.mName = w[1];
     s.mKind = static_cast<SynthSound::Kind>(kind - std::begin(kinds));
     for (size_t i = 4; i < w.size(); ++i)
         if (!Option(s, w[i], pError))
             return false;
     if (s.mFreq * 2 >= s.mRate || s.mTo * 2 >= s.mRate)
-        return Fail("a tone must stay below half the rate", pError);
+        return SourceFail("a tone must stay below half the rate", pError);
     if (s.mLoop && s.mTo != 0)
-        return Fail("a looping sound cannot slide", pError);
+        return SourceFail("a looping sound cannot slide", pError);
     if (s.mKind == SynthSound::Crowd && s.mTalkers + s.mCheers + s.mBoos + s.mWhistles + s.mClaps == 0)
-        return Fail("a crowd needs talkers, cheers, boos, whistles or claps", pError);
+        return SourceFail("a crowd needs talkers, cheers, boos, whistles or claps", pError);
     list.mSounds.push_back(s);
     return true;
 }
@@ -132,11 +126,11 @@ bool ReadSynthList(const std::string& text, SynthList* pOut, std::string* pError
         } else if (w[0] == "use" && w.size() == 3) {
             const auto s = std::find_if(pOut->mSounds.begin(), pOut->mSounds.end(),
                                         [&](const SynthSound& x) { return x.mName == w[2]; });
-            ok = s != pOut->mSounds.end() || Fail("no sound " + w[2] + " above", &why);
+            ok = s != pOut->mSounds.end() || SourceFail("no sound " + w[2] + " above", &why);
             if (ok)
                 pOut->mUses.push_back({w[1], static_cast<size_t>(s - pOut->mSounds.begin())});
         } else {
-            ok = Fail("expected 'sound NAME KIND SECONDS ...' or 'use PATTERN SOUND'", &why);
+            ok = SourceFail("expected 'sound NAME KIND SECONDS ...' or 'use PATTERN SOUND'", &why);
         }
         if (!ok) {
             *pError = "line " + std::to_string(number) + ": " + why;
