@@ -72,7 +72,7 @@ struct FontGlyphPlace {
 // or decimal codes). False with the reason in *pError.
 bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec* pSpec, std::string* pError);
 
-// Draws the glyph images of the spec (FontRaster.cpp). False with the reason (an unreadable font file, a
+// Draws the glyph images a font source describes (FontRaster.cpp). False with the reason (an unreadable font file, a
 // character it lacks, a glyph too big for the description's fields).
 bool DrawFontGlyphs(const FontSpec& spec, FontImages* pImages, std::string* pError);
 
