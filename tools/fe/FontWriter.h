@@ -76,7 +76,7 @@ bool ReadFontSource(const std::string& text, const std::string& folder, FontSpec
 // character it lacks, a glyph too big for the description's fields).
 bool DrawFontGlyphs(const FontSpec& spec, FontImages* pImages, std::string* pError);
 
-// Checks the spec (lower-case ASCII name, page size a power of two from 8 to 1024, glyph images that fit a page,
+// Checks the font source (lower-case ASCII name, page size a power of two from 8 to 1024, glyph images that fit a page,
 // at most 16 pages) and packs the glyphs.
 bool PackFontGlyphs(const FontSpec& spec, const FontImages& images, std::vector<FontGlyphPlace>* pPlaces,
                     u32* pPageCount, std::string* pError);
