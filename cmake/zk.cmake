@@ -278,10 +278,15 @@ endfunction()
 # zk_data_file(PATH rel/path TOOL target [ARGS arg...] [DEPENDS file...])
 # One generated file of the default disc: runs `tool args... <data>/rel/path.tmp`, then renames the result to
 # data/rel/path, so an interrupted build never leaves half a file where the game looks. The files are git-ignored
-# and built by the zk_data target (in ALL), which data/CMakeLists.txt declares after its last zk_data_file.
+# and built by the zk_data target (in ALL), which data/CMakeLists.txt declares after its last zk_data_file. With
+# ZK_BUILD_DATA off the file is only listed: another build of the same checkout generates it.
 function(zk_data_file)
     cmake_parse_arguments(ARG "" "PATH;TOOL" "ARGS;DEPENDS" ${ARGN})
     set(out ${PROJECT_SOURCE_DIR}/data/${ARG_PATH})
+    set_property(GLOBAL APPEND PROPERTY ZK_DATA_FILES ${out})
+    if(NOT ZK_BUILD_DATA)
+        return()
+    endif()
     get_filename_component(dir ${out} DIRECTORY)
     add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
@@ -289,11 +294,18 @@ function(zk_data_file)
         COMMAND ${CMAKE_COMMAND} -E rename ${out}.tmp ${out}
         DEPENDS ${ARG_TOOL} ${ARG_DEPENDS}
         COMMENT "Data: ${ARG_PATH}" VERBATIM)
-    set_property(GLOBAL APPEND PROPERTY ZK_DATA_FILES ${out})
 endfunction()
 
-# The target that builds every zk_data_file; CTest runs of the game depend on it through their fixtures.
+# The target that builds every zk_data_file; CTest runs of the game depend on it through their fixtures. With
+# ZK_BUILD_DATA off it only checks that every file is there (zkCheckDisc.cmake).
 function(zk_data_target)
     get_property(files GLOBAL PROPERTY ZK_DATA_FILES)
-    add_custom_target(zk_data ALL DEPENDS ${files})
+    if(ZK_BUILD_DATA)
+        add_custom_target(zk_data ALL DEPENDS ${files})
+    else()
+        string(REPLACE ";" "\n" list "${files}")
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/disc_files.txt "${list}\n")
+        add_custom_target(zk_data ALL COMMAND ${CMAKE_COMMAND} -DFILES=${CMAKE_CURRENT_BINARY_DIR}/disc_files.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/zkCheckDisc.cmake VERBATIM)
+    endif()
 endfunction()
