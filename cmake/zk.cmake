@@ -41,7 +41,8 @@ target_include_directories(zk_options INTERFACE ${PROJECT_SOURCE_DIR})
 # when others are added, so a new file can only clash with the sources of its own group. The rule for adding a
 # source (a library's or a test's):
 #   - file-local names (anonymous namespace, static) are seen by the other sources of the group: give helpers and
-#     constants names of the file's own (kPhysicsNetStep, not kStep), or use the shared ones of a helper header;
+#     constants names of the file's own (kPhysicsNetStep, not kStep), or use the shared ones of a helper header
+#     (tests/TestHelpers.h: V, kStep, kWidth, kHeight);
 #     a macro defined in a source is #undef'd at its end;
 #   - when a clash is not worth a rename, the source's path goes into ZK_UNITY_ALONE (the top CMakeLists.txt for
 #     libraries and tools, tests/CMakeLists.txt for tests) and it is compiled on its own: that one line is the

@@ -2,6 +2,7 @@
 // same texels as one decoded from its bytes, and the bytes, once asked for, are those the copy formats define.
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
+#include "tests/TestHelpers.h"
 #include "tests/platform/gx/HeadlessExecutor.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,6 @@
 namespace {
 
 using gx_test::Peek;
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 // The bytes a copy of the EFB rectangle must give, made here from peeked pixels: the 2:1 box filter (each channel
 // the rounded mean of a 2 × 2 block held inside the rectangle), pixels outside the EFB black with zero alpha, then

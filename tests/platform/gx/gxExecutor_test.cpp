@@ -1,6 +1,7 @@
 // The OpenGL executor, headless through EGL and Mesa's software renderer: what lands in the EFB, read back.
 #include "platform/gx/GX.h"
 #include "platform/gx/gxHost.h"
+#include "tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 // Pixels from the top left, y down; eye z from 0 (depth 0) to −1 (depth 1).
 void SetPixelProjection()

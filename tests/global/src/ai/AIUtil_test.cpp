@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/cField.h"
+#include "tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 #include <limits>
 
 namespace {
-
-zkVector3 V(float x, float y, float z = 0.0f)
-{
-    return {{{x, y, z}}};
-}
 
 TEST(CalcInterceptXY, RootsByCase)
 {

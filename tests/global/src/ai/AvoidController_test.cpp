@@ -3,20 +3,15 @@
 #include "global/src/ai/AvoidController.h"
 
 #include "global/src/ai/AnimTables.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kStep = 0.02f;
 constexpr float kHalfWidth = 12.0825f; // the field's half width: the sideline at +y
 constexpr float kRadius = 0.35f;       // every fixture fielder's capsule radius
-
-int Delta(u16 a, u16 b)
-{
-    return static_cast<s16>(static_cast<u16>(a - b));
-}
 
 class AvoidControllerTest : public PlayerFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/gevent/GameEvents.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 class cFielderBall : public PlayerFixture {
 protected:

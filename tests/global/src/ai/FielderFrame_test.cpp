@@ -12,6 +12,7 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/ShootToScoreMeter.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -20,8 +21,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 // A pad whose game actions (not buttons) are pressed: the fielder asks by action, through the remap.
 class ActionPad : public FakePad {

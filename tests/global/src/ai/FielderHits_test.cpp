@@ -3,13 +3,12 @@
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/MatchBuilder.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 class cFielderHits : public PlayerFixture {
 protected:

@@ -3,6 +3,7 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTemplates.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/AnimatedFielder.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/ai/PlayerFixture.h"
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float kStep = 0.02f;
-
-int Delta(u16 a, u16 b)
-{
-    return static_cast<s16>(static_cast<u16>(a - b));
-}
 
 class cFielderLocomotion : public PlayerFixture {};
 

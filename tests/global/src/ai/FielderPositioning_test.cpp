@@ -4,13 +4,12 @@
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/MatchBuilder.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 class cFielderPositioning : public PlayerFixture {
 protected:

@@ -5,16 +5,12 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
 
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-zkVector3 V(float x, float y)
-{
-    return {x, y, 0.0f};
-}
 
 TEST(cFielder, SettingTheCurrentDesireOnlyStoresItsConfidence)
 {

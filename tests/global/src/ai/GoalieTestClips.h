@@ -4,16 +4,14 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GoalieSave.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <map>
 
 namespace GoalieTest {
 
-inline zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
+using ::V;
 
 // A keeper's tuning with the built-in values (the largest shot fatigue 20).
 inline GoalieTweaks* DefaultGoalieTweaks()

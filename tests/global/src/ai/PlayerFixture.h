@@ -93,6 +93,12 @@ struct PlayerMatch {
     cAIPad mAIPads[4]; // slot n holds pad n
 };
 
+// The signed turn from facing b to facing a (a whole turn is 65536), the short way round.
+inline int Delta(u16 a, u16 b)
+{
+    return static_cast<s16>(static_cast<u16>(a - b));
+}
+
 // The match, the ball and the event manager with the game's destinations, and the events posted so far.
 class PlayerFixture : public ::testing::Test {
 protected:

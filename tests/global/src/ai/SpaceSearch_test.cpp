@@ -7,6 +7,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/cField.h"
 #include "engine/global/src/debug/ShapeRender.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/global/src/ai/MatchBuilder.h"
@@ -15,11 +16,6 @@
 #include <functional>
 
 namespace {
-
-zkVector3 V(float x, float y)
-{
-    return {{{x, y, 0.0f}}};
-}
 
 float Distance(const zkVector3& a, const zkVector3& b)
 {

@@ -3,6 +3,7 @@
 // the stand-in players and the ball's body in the real physics world.
 #include "global/src/ai/cGame.h"
 
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkConfig.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr u32 kPlayState = 0x2;
-constexpr float kStep = 0.02f;
 
 class cGameTest : public BallTestWorld {
 protected:

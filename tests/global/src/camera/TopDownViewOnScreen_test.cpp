@@ -13,6 +13,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 // The smallest channel: high only for white.
 int Whiteness(u32 argb)

@@ -48,7 +48,7 @@ std::vector<CamKey> Keys(int count)
 }
 
 // The camera's world transform: the inverse of its view.
-zkMatrix4 World(const cAnimCamera& camera)
+zkMatrix4 CameraWorld(const cAnimCamera& camera)
 {
     zkMatrix4 world;
     zkInvertRotTransMatrix(world, camera.GetViewMatrix());
@@ -184,13 +184,13 @@ TEST_F(cAnimCameraTest, AMirroredMoveIsTheReflectionOfTheMove)
     plain.m_fAnimationTime = 0.5f;
     zkMatrix4 view;
     plain.BuildAnimViewMatrix(view);
-    const zkMatrix4 w = World(plain);
+    const zkMatrix4 w = CameraWorld(plain);
     for (const auto& c : cases) {
         cAnimCamera mirrored;
         mirrored.m_Mirror = {{{c.mirror[0], c.mirror[1], c.mirror[2]}}};
         mirrored.m_fAnimationTime = 0.5f;
         mirrored.BuildAnimViewMatrix(view);
-        const zkMatrix4 m = World(mirrored);
+        const zkMatrix4 m = CameraWorld(mirrored);
         // Reflection M W M: the rotation's elements change sign by both axes' factors, the position by its own.
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j)
@@ -211,7 +211,7 @@ TEST_F(cAnimCameraTest, TheOffsetMovesTheMoveAndTheFacingTurnsItAboutTheOffset)
     camera.Update(0.0f);
     EXPECT_NEAR(13.0f, camera.GetCameraPosition().x, 1e-5f);
     EXPECT_NEAR(5.0f, camera.GetTargetPosition().y, 1e-5f);
-    const zkMatrix4 w = World(camera);
+    const zkMatrix4 w = CameraWorld(camera);
     EXPECT_NEAR(10.0f, w.m41, 1e-4f) << "the eye turned about the offset";
     EXPECT_NEAR(8.0f, w.m42, 1e-4f);
     EXPECT_NEAR(2.0f, w.m43, 1e-4f);

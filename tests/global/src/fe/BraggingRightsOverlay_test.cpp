@@ -11,6 +11,7 @@
 #include "global/src/fe/FEScrollText.h"
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/IChooseSide.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
 #include "tests/global/src/fe/BraggingRightsFixtures.h"
 #include "tests/global/src/fe/overlay/OverlayFixtures.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-constexpr u32 kA = 0x100;
-constexpr u32 kB = 0x200;
-constexpr u32 kUp = 0x0008;
-constexpr u32 kDown = 0x0004;
 constexpr int kOpeningFrames = 33; // the half-second opening slide, and the frame that ends it
-
 
 // The localised text of `id` with "{0}" and "{1}" replaced.
 std::string Explained(u32 id, const std::string& who, const std::string& value)

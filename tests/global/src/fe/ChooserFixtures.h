@@ -11,6 +11,7 @@
 #include "global/src/fe/FENameHelpers.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/pad/PadActions.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/fe/FEResourceFixtures.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
@@ -21,14 +22,6 @@
 #include <string>
 
 namespace chooser {
-
-constexpr u32 kLeft = 0x0001;
-constexpr u32 kRight = 0x0002;
-constexpr u32 kDown = 0x0004;
-constexpr u32 kUp = 0x0008;
-constexpr u32 kA = 0x100;
-constexpr u32 kB = 0x200;
-constexpr u32 kY = 0x800;
 
 // The colour of a team's portraits and of a stadium picture in the test bundles.
 inline std::vector<u8> Picture(int index)

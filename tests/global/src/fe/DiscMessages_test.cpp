@@ -39,8 +39,8 @@ void DrainTrackStreams()
     EXPECT_EQ(g_pTrackManager->GetLiveStreams(), 0u);
 }
 
-constexpr u32 kLeft = 120;
-constexpr u32 kTop = 124;
+constexpr u32 kBoxLeft = 120;
+constexpr u32 kBoxTop = 124;
 
 class DiscMessagesOnScreen : public ::testing::Test {
 protected:
@@ -100,9 +100,9 @@ TEST_F(DiscMessagesOnScreen, EachStatusDrawsItsPictureAndOthersDrawNone)
         u32 lit = 0;
         for (u32 y = 0; y < 448; ++y)
             for (u32 x = 0; x < 640; ++x) {
-                const bool inside = x >= kLeft && x < kLeft + 400 && y >= kTop && y < kTop + 200;
-                const u32 col = x - kLeft;
-                const u32 row = y - kTop;
+                const bool inside = x >= kBoxLeft && x < kBoxLeft + 400 && y >= kBoxTop && y < kBoxTop + 200;
+                const u32 col = x - kBoxLeft;
+                const u32 row = y - kBoxTop;
                 const bool set = c.mpBits && inside && (c.mpBits[row * 50 + col / 8] >> (col % 8)) & 1;
                 const u32 pixel = after[y * 640 + x] | 0xFF000000u;
                 if (set) {

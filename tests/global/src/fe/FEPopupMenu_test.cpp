@@ -12,6 +12,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/pad/PadActions.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -22,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kA = 0x100;
-constexpr u32 kUp = 0x0008;
-constexpr u32 kDown = 0x0004;
 
 std::u16string Text(const char16_t* s)
 {

@@ -10,14 +10,13 @@
 #include "global/src/fe/FEScrollText.h"
 #include "global/src/fe/QVNMessengerScene.h"
 #include "global/src/gevent/GameEvents.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 
 namespace {
 
 using FrontEndTest = InMatchFrontEndTest;
-
-constexpr u32 kStart = 0x1000;
 
 } // namespace
 

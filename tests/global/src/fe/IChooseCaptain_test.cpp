@@ -66,9 +66,9 @@ protected:
 };
 
 constexpr Phase kIdle = Phase::PHASE_IDLE;
-constexpr Phase kCaptain = Phase::PHASE_CHOOSING_CAPTAIN;
-constexpr Phase kSidekick = Phase::PHASE_CHOOSING_SIDEKICK;
-constexpr Phase kReady = Phase::PHASE_READY;
+constexpr Phase kCaptainPhase = Phase::PHASE_CHOOSING_CAPTAIN;
+constexpr Phase kSidekickPhase = Phase::PHASE_CHOOSING_SIDEKICK;
+constexpr Phase kReadyPhase = Phase::PHASE_READY;
 
 } // namespace
 
@@ -77,28 +77,28 @@ TEST_F(IChooseCaptainTest, OnePadChoosesBothTeamsInTurn)
     Info()->SetPlayingSide(0, -1);
     IChooseCaptain c;
     Create(c);
-    EXPECT_EQ((std::vector<Phase>{kCaptain, kIdle}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kCaptainPhase, kIdle}), Phases(c));
     EXPECT_TRUE(c.mIsSinglePlayerInput);
     EXPECT_EQ(0, Press(c, 0, kA)); // Zibbo, the first cell
-    EXPECT_EQ((std::vector<Phase>{kSidekick, kIdle}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kSidekickPhase, kIdle}), Phases(c));
     EXPECT_EQ(TEAM_ZIBBO, c.mHomeAwayTeam[0]);
     Press(c, 0, kRight); // Bolters
     EXPECT_EQ(0, Press(c, 0, kA));
     EXPECT_EQ(SK_BOLTERS, c.mHomeAwaySidekicks[0]);
-    EXPECT_EQ((std::vector<Phase>{kReady, kCaptain}), Phases(c)) << "the away side opens for the same pad";
+    EXPECT_EQ((std::vector<Phase>{kReadyPhase, kCaptainPhase}), Phases(c)) << "the away side opens for the same pad";
     ICaptainGridComponent* away = c.mCaptainGridComponents[1];
     EXPECT_FALSE(away->IsValid(TEAM_ZIBBO)) << "the home captain is taken";
     EXPECT_EQ(TEAM_TANDRO, away->GetSelectedItem()) << "the selection skips down to an active cell";
 
     EXPECT_EQ(0, Press(c, 0, kB));
-    EXPECT_EQ((std::vector<Phase>{kSidekick, kIdle}), Phases(c)) << "B on the away captains: the home sidekicks";
+    EXPECT_EQ((std::vector<Phase>{kSidekickPhase, kIdle}), Phases(c)) << "B on the away captains: the home sidekicks";
     EXPECT_EQ(SK_BOLTERS, c.mSidekickGridComponents[0]->GetSelectedItem());
 
     Press(c, 0, kA);
     Press(c, 0, kDown); // Gorrik under Tandro
     EXPECT_EQ(TEAM_GORRIK, away->GetSelectedItem());
     Press(c, 0, kA);
-    EXPECT_EQ((std::vector<Phase>{kReady, kSidekick}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kReadyPhase, kSidekickPhase}), Phases(c));
     EXPECT_EQ(2, Press(c, 0, kA)) << "both ready";
     EXPECT_EQ(TEAM_ZIBBO, Info()->GetTeam(0));
     EXPECT_EQ(TEAM_GORRIK, Info()->GetTeam(1));
@@ -115,16 +115,16 @@ TEST_F(IChooseCaptainTest, TwoPadsChooseAtOnceAndATakenCaptainIsLockedOnTheOther
     Press(c, 1, kA, false); // joins away
     EXPECT_EQ(2, c.mNumTotalPushedPlayers);
     EXPECT_FALSE(c.mIsSinglePlayerInput);
-    EXPECT_EQ((std::vector<Phase>{kCaptain, kCaptain}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kCaptainPhase, kCaptainPhase}), Phases(c));
     Press(c, 0, kA); // home takes Zibbo
     EXPECT_FALSE(c.mCaptainGridComponents[1]->IsValid(TEAM_ZIBBO));
     EXPECT_EQ(1, Heard("sfx_deny", [&] { Press(c, 1, kA); })) << "away on Zibbo";
-    EXPECT_EQ(kCaptain, PhaseOf(c, 1));
+    EXPECT_EQ(kCaptainPhase, PhaseOf(c, 1));
     Press(c, 0, kB);
-    EXPECT_EQ(kCaptain, PhaseOf(c, 0));
+    EXPECT_EQ(kCaptainPhase, PhaseOf(c, 0));
     EXPECT_TRUE(c.mCaptainGridComponents[1]->IsValid(TEAM_ZIBBO)) << "free again once home stepped back";
     Press(c, 1, kA);
-    EXPECT_EQ(kSidekick, PhaseOf(c, 1)) << "away takes Zibbo now";
+    EXPECT_EQ(kSidekickPhase, PhaseOf(c, 1)) << "away takes Zibbo now";
     EXPECT_EQ(1, Heard("sfx_deny", [&] { Press(c, 0, kA); }));
     EXPECT_EQ(1, Press(c, 0, kB)) << "B on a captain grid with two pads leaves";
 }
@@ -138,10 +138,10 @@ TEST_F(IChooseCaptainTest, TheSuperTeamGoesStraightToReady)
     Press(c, 0, kRight);
     ASSERT_EQ(TEAM_MYSTERY, c.mCaptainGridComponents[0]->GetSelectedItem());
     Press(c, 0, kA);
-    EXPECT_EQ((std::vector<Phase>{kReady, kCaptain}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kReadyPhase, kCaptainPhase}), Phases(c));
     EXPECT_EQ(TEAM_MYSTERY, c.mHomeAwayTeam[0]);
     Press(c, 0, kB); // away captains back to idle, home back a step
-    EXPECT_EQ((std::vector<Phase>{kCaptain, kIdle}), Phases(c)) << "no sidekick phase to return to";
+    EXPECT_EQ((std::vector<Phase>{kCaptainPhase, kIdle}), Phases(c)) << "no sidekick phase to return to";
     EXPECT_EQ(TEAM_MYSTERY, c.mCaptainGridComponents[0]->GetSelectedItem());
 }
 
@@ -150,11 +150,11 @@ TEST_F(IChooseCaptainTest, ConfirmsWhileAGridEntersAreIgnoredAndLockedCellsRefus
     IChooseCaptain c;
     Create(c);
     Press(c, 0, kA, false);
-    EXPECT_EQ(kCaptain, PhaseOf(c, 0)) << "\"IN\" still playing";
+    EXPECT_EQ(kCaptainPhase, PhaseOf(c, 0)) << "\"IN\" still playing";
     Press(c, 0, kDown);
     Press(c, 0, kRight);
     EXPECT_EQ(1, Heard("sfx_deny", [&] { Press(c, 0, kA); })) << "the locked super team";
-    EXPECT_EQ(kCaptain, PhaseOf(c, 0));
+    EXPECT_EQ(kCaptainPhase, PhaseOf(c, 0));
 }
 
 TEST_F(IChooseCaptainTest, BLeavesWithNobodyJoinedOrOnTheFirstCaptainGrid)
@@ -180,7 +180,7 @@ TEST_F(IChooseCaptainTest, UnpluggingOneOfTwoPadsLeavesSingleInputAndIdlesTheAwa
     c.Update(kDt);
     EXPECT_EQ(1, c.mNumTotalPushedPlayers);
     EXPECT_TRUE(c.mIsSinglePlayerInput);
-    EXPECT_EQ((std::vector<Phase>{kCaptain, kIdle}), Phases(c));
+    EXPECT_EQ((std::vector<Phase>{kCaptainPhase, kIdle}), Phases(c));
     EXPECT_EQ(FE_ALL_PADS, c.mAllPushedPlayers[1]);
 }
 
@@ -207,7 +207,7 @@ TEST_F(IChooseCaptainTest, PortraitsGoInOnlyWhenAllThreeOfASideCan)
     Create(c);
     Press(c, 0, kA);
     Press(c, 0, kA);
-    ASSERT_EQ(kReady, PhaseOf(c, 0));
+    ASSERT_EQ(kReadyPhase, PhaseOf(c, 0));
     c.UpdateAsyncImages();
     EXPECT_FALSE(c.mDidSwapCaptains[0]) << "reads in flight";
     for (int i = 0; i < 4; ++i)

@@ -17,6 +17,7 @@
 #include "global/src/fe/MoviePlayerScene.h"
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/QVNMessengerScene.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kA = 0x100;
-constexpr u32 kB = 0x200;
-constexpr u32 kY = 0x800;
-constexpr u32 kDown = 0x0004;
-constexpr u32 kUp = 0x0008;
 
 class LessonScreensTest : public InMatchMenuTest {
 protected:

@@ -19,6 +19,7 @@
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/pad/PadActions.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -29,11 +30,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr u32 kA = 0x100;
-constexpr u32 kB = 0x200;
-constexpr u32 kStart = 0x1000;
-constexpr u32 kDown = 0x0004;
 
 class PauseMenuTest : public InMatchMenuTest {
 protected:

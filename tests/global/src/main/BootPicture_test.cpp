@@ -7,6 +7,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SHMainMenu.h"
 #include "platform/pad/PADScripted.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 // The pages' texture colours (data/src/fe/textures/MainUI.txt).
 constexpr int kPage0[3] = {32, 64, 160};
 constexpr int kPage1[3] = {160, 64, 32};

@@ -2,6 +2,7 @@
 // frames the pitch's white markings are on the screen and the bottom of the picture is pitch, not scenery standing
 // between the gameplay camera and the near touchline.
 #include "global/src/main/main.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
-
-bool IsMarking(u32 argb)
+bool IsLinePaint(u32 argb)
 {
     return std::min({(argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu}) > 190;
 }
@@ -43,10 +41,10 @@ TEST_F(FieldLinesInMatch, TheMarkingsAreSeenInMostFrames)
         for (u32 y = 60; y < kHeight; ++y) {
             for (u32 x = 0; x < kWidth; ++x) {
                 const u32 c = picture[y * kWidth + x];
-                marks += IsMarking(c);
+                marks += IsLinePaint(c);
                 if (y >= 400) {
                     ++bottom;
-                    bottomPitch += IsMarking(c) || IsPitchGreen(c);
+                    bottomPitch += IsLinePaint(c) || IsPitchGreen(c);
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/render/PresentationServices.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 #include "platform/gx/gxHost.h"
 #include "platform/pad/PADScripted.h"
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 class PauseMenuPicture : public DefaultDiscGameTest {
 protected:

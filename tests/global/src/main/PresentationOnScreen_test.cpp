@@ -12,6 +12,7 @@
 #include "global/src/render/RenderSnapshot.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/render/Wiper.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 int Luma(u32 argb)
 {

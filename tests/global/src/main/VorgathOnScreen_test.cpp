@@ -8,6 +8,7 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/NPCManager.h"
 #include "global/src/world/StadiumCharacters.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 
 // The foot of the far boards: their face toward the field, 0.5 m beyond the far touchline.
 constexpr float kFarWallFootY = 12.6f;

@@ -8,6 +8,7 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 const float G = cField::GetGoalLineX(1);
 

@@ -8,6 +8,7 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "global/src/world/ScreenEffects.h"
 #include "platform/gx/GX.h"
+#include "tests/TestHelpers.h"
 #include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 constexpr u32 kTexture = 0x0E7E7E7Eu;
 constexpr eGLView kNetView = GLV_UnsortedPerspective;
 

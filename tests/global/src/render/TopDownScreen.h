@@ -18,6 +18,7 @@
 #include "global/src/world/WorldManager.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
+#include "tests/TestHelpers.h"
 #include "tools/gl/GlgWriter.h"
 #include "tools/gl/GltWriter.h"
 
@@ -49,11 +50,6 @@ inline std::vector<u8> GlobalBundle()
     w.Add("global/white", Plain(0xFF));
     w.Add("global/black", Plain(0x00));
     return w.Build();
-}
-
-inline zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
 }
 
 // A quad model: corners c ± a ± b, one colour and normal, textured white, unlit, indexed, never culled.

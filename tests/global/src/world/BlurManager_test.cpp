@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/gl/glMatrix.h"
 #include "global/src/render/ReplayManager.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr float kWidth = 0.25f;
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 // Trails seen from above: motion along x makes pairs across y.
 class BlurManagerTest : public GraphicsFixture {

@@ -7,6 +7,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/render/RenderSnapshot.h"
 #include "global/src/render/ReplayManager.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
 
@@ -15,11 +16,6 @@
 #include <cmath>
 
 namespace {
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
 
 class CameraGuyTest : public GraphicsFixture {
 protected:

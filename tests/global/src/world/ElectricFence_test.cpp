@@ -7,6 +7,7 @@
 #include "engine/global/src/gl/glView.h"
 #include "global/src/ai/cField.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr float kCell = 0.4375f;
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 float X()
 {

@@ -12,6 +12,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/render/ReplayManager.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/main/FakePad.h"
 #include "tests/global/src/world/OverlayTestHelpers.h"
 #include "tests/global/src/world/ScreenTextures.h"
@@ -23,11 +24,6 @@
 #include <memory>
 
 namespace {
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 // An icon drawn: its centre, size, blend and colour.
 struct Icon {

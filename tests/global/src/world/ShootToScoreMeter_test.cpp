@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/cGame.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/world/OverlayTestHelpers.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 constexpr float kRadius = 50.56f;
 constexpr float kHalfBar = 10.88f;
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 class ShootToScoreMeterTest : public GraphicsFixture {
 protected:

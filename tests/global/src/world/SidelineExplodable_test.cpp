@@ -18,6 +18,7 @@
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/SidelineExplosionPhysicsObject.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/world/TestExplodables.h"
@@ -32,13 +33,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kStep = 0.02f;
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 // The game events posted, with copies of the fragment hits.
 struct Posted {

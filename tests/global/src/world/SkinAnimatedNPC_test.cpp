@@ -17,6 +17,7 @@
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -28,11 +29,6 @@
 #include <memory>
 
 namespace {
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
 
 // A movable NPC that only moves when told.
 class Walker : public SkinAnimatedMovableNPC {

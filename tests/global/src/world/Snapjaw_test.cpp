@@ -5,6 +5,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventData.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
 #include "tests/global/src/world/TestNPCs.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 class SnapjawTest : public PowerupTestWorld {
 protected:

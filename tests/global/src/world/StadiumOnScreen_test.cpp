@@ -4,6 +4,7 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tools/stadiumview/StadiumView.h"
 
@@ -16,18 +17,13 @@
 
 namespace {
 
-constexpr u32 kWidth = kStadiumViewWidth;
-constexpr u32 kHeight = kStadiumViewHeight;
+constexpr u32 kViewWidth = kStadiumViewWidth;
+constexpr u32 kViewHeight = kStadiumViewHeight;
 // The field of the default disc (its FieldCorner and PenaltyCorner helpers).
 constexpr f32 kHalfLength = 20.60211f;
 constexpr f32 kHalfWidth = 12.0825f;
 constexpr f32 kBoxX = 13.5f;
 constexpr f32 kBoxY = 4.5f;
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
 
 u32 Channel(u32 argb, int channel)
 {
@@ -64,9 +60,9 @@ protected:
                                   const std::string& name)
     {
         std::vector<u32> picture = DrawStadiumView(eye, target, up);
-        EXPECT_EQ(static_cast<size_t>(kWidth) * kHeight, picture.size());
+        EXPECT_EQ(static_cast<size_t>(kViewWidth) * kViewHeight, picture.size());
         if (const char* dir = std::getenv("ZK_TEST_PNG_DIR"))
-            gxHostWritePng((std::string(dir) + "/stadium_" + name + ".png").c_str(), picture, kWidth, kHeight);
+            gxHostWritePng((std::string(dir) + "/stadium_" + name + ".png").c_str(), picture, kViewWidth, kViewHeight);
         return picture;
     }
 };
@@ -77,9 +73,9 @@ constexpr f32 kEyeHeight = 24.0f;
 
 u32 Pixel(const std::vector<u32>& picture, s32 px, s32 py)
 {
-    return picture.size() == kWidth * kHeight && px >= 0 && py >= 0 && px < static_cast<s32>(kWidth) &&
-                   py < static_cast<s32>(kHeight)
-               ? picture[static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)]
+    return picture.size() == kViewWidth * kViewHeight && px >= 0 && py >= 0 && px < static_cast<s32>(kViewWidth) &&
+                   py < static_cast<s32>(kViewHeight)
+               ? picture[static_cast<size_t>(py) * kViewWidth + static_cast<size_t>(px)]
                : 0u;
 }
 

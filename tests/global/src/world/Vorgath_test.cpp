@@ -10,6 +10,7 @@
 #include "global/src/camera/cRumbleFilter.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
+#include "tests/TestHelpers.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
 #include "tests/global/src/camera/CameraFixture.h"
 #include "tests/global/src/world/TestNPCs.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kStep = 0.02f;
 
 // The active camera looking at `target`, with a shake filter, and both goal nets: what his landings and footsteps
 // shake and jolt.

@@ -111,26 +111,26 @@ TEST_F(EmissionManagerTest, UserDataZeroMatchesAnyEffectOnlyWhenAsking)
     EXPECT_TRUE(EmissionManager::IsStillAlive(b));
 }
 
-int s_calls = 0;
+int s_callbacks = 0;
 void Count(EmissionController*)
 {
-    ++s_calls;
+    ++s_callbacks;
 }
 
 TEST_F(EmissionManagerTest, CallbacksAndTheEndOfAnEffect)
 {
-    s_calls = 0;
+    s_callbacks = 0;
     EmissionController* c = Play("long");
     c->SetUpdateCallback(Count);
-    EXPECT_EQ(1, s_calls);
+    EXPECT_EQ(1, s_callbacks);
     EmissionManager::Update(0.02f);
-    EXPECT_EQ(2, s_calls);
+    EXPECT_EQ(2, s_callbacks);
 
     EmissionManager::DestroyAll();
     // Every line limited to another terrain: the effect finishes on its first update and says so once.
     Parse("", "begin elsewhere\nterrain mud\nplay quiet\nend\nend\n");
     fxSetTerrain(zkStringLowerHash("grass"));
-    s_calls = 0;
+    s_callbacks = 0;
     EmissionController* e = Play("elsewhere");
     EXPECT_EQ(0u, e->m_Systems.GetCount());
     e->SetFinishedCallback(Count);
@@ -138,16 +138,16 @@ TEST_F(EmissionManagerTest, CallbacksAndTheEndOfAnEffect)
     EXPECT_TRUE(EmissionManager::IsStillAlive(e));
     EmissionManager::Update(0.02f);
     EXPECT_FALSE(EmissionManager::IsStillAlive(e));
-    EXPECT_EQ(1, s_calls);
+    EXPECT_EQ(1, s_callbacks);
 
     // Die fires the finished callback at once, and deletion does not fire it again.
-    s_calls = 0;
+    s_callbacks = 0;
     EmissionController* d = Play("long");
     d->SetFinishedCallback(Count);
     d->Die();
-    EXPECT_EQ(1, s_calls);
+    EXPECT_EQ(1, s_callbacks);
     EmissionManager::DestroyAll();
-    EXPECT_EQ(1, s_calls);
+    EXPECT_EQ(1, s_callbacks);
 }
 
 TEST_F(EmissionManagerTest, AscendingLinesClimbTheSkeleton)

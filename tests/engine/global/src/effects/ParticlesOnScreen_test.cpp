@@ -4,6 +4,7 @@
 #include "engine/global/src/effects/EffectsTemplate.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "platform/gx/GX.h"
+#include "tests/TestHelpers.h"
 #include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 constexpr u32 kBackground = 0xFF000000u;
 
 class ParticlesOnScreen : public GraphicsFixture {

@@ -5,6 +5,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/physics/FakeNetMeshHook.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 struct Particle {
     zkVector3 mPosition;

@@ -5,6 +5,7 @@
 #include "engine/global/src/physics/PhysicsComposite.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ protected:
     PhysicsWorld* mpWorld = new PhysicsWorld;
     SimpleCollisionSpace* mpSpace = new SimpleCollisionSpace(mpWorld);
 };
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 void ExpectNear(const zkVector3& want, const zkVector3& got, float tol = 1e-5f)
 {

@@ -5,6 +5,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/RayCollider.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-zkVector3 V(float x, float y, float z)
-{
-    return {{{x, y, z}}};
-}
 
 std::vector<std::string>* s_log = nullptr;
 
@@ -110,7 +106,6 @@ public:
     }
     int GetObjectType() const override { return 99; }
 };
-
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
@@ -223,7 +218,6 @@ TEST_F(PhysicsWorldTest, JointedBodiesNeverCollide)
     EXPECT_EQ(2, a.mContactCalls);
     mpWorld->Update(0.02f, true);
 }
-
 
 TEST_F(PhysicsWorldTest, AtMostTwentyContactJointsPerPair)
 {

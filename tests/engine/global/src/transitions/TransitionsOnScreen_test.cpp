@@ -16,6 +16,7 @@
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 #include "engine/global/src/transitions/ModeledScreenTransition.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/engine/global/src/transitions/TransitionTestHelpers.h"
 
@@ -29,8 +30,6 @@ using transition_test::ManagerHolder;
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 // The views the test draws its screen into (a 3-D view, before the grab) and the transitions into.
 constexpr eGLView kScene = GLV_CameraSpace;
 

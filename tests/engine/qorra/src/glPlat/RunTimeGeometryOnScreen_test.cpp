@@ -6,6 +6,7 @@
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/qorra/src/glPlat/glplatFont.h"
 #include "platform/gx/GX.h"
+#include "tests/TestHelpers.h"
 #include "tests/platform/gx/HeadlessExecutor.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
@@ -18,8 +19,6 @@ using namespace skin_test;
 
 namespace {
 
-constexpr u32 kWidth = 640;
-constexpr u32 kHeight = 448;
 constexpr u32 kBackground = 0xFF000000u;
 const GXColor kSkinColour = {255, 0, 255, 255};
 

@@ -2,17 +2,13 @@
 #include "engine/qorra/src/glPlat/glplatMatrix.h"
 
 #include "platform/mtx/MTX.h"
+#include "tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-zkVector3 V(f32 x, f32 y, f32 z)
-{
-    return zkVector3{{{x, y, z}}};
-}
 
 // Clip-space y / w of a screen point through a projection kept in the graphics processor's layout.
 f32 ClipY(const zkMatrix4& p, f32 x, f32 y, f32 z)

@@ -4,12 +4,11 @@
 
 #include "global/src/pad/PadActions.h"
 #include "platform/pad/PADScripted.h"
+#include "tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr f32 kStep = 0.02f;
 
 class cPlatPadTest : public ::testing::Test {
 protected:

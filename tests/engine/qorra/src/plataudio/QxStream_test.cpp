@@ -85,8 +85,8 @@ TEST_F(QxStream, AStereoFileOfOneBlockPerChannelPlaysOnceAndEnds)
     const SND_STREAMID l = Rings().GetBuffer(0)->m_StreamId, r = Rings().GetBuffer(1)->m_StreamId;
     const std::vector<s16>& pl = PlayedById(l);
     ASSERT_GE(pl.size(), kBlockSamples);
-    EXPECT_EQ(Decoded(left), Head(pl, kBlockSamples));
-    EXPECT_EQ(Decoded(right), Head(PlayedById(r), kBlockSamples));
+    EXPECT_EQ(DecodedPcm(left), Head(pl, kBlockSamples));
+    EXPECT_EQ(DecodedPcm(right), Head(PlayedById(r), kBlockSamples));
     EXPECT_LT(pl.size(), kBlockSamples + 200u) << "stops within a kit block of the end";
     for (size_t i = kBlockSamples; i < pl.size(); ++i)
         ASSERT_EQ(0, pl[i]) << "past the end the ring plays silence, not old data";
@@ -102,8 +102,8 @@ TEST_F(QxStream, AShortLastBlockKeepsTheChannelsApart)
     StereoAudioStream s(&Rings());
     ASSERT_TRUE(s.Open(Stereo("short.str", samples, &left, &right).c_str()));
     ASSERT_TRUE(PlayOut(s));
-    EXPECT_EQ(Decoded(left), Head(PlayedById(Rings().GetBuffer(0)->m_StreamId), samples));
-    EXPECT_EQ(Decoded(right), Head(PlayedById(Rings().GetBuffer(1)->m_StreamId), samples));
+    EXPECT_EQ(DecodedPcm(left), Head(PlayedById(Rings().GetBuffer(0)->m_StreamId), samples));
+    EXPECT_EQ(DecodedPcm(right), Head(PlayedById(Rings().GetBuffer(1)->m_StreamId), samples));
     EXPECT_EQ(0u, sndHostStreamUnderruns(Rings().GetBuffer(0)->m_StreamId));
 }
 
@@ -118,7 +118,7 @@ TEST_F(QxStream, ALoopingStereoStreamWrapsWithoutAGap)
     const SND_STREAMID l = Rings().GetBuffer(0)->m_StreamId;
     ASSERT_TRUE(FramesUntil([&] { return PlayedById(l).size() >= 2 * 3 * kBlockSamples + 2000; }));
     EXPECT_EQ(SS_Playing, s.GetState());
-    EXPECT_EQ(Decoded(left, 2), Head(PlayedById(l), 2 * 3 * kBlockSamples)) << "the loop twice over";
+    EXPECT_EQ(DecodedPcm(left, 2), Head(PlayedById(l), 2 * 3 * kBlockSamples)) << "the loop twice over";
     EXPECT_EQ(0u, sndHostStreamUnderruns(l)) << "refills keep ahead of playback";
     s.Stop();
     EXPECT_EQ(SS_Initd, s.GetState());
@@ -136,7 +136,7 @@ TEST_F(QxStream, ALoopingMonoStreamWrapsWithinOneRefill)
     s.Start();
     const SND_STREAMID id = Rings().GetBuffer(0)->m_StreamId;
     ASSERT_TRUE(FramesUntil([&] { return PlayedById(id).size() >= 5 * pcm.size(); }));
-    EXPECT_EQ(Decoded(pcm, 5), Head(PlayedById(id), 5 * pcm.size()));
+    EXPECT_EQ(DecodedPcm(pcm, 5), Head(PlayedById(id), 5 * pcm.size()));
     EXPECT_EQ(0u, sndHostStreamUnderruns(id));
 }
 
@@ -148,7 +148,7 @@ TEST_F(QxStream, AMonoStreamPlaysItsWholeFileAndStops)
     ASSERT_TRUE(s.Open(Write("long.str", WriteMonoStream(pcm, 32000)).c_str()));
     ASSERT_TRUE(PlayOut(s, 4000));
     const std::vector<s16>& played = PlayedById(Rings().GetBuffer(0)->m_StreamId);
-    const std::vector<s16> want = Decoded(pcm);
+    const std::vector<s16> want = DecodedPcm(pcm);
     EXPECT_EQ(want, Head(played, want.size()));
     EXPECT_EQ(0u, sndHostStreamUnderruns(Rings().GetBuffer(0)->m_StreamId));
 }

@@ -33,7 +33,7 @@ inline std::vector<s16> StreamTone(u32 count, f64 hz, f64 amplitude = 12000)
 
 // What the kit plays of a channel: its samples encoded and decoded again, `times` times over, the decoder's
 // history running on from one pass into the next.
-inline std::vector<s16> Decoded(const std::vector<s16>& pcm, u32 times = 1)
+inline std::vector<s16> DecodedPcm(const std::vector<s16>& pcm, u32 times = 1)
 {
     const std::vector<u8> data = ADPCMEncode(pcm);
     const u32 samples = static_cast<u32>(data.size() / SND_ADPCM_FRAME_BYTES * SND_ADPCM_FRAME_SAMPLES);

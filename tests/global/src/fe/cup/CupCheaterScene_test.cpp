@@ -8,15 +8,13 @@
 #include "global/src/fe/FESlideMenu.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/cup/CupScreenFixtures.h"
 
 using namespace chooser;
 
 namespace {
-
-constexpr u32 kTriggerL = 0x40;
-constexpr u32 kTriggerR = 0x20;
 
 class CupCheaterSceneTest : public CupScreenTest {
 protected:

@@ -164,7 +164,7 @@ TEST_F(CupHubKnockout, AVorgathNonQualifierSeesTheTableThenTheHandOverThenTheSem
     ASSERT_EQ(HUB_VORGATH_TRANSITION, hub->mHubState);
     std::vector<std::string> slides;
     for (int f = 0; f < 4000 && (hub->mAllKnockoutAnimations || hub->mDoAnimations || slides.size() < 2); ++f) {
-        Frame(hub, {{0, chooser::kA}});
+        Frame(hub, {{0, kA}});
         const std::string now = hub->m_pFEPresentation->m_pActiveSlide->m_szName;
         if (slides.empty() || slides.back() != now)
             slides.push_back(now);

@@ -144,7 +144,7 @@ TEST_F(CupHubSceneTest, AfterALeagueMatchTheOldTableCountsMovesThenTakesInput)
     bool moved = false;
     int frames = 0;
     for (; frames < 2000 && hub->mDoAnimations; ++frames) {
-        Frame(hub, {{0, chooser::kA}, {0, chooser::kB}});
+        Frame(hub, {{0, kA}, {0, kB}});
         bool moving = false;
         for (f32 m : hub->mRowMovement)
             moving |= m > 1.0f || m < -1.0f;
@@ -206,9 +206,9 @@ TEST_F(CupHubSceneTest, AtTheCupsEndThePromptIsABDoesNothingAndAEndsTheCup)
         ASSERT_NE(nullptr, hub);
         Wait(hub, 1.5f);
         EXPECT_STREQ("A", LayerComponent(hub, "buttons")->GetActiveSlide()->m_szName) << c.mpWhat;
-        Frame(hub, {{0, chooser::kB}});
+        Frame(hub, {{0, kB}});
         EXPECT_EQ(std::vector<SceneList>{c.mHub}, MenuStack()) << c.mpWhat;
-        Frame(hub, {{0, chooser::kA}});
+        Frame(hub, {{0, kA}});
         EXPECT_EQ(c.mAfterA, MenuStack()) << c.mpWhat;
         // The trophy page is the mode's, just won, with the A-only bar.
         auto* page = dynamic_cast<CupTrophyScene*>(Menus()->mBaseSceneHandlerStack[Menus()->mCurrentStackDepth - 1]);
@@ -234,7 +234,7 @@ TEST_F(CupHubSceneTest, BOffersToEndTheCupAndItsSecondOptionLeavesItAsItIs)
     Sounds("sfx_back = WORLDSFX_FE_DENY\n");
     {
         ScopedCallTrace trace;
-        Frame(hub, {{0, chooser::kB}});
+        Frame(hub, {{0, kB}});
         EXPECT_EQ(1u, zkCallTrace::CountOf("Audio::PlayWorldSFXbyStr"));
     }
     ASSERT_EQ((std::vector<SceneList>{SCENE_CUP_STANDINGS, SCENE_POPUP_MENU}), MenuStack());
@@ -275,7 +275,7 @@ TEST_F(CupHubSceneTest, ATakesThePadsOffAndPutsThePresserOnTheUsersSide)
         Wait(hub, 0.1f);
         for (u16 p = 0; p < 4; ++p)
             mpInfo->SetPlayingSide(p, 1);
-        Frame(hub, {{2, chooser::kA}});
+        Frame(hub, {{2, kA}});
         EXPECT_EQ(std::vector<SceneList>{h.mNext}, MenuStack()) << h.mHub;
         const s16 userSide = mpInfo->GetTeam(0) == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
         EXPECT_EQ(userSide, mpInfo->GetPlayingSide(2)) << h.mHub;
@@ -294,7 +294,7 @@ TEST_F(CupHubSceneTest, ATakesThePadsOffAndPutsThePresserOnTheUsersSide)
     Wait(hub, 0.5f);
     for (u16 p = 0; p < 4; ++p)
         mpInfo->SetPlayingSide(p, 0);
-    Frame(hub, {{2, chooser::kA}});
+    Frame(hub, {{2, kA}});
     EXPECT_EQ(std::vector<SceneList>{SCENE_CHOOSE_SIDES_TOURNAMENT}, MenuStack());
     for (u16 p = 0; p < 4; ++p)
         EXPECT_EQ(-1, mpInfo->GetPlayingSide(p)) << p;
@@ -308,7 +308,7 @@ TEST_F(CupHubSceneTest, AMissingLayoutNameIsReportedOnceAndItsStepSkipped)
     CupHubScene* hub = OpenHub(SCENE_CUP_STANDINGS);
     ASSERT_NE(nullptr, hub);
     Wait(hub, 1.0f);
-    Frame(hub, {{0, chooser::kB}});
+    Frame(hub, {{0, kB}});
     const std::string out = prints.Take();
     EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: cup_standings_v2: missing Layer/buttons\n")) << out;
     EXPECT_EQ(1, zkCapturePrints::Count(out, "Error: cup_standings_v2: missing Layer/TICKER2\n")) << out;

@@ -12,6 +12,7 @@
 #include "global/src/fe/ICaptainGridComponent.h"
 #include "global/src/fe/ISidekickGridComponent.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/friendly/ScreenFixtures.h"
 
@@ -20,7 +21,6 @@
 namespace {
 
 using namespace chooser;
-constexpr u32 kStart = 0x1000;
 
 class TournTeamSetupSceneV2Test : public SetupScreenTest {
 protected:

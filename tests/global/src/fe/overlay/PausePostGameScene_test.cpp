@@ -9,16 +9,12 @@
 #include "engine/global/src/fe/FEFinder.h"
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
+#include "tests/TestHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-constexpr u32 kA = 0x100;
-constexpr u32 kB = 0x200;
-constexpr u32 kUp = 0x0008;
-constexpr u32 kDown = 0x0004;
 
 class PausePostGameSceneTest : public OverlayTest {
 protected:
