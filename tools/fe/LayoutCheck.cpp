@@ -293,8 +293,8 @@ private:
     std::string mOut;
 };
 
-// The opacity of each texture of a manifest: a colour's alpha, 1 for a checker, an image or a format without
-// alpha, 0 for anything else (a blob fades to clear).
+// The opacity of each texture of a manifest: a colour's or a panel's alpha, 1 for a checker, an image, a glow or a
+// format without alpha, 0 for anything else (a blob fades to clear).
 void ReadOpacity(const std::string& text, std::map<std::string, f32>* pOpacity)
 {
     std::istringstream in(text);
@@ -311,7 +311,11 @@ void ReadOpacity(const std::string& text, std::map<std::string, f32>* pOpacity)
                 int r = 0, g = 0, b = 0, a = 0;
                 if (words >> r >> g >> b >> a)
                     opacity = static_cast<f32>(a) / 255.0f;
-            } else if (word == "checker" || word == "image") {
+            } else if (word == "panel") {
+                int r = 0, g = 0, b = 0, a = 0;
+                if (words >> r >> g >> b >> r >> g >> b >> a)
+                    opacity = static_cast<f32>(a) / 255.0f;
+            } else if (word == "checker" || word == "image" || word == "glow") {
                 opacity = 1.0f;
             }
         }

@@ -543,11 +543,87 @@ bool PaintClip(const std::vector<std::string>& words, Canvas& c, std::string* pE
     return true;
 }
 
+// ---- The front end's panels ----
+
+// Sets a pixel outright, its opacity too (the front end's panels are seen through).
+void PutRgba(Canvas& c, u32 x, u32 y, const Colour& col, f32 alpha)
+{
+    u8* px = &(*c.p)[(static_cast<size_t>(y) * c.w + x) * 4];
+    for (int k = 0; k < 3; ++k)
+        px[k] = static_cast<u8>(std::clamp(col[k], 0.0f, 255.0f) + 0.5f);
+    px[3] = static_cast<u8>(std::clamp(alpha, 0.0f, 255.0f) + 0.5f);
+}
+
+// A framed panel: shaded from the first colour at the top to the second at the bottom, of opacity A inside, in a
+// frame of the third colour BORDER pixels wide with a light line along its inner top edge, rounded at the corners.
+bool PaintPanel(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    if (!Numbers(words, 1, 11, &n) || n[10] < 0) {
+        *pError = "panel needs R G B R G B A R G B BORDER";
+        return false;
+    }
+    const Colour top = ColourAt(n, 0), bottom = ColourAt(n, 3), edge = ColourAt(n, 7);
+    const f32 alpha = std::clamp(n[6], 0.0f, 255.0f), border = n[10], radius = border * 2.0f + 1.0f;
+    const f32 w = static_cast<f32>(c.w), h = static_cast<f32>(c.h);
+    for (u32 j = 0; j < c.h; ++j) {
+        const f32 y = static_cast<f32>(j) + 0.5f, v = y / h;
+        for (u32 i = 0; i < c.w; ++i) {
+            const f32 x = static_cast<f32>(i) + 0.5f;
+            // Distance inside the rounded rectangle of the whole picture.
+            const f32 qx = std::max(radius - x, x - (w - radius)), qy = std::max(radius - y, y - (h - radius));
+            const f32 outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+            const f32 inside = radius - outside;
+            const f32 cover = std::clamp(inside, 0.0f, 1.0f);
+            // A soft sheen over the upper third.
+            Colour col = Mix(top, bottom, v);
+            col = Mix(col, {255, 255, 255}, 0.12f * std::clamp(1.0f - v * 3.0f, 0.0f, 1.0f));
+            f32 a = alpha;
+            if (inside < border) {
+                const f32 bevel = 1.0f - inside / std::max(border, 1.0f);
+                col = Mix(edge, Scaled(edge, 0.6f), bevel);
+                a = 255.0f;
+            } else if (inside < border + 1.0f && y < h / 2) {
+                col = Mix(col, {255, 255, 255}, 0.35f);
+            }
+            PutRgba(c, i, j, col, a * cover);
+        }
+    }
+    return true;
+}
+
+// A highlight bar in the colour: brightest along its middle, with a light top edge, fading out towards both ends.
+bool PaintGlow(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    if (!Numbers(words, 1, 3, &n)) {
+        *pError = "glow needs R G B";
+        return false;
+    }
+    const Colour colour = ColourAt(n, 0);
+    const f32 w = static_cast<f32>(c.w), h = static_cast<f32>(c.h);
+    for (u32 j = 0; j < c.h; ++j) {
+        const f32 v = (static_cast<f32>(j) + 0.5f) / h;
+        const f32 shade = 1.0f - 0.45f * std::fabs(v - 0.45f) * 2.0f;
+        for (u32 i = 0; i < c.w; ++i) {
+            const f32 u = (static_cast<f32>(i) + 0.5f) / w;
+            const f32 ends = std::clamp(std::min(u, 1.0f - u) / 0.12f, 0.0f, 1.0f);
+            const f32 rim = std::clamp(std::min(v, 1.0f - v) * h, 0.0f, 1.0f);
+            Colour col = Scaled(colour, shade);
+            if (v < 0.18f)
+                col = Mix(col, {255, 255, 255}, 0.5f);
+            PutRgba(c, i, j, col, 255.0f * ends * ends * (3 - 2 * ends) * rim);
+        }
+    }
+    return true;
+}
+
 const struct {
     const char* mpName;
     bool (*mPaint)(const std::vector<std::string>&, Canvas&, std::string*);
 } kPainters[] = {{"pitch", PaintPitch}, {"crowd", PaintCrowd}, {"seats", PaintSeats},
-                 {"boards", PaintBoards}, {"sky", PaintSky},     {"clip", PaintClip}};
+                 {"boards", PaintBoards}, {"sky", PaintSky},     {"clip", PaintClip},
+                 {"panel", PaintPanel},   {"glow", PaintGlow}};
 
 } // namespace
 

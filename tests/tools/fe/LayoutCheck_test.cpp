@@ -20,7 +20,9 @@ protected:
         std::string error;
         ASSERT_TRUE(WriteOutputFile(strings, std::string("LONG = Knockout\nSHORT = Go\nROWS = A{p}B{p}C\n"), error))
             << error;
-        const std::string manifest = "solid RGBA8 16 16 colour 255 0 0 255\nglass RGBA8 16 16 colour 0 0 0 100\n";
+        const std::string manifest = "solid RGBA8 16 16 colour 255 0 0 255\nglass RGBA8 16 16 colour 0 0 0 100\n"
+                                     "framed RGBA8 16 16 panel 9 9 9 0 0 0 230 255 255 255 1\n"
+                                     "veil RGBA8 16 16 panel 9 9 9 0 0 0 100 255 255 255 1\n";
         ASSERT_TRUE(WriteOutputFile(textures, manifest, error)) << error;
         ASSERT_TRUE(ReadLayoutCheckData(strings,
                                         {"body=" ZK_SOURCE_DIR "/data/src/fe/fonts/engfonttext18.txt"}, {textures},
@@ -35,6 +37,7 @@ protected:
 TEST_F(LayoutCheckTest, FindsWhatThePlayerWouldSee)
 {
     const std::string libs = "image Solid texture=solid\nimage Glass texture=glass\n"
+                             "image Framed texture=framed\nimage Veil texture=veil\n"
                              "text T font=body box=200,24\ntext Narrow font=body box=40,24\n"
                              "component Two active=A\n"
                              "  slide A start=0 duration=1 mode=stop\n"
@@ -53,6 +56,9 @@ TEST_F(LayoutCheckTest, FindsWhatThePlayerWouldSee)
         {"    image I lib=Glass scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", ""},
         {"    image I lib=Solid scale=3,1,1 colour=255,255,255,100\n    text X lib=T key=SHORT align=center,center\n",
          ""},
+        // A painted panel is as opaque as its inside.
+        {"    image I lib=Framed scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", "lies under the image I"},
+        {"    image I lib=Veil scale=3,1,1\n    text X lib=T key=SHORT align=center,center\n", ""},
         {"    group G colour=255,255,255,100\n      image I lib=Solid scale=3,1,1\n    text X lib=T key=SHORT "
          "align=center,center\n",
          ""},

@@ -1,6 +1,7 @@
 // The painted textures: the pitch's markings at the texels the field's geometry gives them (on either half of a
 // split pitch), crowds that move from frame to frame and wear brighter colours when happy, big-screen clips whose
-// every frame is its own picture, and bad arguments refused with a reason.
+// every frame is its own picture, the menus' framed panels and highlight bars, and bad arguments refused with a
+// reason.
 #include "tools/gl/GlPaint.h"
 
 #include "tools/gl/GlWords.h"
@@ -128,6 +129,27 @@ TEST(GlPaint, EachFrameOfAClipIsItsOwnPicture)
     }
 }
 
+// A menu panel is seen through inside its frame, solid on the frame, clear outside its rounded corners, and shaded
+// from its top colour to its bottom one; a highlight bar fades out towards both ends.
+TEST(GlPaint, PanelsAreFramedAndSeenThroughAndBarsFadeAtTheirEnds)
+{
+    const std::vector<u8> panel = Paint("panel 200 0 0 0 0 200 120 250 200 0 3", 64, 32);
+    const auto at = [&](u32 x, u32 y) { return &panel[(static_cast<size_t>(y) * 64 + x) * 4]; };
+    EXPECT_EQ(0, at(0, 0)[3]) << "the corner";
+    EXPECT_EQ(255, at(32, 1)[3]) << "the frame";
+    EXPECT_GT(at(32, 1)[0], 140);
+    EXPECT_EQ(120, at(32, 16)[3]) << "inside";
+    EXPECT_GT(at(32, 5)[0], at(32, 5)[2]) << "red at the top";
+    EXPECT_GT(at(32, 27)[2], at(32, 27)[0]) << "blue at the bottom";
+
+    const std::vector<u8> bar = Paint("glow 255 255 255", 128, 32);
+    const auto alpha = [&](u32 x) { return bar[(16 * 128 + x) * 4 + 3]; };
+    EXPECT_LT(alpha(0), 4);
+    EXPECT_LT(alpha(4), alpha(12));
+    EXPECT_EQ(255, alpha(64));
+    EXPECT_EQ(alpha(10), alpha(117));
+}
+
 TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
 {
     const struct {
@@ -145,6 +167,9 @@ TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
         {"clip goal 16 1 2 3", "clip needs"},
         {"clip replay 0 1 2 3", "clip needs"},
         {"clip goal 0 1 2 x", "clip needs"},
+        {"panel 1 2 3 4 5 6 7 8 9 10", "panel needs"},
+        {"panel 1 2 3 4 5 6 7 8 9 10 -1", "panel needs"},
+        {"glow 1 2", "glow needs"},
     };
     for (const auto& c : cases) {
         std::vector<u8> rgba;

@@ -141,11 +141,12 @@ TEST_F(BootPicture, TheMainMenuShowsItsFirstEntryHighlighted)
     PassUntil([] { return false; }, 60);
     const std::vector<u32> picture = ShownPicture("main_menu.png");
     // The rows of the first two entries ("MENU ITEM1" at y = 150, "MENU ITEM2" at y = 105 front-end units),
-    // across the highlight's right end (x 155 to 168), right of the entries' right-aligned names.
+    // across the highlight's left part (x -175 to -151), left of the entries' right-aligned names and clear of
+    // the bar's soft ends.
     const auto highlighted = [&](f32 unitsY) {
         const u32 y = static_cast<u32>((240.0f - unitsY) * static_cast<f32>(kHeight) / 480.0f);
         int n = 0, all = 0;
-        for (u32 x = 476; x < 488; x += 2, ++all) {
+        for (u32 x = 145; x < 169; x += 4, ++all) {
             const u32 p = picture[y * kWidth + x];
             // The highlight colour (0, 164, 227) over the background: green and blue well above red.
             n += Channel(p, 1) > Channel(p, 0) + 60 && Channel(p, 2) > Channel(p, 0) + 100 ? 1 : 0;

@@ -73,7 +73,9 @@ TEST_F(CupHubPicture, ALeagueTournamentShowsTheUsersRowInYellowTheMarkersBlueAnd
         EXPECT_EQ(0u, user ? white : yellow) << "row " << r;
     }
     EXPECT_EQ(1, userRows);
-    EXPECT_EQ(0u, Others(picture, -280, 220, -46, -26, Rgb(0, 0, 0))) << "nothing where row 4 would be";
+    EXPECT_EQ(0u, Count(picture, -280, 220, -46, -26, kWhite, &inside) +
+                      Count(picture, -280, 220, -46, -26, kUserYellow, &inside))
+        << "no row where row 4 would be";
 
     // Three rounds: the markers 1, 8 and 16 (16 units square, 30 units apart from x = -225 on the strip at
     // y = 212) in the not-played blue, the highlight behind the first and the joining line behind them all; the

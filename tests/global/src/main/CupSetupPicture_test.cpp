@@ -9,10 +9,8 @@
 
 namespace {
 
-// The trophy bundle's tonic picture, the dark page behind the trophy (the menus' panel colour at its opacity), a super
-// cup's Zibbo portrait.
+// The trophy bundle's tonic picture, a super cup's Zibbo portrait.
 const u32 kTonic = Rgb(230, 190, 40);
-const u32 kPage = Rgb(22, 29, 65);
 const u32 kSuperZibbo = Rgb(70, 110, 240);
 
 class CupSetupPicture : public SetupPictureTest {
@@ -51,8 +49,9 @@ TEST_F(CupSetupPicture, TheCupChoiceShowsTheTonicTrophyThenTheLockedFlowerTrophy
     u32 inside = 0;
     u32 hits = Count(picture, -5, 5, 45, 55, kTonic, &inside, 30);
     EXPECT_GT(hits, inside / 2);
-    hits = Count(picture, -300, -200, -150, -100, kPage, &inside, 6);
-    EXPECT_GT(hits, inside / 2) << "the page behind";
+    // Behind the page a stadium, dimmed under the panel: nothing of the clear colour, nothing near white.
+    EXPECT_EQ(0u, Count(picture, -300, -200, -150, -100, Rgb(0, 0, 0), &inside, 6)) << "the background behind";
+    EXPECT_EQ(0u, Count(picture, -300, -200, -150, -100, Rgb(255, 255, 255), &inside, 55)) << "dimmed";
 
     Press(PAD_BUTTON_RIGHT, &picture);
     Frames(60, &picture);

@@ -1,14 +1,20 @@
 // Every menu screen of the scene table on the generated default disc, pushed alone as the screen checks push it,
-// is photographed once it has settled, and its visible text is read back from the picture by tesseract (one
+// and every in-match screen and overlay, pushed over a drawn match as the in-match screen check pushes it, is
+// photographed once it has settled, and its visible text is read back from the picture by tesseract (one
 // process for every picture): each word of three letters or more of the texts the screen shows must be read.
 // Text under an opaque panel, outside the screen, cut inside a word or bleeding into its neighbours is not
 // read. Set ZK_TEST_PNG_DIR to keep the pictures and the table of screens, words expected and words read
-// (menu_screens/screen_text.txt). Runs on the optimised build only: under the sanitizers it checks nothing the
+// (menu_screens/screen_text.txt, in_match_screens/screen_text.txt). Runs on the optimised build only: under the sanitizers it checks nothing the
 // screen checks do not.
+#include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/FEPackage.h"
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "global/src/fe/FrontEnd.h"
+#include "global/src/fe/overlay/GoalOverlay.h"
+#include "global/src/fe/overlay/InGameTextOverlay.h"
+#include "tests/global/src/main/DefaultDiscGame.h"
 #include "tests/global/src/main/MenuScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,18 +93,25 @@ void ShownWords(const TLInstance* ring, f32 alpha, int depth, std::set<std::stri
 }
 
 // A picture as tesseract reads it best, dark text on light: the frame's brightness turned over, and a mask of
-// its near-white pixels (white text on a bright highlight, which turned over stays grey on grey).
+// its near-white pixels (white text on a bright highlight, which turned over stays grey on grey). Both at twice
+// the size: the body font's small letters are some 8 pixels high, below what tesseract reads reliably over a
+// busy picture (it lost the "P" of a prompt on its panel over the pitch).
 void WriteGreyPictures(const std::vector<u32>& argb, u32 w, u32 h, const std::string& stem)
 {
     for (int kind = 0; kind < 2; ++kind) {
         std::ofstream out(stem + (kind == 0 ? "_grey.pgm" : "_white.pgm"), std::ios::binary);
-        out << "P5\n" << w << " " << h << "\n255\n";
-        for (u32 p : argb) {
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-            const int v = kind == 0 ? 255 - (r * 299 + g * 587 + b * 114) / 1000
-                                    : (hi >= 190 && (hi - lo < 90 || lo > 100) ? 0 : 255);
-            out.put(static_cast<char>(v));
+        out << "P5\n" << 2 * w << " " << 2 * h << "\n255\n";
+        std::string row(2 * static_cast<size_t>(w), '\0');
+        for (u32 y = 0; y < h; ++y) {
+            for (u32 x = 0; x < w; ++x) {
+                const u32 p = argb[static_cast<size_t>(y) * w + x];
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+                const int v = kind == 0 ? 255 - (r * 299 + g * 587 + b * 114) / 1000
+                                        : (hi >= 190 && (hi - lo < 90 || lo > 100) ? 0 : 255);
+                row[2 * x] = row[2 * x + 1] = static_cast<char>(v);
+            }
+            out << row << row;
         }
     }
 }
@@ -186,6 +199,25 @@ std::filesystem::path PictureFolder(const char* name)
 
 using ScreenText = MenuScreenTest;
 
+class InMatchScreenText : public DefaultDiscGameTest {
+protected:
+    void SetUp() override
+    {
+        DefaultDiscGameTest::SetUp();
+        mSavedBounds[0] = g_fTaskTimeLowerBound;
+        mSavedBounds[1] = g_fTaskTimeUpperBound;
+        g_fTaskTimeLowerBound = g_fTaskTimeUpperBound = 1.0f / 64.0f;
+    }
+    void TearDown() override
+    {
+        DefaultDiscGameTest::TearDown();
+        g_fTaskTimeLowerBound = mSavedBounds[0];
+        g_fTaskTimeUpperBound = mSavedBounds[1];
+    }
+
+    float mSavedBounds[2] = {};
+};
+
 } // namespace
 
 TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
@@ -227,3 +259,77 @@ TEST_F(ScreenText, EveryMenuScreenShowsTheWordsOfItsTexts)
     ReadBackAndCheck(dir, shots, "screen_text.txt");
 }
 
+
+// The match's own overlays are photographed where the match put them; every other in-match screen is pushed over
+// them (the in-game menus in the in-game menu state), settles and is popped with whatever it pushed. A screen's
+// words are those of its own presentation while it is shown.
+TEST_F(InMatchScreenText, EveryInMatchScreenShowsTheWordsOfItsTexts)
+{
+#ifdef ZK_SANITIZED
+    GTEST_SKIP() << "runs on the optimised build";
+#endif
+    if (std::system("tesseract --version > /dev/null 2>&1") != 0)
+        FAIL() << "tesseract is not installed (scripts/setup installs tesseract-ocr)";
+    SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
+                         {"no_presentation", "true"}, {"seed", "1"}, {"DisableMemCard", "true"}});
+    MainStart();
+    if (gxHostGetBackend() != gxBackendKind::Executor)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    for (int frame = 0; frame < 2000 && (g_pGame == nullptr || g_pGame->m_eGameState != cGame::GS_GAMEPLAY); ++frame)
+        MainPass();
+    ASSERT_EQ(eFE_INGAME, FrontEnd::m_feStateCurrent);
+    ASSERT_NE(nullptr, g_pGame);
+    ASSERT_EQ(cGame::GS_GAMEPLAY, g_pGame->m_eGameState);
+    OverlayManager* overlays = OverlayManager::s_pInstance;
+    ASSERT_NE(nullptr, overlays);
+    const s32 base = overlays->mCurrentStackDepth;
+    const std::filesystem::path dir = PictureFolder("in_match_screens");
+    std::vector<Shot> shots;
+    std::ofstream list(dir / "screens.txt");
+    for (s32 id = IGSCENE_PAUSE; id < NUM_SCENES; ++id) {
+        const SceneList scene = static_cast<SceneList>(id);
+        // The lesson's movie shows a movie, not texts of the table.
+        if (scene == OVERLAY_START || scene == IGSCENE_LESSON_MOVIE_PLAYER)
+            continue;
+        SCOPED_TRACE(SceneName(scene));
+        const bool menu = IsInGameMenuScene(scene);
+        if (menu) {
+            zkTaskManager::SetNextState(GAMESTATE_INGAME_MENU);
+            MainPass();
+        }
+        BaseSceneHandler* handler = overlays->GetScene(scene);
+        const bool pushed = handler == nullptr;
+        if (pushed) {
+            handler = overlays->Push(scene, SCREEN_NOTHING, false);
+            ASSERT_NE(nullptr, handler);
+            if (const PushSetUp* setUp = SetUpOf(scene); setUp != nullptr && setUp->mpGive != nullptr)
+                setUp->mpGive(handler);
+        }
+        // The banners the match shows at a goal and at its end, shown as it shows them.
+        if (scene == OVERLAY_GOAL) {
+            static_cast<GoalOverlay*>(handler)->UpdateGoalInfo(1, 0, false, 1);
+            overlays->SetVisible(OVERLAY_GOAL, true, true);
+        } else if (scene == OVERLAY_TEXT) {
+            overlays->SetCurrentTextOverlaySlide(SLIDE_NAME_TEXT_WINNER);
+            MainPass();
+            overlays->SetVisible(OVERLAY_TEXT, true, true);
+        }
+        for (int i = 0; i < kSettleFrames; ++i)
+            MainPass();
+        u32 w = 0, h = 0;
+        const std::vector<u32> picture = gxHostReadXfb(glxGetDisplayedBuffer(), &w, &h);
+        ASSERT_FALSE(picture.empty());
+        // A screen that has gone by itself, or is hidden, shows none of its words.
+        const bool shown = overlays->GetScene(scene) == handler && handler->m_bVisible;
+        shots.push_back(TakeShot(SceneName(scene), shown ? handler : nullptr, picture, w, h, dir, list));
+        if (scene == OVERLAY_GOAL || scene == OVERLAY_TEXT)
+            overlays->SetVisible(scene, false, true);
+        while (pushed && overlays->mCurrentStackDepth > base)
+            overlays->Pop();
+        if (menu)
+            zkTaskManager::SetNextState(GAMESTATE_PLAY);
+        MainPass();
+    }
+    list.close();
+    ReadBackAndCheck(dir, shots, "screen_text.txt");
+}
