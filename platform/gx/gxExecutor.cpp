@@ -167,6 +167,7 @@ gxExecutor::~gxExecutor()
             ReleaseColour(entry.second.m_source);
         }
         glDeleteQueries(2, m_pixelQueries);
+        glDeleteQueries(2, m_writtenQueries);
         glDeleteFramebuffers(1, &m_efbFbo);
         glDeleteTextures(1, &m_efbColour);
         glDeleteTextures(1, &m_efbDepth);
@@ -307,6 +308,7 @@ bool gxExecutor::CreateObjects()
 
 void gxExecutor::Reset()
 {
+    DrawHeldBehind();
     UploadPokes();
     m_batch.clear();
     m_batchIndices.clear();
@@ -514,14 +516,21 @@ void gxExecutor::DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* 
 void gxExecutor::Flush()
 {
     UploadPokes();
-    if (m_batch.empty())
+    if (m_batch.empty() || HoldBehind(nullptr, 0))
         return;
+    DrawBatch(false);
+}
+
+void gxExecutor::DrawBatch(bool behind)
+{
     Segment& seg = m_batchSegment;
     if (m_batchIndices.empty() || !PrepareDraw()) {
         m_batch.clear();
         m_batchIndices.clear();
         return;
     }
+    if (behind)
+        DepthBehind();
     // Into the streaming buffers; one that is full is orphaned: GL hands out fresh storage while earlier draws
     // still read the old. A batch's vertices start on a whole vertex of its layout.
     const size_t stride = seg.m_layout.m_stride;
@@ -560,7 +569,7 @@ void gxExecutor::Flush()
 
 void gxExecutor::Finish()
 {
-    Flush();
+    Settle();
     // Reading the GPU's results (peeks, captures, copies' bytes) waits for them where it happens; here the
     // processor only waits for the previous GXDrawDone's work, so it never runs more than a frame ahead.
     if (m_frameFence != nullptr) {

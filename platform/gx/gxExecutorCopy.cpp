@@ -36,8 +36,7 @@ std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
 
 void gxExecutor::LoadShadow()
 {
-    if (!m_batch.empty())
-        Flush();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
+    Settle();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
     if (mbShadowValid)
         return;
     DoPendingClear();
@@ -61,7 +60,7 @@ std::vector<u32> gxExecutor::ReadEfb()
 
 void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
 {
-    Flush();
+    Settle();
     const gxState& s = g_gx;
     GLbitfield bits = 0;
     if (s.mbColourUpdate || s.mbAlphaUpdate)
@@ -81,9 +80,12 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
         if (s.mbZUpdate) {
             m_clear.mbDepth = true;
             m_clear.m_depth = s.m_clearZ;
+            mbDepthAtFar = s.m_clearZ == kFarDepth;
         }
         return;
     }
+    if (s.mbZUpdate)
+        mbDepthAtFar = false;
     DoPendingClear();
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
@@ -245,7 +247,7 @@ void gxExecutor::MakeXfb(Xfb& xfb)
 
 void gxExecutor::CopyDisp(void* pDest, bool clear)
 {
-    Flush();
+    Settle();
     const gxState& s = g_gx;
     const u32 left = s.m_dispSrc[0], top = s.m_dispSrc[1];
     const u32 width = std::min<u32>(s.m_dispSrc[2], left < m_width ? m_width - left : 0);
@@ -299,6 +301,7 @@ void gxExecutor::PokeZ(u32 x, u32 y, u32 z)
     LoadShadow();
     m_shadowDepth[static_cast<size_t>(y) * m_width + x] = z;
     mbDepthPoked = true;
+    mbDepthAtFar = false;
 }
 
 void gxExecutor::UploadPokes()
@@ -341,7 +344,7 @@ void gxExecutor::UploadPokes()
 
 std::vector<u32> gxExecutor::ReadXfb(const void* pXfb, u32* pWidth, u32* pHeight)
 {
-    Flush();
+    Settle();
     const auto it = m_xfbs.find(pXfb);
     const u32 width = it != m_xfbs.end() ? it->second.m_width : 0;
     const u32 height = it != m_xfbs.end() ? it->second.m_height : 0;
@@ -361,7 +364,7 @@ void gxExecutor::Present(void* pXfb, bool black)
 {
     if (mpWindow == nullptr)
         return;
-    Flush();
+    Settle();
     const auto it = m_xfbs.find(pXfb);
     if (it != m_xfbs.end())
         MakeXfb(it->second);

@@ -46,6 +46,7 @@ void gxExecutor::CaptureList(u32 primitive, const gxVtxLayout& layout, const u8*
 void gxExecutor::EndList(const void* list, u32 size, u64 key, bool keep)
 {
     mbCapturing = false;
+    Settle();  // a held layer may draw the list about to be replaced
     const gxListId id{list, size};
     auto found = m_lists.find(id);
     if (found != m_lists.end())
@@ -97,8 +98,17 @@ bool gxExecutor::DrawList(const void* list, u32 size, u64 key)
     Flush();
     KeptList& kept = it->second;
     kept.m_lastUse = m_frame;
+    if (!HoldBehind(&it->first, key))
+        DrawKept(kept, false);
+    return true;
+}
+
+void gxExecutor::DrawKept(KeptList& kept, bool behind)
+{
     if (!PrepareDraw())
-        return true;  // no program for this state: nothing is drawn, as for streamed vertices
+        return;  // no program for this state: nothing is drawn, as for streamed vertices
+    if (behind)
+        DepthBehind();
     for (size_t i = 0; i < kept.m_segments.size(); ++i) {
         const Segment& seg = kept.m_segments[i];
         if (!seg.mbMatrix)
@@ -108,5 +118,4 @@ bool gxExecutor::DrawList(const void* list, u32 size, u64 key)
                        reinterpret_cast<const void*>(seg.m_first * sizeof(u32)));
         ++m_drawCalls;
     }
-    return true;
 }

@@ -1,5 +1,6 @@
 // What the executor's frames cost: the counters behind gxHostGetStats, the framebuffer binds they count, and the
-// fragment-shader invocations counted a frame at a time through OpenGL's pipeline statistics.
+// fragment-shader invocations (where the driver has pipeline statistics) and the pixels that passed the depth test,
+// counted a frame at a time.
 #include "platform/gx/gx_executor.h"
 
 #include <cstring>
@@ -25,21 +26,29 @@ void gxExecutor::CountShadedPixels()
             mbHasPipelineStats = pName != nullptr && std::strcmp(pName, "GL_ARB_pipeline_statistics_query") == 0;
         }
         glGenQueries(2, m_pixelQueries);
+        glGenQueries(2, m_writtenQueries);
     }
-    if (!mbHasPipelineStats)
-        return;
     const u32 current = m_pixelQuery, previous = 1 - current;
-    if (mbPixelQueryOpen[current])
-        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    // The previous frame's work is done (its fence was waited for), so its count is ready.
+    if (mbPixelQueryOpen[current]) {
+        if (mbHasPipelineStats)
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_SAMPLES_PASSED);
+    }
+    // The previous frame's work is done (its fence was waited for), so its counts are ready.
     if (mbPixelQueryOpen[previous]) {
         GLuint64 pixels = 0;
-        glGetQueryObjectui64v(m_pixelQueries[previous], GL_QUERY_RESULT, &pixels);
-        m_shadedPixels += pixels;
+        if (mbHasPipelineStats) {
+            glGetQueryObjectui64v(m_pixelQueries[previous], GL_QUERY_RESULT, &pixels);
+            m_shadedPixels += pixels;
+        }
+        glGetQueryObjectui64v(m_writtenQueries[previous], GL_QUERY_RESULT, &pixels);
+        m_writtenPixels += pixels;
         mbPixelQueryOpen[previous] = false;
     }
     if (mbCountPixels) {
-        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_pixelQueries[previous]);
+        if (mbHasPipelineStats)
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_pixelQueries[previous]);
+        glBeginQuery(GL_SAMPLES_PASSED, m_writtenQueries[previous]);
         mbPixelQueryOpen[previous] = true;
         m_pixelQuery = previous;
     }
@@ -61,5 +70,6 @@ gxHostStats gxExecutor::GetStats() const
     stats.m_passes = m_passes;
     stats.m_frames = m_frame;
     stats.m_shadedPixels = m_shadedPixels;
+    stats.m_writtenPixels = m_writtenPixels;
     return stats;
 }

@@ -354,7 +354,7 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
     }
     if (pDest == nullptr)
         return;
-    Flush();
+    Settle();
     const u32 width = s.m_texDst[0], height = s.m_texDst[1];
     if (width > kMaxCopySize || height > kMaxCopySize) {
         OSReport("Error: GXCopyTex: a %ux%u destination is too large; nothing is copied\n", width, height);
@@ -479,6 +479,7 @@ void gxExecutor::DropCopies(uintptr_t lo, uintptr_t hi)
 
 void gxExecutor::ScratchTexels(const void* p, size_t size)
 {
+    Settle();
     const uintptr_t lo = reinterpret_cast<uintptr_t>(p);
     DropCopies(lo, lo + size);
     m_scratch.emplace_back(lo, lo + size);
@@ -486,6 +487,7 @@ void gxExecutor::ScratchTexels(const void* p, size_t size)
 
 void gxExecutor::TexelsNeeded(const void* p, size_t size)
 {
+    Settle();
     const uintptr_t lo = reinterpret_cast<uintptr_t>(p), hi = lo + size;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         if (Overlaps(lo, hi, it->first, it->second.m_memory.size()) && !WriteCopy(it->first, it->second, lo, hi))

@@ -262,7 +262,7 @@ bool gxExecutor::BringUpToDate(const gxTexKey& key, TexEntry& entry)
 
 void gxExecutor::TexelsChanged(const void* p, size_t size)
 {
-    Flush();
+    Settle();
     const uintptr_t lo = reinterpret_cast<uintptr_t>(p), hi = lo + size;
     DropCopies(lo, hi);
     MarkTexturesStale(lo, hi);
@@ -281,7 +281,7 @@ void gxExecutor::MarkTexturesStale(uintptr_t lo, uintptr_t hi)
 
 void gxExecutor::InvalidateTextures()
 {
-    Flush();
+    Settle();
     for (auto& entry : m_textures)
         entry.second.mbUnchecked = true;
     mbTexturesStale = !m_textures.empty();

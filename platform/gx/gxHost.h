@@ -88,10 +88,13 @@ struct gxHostStats {
     u64 m_targetBinds = 0;     // changes of the framebuffer drawn into
     u64 m_passes = 0;          // full-target passes of copies and conversions, and framebuffer blits
     u64 m_frames = 0;          // GXDrawDone calls
-    u64 m_shadedPixels = 0;    // fragment-shader invocations, counted only while gxHostCountShadedPixels is on
+    // Counted only while gxHostCountShadedPixels is on: fragment-shader invocations (a software renderer may count
+    // whole blocks of pixels, those the depth test rejects too), and pixels that passed the depth test.
+    u64 m_shadedPixels = 0;
+    u64 m_writtenPixels = 0;
 };
 gxHostStats gxHostGetStats();
-// Executor: counts the fragments shaded (OpenGL pipeline statistics, where the driver has them) from the next
+// Executor: counts the fragments shaded (OpenGL pipeline statistics, where the driver has them) and written from the next
 // GXDrawDone on while `on`; each frame's count is added one frame late, when its result is ready. Off at
 // start-up: the benchmarks turn it on.
 void gxHostCountShadedPixels(bool on);

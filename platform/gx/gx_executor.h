@@ -68,6 +68,7 @@ public:
     void PokeARGB(u32 x, u32 y, u32 colour) override;
     u32 PeekZ(u32 x, u32 y) override;
     void PokeZ(u32 x, u32 y, u32 z) override;
+    // Draws the batch, unless it is a layer held to be drawn behind (gxExecutorBehind.cpp).
     void Flush() override;
     void Finish() override;
 
@@ -175,6 +176,20 @@ private:
     GLuint MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset, GLuint ibo);
     // Brings textures, program and state up to date for a draw; false when no program could be built.
     bool PrepareDraw();
+    // The batch and a kept list into GL; `behind`: only where the depth is still the far clear.
+    void DrawBatch(bool behind);
+    void DrawKept(KeptList& kept, bool behind);
+    // Layers with no depth test drawn onto a far depth clear are held while what follows covers them (opaque,
+    // writing depth and every channel they write), then drawn where nothing covered them: pixels hidden behind
+    // the scene are never shaded, and the picture is the same (gxExecutorBehind.cpp). True when the draw about
+    // to go to GL (the kept list `pList` when not null, else the batch) was held.
+    bool HoldBehind(const gxListId* pList, u64 key);
+    // Everything drawn so far into the EFB, the held layers too: before anything reads, copies, clears or
+    // changes what they drew with.
+    void Settle();
+    void DrawHeldBehind();
+    void LoadMaps(const bool (&bound)[GX_MAX_TEXMAP]);
+    void DepthBehind();
     // The position-matrix row of vertices that carry none.
     void SetMatrixRow(u32 row);
     // The GL list a GX primitive is drawn as, and the indices that draw `count` vertices of it from `base` on.
@@ -301,6 +316,24 @@ private:
     Segment m_batchSegment;
     u32 m_batchMatrix = 0;
 
+    // Layers held to be drawn behind what covers them: each with the state it was drawn with, the texture maps
+    // it had loaded and its vertices (or the kept list it drew).
+    struct HeldDraw {
+        gxState m_state;
+        bool mbMapBound[GX_MAX_TEXMAP] = {};
+        std::vector<u8> m_batch;
+        std::vector<u16> m_indices;
+        Segment m_segment;
+        u32 m_matrix = 0;
+        const void* mpList = nullptr;  // a kept list when not null
+        u32 m_listSize = 0;
+        u64 m_listKey = 0;
+    };
+    std::vector<HeldDraw> m_held;
+    bool mbHeldCovered = false;  // a covering draw has gone to GL since the first was held
+    static constexpr u32 kFarDepth = 0xFFFFFF;
+    bool mbDepthAtFar = false;   // the EFB's depth is all kFarDepth, cleared so and written by nothing since
+
     // Display lists kept as GL buffers, and the one being decoded into them.
     std::unordered_map<gxListId, KeptList, gxListIdHash> m_lists;
     size_t m_listBytes = 0;
@@ -351,10 +384,12 @@ private:
     u64 m_passes = 0;
     bool mbCountPixels = false;
     bool mbHasPipelineStats = false;
-    GLuint m_pixelQueries[2] = {};
+    GLuint m_pixelQueries[2] = {};    // fragment-shader invocations
+    GLuint m_writtenQueries[2] = {};  // samples passed
     bool mbPixelQueryOpen[2] = {};  // begun (the current one) or ended and not yet read (the other)
     u32 m_pixelQuery = 0;           // the one the current frame counts into
     u64 m_shadedPixels = 0;
+    u64 m_writtenPixels = 0;
 
     // The fence of the last GXDrawDone: the next one waits for it, so the processor runs at most a frame ahead.
     GLsync m_frameFence = nullptr;

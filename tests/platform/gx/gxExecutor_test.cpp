@@ -939,6 +939,131 @@ TEST_F(gxExecutorTest, CopiesIntoScratchMemoryOnlyClear)
     EXPECT_TRUE(std::all_of(scratch, scratch + sizeof(scratch), [](u8 b) { return b == 0xAB; }));
 }
 
+// Scenes that start with layers without depth test on a far clear (a sky), and what is drawn after them.
+class gxExecutorBehindTest : public gxExecutorTest {
+protected:
+    static void Modes(bool zCompare, bool zUpdate, bool blend)
+    {
+        GXSetZMode(zCompare, GX_LEQUAL, zUpdate);
+        if (blend)
+            GXSetBlendMode(GX_BM_BLEND, GX_BL_SRCALPHA, GX_BL_INVSRCALPHA, GX_LO_CLEAR);
+        else
+            GXSetBlendMode(GX_BM_NONE, GX_BL_ONE, GX_BL_ZERO, GX_LO_CLEAR);
+    }
+    static void Sky()
+    {
+        Modes(false, false, false);
+        Rect(0, 0, kWidth, kHeight, 0.9f, GXColor{40, 60, 200, 200});
+    }
+    static void Clouds()
+    {
+        Modes(false, false, true);
+        Rect(0, 0, kWidth, 200, 0.9f, GXColor{250, 250, 250, 100});
+    }
+    // Opaque, writing depth and every channel: it hides the sky where it lands.
+    static void Ground()
+    {
+        Modes(true, true, false);
+        Rect(0, 224, kWidth, kHeight, 0.5f, kGround);
+    }
+    static constexpr GXColor kGround = {0, 200, 0, 255};
+};
+
+TEST_F(gxExecutorBehindTest, LayersAreShadedOnlyWhereTheyShow)
+{
+    gxHostCountShadedPixels(true);
+    GXDrawDone();  // counting starts with the next frame
+    Sky();
+    Ground();
+    GXDrawDone();
+    const u64 before = gxHostGetStats().m_writtenPixels;
+    GXDrawDone();  // a frame's count is read at the next
+    const u64 written = gxHostGetStats().m_writtenPixels - before;
+    gxHostCountShadedPixels(false);
+    EXPECT_EQ(0xC8283CC8u, Peek(10, 10));
+    EXPECT_EQ(0xFF00C800u, Peek(10, 300));
+    // The sky is drawn over the top half only, the ground over the bottom half.
+    EXPECT_EQ(kWidth * kHeight, written);
+}
+
+TEST_F(gxExecutorBehindTest, LayersLookAsDrawnInOrder)
+{
+    using Step = void (*)();
+    const struct {
+        const char* mpName;
+        std::vector<Step> m_steps;
+    } cases[] = {
+        {"sky, clouds, ground", {Sky, Clouds, Ground}},
+        {"ground without alpha writes",
+         {Sky,
+          [] {
+              GXSetAlphaUpdate(false);
+              Ground();
+              GXSetAlphaUpdate(true);
+          }}},
+        {"blended ground",
+         {Sky,
+          [] {
+              Modes(true, true, true);
+              Rect(0, 224, kWidth, kHeight, 0.5f, GXColor{0, 200, 0, 128});
+          }}},
+        {"ground that does not write depth",
+         {Sky,
+          [] {
+              Modes(true, false, false);
+              Rect(0, 224, kWidth, kHeight, 0.5f, kGround);
+          }}},
+        {"a layer after the ground",
+         {Sky, Ground,
+          [] {
+              Modes(false, false, false);
+              Rect(100, 100, 300, 400, 0.9f, kRed);
+          }}},
+        {"ground cut by the alpha test",
+         {Sky,
+          [] {
+              GXSetAlphaCompare(GX_GREATER, 128, GX_AOP_AND, GX_ALWAYS, 0);
+              Modes(true, true, false);
+              Rect(0, 224, 320, kHeight, 0.5f, GXColor{0, 200, 0, 100});
+              Rect(320, 224, kWidth, kHeight, 0.5f, kGround);
+              GXSetAlphaCompare(GX_ALWAYS, 0, GX_AOP_AND, GX_ALWAYS, 0);
+          }}},
+        {"fogged sky",
+         {[] {
+              GXSetFog(GX_FOG_ORTHO_LIN, 10.0f, 90.0f, 0.0f, 100.0f, GXColor{0, 0, 255, 255});
+              Sky();
+              GXSetFog(GX_FOG_NONE, 0.0f, 0.0f, 0.0f, 0.0f, GXColor{});
+          },
+          Ground}},
+        {"a clearing copy between",
+         {Sky,
+          [] {
+              static u8 dest[64 * 64];
+              GXSetTexCopySrc(0, 0, 64, 64);
+              GXSetTexCopyDst(64, 64, GX_CTF_R8, false);
+              GXCopyTex(dest, true);
+          },
+          Ground}},
+    };
+    for (const auto& c : cases) {
+        // Drawn with a peek after every step, which draws all so far, then straight through.
+        std::vector<u32> pictures[2];
+        for (int straight = 0; straight < 2; ++straight) {
+            Clear(GXColor{0, 0, 0, 0}, 0xFFFFFF);
+            for (Step step : c.m_steps) {
+                step();
+                if (straight == 0)
+                    Peek(0, 0);
+            }
+            for (u16 y = 4; y < kHeight; y += 8)
+                for (u16 x = 4; x < kWidth; x += 8)
+                    pictures[straight].push_back(Peek(x, y));
+            Modes(true, true, false);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << c.mpName;
+    }
+}
+
 TEST_F(gxExecutorTest, ObjectsOnTheSameTexelsAreCachedApart)
 {
     // One set of texels, never rewritten, seen through objects that differ in format, size, levels or palette:

@@ -2,9 +2,9 @@
 // through EGL): a seeded match straight from start-up (`skipfe`) and the front end, played in a child process
 // each, as `soccer headless=true` plays them. After a warm-up, a few hundred frames are timed drawn and again
 // with draw=false (every task, nothing drawn); the benchmark's time is a drawn frame, and it reports a frame with
-// draw=false, what drawing adds, and per drawn frame the framebuffer binds, full-target passes, texture decodes (and their bytes),
-// textures found unchanged after an invalidation, draw calls and shaded pixels. It reports and asserts nothing:
-// the disc's content changes what a frame holds.
+// draw=false, what drawing adds, and per drawn frame the framebuffer binds, full-target passes, texture decodes
+// (and their bytes), textures found unchanged after an invalidation, draw calls, shaded pixels and pixels that
+// passed the depth test. It reports and asserts nothing: the disc's content changes what a frame holds.
 #include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
@@ -71,6 +71,7 @@ FrameFigures PlayFrames(bool match, bool draw, const char* cardDir)
     f.mStats.m_textureChecks -= before.m_textureChecks;
     f.mStats.m_drawCalls -= before.m_drawCalls;
     f.mStats.m_shadedPixels -= before.m_shadedPixels;
+    f.mStats.m_writtenPixels -= before.m_writtenPixels;
     f.mbOk = true;
     return f;
 }
@@ -110,6 +111,7 @@ void MeasureDrawnFrames(benchmark::State& state, bool match)
     state.counters["tex_unchanged"] = perFrame(s.m_textureChecks);
     state.counters["draws"] = perFrame(s.m_drawCalls);
     state.counters["shaded_px"] = perFrame(s.m_shadedPixels);
+    state.counters["written_px"] = perFrame(s.m_writtenPixels);
 }
 
 void BM_DrawnMatchFrame(benchmark::State& state)
