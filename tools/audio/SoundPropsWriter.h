@@ -13,8 +13,8 @@
 // and "OrvaneSoundDefines.cpp": file name and contents.
 std::vector<std::pair<std::string, std::string>> WriteSoundPropUnits(const SoundPropsSource& source);
 
-// The bank manifest: every sound of the list as a sample ("NAME.wav" beside the manifest), every define as an
-// effect at its id playing the sound of its pattern, and every group with its effects. False (with the reason in
-// *pError) when an effect matches no sound.
+// The bank manifest: every sound of the list that an effect plays as a sample ("NAME.wav" beside the manifest; a
+// sound that is only a layer of a mix is left out), every define as an effect at its id playing the sound of its
+// pattern, and every group with its effects. False (with the reason in *pError) when an effect matches no sound.
 bool WriteBankManifest(const SoundPropsSource& source, const SynthList& sounds, std::string* pText,
                        std::string* pError);

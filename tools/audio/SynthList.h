@@ -1,6 +1,6 @@
-// The default bank's sounds (data/src/audio/Sounds.txt): small synthesised stand-ins, each a tone or a noise
-// with an envelope, and which sound each kit effect plays. zksynth renders them as WAV files; zksoundprops names
-// them in the bank manifest.
+// The default bank's sounds (data/src/audio/Sounds.txt), synthesised: tones, noises, voices, struck metal, a crowd,
+// a whistle and mixes of them, each with an envelope, and which sound each kit effect plays. zksynth renders them
+// as WAV files; zksoundprops names them in the bank manifest.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+struct SynthLayer;
+
 struct SynthSound {
-    enum Kind { Tone, Noise, Crowd, Whistle };
+    enum Kind { Tone, Noise, Crowd, Whistle, Voice, Bell, Mix };
     enum Wave { Sine, Square, Saw };
     std::string mName;
     Kind mKind = Tone;
@@ -17,7 +19,7 @@ struct SynthSound {
     Wave mWave = Sine;
     f64 mFreq = 440.0;    // Hz
     f64 mTo = 0.0;        // Hz at the end (a slide), 0 for none
-    f64 mLow = 0.0;       // noise: the share of each sample kept from the one before (a darker noise)
+    f64 mLow = 0.0;       // the share of each sample kept from the one before: a darker sound (the hiss of a noise)
     f64 mLevel = 0.5;     // peak, 0-1
     f64 mAttack = 0.0;    // seconds
     f64 mDecay = 0.0;     // seconds of the exponential fall after the attack, 0 for none
@@ -28,8 +30,23 @@ struct SynthSound {
     // the crowd's slow swells go (0-1).
     f64 mTalkers = 0, mCheers = 0, mBoos = 0, mWhistles = 0, mClaps = 0, mSwell = 0.3;
     f64 mTrill = 30.0;    // whistle: how fast the pea rattles, Hz
+    f64 mBand = 0.0;      // noise: the centre of a band-pass, Hz, sliding to mTo when given; 0 for none
+    f64 mWidth = 0.0;     // noise: the band's width, Hz (0: half the centre)
+    f64 mCrackle = 0.0;   // noise: sparse clicks a second instead of a hiss, 0 for a hiss
+    f64 mTrem = 0.0, mDepth = 0.5;       // the loudness wobbling mTrem times a second by mDepth (0-1)
+    f64 mVib = 0.0, mVibDepth = 0.03;    // the pitch wobbling mVib times a second by mVibDepth of itself
+    std::vector<f64> mNotes;             // tone, voice: pitches in turn, each an equal share of the sound, Hz
+    std::string mVowel = "a";            // voice: one vowel of "aeiou", or two, gliding from the first
+    f64 mRough = 0.2;                    // voice: breath and jitter, 0-1
+    std::vector<SynthLayer> mLayers;     // mix: sounds above, each at its gain and delay
 
     u32 SampleCount() const;
+};
+
+struct SynthLayer {
+    SynthSound mSound;
+    f64 mGain = 1.0;
+    f64 mDelay = 0.0;  // seconds
 };
 
 struct SynthList {
@@ -69,3 +86,9 @@ std::vector<s16> RenderSynthSound(const SynthSound& sound);
 // A looping crowd joins its end to its start.
 std::vector<f64> RenderCrowd(const SynthSound& sound, u32 n, u32 seed);
 std::vector<f64> RenderWhistle(const SynthSound& sound, u32 n, u32 seed);
+// A voice: a buzz at the sound's pitch through the formants of its vowels (a grunt, a call, a howl, a bark).
+std::vector<f64> RenderVoice(const SynthSound& sound, u32 n, u32 seed);
+// Struck metal: the partials of a bar, the higher ones dying sooner (a post, a clank, a chime).
+std::vector<f64> RenderBell(const SynthSound& sound, u32 n);
+// The pitch at sample i of n: the sound's slide or its notes, with its vibrato.
+f64 SynthPitchAt(const SynthSound& sound, u32 i, u32 n);

@@ -1,9 +1,11 @@
 // The designed sounds of the bank: a crowd made of many voices (talkers babbling vowels, cheers, boos, whistles
-// and claps, swelling together) and a referee's whistle (two close tones rattled by the pea).
+// and claps, swelling together), a referee's whistle (two close tones rattled by the pea), a single voice and
+// struck metal.
 #include "tools/audio/SynthList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -139,6 +141,59 @@ std::vector<f64> RenderWhistle(const SynthSound& s, u32 n, u32 seed)
         b -= std::floor(b);
         const f64 tone = std::sin(2 * M_PI * a) + 0.8 * std::sin(2 * M_PI * b) + 0.15 * std::sin(4 * M_PI * a);
         out[i] = rattle * tone + 0.05 * rng.Signed();
+    }
+    return out;
+}
+
+std::vector<f64> RenderVoice(const SynthSound& s, u32 n, u32 seed)
+{
+    Rng rng{seed};
+    const f64 rate = s.mRate;
+    // "aeiou" name kVowels in their order: ah, eh, ee, oh, oo.
+    const auto vowelOf = [](char c) { return static_cast<int>(std::string("aeiou").find(c)); };
+    const int from = vowelOf(s.mVowel.front()), to = vowelOf(s.mVowel.back());
+    Resonator f1, f2, f3;
+    std::vector<f64> out(n);
+    f64 phase = 0, jitter = 1, shimmer = 1;
+    for (u32 i = 0; i < n; ++i) {
+        // Roughness: the pitch and the strength wander a little every few milliseconds, and breath comes in.
+        if (i % 64 == 0) {
+            jitter = 1 + s.mRough * 0.06 * rng.Signed();
+            shimmer = 1 - s.mRough * 0.5 * rng.Next();
+        }
+        phase += SynthPitchAt(s, i, n) * jitter / rate;
+        phase -= std::floor(phase);
+        const f64 buzz = s.mWave == SynthSound::Square ? (phase < 0.5 ? 1.0 : -1.0)
+                         : s.mWave == SynthSound::Sine ? std::sin(2 * M_PI * phase)
+                                                       : 2 * phase - 1;
+        const f64 source = shimmer * buzz + s.mRough * 0.8 * rng.Signed();
+        const f64 t = f64(i) / n;
+        const f64 c1 = kVowels[from][0] + (kVowels[to][0] - kVowels[from][0]) * t;
+        const f64 c2 = kVowels[from][1] + (kVowels[to][1] - kVowels[from][1]) * t;
+        out[i] = f1.Run(source, c1, 80, rate) + 0.7 * f2.Run(source, c2, 110, rate) +
+                 0.3 * f3.Run(source, std::min(2600.0, rate * 0.4), 200, rate);
+    }
+    return out;
+}
+
+std::vector<f64> RenderBell(const SynthSound& s, u32 n)
+{
+    // The modes of a free bar: each partial's share and how much sooner it dies than the first.
+    static const f64 kRatio[4] = {1.0, 2.756, 5.404, 8.933}, kShare[4] = {1.0, 0.6, 0.35, 0.2};
+    const f64 rate = s.mRate;
+    std::vector<f64> out(n, 0.0);
+    f64 phase[4] = {0, 0, 0, 0};
+    // Each note is struck anew: its partials start again and die over the note.
+    const u32 strike = std::max<u32>(1, s.mNotes.empty() ? n : n / static_cast<u32>(s.mNotes.size()));
+    for (u32 i = 0; i < n; ++i) {
+        const f64 f = SynthPitchAt(s, i, n), t = f64(i % strike) / strike;
+        for (int p = 0; p < 4; ++p) {
+            if (f * kRatio[p] * 2 >= rate)
+                continue;
+            phase[p] += f * kRatio[p] / rate;
+            phase[p] -= std::floor(phase[p]);
+            out[i] += kShare[p] * std::exp(-t * (2 + 6 * p)) * std::sin(2 * M_PI * phase[p]);
+        }
     }
     return out;
 }

@@ -17,11 +17,15 @@ data announcer_power_up hash:announcer_power_up
 data announcer_villain hash:announcer_villain
 data announcer_sudden_death hash:announcer_sudden_death
 data announcer_post hash:announcer_post
+data announcer_half_time hash:announcer_half_time
+data announcer_captain hash:announcer_captain
 data zero 0.0
 data own -1.0
 data full 1.0
 data music_volume 0.8
 string stadium "stadium"
+string homecaptain "homecaptain"
+string awaycaptain "awaycaptain"
 
 function CrowdKickOff
     enter 0
@@ -207,6 +211,14 @@ function CrowdIntroHome
     pushd own
     pushbyte 0
     native 9
+    pushd announcer_track
+    pushd announcer_captain
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    pushs homecaptain
+    native 13
     leave 0
     return 0
 
@@ -358,6 +370,29 @@ function CrowdIntroAway
     pushd own
     pushbyte 0
     native 9
+    pushd announcer_track
+    pushd announcer_captain
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    pushs awaycaptain
+    native 13
+    leave 0
+    return 0
+
+function CrowdHalfTime
+    enter 0
+    pushbyte 0
+    pushbyte 10
+    native 0
+    pushd announcer_track
+    pushd announcer_half_time
+    pushd full
+    pushbyte 0
+    pushbyte 0
+    pushbyte 0
+    native 12
     leave 0
     return 0
 

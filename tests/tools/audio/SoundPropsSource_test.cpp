@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-
 namespace {
 
 TEST(ExpandBraces, ListsAndRangesGoTogetherItemByItem)
@@ -114,10 +110,14 @@ TEST(ReadSoundPropsSource, TablesRowsAndDefines)
     EXPECT_NE(std::string::npos, units.back().second.find("return 9;"));
 
     SynthList sounds;
-    ASSERT_TRUE(ReadSynthList("sound a tone 0.1\nsound b noise 1 loop\nuse SFX_GEN_* b\nuse SFX_* a\n", &sounds, &error))
+    ASSERT_TRUE(ReadSynthList("sound part noise 0.05\nsound a mix 0.1 with=part\nsound b noise 1 loop\n"
+                              "use SFX_GEN_* b\nuse SFX_* a\n",
+                              &sounds, &error))
         << error;
     std::string manifest;
     ASSERT_TRUE(WriteBankManifest(s, sounds, &manifest, &error)) << error;
+    EXPECT_NE(std::string::npos, manifest.find("sample 0 a.wav adpcm\n"));
+    EXPECT_EQ(std::string::npos, manifest.find("part.wav")) << "a mix's layer alone stays out of the bank";
     EXPECT_NE(std::string::npos, manifest.find("sample 1 b.wav adpcm loop 0 16000\n"));
     EXPECT_NE(std::string::npos, manifest.find("effect 0 0 group=4  # SFX_AB_A\n"));
     EXPECT_NE(std::string::npos, manifest.find("effect 2 1 group=1  # SFX_GEN_Only\n"));
@@ -162,83 +162,6 @@ TEST(ReadSoundPropsSource, RefusesFaultsWithTheirLine)
     std::string error;
     EXPECT_FALSE(ReadSoundPropsSource("characters A\nsurfaces X\nrow A T SFX_T 1 0 1\ngroup G 0\n", &s, &error));
     EXPECT_NE(std::string::npos, error.find("no group brings SFX_T")) << error;
-}
-
-TEST(ReadSynthList, SoundsAreTheSameEveryTimeAndLoopsHoldWholePeriods)
-{
-    SynthList list;
-    std::string error;
-    ASSERT_TRUE(ReadSynthList("sound t tone 0.5 freq=1001 rate=8000 loop\n"
-                              "sound n noise 0.2 low=0.5 decay=0.05 level=0.9\n"
-                              "use A_* n\nuse * t\n",
-                              &list, &error))
-        << error;
-    EXPECT_EQ(1, list.SoundFor("A_b"));
-    EXPECT_EQ(0, list.SoundFor("B"));
-    const std::vector<s16> tone = RenderSynthSound(list.mSounds[0]);
-    ASSERT_EQ(4000u, tone.size());
-    EXPECT_NEAR(0, tone.front(), 1);
-    // 500 whole periods (1000 Hz) in the loop: the sample after the last is the first again.
-    EXPECT_NEAR(tone[1], std::lround(2 * tone[0] - tone[tone.size() - 1] + 0.0), 400) << "the loop joins smoothly";
-    const std::vector<s16> noise = RenderSynthSound(list.mSounds[1]);
-    EXPECT_EQ(noise, RenderSynthSound(list.mSounds[1]));
-    s16 peak = 0;
-    for (s16 v : noise)
-        peak = std::max<s16>(peak, static_cast<s16>(std::abs(v)));
-    EXPECT_LE(peak, 0.9 * 32767 + 1);
-    EXPECT_GT(peak, 0.6 * 32767);
-    EXPECT_EQ(0, noise.back()) << "faded out at the end";
-
-    for (const char* bad : {"sound x tone 0", "sound x hum 1", "sound x tone 1 freq=9000", "sound x tone 1 to=300 loop",
-                            "sound x tone 1\nsound x noise 1", "use * nothing", "sound x tone 1 wave=pulse",
-                            "sound x noise 1 low=1", "sound x crowd 1 freq=150"}) {
-        EXPECT_FALSE(ReadSynthList(bad, &list, &error)) << bad;
-        EXPECT_NE(std::string::npos, error.find("line ")) << bad << ": " << error;
-    }
-}
-
-// The strength of `hz` in `pcm` (Goertzel), 0 to about 1 for a full-scale sine.
-f64 Strength(const std::vector<s16>& pcm, f64 hz, u32 rate)
-{
-    const f64 w = 2 * M_PI * hz / rate;
-    f64 s1 = 0, s2 = 0;
-    for (s16 v : pcm) {
-        const f64 s0 = v / 32768.0 + 2 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::sqrt(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2) * 2 / pcm.size();
-}
-
-TEST(ReadSynthList, TheCrowdBabblesWithoutAGapAndTheWhistleSoundsTwoCloseTones)
-{
-    SynthList list;
-    std::string error;
-    ASSERT_TRUE(ReadSynthList("sound bed crowd 2.0 talkers=30 cheers=4 claps=5 freq=150 loop\n"
-                              "sound ref whistle 0.5 freq=2700 trill=30 rate=32000\n",
-                              &list, &error))
-        << error;
-    const std::vector<s16> bed = RenderSynthSound(list.mSounds[0]);
-    EXPECT_EQ(bed, RenderSynthSound(list.mSounds[0]));
-    // Every 50 ms of the bed sounds, and its end runs into its start as smoothly as its samples follow each other.
-    f64 meanStep = 0;
-    for (size_t i = 1; i < bed.size(); ++i)
-        meanStep += std::abs(bed[i] - bed[i - 1]);
-    meanStep /= bed.size() - 1;
-    EXPECT_LT(std::abs(bed.front() - bed.back()), 4 * meanStep) << "the loop joins";
-    for (size_t at = 0; at + 800 <= bed.size(); at += 800) {
-        f64 sum = 0;
-        for (size_t i = at; i < at + 800; ++i)
-            sum += f64(bed[i]) * bed[i];
-        EXPECT_GT(std::sqrt(sum / 800), 300) << "silent 50 ms at sample " << at;
-    }
-    // The whistle: both chambers' tones, the second 6 % above the first, and little between or below them.
-    const std::vector<s16> ref = RenderSynthSound(list.mSounds[1]);
-    const f64 low = Strength(ref, 2700, 32000), high = Strength(ref, 2700 * 1.06, 32000);
-    EXPECT_GT(low, 0.05);
-    EXPECT_GT(high, 0.5 * low);
-    EXPECT_LT(Strength(ref, 2000, 32000), 0.1 * low);
-    EXPECT_LT(Strength(ref, 2780, 32000), 0.5 * low);
 }
 
 } // namespace

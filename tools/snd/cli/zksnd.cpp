@@ -1,5 +1,7 @@
 // zksnd: makes sound banks and stream files from WAV files, and lists them.
 //   zksnd bank <manifest> <proj|pool|sdir|samp> <out>   one file of the manifest's bank
+//   zksnd bank <manifest> all <stem>                     all four, as <stem>.proj, .pool, .sdir and .samp (the
+//                                                        samples are encoded once)
 //   zksnd stream [--interleave N] [--stereo] <in.wav> <out>  a mono or stereo DSP-ADPCM stream file; --stereo
 //                                                        makes a mono input both channels of a stereo one
 //   zksnd list <file>...                                 a bank file (by its extension) or a stream file
@@ -20,7 +22,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zksnd bank <manifest> <proj|pool|sdir|samp> <out>\n"
+    std::fprintf(stderr, "usage: zksnd bank <manifest> <proj|pool|sdir|samp|all> <out>\n"
                          "       zksnd stream [--interleave N] [--stereo] <in.wav> <out>\n"
                          "       zksnd key <prefix> <hex id>\n"
                          "       zksnd list <file>...\n");
@@ -120,6 +122,13 @@ int Run(int argc, char** argv)
         if (!BuildBankFromManifest(text, base, &files, &error))
             return ToolError(manifest + ": " + error);
         const std::string part = argv[3];
+        if (part == "all") {
+            int status = 0;
+            for (const auto& [ext, bytes] : {std::pair{".proj", &files.mProj}, std::pair{".pool", &files.mPool},
+                                             std::pair{".sdir", &files.mSdir}, std::pair{".samp", &files.mSamp}})
+                status |= WriteOutput(argv[4] + std::string(ext), *bytes);
+            return status;
+        }
         const std::vector<u8>* out = part == "proj" ? &files.mProj : part == "pool" ? &files.mPool
                                    : part == "sdir" ? &files.mSdir : part == "samp" ? &files.mSamp : nullptr;
         if (out == nullptr)
