@@ -19,6 +19,9 @@ namespace {
 struct DiscEntry {
     std::string mRelative;
     u32 mStartAddr;
+    // The file as its first read found it, kept open for the reads after it (a stream reads one file for a whole
+    // match) until a DVDClose of the entry or a new root; -1 while not open.
+    int mFd = -1;
 };
 
 struct DriveStep {
@@ -68,40 +71,49 @@ bool IsDriveProblem(s32 status)
     return status != DVD_STATE_END && status != DVD_STATE_BUSY && status != DVD_STATE_WAITING;
 }
 
+void CloseEntry(DiscEntry& entry)
+{
+    if (entry.mFd >= 0)
+        close(entry.mFd);
+    entry.mFd = -1;
+}
+
 // Makes the transfer of a busy block; returns the block's final state.
 s32 Transfer(DVDCommandBlock* pBlock)
 {
     if (pBlock->entrynum < 0 || pBlock->entrynum >= static_cast<s32>(s_entries.size()))
         return DVD_STATE_FATAL_ERROR;
-    // Opened afresh and checked again: the file may have been swapped since it was named.
-    const int fd = DVDOpenRegular(s_entries[pBlock->entrynum].mRelative);
-    if (fd < 0)
+    DiscEntry& entry = s_entries[pBlock->entrynum];
+    // The first read opens the file afresh and checks it again (it may have been swapped since it was named);
+    // later ones read the regular file that one found.
+    if (entry.mFd < 0)
+        entry.mFd = DVDOpenRegular(entry.mRelative);
+    if (entry.mFd < 0)
         return DVD_STATE_FATAL_ERROR;
+    // The size again for every read: the file may have been cut short in place.
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        close(fd);
+    if (fstat(entry.mFd, &st) != 0) {
+        CloseEntry(entry);
         return DVD_STATE_FATAL_ERROR;
     }
     // A read may run into, but not past, the 32-byte unit that holds the file's last byte.
     const u64 fileSize = static_cast<u64>(st.st_size);
     const u64 end = u64{pBlock->offset} + pBlock->length;
-    if (end > fileSize + (DISC_UNIT - 1)) {
-        close(fd);
+    if (end > fileSize + (DISC_UNIT - 1))
         return DVD_STATE_FATAL_ERROR;
-    }
     u8* pDst = static_cast<u8*>(pBlock->addr);
     u32 done = 0;
     while (done < pBlock->length) {
-        const ssize_t got = pread(fd, pDst + done, pBlock->length - done, static_cast<off_t>(pBlock->offset + done));
+        const ssize_t got =
+            pread(entry.mFd, pDst + done, pBlock->length - done, static_cast<off_t>(pBlock->offset + done));
         if (got < 0) {
-            close(fd);
+            CloseEntry(entry);
             return DVD_STATE_FATAL_ERROR;
         }
         if (got == 0)
             break;
         done += static_cast<u32>(got);
     }
-    close(fd);
     // Bytes beyond the end of the file.
     std::memset(pDst + done, 0, pBlock->length - done);
     if (s_recordTransfers)
@@ -189,6 +201,8 @@ void DVDSetRoot(const char* pDir)
     s_root = (pDir != nullptr && pDir[0] != '\0') ? pDir : ".";
     while (s_root.size() > 1 && s_root.back() == '/')
         s_root.pop_back();
+    for (DiscEntry& entry : s_entries)
+        CloseEntry(entry);
     s_entries.clear();
     s_entryByPath.clear();
     s_nextStartAddr = 0;
@@ -239,8 +253,11 @@ bool DVDFastOpen(s32 entrynum, DVDFileInfo* pInfo)
 
 bool DVDClose(DVDFileInfo* pInfo)
 {
-    if (pInfo != nullptr)
-        pInfo->cb.state = DVD_STATE_END;
+    if (pInfo == nullptr)
+        return true;
+    pInfo->cb.state = DVD_STATE_END;
+    if (pInfo->cb.entrynum >= 0 && pInfo->cb.entrynum < static_cast<s32>(s_entries.size()))
+        CloseEntry(s_entries[pInfo->cb.entrynum]);
     return true;
 }
 

@@ -53,14 +53,17 @@ s32 DVDConvertPathToEntrynum(const char* pPath);
 
 // Opens an entry into `pInfo`; false when the entry number is unknown or the file has gone.
 bool DVDFastOpen(s32 entrynum, DVDFileInfo* pInfo);
-// Closes a file; a read still in flight is dropped. Always true.
+// Closes a file; a read still in flight is dropped. Always true. The host file the entry's reads keep open (see
+// DVDReadAsyncPrio) is closed with it.
 bool DVDClose(DVDFileInfo* pInfo);
 
 // Issues a read of `length` bytes at `offset` of the file into `pAddr`. The transfer itself happens while the
 // command block is polled. A read may run up to 31 bytes past the end of the file (the disc moves whole 32-byte
 // units, so a short last chunk is read as a whole unit); those bytes read as zero. A read that goes further ends
 // with DVD_STATE_FATAL_ERROR. `prio` is accepted for the engine's sake: only one read is in flight at a time here.
-// Returns false (and issues nothing) when a read is already in flight on this file.
+// Returns false (and issues nothing) when a read is already in flight on this file. The first transfer of an
+// entry opens and checks the host file; later ones read that same file until the entry is closed, so a file swapped
+// after its first read is read as it was.
 bool DVDReadAsyncPrio(DVDFileInfo* pInfo, void* pAddr, u32 length, u32 offset, s32 prio);
 
 // The state of a command block (see the DVD_STATE_ values). Polling a busy block moves its read on: after the

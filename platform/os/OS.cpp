@@ -2,6 +2,7 @@
 #include "platform/os/OS.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -68,6 +69,16 @@ OSTick OSGetTick()
 OSThread* OSGetCurrentThread()
 {
     return reinterpret_cast<OSThread*>(pthread_self());
+}
+
+int OSGetUsableCoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
 }
 
 u32 OSGetConsoleType()

@@ -24,6 +24,9 @@ u64 OSGetTime();
 // The calling thread's handle (stable for the life of the thread).
 OSThread* OSGetCurrentThread();
 
+// The processor cores this process may run on (its affinity mask, so `taskset` counts); at least 1.
+int OSGetUsableCoreCount();
+
 // OS_CONSOLE_RETAIL, or OS_CONSOLE_DEVKIT | OS_CONSOLE_RETAIL when OSSetDevKit(true) was called.
 u32 OSGetConsoleType();
 void OSSetDevKit(bool devkit);

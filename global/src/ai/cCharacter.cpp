@@ -385,7 +385,7 @@ void cCharacter::PoseLocalSpace()
     m_pPoseAccumulator->Pose(*m_pPoseTree, identity);
 }
 
-void cCharacter::PrePhysicsUpdate(float)
+void cCharacter::PrePhysicsPose(float)
 {
     PoseLocalSpace();
 }

@@ -40,7 +40,18 @@ public:
     cCharacter& operator=(const cCharacter&) = delete;
 
     virtual void PostPhysicsUpdate();
-    virtual void PrePhysicsUpdate(float dt);
+    // Before the physics step: this step's pose, then what the pose moves in the world.
+    void PrePhysicsUpdate(float dt)
+    {
+        PrePhysicsPose(dt);
+        PrePhysicsPlace(dt);
+    }
+    // Builds this step's pose in model space. It writes only this character's own pose and reads nothing another
+    // character's pose writes, so the step builds the characters' poses on worker threads at once.
+    virtual void PrePhysicsPose(float dt);
+    // What follows from the pose (the ball held, the bone volumes moved): physics objects, so the step runs it on
+    // the main thread in slot order, which keeps the order of the bodies' and contacts' changes.
+    virtual void PrePhysicsPlace(float) {}
     virtual void PreUpdate(float dt);
     virtual void SetAnimID(int id);
     // Position and previous position become p; the body moves there in x and y.

@@ -191,15 +191,19 @@ void cPlayer::Update(float dt)
     FieldLocToAILoc(m_v3AIPosition, m_v3Position, Side() == 1 ? AWAY : HOME);
 }
 
-void cPlayer::PrePhysicsUpdate(float dt)
+void cPlayer::PrePhysicsPose(float dt)
 {
     const bool tracksHead = m_pPoseAccumulator != nullptr && m_pHeadTrack != nullptr && m_nHeadJointIndex >= 0;
     if (tracksHead)
         m_pPoseAccumulator->SetBuildNodeMatrixCallback(m_nHeadJointIndex, HeadTrackCallback,
                                                        reinterpret_cast<uintptr_t>(this), 0);
-    cCharacter::PrePhysicsUpdate(dt);
+    cCharacter::PrePhysicsPose(dt);
     if (tracksHead)
         m_pPoseAccumulator->SetBuildNodeMatrixCallback(m_nHeadJointIndex, nullptr, 0, 0);
+}
+
+void cPlayer::PrePhysicsPlace(float)
+{
     if (m_pBall != nullptr)
         HoldBall(m_pBall);
     if (m_pPhysicsCharacter != nullptr && m_pPoseAccumulator != nullptr)

@@ -60,7 +60,9 @@ public:
     cPlayer& operator=(const cPlayer&) = delete;
 
     void PostPhysicsUpdate() override;
-    void PrePhysicsUpdate(float dt) override;
+    // The pose with head tracking on (its hook changes only this player's head track and head node).
+    void PrePhysicsPose(float dt) override;
+    void PrePhysicsPlace(float dt) override;
     void PreUpdate(float dt) override;
     void SetAnimID(int id) override;
     void Update(float dt) override;

@@ -1,6 +1,8 @@
 // The fixed simulation step and the per-frame pad update.
 #include "global/src/main/FixedUpdateTask.h"
 
+#include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkWorkerPool.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/qorra/src/pad/PlatPad.h"
@@ -17,11 +19,13 @@
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
+#include "platform/os/OS.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 float g_fFixedUpdateTick = 0.02f;
 float g_fSimulationTick = g_fFixedUpdateTick;
@@ -50,7 +54,28 @@ u32 PlayTreesRun()
     return n;
 }
 
+// The threads that build the characters' poses, the main thread among them: "pose_workers" (1 builds them all on
+// the main thread), by default two when the process may use two cores or more. The pool is made again when the
+// setting changes.
+zkWorkerPool& PosePool()
+{
+    static std::unique_ptr<zkWorkerPool> pool;
+    static ConfigSetting<int> workers("pose_workers", 0);
+    int wanted = workers.Get(Config::Global());
+    if (wanted <= 0)
+        wanted = std::min(2, OSGetUsableCoreCount());
+    wanted = std::clamp(wanted, 1, kNumCharacters);
+    if (pool == nullptr || pool->GetThreadCount() != wanted)
+        pool = std::make_unique<zkWorkerPool>(wanted);
+    return *pool;
+}
+
 } // namespace
+
+int FixedUpdateTask::GetPoseThreadCount()
+{
+    return PosePool().GetThreadCount();
+}
 
 FixedUpdateTask::FixedUpdateTask()
 {
@@ -133,6 +158,8 @@ void FixedUpdateTask::RunOneStep()
         return std::chrono::duration<double>(to - from).count();
     };
     const Clock::time_point matchStart = Clock::now();
+    // The pose threads wake while the match's logic runs, so they are ready for the poses after it.
+    PosePool().WakeUp();
     // Play without a built match (a failed build) simulates nothing rather than touching missing objects.
     if (g_pGame != nullptr) {
         const u32 treesBefore = PlayTreesRun();
@@ -145,11 +172,18 @@ void FixedUpdateTask::RunOneStep()
         stadium->mpNPCManager->UpdateAINPCs(step);
     const Clock::time_point prePhysicsStart = Clock::now();
     sStepCosts.mfHazards += seconds(hazardsStart, prePhysicsStart);
+    // Each pose is the character's own (see cCharacter::PrePhysicsPose); what they move in the physics world
+    // follows in slot order.
+    PosePool().Run(kNumCharacters, [step](int slot) {
+        if (cCharacter* character = g_pCharacters[slot]; character != nullptr)
+            character->PrePhysicsPose(step);
+    });
+    const Clock::time_point placeStart = Clock::now();
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
-            character->PrePhysicsUpdate(step);
+            character->PrePhysicsPlace(step);
     const Clock::time_point physicsStart = Clock::now();
-    PhysicsUpdate(g_PhysicsWorld, step);
+    PhysicsUpdate(g_PhysicsWorld, step, &sStepCosts.mPhysicsParts);
     const Clock::time_point postPhysicsStart = Clock::now();
     for (int slot = 0; slot < kNumCharacters; ++slot) {
         cCharacter* character = g_pCharacters[slot];
@@ -168,6 +202,7 @@ void FixedUpdateTask::RunOneStep()
     const Clock::time_point ballEnd = Clock::now();
     sStepCosts.mfMatch += seconds(matchStart, prePhysicsStart);
     sStepCosts.mfCharacters += seconds(prePhysicsStart, physicsStart) + seconds(postPhysicsStart, ballStart);
+    sStepCosts.mfPosing += seconds(prePhysicsStart, placeStart);
     sStepCosts.mfPhysics += seconds(physicsStart, postPhysicsStart) + seconds(ballStart, ballEnd);
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();

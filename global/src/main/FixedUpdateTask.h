@@ -5,6 +5,7 @@
 
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkTaskManager.h"
+#include "global/src/physics/PhysicsLoader.h"
 
 // Length of one fixed step in seconds.
 extern float g_fFixedUpdateTick;
@@ -22,6 +23,8 @@ public:
     const char* GetName() override { return "Game Fixed Update"; }
 
     static float GetPhysicsUpdateTick() { return g_fSimulationTick; }
+    // The threads that build the characters' poses each step, the main thread among them ("pose_workers").
+    static int GetPoseThreadCount();
     // Counts the frame lock down by `dt`; once it passes 0, asks for play and clears it.
     static void DecrementFrameLock(float dt);
 
@@ -47,13 +50,17 @@ public:
     // the stadium's characters), the characters' pre- and post-physics updates (their animation and bodies), and
     // the physics step with the ball's and the nets' updates after it. mfAI is the part of mfMatch spent in the
     // teams' and the characters' updates (the fielders', the keepers' and the team AI); mfHazards the part spent in
-    // the two field hazards' steps.
+    // the two field hazards' steps; mfPosing the part of mfCharacters spent building the poses (on the pose
+    // threads at once, the rest of mfCharacters is serial); mPhysicsParts the parts of the physics tick within
+    // mfPhysics.
     struct StepCosts {
         double mfMatch = 0.0;
         double mfAI = 0.0;
         double mfHazards = 0.0;
         double mfCharacters = 0.0;
+        double mfPosing = 0.0;
         double mfPhysics = 0.0;
+        PhysicsUpdateCosts mPhysicsParts;
     };
     static StepCosts sStepCosts;
 

@@ -16,6 +16,7 @@
 #include "global/src/world/BasicStadium.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -143,15 +144,29 @@ void PhysicsLoader::DestroyPhysics()
     dClearCachedData();
 }
 
-void PhysicsUpdate(PhysicsWorld* world, float dt)
+void PhysicsUpdate(PhysicsWorld* world, float dt, PhysicsUpdateCosts* pCosts)
 {
     if (world == nullptr)
         return;
     zkCallTrace::Record("PhysicsUpdate", dt);
+    using Clock = std::chrono::steady_clock;
+    const auto now = [pCosts] { return pCosts != nullptr ? Clock::now() : Clock::time_point(); };
+    const Clock::time_point collideStart = now();
     world->Collide();
+    const Clock::time_point preStart = now();
     world->PreUpdate();
+    const Clock::time_point solveStart = now();
     world->Update(dt, true);
+    const Clock::time_point postStart = now();
     world->PostUpdate();
+    if (pCosts != nullptr) {
+        const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+            return std::chrono::duration<double>(to - from).count();
+        };
+        pCosts->mfCollide += seconds(collideStart, preStart);
+        pCosts->mfSolve += seconds(solveStart, postStart);
+        pCosts->mfObjects += seconds(preStart, solveStart) + seconds(postStart, Clock::now());
+    }
 }
 
 void* ODEAlloc(size_t size)

@@ -39,9 +39,17 @@ extern PhysicsRoundedCorner* corners[4];
 extern const float sfStaticFinitePlaneThinDepth;
 extern const float sfStaticFinitePlaneThickDepth;
 
+// Host seconds one physics tick spent in its parts (the match benchmark's breakdown): the collision pass with its
+// near callbacks, the rigid-body library's step, and the objects' pre- and post-updates around it.
+struct PhysicsUpdateCosts {
+    double mfCollide = 0.0;
+    double mfSolve = 0.0;
+    double mfObjects = 0.0;
+};
+
 // One physics tick of `world`: collide, pre-update, the step (accumulators cleared), post-update. Nothing
-// without a world.
-void PhysicsUpdate(PhysicsWorld* world, float dt);
+// without a world. With `pCosts`, adds the tick's parts to it.
+void PhysicsUpdate(PhysicsWorld* world, float dt, PhysicsUpdateCosts* pCosts = nullptr);
 
 // Memory handlers in the rigid-body library's shape (blocks from the bottom of the main heap, alignment 8).
 // ODERealloc copies min(old, new) bytes when old is not 0.

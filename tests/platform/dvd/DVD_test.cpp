@@ -133,6 +133,45 @@ TEST_F(DVDTest, FileSwappedAfterNamingFailsTheRead)
     }
 }
 
+// After its first read an entry reads the file that read found until it is closed: a swap for a FIFO then changes
+// nothing (no hang, the same bytes), a file cut short in place still fails a read past its new end, and once closed
+// the entry sees the disc as it is now.
+TEST_F(DVDTest, AnEntryKeepsReadingTheFileItsFirstReadFoundUntilClosed)
+{
+    const fs::path file = mTop / "disc" / "art" / "k.bin";
+    const std::vector<u8> bytes = Pattern(96);
+    const auto read = [](DVDFileInfo& info, u8* buffer, u32 length, u32 offset) {
+        if (!DVDReadAsyncPrio(&info, buffer, length, offset, 2))
+            return DVD_STATE_FATAL_ERROR;
+        s32 state = DVD_STATE_BUSY;
+        for (int poll = 0; poll < 4 && state == DVD_STATE_BUSY; ++poll)
+            state = DVDGetCommandBlockStatus(&info.cb);
+        return state;
+    };
+    Write(file, bytes);
+    const s32 entry = DVDConvertPathToEntrynum("art/k.bin");
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDFastOpen(entry, &info));
+    u8 buffer[64] = {};
+    ASSERT_EQ(DVD_STATE_END, read(info, buffer, 32, 0));
+    fs::remove(file);
+    ASSERT_EQ(0, mkfifo(file.c_str(), 0600));
+    EXPECT_EQ(DVD_STATE_END, read(info, buffer, 64, 32));
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 32, 64));
+    DVDClose(&info);
+    EXPECT_FALSE(DVDFastOpen(entry, &info)) << "closed, the entry finds the FIFO";
+    fs::remove(file);
+
+    Write(file, bytes);
+    ASSERT_TRUE(DVDFastOpen(entry, &info));
+    ASSERT_EQ(DVD_STATE_END, read(info, buffer, 32, 0));
+    fs::resize_file(file, 16);
+    EXPECT_EQ(DVD_STATE_FATAL_ERROR, read(info, buffer, 32, 64));
+    EXPECT_EQ(DVD_STATE_END, read(info, buffer, 32, 0));
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data(), 16));
+    DVDClose(&info);
+}
+
 TEST_F(DVDTest, EntriesAreLaidOutOnThirtyTwoByteBoundaries)
 {
     Write(mTop / "disc" / "one.bin", Pattern(40));

@@ -4,7 +4,8 @@
 // shares of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio
 // task (the sound kit's steps, the crowd, the script events and the tracks) and the rest of the frame loop. The
 // same match again with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home
-// captain's chained biter thrown at 60 s. Each match runs in a child process of its own, started as a fresh
+// captain's chained biter thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each
+// with its match digest. Each match runs in a child process of its own, started as a fresh
 // program starts: a second whole match in one process finds the first one's audio streams still queued for
 // deletion over a file system started again.
 #include "bench/global/src/main/RunApart.h"
@@ -40,9 +41,13 @@ struct MatchFigures {
     double mfAudio = 0.0;
     long mnFrames = 0;
     bool mbEnded = false;
+    int mnPoseThreads = 0;
+    u32 muMatchDigest = 0;
+    u32 muDigestSteps = 0;
 };
 
-MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
+// `poseThreads` 0 leaves the pose threads at their default.
+MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
 {
     MatchFigures m;
     VISetHeadless(true);
@@ -56,6 +61,8 @@ MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
                                   {"0_pad_monkey_3/connected", "0"}};
     if (hazardsForced)
         overrides.insert(overrides.end(), {{"vorgath_repeat", "true"}, {"test_snapjaw_time", "60"}});
+    if (poseThreads > 0)
+        overrides.push_back({"pose_workers", std::to_string(poseThreads)});
     SetStartupOverrides(overrides);
     FixedUpdateTask::sStepCosts = {};
     AudioUpdateTask::sfSeconds = 0.0;
@@ -77,6 +84,9 @@ MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
     m.mfStartup = std::chrono::duration<double>(playStart - start).count();
     m.mCosts = FixedUpdateTask::sStepCosts;
     m.mfAudio = AudioUpdateTask::sfSeconds;
+    m.mnPoseThreads = FixedUpdateTask::GetPoseThreadCount();
+    m.muMatchDigest = FixedUpdateTask::sMatchDigest.GetChecksum();
+    m.muDigestSteps = FixedUpdateTask::suDigestSteps;
     ShutdownForTests();
     gxHostShutdown();
     Config::Global().Clear();
@@ -84,12 +94,12 @@ MatchFigures PlayMatch(bool hazardsForced, const char* cardDir)
 }
 
 // The match played in a child process; false when the child failed to report.
-bool PlayMatchApart(bool hazardsForced, const char* cardDir, MatchFigures* out)
+bool PlayMatchApart(bool hazardsForced, int poseThreads, const char* cardDir, MatchFigures* out)
 {
-    return RunApart([&] { return PlayMatch(hazardsForced, cardDir); }, out);
+    return RunApart([&] { return PlayMatch(hazardsForced, poseThreads, cardDir); }, out);
 }
 
-void RunWholeMatch(benchmark::State& state, bool hazardsForced)
+void RunWholeMatch(benchmark::State& state, bool hazardsForced, int poseThreads)
 {
     // The memory card goes to a folder of its own, never the user's.
     char cardDir[] = "/tmp/zk_match_bench_XXXXXX";
@@ -99,7 +109,7 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced)
     }
     MatchFigures m;
     for (auto _ : state) {
-        if (!PlayMatchApart(hazardsForced, cardDir, &m)) {
+        if (!PlayMatchApart(hazardsForced, poseThreads, cardDir, &m)) {
             state.SkipWithError("the match's process failed");
             break;
         }
@@ -115,6 +125,8 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced)
     const FixedUpdateTask::StepCosts& costs = m.mCosts;
     const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics - m.mfAudio;
     const auto share = [wall](double seconds) { return wall > 0.0 ? 100.0 * seconds / wall : 0.0; };
+    const auto ms = [](double seconds) { return 1000.0 * seconds; };
+    const PhysicsUpdateCosts& physics = costs.mPhysicsParts;
     state.counters["frames"] = static_cast<double>(m.mnFrames);
     state.counters["startup_ms"] = 1000.0 * m.mfStartup;
     state.counters["x_real_time"] = wall > 0.0 ? kMatchSeconds / wall : 0.0;
@@ -125,19 +137,45 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced)
     state.counters["physics_pct"] = share(costs.mfPhysics);
     state.counters["audio_pct"] = share(m.mfAudio);
     state.counters["rest_pct"] = share(rest);
+    // The critical path in milliseconds, all on the main thread but the poses: the rigid-body library (its
+    // collision pass with the near callbacks, its step), the glue around it (the physics objects' updates, the
+    // ball's and the nets'), the AI, the rest of the match logic (with the field hazards), the poses (built on
+    // the pose threads at once: their wall time), the characters' serial part, the audio task and the rest of the
+    // frame loop (the render task's snapshot and the frame work the simulation reads).
+    state.counters["ode_collide_ms"] = ms(physics.mfCollide);
+    state.counters["ode_step_ms"] = ms(physics.mfSolve);
+    state.counters["physics_glue_ms"] = ms(costs.mfPhysics - physics.mfCollide - physics.mfSolve);
+    state.counters["ai_ms"] = ms(costs.mfAI);
+    state.counters["match_other_ms"] = ms(costs.mfMatch - costs.mfAI);
+    state.counters["posing_parallel_ms"] = ms(costs.mfPosing);
+    state.counters["characters_serial_ms"] = ms(costs.mfCharacters - costs.mfPosing);
+    state.counters["audio_ms"] = ms(m.mfAudio);
+    state.counters["frame_rest_ms"] = ms(rest);
+    state.counters["pose_threads"] = m.mnPoseThreads;
+    // The match itself, to compare across thread counts: the same digest over the same steps.
+    state.counters["match_digest"] = m.muMatchDigest;
+    state.counters["digest_steps"] = m.muDigestSteps;
 }
 
 void BM_WholeMatch(benchmark::State& state)
 {
-    RunWholeMatch(state, false);
+    RunWholeMatch(state, false, 0);
 }
 
 void BM_WholeMatchWithHazardsForced(benchmark::State& state)
 {
-    RunWholeMatch(state, true);
+    RunWholeMatch(state, true, 0);
+}
+
+// The same match with the poses built on 1, 2 and 4 threads.
+void BM_WholeMatchPoseThreads(benchmark::State& state)
+{
+    RunWholeMatch(state, false, static_cast<int>(state.range(0)));
 }
 
 } // namespace
 
 BENCHMARK(BM_WholeMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholeMatchWithHazardsForced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeMatchPoseThreads)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -138,9 +138,10 @@ TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
 // A player that records its physics updates with its index.
 class RecordingCharacter : public cPlayer {
 public:
-    void PrePhysicsUpdate(float) override
+    // (Poses may be built on the pose threads: only the main thread's part is recorded.)
+    void PrePhysicsPlace(float) override
     {
-        zkCallTrace::Record("cCharacter::PrePhysicsUpdate", static_cast<f32>(mIndex));
+        zkCallTrace::Record("cCharacter::PrePhysicsPlace", static_cast<f32>(mIndex));
     }
     void PostPhysicsUpdate() override
     {
@@ -167,7 +168,7 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     std::vector<std::string> want = {"pad update (fixed step)", "FlickDetection::Update",
                                      "NPCManager::UpdateAINPCs"};
     for (int i = 0; i < kNumCharacters; ++i)
-        want.push_back("cCharacter::PrePhysicsUpdate");
+        want.push_back("cCharacter::PrePhysicsPlace");
     want.push_back("PhysicsUpdate");
     for (int i = 0; i < kNumCharacters; ++i)
         want.push_back("cCharacter::PostPhysicsUpdate");
@@ -177,14 +178,14 @@ TEST_F(FixedUpdateTaskTest, OneStepCallsItsServicesInOrder)
     // (The teams' AI asks its questions in between; only these services are followed here.)
     const std::vector<std::string> followed = {"pad update (fixed step)", "pad update (frame)",
                                                "FlickDetection::Update", "NPCManager::UpdateAINPCs",
-                                               "cCharacter::PrePhysicsUpdate", "PhysicsUpdate",
+                                               "cCharacter::PrePhysicsPlace", "PhysicsUpdate",
                                                "cCharacter::PostPhysicsUpdate", "cBall::PostPhysicsUpdate",
                                                "SidelineExplodableManager::Update", "ReplayManager::GrabSnapshot"};
     EXPECT_EQ(want, TraceNamesOf(followed));
 
     // Characters in array order; the fixed category and the simulation get the fixed step, the per-frame
     // category the frame's own.
-    const s32 pre = zkCallTrace::Find("cCharacter::PrePhysicsUpdate");
+    const s32 pre = zkCallTrace::Find("cCharacter::PrePhysicsPlace");
     for (int i = 0; i < kNumCharacters; ++i)
         EXPECT_EQ(static_cast<f32>(i), zkCallTrace::Get(static_cast<u32>(pre + i)).mfValue);
     EXPECT_EQ(0.02f, zkCallTrace::Get(0).mfValue);
@@ -304,7 +305,7 @@ TEST_F(FixedUpdateTaskTest, PlayWithoutAMatchSimulatesNothingButTheSnapshotChain
     DestroyCharacters();
     DestroyBall();
     EXPECT_EQ(1, Frame(0.0f));
-    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::PrePhysicsUpdate"));
+    EXPECT_EQ(0u, zkCallTrace::CountOf("cCharacter::PrePhysicsPlace"));
 }
 
 TEST(FixedUpdateTask, FrameLockCountsDownThenAsksForPlay)
