@@ -51,3 +51,9 @@ end
 begin snapjaw_trail
     play chain_dust at emitter ground offset 0.02
 end
+
+# A camera flash in the stands, at one of the stadium's flash points.
+begin camera_flashes
+    play camera_flash at emitter layer 1
+    play camera_flash_light at emitter light
+end

@@ -197,3 +197,32 @@ begin chain_dust
     blue 0:105 49:95
     alpha 0:150 49:0
 end
+
+# A camera flash in the stands: one white star, gone in a fifth of a second, and the brief light it throws.
+begin camera_flash
+    fountainmode false
+    number 1 0
+    particlelife 0.12 0.04
+    sizebegin 0.9 0.3
+    sizeend 0.2 0
+    emitter sphere
+    blendmode additive
+    billboardmode billboard
+    texture spark
+    red 0:255 49:255
+    green 0:255 49:255
+    blue 0:255 49:230
+    alpha 0:255 30:160 49:0
+end
+
+begin camera_flash_light
+    fountainmode false
+    number 1 0
+    particlelife 0.15 0
+    sizebegin 6 0
+    sizeend 2 0
+    red 0:255 49:200
+    green 0:255 49:200
+    blue 0:255 49:220
+    alpha 0:255 49:0
+end

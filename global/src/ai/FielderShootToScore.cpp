@@ -29,6 +29,7 @@
 #include "global/src/render/DrawableObject.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/ScreenEffects.h"
+#include "global/src/world/WorldManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -406,6 +407,8 @@ void cFielder::StartCaptainStrike()
     const cBaseCamera* top = cCameraManager::GetActiveCamera();
     const zkVector3 start = top != nullptr ? top->GetCameraPosition() : m_v3Position;
     PhotoFlash::Flash();
+    // The orbit shows the ball and the nets alone until the goal (or the shot's end) clears it.
+    World::sbIsHyperShootToScoreRenderingEnabled = true;
     RemoveCamera(gpMatrixCam);
     auto* spin = new MatrixEffectCam();
     spin->m_pFilter = &rumbleFilter;
@@ -436,6 +439,8 @@ void cFielder::CleanActionShootToScore()
     v.isCurrentlyInvincible = false;
     v.isInUnbreakablePart = false;
     WorldDarkening::Instance()->Fade(100.0f, 0.0f);
+    // A super shot that did not score leaves the whole world drawn again.
+    World::sbIsHyperShootToScoreRenderingEnabled = false;
     ShootToScoreMeter::instance.m_bMeterVisible = false;
     DrawableCharacter::RenderAllCharacters();
     DrawableCharacter::sSTSLighting = false;

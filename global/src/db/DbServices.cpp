@@ -1,7 +1,6 @@
 // Default upward services of the game database.
 #include "global/src/db/DbServices.h"
 
-#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/fe/FENames.h"
@@ -16,9 +15,9 @@ bool PadIsConnected(int pad)
     return p != nullptr && p->IsConnected();
 }
 
-const char* GetStadiumFilename(eStadiumID stadium)
+// Without the world there is no stadium to name.
+const char* GetStadiumFilename(eStadiumID)
 {
-    zkCallTrace::Record("WorldLoader::GetStadiumFilename", static_cast<f32>(stadium));
     return nullptr;
 }
 
@@ -32,43 +31,12 @@ s32 SidekickCharacterClass(eSidekickID sidekick)
     return ConvertToCharacterClass(sidekick);
 }
 
-void SetMusicVolume(f32 volume)
-{
-    zkCallTrace::Record("AudioCore::SetMusicVolume", volume);
-}
-
-void SetSFXVolume(f32 volume)
-{
-    zkCallTrace::Record("AudioCore::SetSFXVolume", volume);
-}
-
-void SetVoiceVolume(f32 volume)
-{
-    zkCallTrace::Record("AudioCore::SetVoiceVolume", volume);
-}
-
-void SetVolGroupVolume(u32 group, f32 volume, u32)
-{
-    const char* name = group == 1 ? "Audio::SetVolGroupVolume(1)"
-                       : group == 4 ? "Audio::SetVolGroupVolume(4)"
-                                    : "Audio::SetVolGroupVolume";
-    zkCallTrace::Record(name, volume);
-}
-
-void OnMasterVolumeChange(s32 volumeGroup)
-{
-    zkCallTrace::Record("TrackManager::OnMasterVolumeChange", static_cast<f32>(volumeGroup));
-}
-
-void ActivateDPL2(bool on)
-{
-    zkCallTrace::Record("AudioLoader::ActivateDPL2", on ? 1.0f : 0.0f);
-}
-
-void SetOutputMode(s32 mode)
-{
-    zkCallTrace::Record("Audio::SetOutputMode", static_cast<f32>(mode));
-}
+// Without the audio core there is nothing to set: the settings stay in the database.
+void SetVolume(f32) {}
+void SetVolGroupVolume(u32, f32, u32) {}
+void OnMasterVolumeChange(s32) {}
+void ActivateDPL2(bool) {}
+void SetOutputMode(s32) {}
 
 // Without the front end there is no screen to show.
 void PushScene(s32 scene, s32, bool)
@@ -88,7 +56,7 @@ void SetHubAutoSave(bool)
 
 constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,
                                   TeamCharacterClass, SidekickCharacterClass, GetTeamName, GetSidekickName,
-                                  SetMusicVolume,  SetSFXVolume,    SetVoiceVolume,       SetVolGroupVolume,
+                                  SetVolume,       SetVolume,       SetVolume,            SetVolGroupVolume,
                                   OnMasterVolumeChange, ActivateDPL2, SetOutputMode, PushScene,
                                   CreateMilestoneTrophyScene, SetHubAutoSave};
 

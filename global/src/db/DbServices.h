@@ -1,6 +1,6 @@
 // The calls the game database makes upward, into subsystems that read the database and so cannot be linked
-// from it: each owner installs its function at start-up. Until then the audio and world defaults record their
-// call on zkCallTrace (with a neutral answer) and the front end's report an "Error: " line and do nothing;
+// from it: each owner installs its function at start-up. Until then the audio and world defaults do nothing (the
+// stadium has no name) and the front end's report an "Error: " line and do nothing;
 // IsConnected asks the pad manager, and the names are the front end's name tables (FENames.h, compiled into the
 // database).
 #pragma once

@@ -98,6 +98,12 @@ constexpr u32 kCupTickerGoalsFirst = Id("CUPHUB_TICKER_GOALS_FIRST");
 constexpr u32 kCupTickerGoalsNext = Id("CUPHUB_TICKER_GOALS_NEXT");
 constexpr u32 kCupTickerQualify = Id("CUPHUB_TICKER_QUALIFY");
 constexpr u32 kCupTickerPlayoff = Id("CUPHUB_TICKER_PLAYOFF");
+// The news of a cup match: another game's score as it stands and as it ended ({0} home team, {1} away team, {2}
+// and {3} their goals), and the place a win or a loss gives a team of the match ({0} the team, {1} the place).
+constexpr u32 kMatchNewsLiveScore = Id("MATCHNEWS_LIVE_SCORE");
+constexpr u32 kMatchNewsFinalScore = Id("MATCHNEWS_FINAL_SCORE");
+constexpr u32 kMatchNewsRankUp = Id("MATCHNEWS_RANK_UP");
+constexpr u32 kMatchNewsRankDown = Id("MATCHNEWS_RANK_DOWN");
 constexpr u32 kCupTickerCupOver = Id("CUPHUB_TICKER_CUP_OVER");
 constexpr u32 kCupTickerResultsFirst = Id("CUPHUB_TICKER_RESULTS_FIRST");
 constexpr u32 kCupTickerResultsNext = Id("CUPHUB_TICKER_RESULTS_NEXT");

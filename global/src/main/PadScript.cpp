@@ -218,6 +218,11 @@ private:
                 return Bad("unknown scene \"" + mWords[2] + "\"");
             return Kind(PadScriptCommand::WAIT_SCENE, c);
         }
+        if (kind == "shown") {
+            if (!Scene(mWords[2], &c->mValue))
+                return Bad("unknown scene \"" + mWords[2] + "\"");
+            return Kind(PadScriptCommand::WAIT_SHOWN, c);
+        }
         if (kind == "popup") {
             if (Number(mWords[2], 0, NUM_POPUP_MENUS - 1, &n))
                 c->mValue = static_cast<s32>(n);

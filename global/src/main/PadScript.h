@@ -5,6 +5,7 @@
 //   idle FRAMES                 nothing for FRAMES frames
 //   plug PORT / unplug PORT     connects or disconnects a controller
 //   wait scene ID [FRAMES]      until the scene is on top (of the overlay stack in a match, else of the menus)
+//   wait shown ID [FRAMES]      until the scene is on that stack and visible
 //   wait popup KIND [FRAMES]    until a pop-up of that kind shows
 //   wait state GS_... [FRAMES]  until the match is in that state
 //   shot FILE                   a capture of the frame, as the key "shots=" writes it
@@ -21,7 +22,9 @@
 #include <vector>
 
 struct PadScriptCommand {
-    enum Kind : s32 { PRESS, HOLD, IDLE, PLUG, UNPLUG, WAIT_SCENE, WAIT_POPUP, WAIT_STATE, SHOT, MODE, END };
+    enum Kind : s32 {
+        PRESS, HOLD, IDLE, PLUG, UNPLUG, WAIT_SCENE, WAIT_SHOWN, WAIT_POPUP, WAIT_STATE, SHOT, MODE, END
+    };
 
     Kind mKind = END;
     s32 mLine = 0;     // 1-based line of the script

@@ -33,6 +33,19 @@ s32 TopScene()
     return stack->m_sceneStack[stack->mCurrentStackDepth - 1];
 }
 
+// The scene is on the watched stack and visible.
+bool Shown(s32 scene)
+{
+    const BaseGameSceneManager* stack = WatchedStack();
+    if (stack == nullptr)
+        return false;
+    for (s32 i = 0; i < stack->mCurrentStackDepth; ++i)
+        if (stack->m_sceneStack[i] == scene && stack->mBaseSceneHandlerStack[i] != nullptr &&
+            stack->mBaseSceneHandlerStack[i]->m_bVisible)
+            return true;
+    return false;
+}
+
 std::string SceneName(s32 scene)
 {
     const SceneEntry* entry = GetSceneEntry(scene);
@@ -54,6 +67,7 @@ std::string Found(const PadScriptCommand& c)
 {
     switch (c.mKind) {
     case PadScriptCommand::WAIT_SCENE: return SceneName(TopScene());
+    case PadScriptCommand::WAIT_SHOWN: return SceneName(TopScene());
     case PadScriptCommand::WAIT_STATE:
         return g_pGame != nullptr ? "state " + std::to_string(MatchState()) : "no match";
     default: {
@@ -67,6 +81,7 @@ bool Met(const PadScriptCommand& c)
 {
     switch (c.mKind) {
     case PadScriptCommand::WAIT_SCENE: return TopScene() == c.mValue;
+    case PadScriptCommand::WAIT_SHOWN: return Shown(c.mValue);
     case PadScriptCommand::WAIT_STATE: return MatchState() == c.mValue;
     default: return ShownPopup() == c.mValue;
     }

@@ -46,6 +46,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/SuperLoadingScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
+#include "global/src/fe/overlay/CupMatchNews.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadMonkey.h"
@@ -350,6 +351,8 @@ void TransitionTask::InitializeGameState()
         goal->SetVisible(false);
     if (info != nullptr && info->mCurrentMode == GM_DEMO)
         overlays->Push(OVERLAY_DEMO, SCREEN_NOTHING, false);
+    if (info != nullptr)
+        StartCupMatchNews(*overlays, *info);
 
     WaitForFrontEndScenes("building the match's overlays");
 

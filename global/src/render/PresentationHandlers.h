@@ -1,5 +1,4 @@
-// The presentation's side of the match: the director and the replay choreography (their own headers), and the
-// stadium's effects that characters set off.
+// The presentation's side of the match: the director and the replay choreography (their own headers).
 #pragma once
 
 #include "engine/global/src/math/math.h"
@@ -7,6 +6,3 @@
 #include "global/src/render/ReplayChoreo.h"
 
 struct Event;
-
-// The stadium's effects that characters set off. (Stand-in: recorded on the call trace until the stadium lands.)
-void StadiumCameraFlashes(const zkVector3& position);

@@ -16,7 +16,6 @@
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/EffectsTexturing.h"
-#include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/ElectricFence.h"
 #include "global/src/render/ReplayManager.h"
 
@@ -419,7 +418,6 @@ void EmitCameraFlash(const zkVector3& position)
         e->m_vVelocity = {};
         e->m_fGround = 0.02f;
     }
-    StadiumCameraFlashes(position);
 }
 
 void KillWindup(cCharacter* c, const char* name, bool stopSounds)

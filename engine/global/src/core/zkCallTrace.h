@@ -1,5 +1,5 @@
 // A switchable record of named calls with one value each, for tests that check the order in which a frame calls
-// the services around it. Stand-in services record into it; recording is off unless a test enables it.
+// the services around it. The services record their calls into it; recording is off unless a test enables it.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

@@ -1,8 +1,8 @@
 // Times short news messages during a cup or tournament match and hands them one at a time to a message ticker:
 // other games' live scores after 30 % of the match, their final scores after 60 %, rank changes after 85 % and, in
 // a custom tournament, the next match-up. The next queued message is shown once the ticker is closed and either
-// 25 s have passed since the messages were queued or a goalkeeper holds the ball. Nothing in the game creates one
-// yet; the overlay stack updates and destroys the one it holds.
+// 25 s have passed since the messages were queued or a goalkeeper holds the ball. A cup or tournament match makes
+// one with its texts (CupMatchNews.h); the overlay stack updates and destroys the one it holds.
 #pragma once
 
 #include "engine/global/src/core/zkListContainer.h"

@@ -38,6 +38,16 @@ bool InDemoMode()
     return GameInfoManager::s_pInstance != nullptr && GameInfoManager::s_pInstance->IsInDemoMode();
 }
 
+// The match is the final of a cup or tournament, or the super team's match that follows a final.
+bool IsCupFinal()
+{
+    const GameInfoManager* info = GameInfoManager::s_pInstance;
+    if (info == nullptr || !info->IsInCupOrTournamentMode())
+        return false;
+    const s16 round = info->GetCurrentRoundNumber();
+    return round == BaseCup::kRoundFinal || round == BaseCup::kRoundSuperTeamMatch;
+}
+
 } // namespace
 
 OverlayManager::~OverlayManager()
@@ -154,7 +164,10 @@ void OverlayManager::FEEventHandler(Event* event, void*)
             return;
         }
         AudioLoader::StartFEStream("FE_Game_Over", true, "Music");
-        if (auto* summary = dynamic_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
+        // A cup's final first shows its winner, whose screen gives way to the summary.
+        if (IsCupFinal())
+            self->Push(OVERLAY_WINNER, SCREEN_NOTHING, false);
+        else if (auto* summary = dynamic_cast<SummaryOverlay*>(self->Push(OVERLAY_SUMMARY, SCREEN_NOTHING, false)))
             summary->mButtonState = ButtonComponent::BS_A_ONLY;
         self->SlideHUDOut();
         Presentation::Instance()->StopOverlay();

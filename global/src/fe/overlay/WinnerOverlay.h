@@ -1,6 +1,7 @@
 // Two small overlays: the demo banner over an attract-mode match, and the winner screen (the final score with the
 // winner's first, the winner's name and the winning captain's action picture in three layers). After its entry
-// and a 1 s input delay, A plays the winner screen's exit, at whose end the match summary replaces it.
+// and a 1 s input delay, A plays the winner screen's exit, at whose end the match summary replaces it. The end of a
+// cup's final pushes it in place of the summary.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

@@ -353,3 +353,29 @@ TEST_F(cFielderControl, AttackingRunsWaveForThePass)
 }
 
 } // namespace
+
+// A loose ball's slide aims where it meets the ball the chooser found, not at the intercept of the pass the ball is
+// on: the ball rolls across the slider's front while its pass target waits near its start.
+TEST_F(cFielderControl, ALooseBallSlideAimsAtTheBallsMeetingPoint)
+{
+    cFielder& f = F(0, 0);
+    const zkVector3 from = f.m_v3Position;
+    g_pBall->SetPosition(V(-2.5f, -5.5f, 0.18f));
+    g_pBall->m_pOwner = nullptr;
+    g_pBall->m_v3Velocity = V(0.0f, 4.0f, 0.0f);
+    g_pBall->m_pPassTarget = &F(0, 1);
+    g_pBall->m_v3PassIntercept = V(-2.5f, -5.0f, 0.0f);
+    float t = -1.0f;
+    ASSERT_TRUE(f.CanISlideAttack(g_pBall->m_v3Position, g_pBall->m_v3Velocity, &t));
+    ASSERT_GT(t, 0.0f);
+    Answers a;
+    a.looseBall = Choice(FIELDERDESIRE_SLIDE_ATTACK, 0.9f);
+    Choose(f, a);
+    ASSERT_TRUE(f.DoAILooseBallActionSelection());
+    ASSERT_EQ(ACTION_SLIDE_ATTACK, f.m_eActionState);
+    // The meeting time is within the slide's reach, so it is the lead itself.
+    const float aimY = g_pBall->m_v3Position.y + g_pBall->m_v3Velocity.y * t;
+    EXPECT_EQ(AIAngleOf(-2.5f - from.x, aimY - from.y), f.m_aActualFacingDirection)
+        << "aimed at y " << aimY << ", the pass's intercept is at y -5";
+    g_pBall->m_pPassTarget = nullptr;
+}

@@ -3,7 +3,6 @@
 #include "global/src/db/GameInfoManager.h"
 
 #include "DbTest.h"
-#include "engine/global/src/core/zkCallTrace.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/FakePad.h"
 
@@ -198,16 +197,20 @@ TEST_F(GameInfoManagerTest, TheUserRecordTakesTheOptionFiles)
     EXPECT_EQ(8, info.mCurGameAudioSettings.MusicVolume) << "the current game's record keeps its own defaults";
 
     // The post-game step pushes the user's audio settings that changed.
-    zkCallTrace::Enable(true);
-    zkCallTrace::Clear();
+    static int s_music = 0;
+    static int s_sfx = 0;
+    static int s_mode = 0;
+    s_music = s_sfx = s_mode = 0;
+    g_dbServices.SetMusicVolume = [](f32) { ++s_music; };
+    g_dbServices.SetSFXVolume = [](f32) { ++s_sfx; };
+    g_dbServices.SetOutputMode = [](s32) { ++s_mode; };
     info.SetMode(GM_FRIENDLY);
     info.OnPreGameState();
     info.OnPostGameState();
-    zkCallTrace::Enable(false);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("AudioCore::SetMusicVolume"));
-    EXPECT_EQ(1u, zkCallTrace::CountOf("Audio::SetOutputMode"));
-    EXPECT_EQ(0u, zkCallTrace::CountOf("AudioCore::SetSFXVolume"));
-    zkCallTrace::Clear();
+    ResetDbServices();
+    EXPECT_EQ(1, s_music);
+    EXPECT_EQ(1, s_mode);
+    EXPECT_EQ(0, s_sfx);
 }
 
 TEST_F(GameInfoManagerTest, SetModeChoosesTheCupAndClearsTheModeState)
@@ -389,15 +392,11 @@ TEST_F(GameInfoManagerTest, ACupMatchUsesTheCupsSettingsAndItsStep)
     info.mAegisCupSeries.mCupSettings.GameTime = 420;
     info.mGameInfo[GM_AEGIS_CUP] = info.mAegisCupSeries.GetGameInfo(0, 1);
     info.mUserInfo.mNumGamesPlayed = 50;
-    zkCallTrace::Enable(true);
-    zkCallTrace::Clear();
     info.OnPreGameState();
     info.OnPostGameState();
-    zkCallTrace::Enable(false);
     EXPECT_EQ(MILESTONE_SILVER, info.mTrophyColourState[0]) << "the cup step took the milestone levels";
     EXPECT_EQ(420, info.mCurGameGameplayOptions.GameTime);
     EXPECT_EQ(&info.mAegisCupSeries.mCupSettings, info.GetGameplayOptions());
-    zkCallTrace::Clear();
 }
 
 TEST_F(GameInfoManagerTest, DebugKeysOverrideTheCurrentGame)

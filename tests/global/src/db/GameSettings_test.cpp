@@ -2,7 +2,6 @@
 #include "global/src/db/GameSettings.h"
 
 #include "DbTest.h"
-#include "engine/global/src/core/zkCallTrace.h"
 
 #include <cstdlib>
 #include <string>
@@ -170,22 +169,6 @@ TEST_F(AudioSettingsTest, EachModeMakesItsCalls)
         audio.ApplySettings();
         EXPECT_TRUE(s_calls.empty()) << "mode " << c.mMode;
     }
-}
-
-TEST_F(AudioSettingsTest, WithoutInstalledServicesTheCallsAreRecorded)
-{
-    ResetDbServices();
-    zkCallTrace::Enable(true);
-    zkCallTrace::Clear();
-    AudioSettings audio;
-    audio.ForceApplySettings();
-    zkCallTrace::Enable(false);
-    for (const char* name : {"AudioCore::SetMusicVolume", "AudioCore::SetSFXVolume", "AudioCore::SetVoiceVolume",
-                             "Audio::SetVolGroupVolume(1)", "Audio::SetVolGroupVolume(4)", "AudioLoader::ActivateDPL2",
-                             "Audio::SetOutputMode"})
-        EXPECT_EQ(1u, zkCallTrace::CountOf(name)) << name;
-    EXPECT_EQ(3u, zkCallTrace::CountOf("TrackManager::OnMasterVolumeChange"));
-    zkCallTrace::Clear();
 }
 
 TEST_F(GameSettingsTest, DefaultsFollowTheTradeShowBuildAndTheWidescreenKey)

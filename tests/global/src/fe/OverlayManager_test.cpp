@@ -2,6 +2,8 @@
 // the match's events.
 #include "FrontEndFixtures.h"
 
+#include "global/src/db/Cup.h"
+#include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
@@ -19,7 +21,7 @@ protected:
     {
         InMatchFrontEndTest::SetUp();
         for (const char* file : {"art/fe/ingame_text.fen", "art/fe/goal_overlay.fen", "art/fe/summary.fen",
-                                 "art/fe/pausemenu_v3.fen"})
+                                 "art/fe/pausemenu_v3.fen", "art/fe/winner.fen"})
             Package(file);
         std::ifstream in(std::string(ZK_SOURCE_DIR) + "/data/src/fe/layouts/hud.txt");
         std::stringstream layout;
@@ -154,6 +156,35 @@ TEST_F(OverlayManagerTest, TheEndOfTheMatchShowsTheSummary)
     EXPECT_EQ(0, mpHud->mScore[0]);
     EXPECT_EQ(0, mpHud->mNewScore[0]);
     EXPECT_STREQ("FE_Game_Over", AudioLoader::s_pLastFEStream);
+}
+
+TEST_F(OverlayManagerTest, TheEndOfACupsFinalShowsTheWinnerBeforeTheSummary)
+{
+    struct Case {
+        eGameModes mMode;
+        s16 mRound;
+        SceneList mShown;
+    };
+    const Case cases[] = {
+        {GM_FRIENDLY, 0, OVERLAY_SUMMARY},
+        {GM_VORGATH_CUP, 2, OVERLAY_SUMMARY},
+        {GM_VORGATH_CUP, BaseCup::kRoundSemiFinal, OVERLAY_SUMMARY},
+        {GM_VORGATH_CUP, BaseCup::kRoundFinal, OVERLAY_WINNER},
+        {GM_VORGATH_CUP, BaseCup::kRoundSuperTeamMatch, OVERLAY_WINNER},
+        {GM_SUPER_TONIC_CUP, BaseCup::kRoundFinal, OVERLAY_WINNER},
+    };
+    for (const Case& c : cases) {
+        GameInfoManager::s_pInstance->SetMode(c.mMode);
+        if (BaseCup* cup = GameInfoManager::s_pInstance->mCurrentCup)
+            cup->mRoundNumber = c.mRound;
+        ScopedCallTrace trace;
+        zkCapturePrints quiet; // the winner's pictures are not on this disc
+        Post(GE_PRESENTATION_ENDED);
+        EXPECT_EQ((std::vector<SceneList>{OVERLAY_TEXT, OVERLAY_HUD, c.mShown}), OverlayStack())
+            << "mode " << c.mMode << ", round " << c.mRound;
+        Overlays()->Pop();
+        Process();
+    }
 }
 
 TEST_F(OverlayManagerTest, TheTradeShowDemoOnlyResets)

@@ -29,6 +29,7 @@
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/PresentationHandlers.h"
+#include "global/src/world/WorldManager.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
 #include "tests/global/src/main/FakePad.h"
 
@@ -375,6 +376,8 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_KICK, captain) >= 0; }, 600))
         << "action " << captain->m_eActionState;
     EXPECT_EQ(result, captain->meS2SResult);
+    // A super shot's orbit draws the ball and the nets alone.
+    EXPECT_EQ(result == S2S_SUPER_SHOT, World::sbIsHyperShootToScoreRenderingEnabled);
     // The plan, as the keeper holds it after the kick.
     const SaveData* plan = keeper->mpSaveData;
     const u32 type = plan != nullptr ? plan->muSaveType : 0u;
@@ -450,6 +453,7 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_OVER, nullptr) >= 0; }, 300);
     EXPECT_LT(kick, Find(GE_SHOOT_TO_SCORE_OVER, nullptr));
     EXPECT_EQ(1, Count(GE_SHOOT_TO_SCORE_OVER));
+    EXPECT_FALSE(World::sbIsHyperShootToScoreRenderingEnabled) << "the whole world is drawn again";
     RunUntil([] { return false; }, 30);
     EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
     EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);

@@ -130,6 +130,8 @@ TEST(PadScriptPlayer, TheGiveUpNamesWhatIsThere)
         {"wait scene IGSCENE_PAUSE 1\n",
          "Error: pad script line 1: waited 1 frames for IGSCENE_PAUSE, top is no scene\n"},
         {"\nwait popup 3 1\n", "Error: pad script line 2: waited 1 frames for 3, top is no pop-up\n"},
+        {"wait shown OVERLAY_WINNER 1\n",
+         "Error: pad script line 1: waited 1 frames for OVERLAY_WINNER, top is no scene\n"},
     };
     for (const Case& c : cases) {
         auto player = Play(c.mpScript);

@@ -69,10 +69,11 @@ TEST_F(GraphicsLoaderTest, LoadsTheDefaultDiscsEffectsInOrder)
     EXPECT_TRUE(s_effectsAfterShadows);
     EXPECT_NE(nullptr, glInventory->GetModel(zkStringHash("debug/sphere")));
     EXPECT_TRUE(glTextureLoad(glGetTexture("effects/dust")));
-    // Every group the game starts by name: the sideline blasts, the fence, the villain and the chained biter.
+    // Every group the game starts by name: the sideline blasts, the fence, the villain, the chained biter and the
+    // camera flashes in the stands.
     for (const char* group : {"spark_burst", "dust_fountain", "explosion_smoke", "explosion_fragment_smoke",
                               "electric_fence", "electric_fence_character", "vorgath_fire", "vorgath_land",
-                              "snapjaw_land", "snapjaw_trail"})
+                              "snapjaw_land", "snapjaw_trail", "camera_flashes"})
         ASSERT_NE(nullptr, fxGetGroup(group)) << group;
     const EffectsTemplate* debris = fxGetTemplate(zkStringHash("debris"));
     ASSERT_NE(nullptr, debris);

@@ -2,13 +2,13 @@
 # fails on a non-zero exit or an "Error: " or "Warning: " line; then, when ZKCARD is given, the card must hold a valid save, and
 # when SHOTS is given, the run's working folder must hold exactly those pictures, each a PNG file.
 # With PAYLOAD_WRITER (and ZKCARD), the emptied card first gets a save of the payload that program writes
-# ("PAYLOAD_WRITER PAYLOAD_DISC file").
+# ("PAYLOAD_WRITER PAYLOAD_DISC file [PAYLOAD_ARGS]").
 # cmake -DPROGRAM=soccer -DARGS=a;b -DCARD=folder -DDIR=folder [-DZKCARD=zkcard] [-DSHOTS=f1;f2]
-#       [-DPAYLOAD_WRITER=program -DPAYLOAD_DISC=folder] -P FrontEndWalk.cmake
+#       [-DPAYLOAD_WRITER=program -DPAYLOAD_DISC=folder [-DPAYLOAD_ARGS=a;b]] -P FrontEndWalk.cmake
 file(REMOVE_RECURSE ${CARD} ${DIR})
 file(MAKE_DIRECTORY ${CARD} ${DIR})
 if(DEFINED PAYLOAD_WRITER)
-    execute_process(COMMAND ${PAYLOAD_WRITER} ${PAYLOAD_DISC} ${DIR}/payload.bin RESULT_VARIABLE code
+    execute_process(COMMAND ${PAYLOAD_WRITER} ${PAYLOAD_DISC} ${DIR}/payload.bin ${PAYLOAD_ARGS} RESULT_VARIABLE code
         OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT code EQUAL 0)
         message(FATAL_ERROR "the payload writer: exit code ${code}\n${out}${err}")

@@ -1,9 +1,0 @@
-// Presentation-side stand-ins.
-#include "global/src/render/PresentationHandlers.h"
-
-#include "engine/global/src/core/zkCallTrace.h"
-
-void StadiumCameraFlashes(const zkVector3&)
-{
-    zkCallTrace::Record("StadiumCameraFlashes");
-}
