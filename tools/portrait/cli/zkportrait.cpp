@@ -1,9 +1,9 @@
 // zkportrait: draws the front end's pictures of the captains from their models and writes a texture manifest
 // that names them: every line of MANIFEST-IN whose texture is a loading-screen portrait
 // ("fe/loadingscreens/TEAM_l", "_r", with "_bg" its outline and "_white" its flash; the cups' "fe/cup_loadingscreens/"
-// and "fe/supercup_loadingscreens/" alike) or a captain icon
-// ("fe/captain_icons/captain_icons_TEAM", "_r" facing the other way) gets a picture (an ASCII netpbm image
-// beside OUTPUT); every other line is copied.
+// and "fe/supercup_loadingscreens/" alike), a captain icon ("fe/captain_icons/captain_icons_TEAM", "_r" facing the
+// other way) or a winner's action picture ("fe/winners/TEAM_action", with "_outline" and "_white") gets a picture
+// (an ASCII netpbm image beside OUTPUT); every other line is copied.
 // Usage: zkportrait SOURCE-FOLDER MANIFEST-IN OUTPUT
 #include "tools/files/ToolFiles.h"
 #include "tools/portrait/Portraits.h"
@@ -34,6 +34,7 @@ bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
     r.mSize = size;
     std::string stem;
     const std::string icons = "fe/captain_icons/captain_icons_";
+    const std::string winners = "fe/winners/";
     const size_t portraits = name.find("loadingscreens/");
     if (name.compare(0, 3, "fe/") == 0 && portraits != std::string::npos &&
         (portraits == 3 || name.compare(3, portraits - 3, "cup_") == 0 || name.compare(3, portraits - 3, "supercup_") == 0)) {
@@ -49,6 +50,17 @@ bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
         // The home side's (_l) faces right: turned to the body's left.
         r.mfTurn = EndsWith(stem, "_l") ? 35.0f : -35.0f;
         stem.resize(stem.size() - 2);
+        r.mMotion = "portrait";
+    } else if (name.compare(0, winners.size(), winners) == 0) {
+        stem = name.substr(winners.size());
+        if (EndsWith(stem, "_outline"))
+            r.mKind = PortraitRequest::OUTLINE, stem.resize(stem.size() - 8);
+        else if (EndsWith(stem, "_white"))
+            r.mKind = PortraitRequest::FLASH, stem.resize(stem.size() - 6);
+        if (!EndsWith(stem, "_action"))
+            return false;
+        stem.resize(stem.size() - 7);
+        r.mfTurn = 35.0f;
         r.mMotion = "portrait";
     } else if (name.compare(0, icons.size(), icons) == 0) {
         stem = name.substr(icons.size());
