@@ -1,6 +1,7 @@
 // The stadium's shapes (see GlShapes.h).
 #include "tools/gl/GlShapes.h"
 
+#include "tools/gl/GlFigures.h"
 #include "tools/gl/GlWords.h"
 
 #include <algorithm>
@@ -39,7 +40,13 @@ V3 Unit(const V3& v)
 // side, as every face of the graphics sources is.
 void Quad(GlgMesh& m, std::array<V3, 4> p, std::array<V2, 4> uv, const V3& normal)
 {
-    if (Dot(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])), normal) < 0) {
+    // The turn of the corners (Newell's sum), which holds when two corners meet on an axis.
+    V3 turn = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const V3 c = Cross(p[i], p[(i + 1) % 4]);
+        turn = {turn[0] + c[0], turn[1] + c[1], turn[2] + c[2]};
+    }
+    if (Dot(turn, normal) < 0) {
         std::swap(p[1], p[3]);
         std::swap(uv[1], uv[3]);
     }
@@ -210,13 +217,15 @@ GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
 bool IsGlShape(const std::string& kind)
 {
     return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
-           kind == "lathe";
+           kind == "lathe" || IsGlFigure(kind);
 }
 
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError)
 {
     const std::vector<std::string>& w = words;
     const std::string kind = w.empty() ? "" : w[0];
+    if (IsGlFigure(kind))
+        return MakeGlFigure(w, pMesh, pError);
     if (kind == "lathe") {
         u32 sides = 0;
         std::vector<f32> profile;

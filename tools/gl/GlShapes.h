@@ -12,6 +12,7 @@
 //   mast HEIGHT                           a floodlight mast with its lamp frame facing -y
 //   lathe SIDES R Z R Z ...               the profile's points (radius, height; bottom first) turned about z on
 //                                         SIDES faces: a cup, a vase
+//   figure|brute|jaws|blimp|tvcamera LENGTH  the people, creatures and cameras round the pitch (GlFigures.h)
 #pragma once
 
 #include "tools/gl/GlSource.h"
