@@ -184,6 +184,21 @@ GlgMesh Mast(f32 height)
     return m;
 }
 
+// A camera tripod: three legs splayed from its head at `height` to feet `spread` from the middle, and a centre
+// column under the head plate.
+GlgMesh Tripod(f32 height, f32 spread)
+{
+    GlgMesh m;
+    for (int k = 0; k < 3; ++k) {
+        const f32 a = (static_cast<f32>(k) / 3.0f + 0.25f) * 2 * kPi;
+        Tube(m, {0.05f * std::cos(a), 0.05f * std::sin(a), height - 0.04f},
+             {spread * std::cos(a), spread * std::sin(a), 0}, 0.025f, 6);
+    }
+    Tube(m, {0, 0, height * 0.45f}, {0, 0, height}, 0.03f, 6);
+    Tube(m, {0, 0, height - 0.03f}, {0, 0, height + 0.03f}, 0.11f, 10);
+    return m;
+}
+
 // The profile's (radius, height) points, bottom first, turned about the z axis.
 GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
 {
@@ -217,7 +232,7 @@ GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
 bool IsGlShape(const std::string& kind)
 {
     return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
-           kind == "lathe" || IsGlFigure(kind);
+           kind == "lathe" || kind == "tripod" || IsGlFigure(kind);
 }
 
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError)
@@ -243,7 +258,7 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         *pMesh = Lathe(sides, profile);
         return true;
     }
-    const size_t count = kind == "mast" ? 1 : 4;
+    const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : 4;
     std::vector<f32> n;
     for (size_t i = 1; i < w.size(); ++i) {
         f32 f = 0;
@@ -267,6 +282,8 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         *pMesh = Tiers(n[0], n[1], n[2], static_cast<u32>(n[3]));
     } else if (kind == "bank") {
         *pMesh = Bank(n[0], n[1], n[2], n[3]);
+    } else if (kind == "tripod") {
+        *pMesh = Tripod(n[0], n[1]);
     } else {
         *pMesh = Mast(n[0]);
     }

@@ -10,6 +10,8 @@
 //   bank LENGTH DEPTH HEIGHT REPEAT       a crowd billboard lying on such a stand: one band (the top eighth) of the
 //                                         crowd texture, REPEAT times along its length
 //   mast HEIGHT                           a floodlight mast with its lamp frame facing -y
+//   tripod HEIGHT SPREAD                  a camera tripod: three legs from its head plate at HEIGHT to feet
+//                                         SPREAD from the middle, and a centre column
 //   lathe SIDES R Z R Z ...               the profile's points (radius, height; bottom first) turned about z on
 //                                         SIDES faces: a cup, a vase
 //   figure|brute|jaws|blimp|tvcamera LENGTH  the people, creatures and cameras round the pitch (GlFigures.h)

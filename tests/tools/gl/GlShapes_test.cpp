@@ -41,7 +41,7 @@ Extent ExtentOf(const GlgMesh& m)
 TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
 {
     for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "tiers 44 7.2 5.4 9",
-                             "bank 36 2.4 1.8 3", "mast 26.5", "lathe 12 0 0 0.2 0 0.1 0.5 0.25 0.8",
+                             "bank 36 2.4 1.8 3", "mast 26.5", "lathe 12 0 0 0.2 0 0.1 0.5 0.25 0.8", "tripod 0.9 0.45",
                              "figure 1.8", "brute 3.2", "jaws 0.8", "blimp 9", "tvcamera 1.2"}) {
         SCOPED_TRACE(line);
         const GlgMesh m = Shape(line);
@@ -97,7 +97,7 @@ TEST(GlShapes, BadLengthsAreRefused)
 {
     for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
                              "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4",
-                             "figure", "figure 0", "brute 1 2", "blimp 500"}) {
+                             "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1"}) {
         GlgMesh m;
         std::string error;
         EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;
