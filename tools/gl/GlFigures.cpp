@@ -1,6 +1,7 @@
 // The stadium's figures (see GlFigures.h).
 #include "tools/gl/GlFigures.h"
 
+#include "tools/gl/GlShapes.h"
 #include "tools/gl/GlWords.h"
 
 #include <array>
@@ -17,43 +18,14 @@ constexpr f32 kPi = 3.14159265358979f;
 // The outfit's bands (GlPaint.h), top to bottom.
 enum Band : u32 { kHair = 0, kSkin = 1, kShirt = 2, kTrousers = 4, kShoes = 5, kSleeve = 6, kDark = 7 };
 
-V3 Sub(const V3& a, const V3& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-V3 Cross(const V3& a, const V3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 f32 Dot(const V3& a, const V3& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// A flat four-cornered face (corners in order round it) facing `normal`, wound counter-clockwise seen from that
-// side, as every face of the graphics sources is.
-void Face(GlgMesh& m, std::array<V3, 4> p, std::array<V2, 4> uv, const V3& normal)
+void Face(GlgMesh& m, const std::array<V3, 4>& p, const std::array<V2, 4>& uv, const V3& normal)
 {
-    // The turn of the corners (Newell's sum), which holds when two corners meet on an axis.
-    V3 turn = {0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        const V3 c = Cross(p[i], p[(i + 1) % 4]);
-        turn = {turn[0] + c[0], turn[1] + c[1], turn[2] + c[2]};
-    }
-    if (Dot(turn, normal) < 0) {
-        std::swap(p[1], p[3]);
-        std::swap(uv[1], uv[3]);
-    }
-    const u16 base = static_cast<u16>(m.m_positions.size());
-    for (int i = 0; i < 4; ++i) {
-        m.m_positions.push_back(p[i]);
-        m.m_normals.push_back(normal);
-        m.m_uvs.push_back(uv[i]);
-    }
-    m.m_indices.insert(m.m_indices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
-                                           static_cast<u16>(base + 2), static_cast<u16>(base + 3)});
+    AddGlFace(m, p, uv, normal);
 }
 
 // Builds a figure in its own axes (facing +y), turning each corner a quarter turn for the ones facing +x.

@@ -19,6 +19,7 @@
 
 #include "tools/gl/GlSource.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,8 @@ bool IsGlShape(const std::string& kind);
 
 // The mesh of `words` (the shape's name and its lengths); false with the reason in *pError on bad lengths.
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError);
+
+// Adds a flat four-cornered face (corners in order round it) facing `normal`, wound counter-clockwise seen from
+// that side as every face of the graphics sources is (also when two corners meet on an axis), with the unit normal.
+void AddGlFace(GlgMesh& m, std::array<std::array<f32, 3>, 4> p, std::array<std::array<f32, 2>, 4> uv,
+               const std::array<f32, 3>& normal);
