@@ -618,12 +618,56 @@ bool PaintGlow(const std::vector<std::string>& words, Canvas& c, std::string* pE
     return true;
 }
 
+// The eight bands of a figure's clothes (GlFigures.h), top to bottom: hair, skin, the shirt over two bands with
+// its emblem, trousers, shoes, sleeves, and the dark of a mouth or a lens.
+bool PaintOutfit(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    const std::string emblem = words.size() == 17 ? words[16] : "";
+    if ((emblem != "none" && emblem != "cross" && emblem != "badge" && emblem != "vest") ||
+        !Numbers(std::vector<std::string>(words.begin(), words.end() - 1), 1, 15, &n)) {
+        *pError = "outfit needs five colours R G B (hair, skin, shirt, trousers, shoes) and an emblem (none, cross, "
+                  "badge or vest)";
+        return false;
+    }
+    const s32 w = static_cast<s32>(c.w), band = static_cast<s32>(c.h) / 8;
+    const Colour hair = ColourAt(n, 0), skin = ColourAt(n, 3), shirt = ColourAt(n, 6), trousers = ColourAt(n, 9);
+    const Colour shoes = ColourAt(n, 12);
+    const Colour rows[8] = {hair, skin, shirt, shirt, trousers, shoes, shirt, {28, 24, 26}};
+    for (s32 b = 0; b < 8; ++b)
+        c.Rect(0, b * band, w, (b + 1) * band, rows[b]);
+    // The shirt's two bands (the torso's faces): a seam down each side, the emblem in the middle.
+    const f32 x0 = 0, y0 = static_cast<f32>(2 * band), fw = static_cast<f32>(w), fh = static_cast<f32>(2 * band);
+    c.Line(x0 + 0.5f, y0, x0 + 0.5f, y0 + fh, 0.6f, Scaled(shirt, 0.8f));
+    c.Line(fw - 0.5f, y0, fw - 0.5f, y0 + fh, 0.6f, Scaled(shirt, 0.8f));
+    if (emblem == "cross") {
+        const Colour red = {210, 30, 35};
+        c.Rect(static_cast<s32>(fw * 0.42f), static_cast<s32>(y0 + fh * 0.15f), static_cast<s32>(fw * 0.58f),
+               static_cast<s32>(y0 + fh * 0.65f), red);
+        c.Rect(static_cast<s32>(fw * 0.3f), static_cast<s32>(y0 + fh * 0.32f), static_cast<s32>(fw * 0.7f),
+               static_cast<s32>(y0 + fh * 0.48f), red);
+    } else if (emblem == "badge") {
+        c.Disc(fw * 0.3f, y0 + fh * 0.3f, fh * 0.08f, {235, 200, 60});
+        c.Rect(0, static_cast<s32>(y0 + fh * 0.86f), w, static_cast<s32>(y0 + fh), Scaled(trousers, 0.6f));
+    } else if (emblem == "vest") {
+        c.Rect(static_cast<s32>(fw * 0.08f), static_cast<s32>(y0), static_cast<s32>(fw * 0.92f),
+               static_cast<s32>(y0 + fh * 0.9f), {215, 235, 45});
+        for (const f32 at : {0.45f, 0.7f})
+            c.Rect(static_cast<s32>(fw * 0.08f), static_cast<s32>(y0 + fh * at), static_cast<s32>(fw * 0.92f),
+                   static_cast<s32>(y0 + fh * (at + 0.08f)), {205, 210, 215});
+    }
+    // Hair falls a little down the head's band; the sleeves end in a cuff.
+    c.Rect(0, band - std::max(1, band / 4), w, band, Mix(hair, skin, 0.5f));
+    c.Rect(0, 7 * band - std::max(1, band / 5), w, 7 * band, Scaled(shirt, 0.75f));
+    return true;
+}
+
 const struct {
     const char* mpName;
     bool (*mPaint)(const std::vector<std::string>&, Canvas&, std::string*);
-} kPainters[] = {{"pitch", PaintPitch}, {"crowd", PaintCrowd}, {"seats", PaintSeats},
-                 {"boards", PaintBoards}, {"sky", PaintSky},     {"clip", PaintClip},
-                 {"panel", PaintPanel},   {"glow", PaintGlow}};
+} kPainters[] = {{"pitch", PaintPitch}, {"crowd", PaintCrowd}, {"seats", PaintSeats}, {"boards", PaintBoards},
+                 {"sky", PaintSky},     {"clip", PaintClip},   {"outfit", PaintOutfit}, {"panel", PaintPanel},
+                 {"glow", PaintGlow}};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The painted textures of the texture manifests: pictures drawn from a few numbers at data-build time (a marked
-// pitch, a crowd, seating, advertising boards, a sky, the big screen's clips, the menus' panels), so the stadiums
-// and the front end need no image files.
+// pitch, a crowd, seating, advertising boards, a sky, the big screen's clips, the stadium figures' clothes, the
+// menus' panels), so the stadiums and the front end need no image files.
 // Lengths are metres, colours R G B from 0 to 255.
 //   pitch SURFACE QX QY CX CY HALFLEN HALFWID CORNER BOXX BOXY R G B R G B
 //       a pitch quad (QX x QY, centred on CX CY of the field) with its surface (grass, bluegrass: mown stripes of
@@ -14,6 +14,10 @@
 //   boards R G B ...   advertising panels across the width, one colour (at least two) per panel
 //   sky R G B R G B R G B   zenith, horizon and ground colours of a sky sphere, hills along the horizon
 //   clip KIND FRAME R G B   frame 0-15 of a big-screen clip, KIND kickoff, goal or wins (in the colour)
+//   outfit HAIR SKIN SHIRT TROUSERS SHOES EMBLEM   (each colour R G B) the clothes of a stadium figure
+//                      (GlFigures.h): eight bands, top to bottom hair, skin, the shirt (two bands) with its
+//                      EMBLEM (none, cross: a red cross, badge: a badge and a belt, vest: a bright vest with
+//                      reflective stripes), trousers, shoes, sleeves, and a dark band (a mouth, a lens)
 // and the front end's (sizes in pixels of the picture):
 //   panel R G B R G B A R G B BORDER   a framed panel shaded from the first colour (top) to the second, opacity A
 //                      inside a frame of the third colour BORDER pixels wide, rounded at the corners

@@ -1,6 +1,7 @@
 // The stadium's shapes (see GlShapes.h).
 #include "tools/gl/GlShapes.h"
 
+#include "tools/gl/GlFigures.h"
 #include "tools/gl/GlWords.h"
 
 #include <algorithm>
@@ -35,23 +36,6 @@ V3 Unit(const V3& v)
     return l > 0 ? V3{v[0] / l, v[1] / l, v[2] / l} : V3{0, 0, 1};
 }
 
-// A flat four-cornered face (corners in order round it) facing `normal`: wound counter-clockwise seen from that
-// side, as every face of the graphics sources is.
-void Quad(GlgMesh& m, std::array<V3, 4> p, std::array<V2, 4> uv, const V3& normal)
-{
-    if (Dot(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])), normal) < 0) {
-        std::swap(p[1], p[3]);
-        std::swap(uv[1], uv[3]);
-    }
-    const u16 base = static_cast<u16>(m.m_positions.size());
-    for (int i = 0; i < 4; ++i) {
-        m.m_positions.push_back(p[i]);
-        m.m_normals.push_back(Unit(normal));
-        m.m_uvs.push_back(uv[i]);
-    }
-    m.m_indices.insert(m.m_indices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
-                                           static_cast<u16>(base + 2), static_cast<u16>(base + 3)});
-}
 
 // A round bar of `sides` faces from a to b, smooth-shaded.
 void Tube(GlgMesh& m, const V3& a, const V3& b, f32 r, u32 sides)
@@ -128,9 +112,9 @@ GlgMesh Boards(f32 halfLength, f32 halfWidth, f32 corner, f32 height)
         const V3 oa0 = {a[0] - in[0] * kThick, a[1] - in[1] * kThick, 0};
         const V3 ob0 = {b[0] - in[0] * kThick, b[1] - in[1] * kThick, 0};
         const V3 oa1 = {oa0[0], oa0[1], height}, ob1 = {ob0[0], ob0[1], height};
-        Quad(m, {a0, b0, b1, a1}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, in);
-        Quad(m, {a1, b1, ob1, oa1}, {{{u0, 0}, {u1, 0}, {u1, 0.02f}, {u0, 0.02f}}}, {0, 0, 1});
-        Quad(m, {oa0, ob0, ob1, oa1}, {{{u0, 0.98f}, {u1, 0.98f}, {u1, 1}, {u0, 1}}}, {-in[0], -in[1], 0});
+        AddGlFace(m, {a0, b0, b1, a1}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, in);
+        AddGlFace(m, {a1, b1, ob1, oa1}, {{{u0, 0}, {u1, 0}, {u1, 0.02f}, {u0, 0.02f}}}, {0, 0, 1});
+        AddGlFace(m, {oa0, ob0, ob1, oa1}, {{{u0, 0.98f}, {u1, 0.98f}, {u1, 1}, {u0, 1}}}, {-in[0], -in[1], 0});
     }
     return m;
 }
@@ -143,15 +127,15 @@ GlgMesh Tiers(f32 length, f32 depth, f32 height, u32 steps)
     const f32 u0 = x0 / 2, u1 = x1 / 2;
     for (u32 i = 0; i < steps; ++i) {
         const f32 y = static_cast<f32>(i) * d, z = static_cast<f32>(i) * h;
-        Quad(m, {V3{x0, y, z}, V3{x1, y, z}, V3{x1, y, z + h}, V3{x0, y, z + h}},
+        AddGlFace(m, {V3{x0, y, z}, V3{x1, y, z}, V3{x1, y, z + h}, V3{x0, y, z + h}},
              {{{u0, 1}, {u1, 1}, {u1, 0.5f}, {u0, 0.5f}}}, {0, -1, 0});
-        Quad(m, {V3{x0, y, z + h}, V3{x1, y, z + h}, V3{x1, y + d, z + h}, V3{x0, y + d, z + h}},
+        AddGlFace(m, {V3{x0, y, z + h}, V3{x1, y, z + h}, V3{x1, y + d, z + h}, V3{x0, y + d, z + h}},
              {{{u0, 0.5f}, {u1, 0.5f}, {u1, 0}, {u0, 0}}}, {0, 0, 1});
         for (const f32 x : {x0, x1})
-            Quad(m, {V3{x, y, 0}, V3{x, y + d, 0}, V3{x, y + d, z + h}, V3{x, y, z + h}},
+            AddGlFace(m, {V3{x, y, 0}, V3{x, y + d, 0}, V3{x, y + d, z + h}, V3{x, y, z + h}},
                  {{{y / 2, 1}, {(y + d) / 2, 1}, {(y + d) / 2, 0.5f}, {y / 2, 0.5f}}}, {x < 0 ? -1.0f : 1.0f, 0, 0});
     }
-    Quad(m, {V3{x0, depth, 0}, V3{x1, depth, 0}, V3{x1, depth, height}, V3{x0, depth, height}},
+    AddGlFace(m, {V3{x0, depth, 0}, V3{x1, depth, 0}, V3{x1, depth, height}, V3{x0, depth, height}},
          {{{u0, 1}, {u1, 1}, {u1, 0.5f}, {u0, 0.5f}}}, {0, 1, 0});
     return m;
 }
@@ -160,7 +144,7 @@ GlgMesh Bank(f32 length, f32 depth, f32 height, f32 repeat)
 {
     GlgMesh m;
     const f32 x = length / 2;
-    Quad(m, {V3{-x, 0, 0}, V3{x, 0, 0}, V3{x, depth, height}, V3{-x, depth, height}},
+    AddGlFace(m, {V3{-x, 0, 0}, V3{x, 0, 0}, V3{x, depth, height}, V3{-x, depth, height}},
          {{{0, 0.125f}, {repeat, 0.125f}, {repeat, 0}, {0, 0}}}, Unit({0, -height, depth}));
     return m;
 }
@@ -174,6 +158,21 @@ GlgMesh Mast(f32 height)
         Tube(m, {-1.7f, -0.3f, z}, {1.7f, -0.3f, z}, 0.08f, 6);
     for (const f32 x : {-1.7f, 1.7f})
         Tube(m, {x, -0.3f, height - 0.2f}, {x, -0.3f, height + 1.6f}, 0.08f, 6);
+    return m;
+}
+
+// A camera tripod: three legs splayed from its head at `height` to feet `spread` from the middle, and a centre
+// column under the head plate.
+GlgMesh Tripod(f32 height, f32 spread)
+{
+    GlgMesh m;
+    for (int k = 0; k < 3; ++k) {
+        const f32 a = (static_cast<f32>(k) / 3.0f + 0.25f) * 2 * kPi;
+        Tube(m, {0.05f * std::cos(a), 0.05f * std::sin(a), height - 0.04f},
+             {spread * std::cos(a), spread * std::sin(a), 0}, 0.025f, 6);
+    }
+    Tube(m, {0, 0, height * 0.45f}, {0, 0, height}, 0.03f, 6);
+    Tube(m, {0, 0, height - 0.03f}, {0, 0, height + 0.03f}, 0.11f, 10);
     return m;
 }
 
@@ -197,7 +196,7 @@ GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
             const f32 u1 = static_cast<f32>(i + 1) / static_cast<f32>(sides);
             const f32 v0 = static_cast<f32>(k) / static_cast<f32>(points - 1);
             const f32 v1 = static_cast<f32>(k + 1) / static_cast<f32>(points - 1);
-            Quad(m, {V3{r0 * std::cos(a0), r0 * std::sin(a0), z0}, V3{r0 * std::cos(a1), r0 * std::sin(a1), z0},
+            AddGlFace(m, {V3{r0 * std::cos(a0), r0 * std::sin(a0), z0}, V3{r0 * std::cos(a1), r0 * std::sin(a1), z0},
                      V3{r1 * std::cos(a1), r1 * std::sin(a1), z1}, V3{r1 * std::cos(a0), r1 * std::sin(a0), z1}},
                  {{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}}, n);
         }
@@ -207,16 +206,41 @@ GlgMesh Lathe(u32 sides, const std::vector<f32>& profile)
 
 } // namespace
 
+void AddGlFace(GlgMesh& m, std::array<std::array<f32, 3>, 4> p, std::array<std::array<f32, 2>, 4> uv,
+               const std::array<f32, 3>& normal)
+{
+    // The turn of the corners (Newell's sum), which holds when two corners meet on an axis.
+    V3 turn = {0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const V3 c = Cross(p[i], p[(i + 1) % 4]);
+        turn = {turn[0] + c[0], turn[1] + c[1], turn[2] + c[2]};
+    }
+    if (Dot(turn, normal) < 0) {
+        std::swap(p[1], p[3]);
+        std::swap(uv[1], uv[3]);
+    }
+    const u16 base = static_cast<u16>(m.m_positions.size());
+    for (int i = 0; i < 4; ++i) {
+        m.m_positions.push_back(p[i]);
+        m.m_normals.push_back(Unit(normal));
+        m.m_uvs.push_back(uv[i]);
+    }
+    m.m_indices.insert(m.m_indices.end(), {base, static_cast<u16>(base + 1), static_cast<u16>(base + 2), base,
+                                           static_cast<u16>(base + 2), static_cast<u16>(base + 3)});
+}
+
 bool IsGlShape(const std::string& kind)
 {
     return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
-           kind == "lathe";
+           kind == "lathe" || kind == "tripod" || IsGlFigure(kind);
 }
 
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError)
 {
     const std::vector<std::string>& w = words;
     const std::string kind = w.empty() ? "" : w[0];
+    if (IsGlFigure(kind))
+        return MakeGlFigure(w, pMesh, pError);
     if (kind == "lathe") {
         u32 sides = 0;
         std::vector<f32> profile;
@@ -234,7 +258,7 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         *pMesh = Lathe(sides, profile);
         return true;
     }
-    const size_t count = kind == "mast" ? 1 : 4;
+    const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : 4;
     std::vector<f32> n;
     for (size_t i = 1; i < w.size(); ++i) {
         f32 f = 0;
@@ -258,6 +282,8 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         *pMesh = Tiers(n[0], n[1], n[2], static_cast<u32>(n[3]));
     } else if (kind == "bank") {
         *pMesh = Bank(n[0], n[1], n[2], n[3]);
+    } else if (kind == "tripod") {
+        *pMesh = Tripod(n[0], n[1]);
     } else {
         *pMesh = Mast(n[0]);
     }

@@ -10,12 +10,16 @@
 //   bank LENGTH DEPTH HEIGHT REPEAT       a crowd billboard lying on such a stand: one band (the top eighth) of the
 //                                         crowd texture, REPEAT times along its length
 //   mast HEIGHT                           a floodlight mast with its lamp frame facing -y
+//   tripod HEIGHT SPREAD                  a camera tripod: three legs from its head plate at HEIGHT to feet
+//                                         SPREAD from the middle, and a centre column
 //   lathe SIDES R Z R Z ...               the profile's points (radius, height; bottom first) turned about z on
 //                                         SIDES faces: a cup, a vase
+//   figure|brute|jaws|blimp|tvcamera LENGTH  the people, creatures and cameras round the pitch (GlFigures.h)
 #pragma once
 
 #include "tools/gl/GlSource.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,3 +28,8 @@ bool IsGlShape(const std::string& kind);
 
 // The mesh of `words` (the shape's name and its lengths); false with the reason in *pError on bad lengths.
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError);
+
+// Adds a flat four-cornered face (corners in order round it) facing `normal`, wound counter-clockwise seen from
+// that side as every face of the graphics sources is (also when two corners meet on an axis), with the unit normal.
+void AddGlFace(GlgMesh& m, std::array<std::array<f32, 3>, 4> p, std::array<std::array<f32, 2>, 4> uv,
+               const std::array<f32, 3>& normal);

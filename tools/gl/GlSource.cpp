@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkString.h"
 #include "tools/files/ToolFiles.h"
+#include "tools/gl/GlModelPicture.h"
 #include "tools/gl/GlPaint.h"
 #include "tools/gl/GlShapes.h"
 #include "tools/gl/GlTexelEncoder.h"
@@ -179,6 +180,13 @@ bool TextureLine(const std::vector<std::string>& w, const std::string& dir, GlNa
         if (at + 1 >= w.size())
             return *pError = "image needs a file", false;
         if (!ReadNetpbm(dir + w[at + 1], width, height, &rgba, pError))
+            return false;
+    } else if (kind == "model") {
+        u8 metal[3];
+        const bool coloured = w.size() == at + 6;
+        if ((w.size() != at + 3 && !coloured) || (coloured && !ToBytes(w, at + 3, 3, metal)))
+            return *pError = "model needs a stadium description FILE, a MODEL and perhaps R G B", false;
+        if (!PaintModelPicture(dir + w[at + 1], w[at + 2], coloured ? metal : nullptr, width, height, &rgba, pError))
             return false;
     } else if (IsGlPainter(kind)) {
         if (!PaintGlTexture(std::vector<std::string>(w.begin() + static_cast<std::ptrdiff_t>(at), w.end()), width,

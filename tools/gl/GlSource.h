@@ -16,6 +16,8 @@
 //   ... checker SIZE R G B R G B
 //   ... image FILE.pgm|FILE.ppm|FILE.pbm (ASCII P1, P2 or P3, the texture's size)
 //   ... pitch|crowd|seats|boards|sky|clip ...   a painted picture (GlPaint.h)
+//   ... model FILE MODEL [R G B]  a picture of a model of a stadium description (GlModelPicture.h), in its own
+//                                 colours or all in R G B
 // False with "file:line: reason" in *pError on the first bad line.
 bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pOut, std::string* pError);
 

@@ -292,6 +292,37 @@ TEST(ParseMovieDesc, ReadsEveryLineAndRefusesBadOnes)
     EXPECT_EQ(total, 32000u);
 }
 
+TEST(ParseMovieDesc, ALessonsPiecesMoveStraightFromKeyToKeyOverAStadium)
+{
+    MovieDesc desc;
+    std::string error;
+    ASSERT_TRUE(ParseMovieDesc("seconds 4\nstadium Zibbo_Stadium\npiece home trail 0 -2 0 2 2 4\n"
+                               "piece ball 1 5 5\n",
+                               &desc, &error))
+        << error;
+    ASSERT_EQ(2u, desc.mPieces.size());
+    const MoviePiece& home = desc.mPieces[0];
+    EXPECT_EQ("home", home.mKind);
+    EXPECT_TRUE(home.mbTrail);
+    EXPECT_FALSE(desc.mPieces[1].mbTrail);
+    const struct {
+        f32 t, x, y;
+    } cases[] = {{-1, -2, 0}, {0, -2, 0}, {1, 0, 2}, {2, 2, 4}, {3, 2, 4}};
+    for (const auto& c : cases) {
+        const std::array<f32, 2> at = MoviePieceAt(home, c.t);
+        EXPECT_FLOAT_EQ(c.x, at[0]) << c.t;
+        EXPECT_FLOAT_EQ(c.y, at[1]) << c.t;
+    }
+    // A kind of its own, keys out of order or incomplete, a word for a number, a board without its stadium.
+    for (const char* pBad :
+         {"seconds 1\nstadium Zibbo_Stadium\npiece referee 0 0 0\n", "seconds 1\nstadium Zibbo_Stadium\npiece home\n",
+          "seconds 1\nstadium Zibbo_Stadium\npiece home 1 0 0 1 2 2\n",
+          "seconds 1\nstadium Zibbo_Stadium\npiece home 0 0\n",
+          "seconds 1\nstadium Zibbo_Stadium\npiece home 0 0 x\n",
+          "seconds 1\nstadium Zibbo_Stadium\npiece ball 0 0 500\n", "seconds 1\npiece home 0 0 0\n"})
+        EXPECT_FALSE(ParseMovieDesc(pBad, &desc, &error)) << pBad;
+}
+
 TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrowdsRoar)
 {
     MovieDesc desc;

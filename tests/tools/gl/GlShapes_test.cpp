@@ -41,7 +41,8 @@ Extent ExtentOf(const GlgMesh& m)
 TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
 {
     for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "tiers 44 7.2 5.4 9",
-                             "bank 36 2.4 1.8 3", "mast 26.5"}) {
+                             "bank 36 2.4 1.8 3", "mast 26.5", "lathe 12 0 0 0.2 0 0.1 0.5 0.25 0.8", "tripod 0.9 0.45",
+                             "figure 1.8", "brute 3.2", "jaws 0.8", "blimp 9", "tvcamera 1.2"}) {
         SCOPED_TRACE(line);
         const GlgMesh m = Shape(line);
         ASSERT_FALSE(m.m_indices.empty());
@@ -56,6 +57,8 @@ TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
             const f32 u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
             const f32 n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
             const auto& vn = m.m_normals[m.m_indices[i]];
+            if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] < 1e-12f)
+                continue; // the empty half of a face closing on an axis: nothing is drawn
             wrong += n[0] * vn[0] + n[1] * vn[1] + n[2] * vn[2] <= 0.0f;
         }
         EXPECT_EQ(0u, wrong) << "faces wound against their normal";
@@ -93,7 +96,8 @@ TEST(GlShapes, EachShapeSpansWhatItsLengthsSay)
 TEST(GlShapes, BadLengthsAreRefused)
 {
     for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
-                             "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4"}) {
+                             "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4",
+                             "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1"}) {
         GlgMesh m;
         std::string error;
         EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;

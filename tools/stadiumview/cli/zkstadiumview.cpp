@@ -2,7 +2,8 @@
 // "pictures" copies a texture manifest to OUT, and for each line naming a picture given as NAME=LEVEL, draws LEVEL
 // from the stadium select's eye, scales the picture to the line's size, writes it as an ASCII netpbm image beside
 // OUT and makes the line's source that image. "movie" writes the movie of a description (tools/movie/MovieWriter.h)
-// whose "stadium" line names a level: a fly-over along the near side, the crowd and the big screen playing.
+// whose "stadium" line names a level: a fly-over along the near side, the crowd and the big screen playing, or with
+// "piece" lines a lesson's tactics board (LessonBoard.h).
 // Usage: zkstadiumview pictures DISC MANIFEST OUT NAME=LEVEL...
 //        zkstadiumview movie DISC DESCRIPTION OUT
 #include "platform/dvd/DVD.h"
@@ -10,6 +11,7 @@
 #include "global/src/world/Jumbotron.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/movie/MovieWriter.h"
+#include "tools/stadiumview/LessonBoard.h"
 #include "tools/stadiumview/StadiumView.h"
 
 #include <cmath>
@@ -56,6 +58,14 @@ std::string Netpbm(const std::vector<u8>& rgb, u32 width, u32 height)
     return out.str();
 }
 
+// The board's picture with the pieces as they stand at frame `index`.
+std::vector<u8> WithPieces(const MovieDesc& desc, u32 index, std::vector<u8> picture)
+{
+    DrawLessonPieces(desc.mPieces, LessonBoardViewOf(desc.mPieces), static_cast<f32>(index) / desc.mfRate,
+                     desc.mWidth, desc.mHeight, &picture);
+    return picture;
+}
+
 int Movie(int argc, char** argv)
 {
     if (argc != 5) {
@@ -86,21 +96,26 @@ int Movie(int argc, char** argv)
     }
     // Round the near side from the south-west to the south-east corner, coming down towards the pitch: a new
     // picture every other frame above 30 frames a second (the drawing is the data build's largest cost), or one
-    // picture for a still movie.
+    // picture for a still movie. A lesson's board is one picture from the board's eye with its pieces drawn over
+    // it frame by frame.
     const u32 frames = MovieFrameCount(desc);
-    const u32 every = desc.mbStill ? frames : desc.mfRate > 30.0f ? 2 : 1;
+    const bool board = !desc.mPieces.empty();
+    const u32 every = desc.mbStill || board ? frames : desc.mfRate > 30.0f ? 2 : 1;
     std::vector<u8> last;
     const auto background = [&](u32 index) {
         if (index % every != 0 && !last.empty())
-            return last;
+            return board ? WithPieces(desc, index, last) : last;
         const f32 t = frames > 1 ? static_cast<f32>(index) / static_cast<f32>(frames - 1) : 0.0f;
         const f32 a = (-150.0f + 120.0f * t) * 3.14159265f / 180.0f, r = 38.0f - 10.0f * t, h = 20.0f - 9.0f * t;
         CrowdManager::Update(static_cast<f32>(every) / desc.mfRate);
         Jumbotron::Update(static_cast<f32>(every) / desc.mfRate);
         const std::vector<u32> picture =
-            DrawStadiumView({{{r * std::cos(a), r * std::sin(a), h}}}, {{{0.0f, 0.0f, 0.0f}}}, {{{0.0f, 0.0f, 1.0f}}});
+            board ? DrawStadiumView(LessonBoardViewOf(desc.mPieces).mEye, LessonBoardViewOf(desc.mPieces).mTarget,
+                                    {{{0.0f, 0.0f, 1.0f}}})
+                  : DrawStadiumView({{{r * std::cos(a), r * std::sin(a), h}}}, {{{0.0f, 0.0f, 0.0f}}},
+                                    {{{0.0f, 0.0f, 1.0f}}});
         last = picture.empty() ? std::vector<u8>() : Scaled(picture, desc.mWidth, desc.mHeight);
-        return last;
+        return board ? WithPieces(desc, index, last) : last;
     };
     std::vector<u8> movie;
     const bool written = WriteMovie(desc, desc.mFontPath.empty() ? nullptr : &sheet, &movie, &error, background);

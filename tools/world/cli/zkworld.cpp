@@ -4,7 +4,7 @@
 //        zkworld stadium glt|glg|wld LEVEL DESCRIPTION OUTPUT
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlSource.h"
-#include "tools/world/StadiumSource.h"
+#include "tools/gl/StadiumSource.h"
 #include "tools/world/WldWriter.h"
 
 #include <cstdio>

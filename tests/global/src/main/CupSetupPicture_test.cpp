@@ -1,6 +1,6 @@
 // The cup set-up screens drawn by the whole back end on the headless executor, from the default disc's layouts,
-// textures, fonts and strings: the cup choice on a fresh card shows the tonic trophy as its picture of the trophy
-// bundle, and after one move to the right the flower trophy in black; the captain screen of a super cup shows the
+// textures, fonts and strings: the cup choice on a fresh card shows the tonic trophy's picture of the trophy
+// bundle (a gold bowl, the page seen beside its stem), and after one move to the right the flower trophy in black; the captain screen of a super cup shows the
 // captain's portrait in its colour at the ready step. Set ZK_TEST_PNG_DIR to keep the pictures.
 #include "tests/global/src/main/SetupPictureFixture.h"
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-// The trophy bundle's tonic picture, a super cup's Zibbo portrait.
-const u32 kTonic = Rgb(230, 190, 40);
+// The tonic cup's gold (lit, so within a wide tolerance), a super cup's Zibbo portrait.
+const u32 kGold = Rgb(200, 160, 50);
 const u32 kSuperZibbo = Rgb(70, 110, 240);
 
 class CupSetupPicture : public SetupPictureTest {
@@ -45,10 +45,12 @@ TEST_F(CupSetupPicture, TheCupChoiceShowsTheTonicTrophyThenTheLockedFlowerTrophy
     Frames(60, &picture);
     Keep(picture, "choose_cup_tonic.png");
     ASSERT_EQ(640u, mW);
-    // The trophy rests at (0, 50), 120 units across; its picture is opaque in the middle, fading to the corners.
+    // The trophy rests at (0, 50), 120 units across: the cup's bowl across the picture's upper third, its stem
+    // down the middle, the picture clear beside it.
     u32 inside = 0;
-    u32 hits = Count(picture, -5, 5, 45, 55, kTonic, &inside, 30);
+    u32 hits = Count(picture, -5, 5, 78, 90, kGold, &inside, 60);
     EXPECT_GT(hits, inside / 2);
+    EXPECT_EQ(0u, Count(picture, -35, -20, 30, 50, kGold, &inside, 60)) << "clear beside the stem";
     // Behind the page a stadium, dimmed under the panel: nothing of the clear colour, nothing near white.
     EXPECT_EQ(0u, Count(picture, -300, -200, -150, -100, Rgb(0, 0, 0), &inside, 6)) << "the background behind";
     EXPECT_EQ(0u, Count(picture, -300, -200, -150, -100, Rgb(255, 255, 255), &inside, 55)) << "dimmed";
@@ -57,9 +59,9 @@ TEST_F(CupSetupPicture, TheCupChoiceShowsTheTonicTrophyThenTheLockedFlowerTrophy
     Frames(60, &picture);
     ASSERT_EQ(1, screen->mCupToDisplay);
     Keep(picture, "choose_cup_flower.png");
-    hits = Count(picture, -5, 5, 45, 55, Rgb(0, 0, 0), &inside, 12);
+    hits = Count(picture, -5, 5, 78, 90, Rgb(0, 0, 0), &inside, 12);
     EXPECT_GT(hits, inside / 2);
-    EXPECT_EQ(0u, Count(picture, -5, 5, 45, 55, Rgb(230, 110, 170), &inside, 40)) << "no flower colours";
+    EXPECT_EQ(0u, Count(picture, -5, 5, 78, 90, kGold, &inside, 60)) << "no gold while locked";
 }
 
 TEST_F(CupSetupPicture, TheSuperCupsReadyStepShowsTheCaptainsPortraitInItsColour)

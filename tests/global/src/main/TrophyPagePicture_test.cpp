@@ -1,6 +1,6 @@
 // The cup trophy page drawn by the whole back end on the headless executor, from the default disc's layout,
-// textures, fonts, strings and trophy pictures: the tonic cup not held shows its trophy's box black where the
-// picture is opaque, held (every trophy given) in the picture's own colour; the highlighted history row's text is
+// textures, fonts, strings and trophy pictures: the tonic cup not held shows its trophy black where the
+// picture is opaque, held (every trophy given) in its gold, clear beside its stem; the highlighted history row's text is
 // drawn in the highlight yellow. Set ZK_TEST_PNG_DIR to keep the pictures.
 #include "global/src/main/FrontEndTask.h"
 
@@ -90,13 +90,13 @@ TEST_F(TrophyPagePicture, TheTrophyIsASilhouetteUntilHeldAndTheHighlightedRowIsY
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     std::vector<u32> picture = DrawPage("cup_trophy_not_held.png");
     ASSERT_EQ(640u, mW);
-    // The middle of the trophy image (120 units square about (-170, 40)), where the round picture is opaque but
-    // for a little of the background seen through it.
-    const u32 gold = Rgb(230, 190, 40);
+    // The trophy image is 120 units square about (-170, 40); the tonic cup's bowl lies across its upper third,
+    // opaque, and beside its stem the picture is clear. Not held, the bowl is black.
+    const u32 gold = Rgb(200, 160, 50);
     u32 inside = 0;
-    u32 hits = Count(picture, -174, -166, 36, 44, Rgb(0, 0, 0), 8, &inside);
+    u32 hits = Count(picture, -174, -166, 68, 80, Rgb(0, 0, 0), 8, &inside);
     EXPECT_GT(hits, inside * 9 / 10) << "black";
-    EXPECT_EQ(0u, Count(picture, -174, -166, 36, 44, gold, 16, &inside));
+    EXPECT_EQ(0u, Count(picture, -174, -166, 68, 80, gold, 60, &inside));
     // The first history row, highlighted, about y = -80 from x = -280; the two below stay white.
     const u32 yellow = Rgb(254, 238, 0);
     EXPECT_GT(Count(picture, -290, 200, -95, -65, yellow, 3, &inside), 20u);
@@ -105,6 +105,7 @@ TEST_F(TrophyPagePicture, TheTrophyIsASilhouetteUntilHeldAndTheHighlightedRowIsY
     GameSceneManager::s_pInstance->Pop();
     Config::Global().Set("givealltrophies", true);
     picture = DrawPage("cup_trophy_held.png");
-    hits = Count(picture, -174, -166, 36, 44, gold, 16, &inside);
-    EXPECT_GT(hits, inside * 9 / 10) << "the picture's colours";
+    hits = Count(picture, -174, -166, 68, 80, gold, 60, &inside);
+    EXPECT_GT(hits, inside * 9 / 10) << "the cup's gold";
+    EXPECT_EQ(0u, Count(picture, -205, -190, 20, 40, gold, 60, &inside)) << "clear beside the stem";
 }

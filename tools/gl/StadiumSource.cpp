@@ -1,4 +1,4 @@
-#include "tools/world/StadiumSource.h"
+#include "tools/gl/StadiumSource.h"
 
 #include <cctype>
 #include <sstream>
