@@ -375,9 +375,6 @@ function CrowdIntroAway
 
 function CrowdHalfTime
     enter 0
-    pushbyte 0
-    pushbyte 10
-    native 0
     pushd announcer_track
     pushd announcer_half_time
     pushd full
