@@ -207,10 +207,6 @@ function CrowdPowerUpHitHome
 
 function CrowdIntroHome
     enter 0
-    pushd zero
-    pushd own
-    pushbyte 0
-    native 9
     pushd announcer_track
     pushd announcer_captain
     pushd full
@@ -366,10 +362,6 @@ function CrowdPowerUpHitAway
 
 function CrowdIntroAway
     enter 0
-    pushd zero
-    pushd own
-    pushbyte 0
-    native 9
     pushd announcer_track
     pushd announcer_captain
     pushd full
@@ -383,9 +375,6 @@ function CrowdIntroAway
 
 function CrowdHalfTime
     enter 0
-    pushbyte 0
-    pushbyte 10
-    native 0
     pushd announcer_track
     pushd announcer_half_time
     pushd full
