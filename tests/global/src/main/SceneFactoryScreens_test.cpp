@@ -3,7 +3,6 @@
 // match, becomes valid within 2 s of frames at 1/64 s, prints no "Error: " line (a missing element or texture)
 // and shows no text whose key the English table lacks; and seeded random pads driving the menus from a screen for
 // 10,000 frames neither crash nor take the stacks past their 32 entries.
-#include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/FEPackage.h"
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
@@ -11,8 +10,7 @@
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/main/DefaultDiscGame.h"
-#include "tests/global/src/main/MenuScreenFixture.h"
+#include "tests/global/src/main/InMatchScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -127,22 +125,8 @@ INSTANTIATE_TEST_SUITE_P(MenuStack, SceneFactoryScreens, ::testing::ValuesIn(Men
 
 namespace {
 
-class SceneFactoryInMatchScreens : public DefaultDiscGameTest {
+class SceneFactoryInMatchScreens : public InMatchScreenTest {
 protected:
-    void SetUp() override
-    {
-        DefaultDiscGameTest::SetUp();
-        mSavedBounds[0] = g_fTaskTimeLowerBound;
-        mSavedBounds[1] = g_fTaskTimeUpperBound;
-        g_fTaskTimeLowerBound = g_fTaskTimeUpperBound = 1.0f / 64.0f;
-    }
-    void TearDown() override
-    {
-        DefaultDiscGameTest::TearDown();
-        g_fTaskTimeLowerBound = mSavedBounds[0];
-        g_fTaskTimeUpperBound = mSavedBounds[1];
-    }
-    static OverlayManager* Overlays() { return OverlayManager::s_pInstance; }
     static bool OnStack(const BaseSceneHandler* handler)
     {
         const OverlayManager* o = Overlays();
@@ -155,8 +139,6 @@ protected:
     {
         return OnStack(handler) && handler->m_pFEScene != nullptr && handler->m_pFEScene->m_bValid;
     }
-
-    float mSavedBounds[2] = {};
 };
 
 } // namespace
@@ -180,29 +162,15 @@ TEST_F(SceneFactoryInMatchScreens, EachInMatchScreenPushedOverAMatchIsValidWithi
         if (scene == OVERLAY_START)
             continue;
         SCOPED_TRACE(SceneName(scene));
-        const bool menu = IsInGameMenuScene(scene);
-        if (menu) {
-            zkTaskManager::SetNextState(GAMESTATE_INGAME_MENU);
-            MainPass();
-        }
-        BaseSceneHandler* handler = Overlays()->GetScene(scene);
-        const bool pushed = handler == nullptr;
-        if (pushed) {
-            handler = Overlays()->Push(scene, SCREEN_NOTHING, false);
-            ASSERT_NE(nullptr, handler);
-            if (const PushSetUp* setUp = SetUpOf(scene); setUp != nullptr && setUp->mpGive != nullptr)
-                setUp->mpGive(handler);
-        }
+        bool pushed = false;
+        BaseSceneHandler* handler = ShowOverTheMatch(scene, &pushed);
+        ASSERT_NE(nullptr, handler);
         const TwoSeconds run = RunTwoSeconds(handler, MainPass, [&] { return Valid(handler); });
         EXPECT_GE(run.mValidAt, 0) << "never valid";
         EXPECT_EQ("", ErrorLines(prints->Take()));
         EXPECT_EQ("", run.mMissing);
         prints = std::make_unique<zkCapturePrints>();
-        while (pushed && Overlays()->mCurrentStackDepth > base)
-            Overlays()->Pop();
-        if (menu)
-            zkTaskManager::SetNextState(GAMESTATE_PLAY);
-        MainPass();
+        BackToTheMatch(scene, pushed, base);
     }
 }
 

@@ -6,7 +6,6 @@
 // read. Set ZK_TEST_PNG_DIR to keep the pictures and the table of screens, words expected and words read
 // (menu_screens/screen_text.txt, in_match_screens/screen_text.txt). Runs on the optimised build only: under the sanitizers it checks nothing the
 // screen checks do not.
-#include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/FEPackage.h"
 #include "engine/global/src/fe/FEPresentation.h"
 #include "engine/global/src/fe/FEScene.h"
@@ -14,8 +13,7 @@
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
 #include "global/src/fe/overlay/InGameTextOverlay.h"
-#include "tests/global/src/main/DefaultDiscGame.h"
-#include "tests/global/src/main/MenuScreenFixture.h"
+#include "tests/global/src/main/InMatchScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -199,24 +197,7 @@ std::filesystem::path PictureFolder(const char* name)
 
 using ScreenText = MenuScreenTest;
 
-class InMatchScreenText : public DefaultDiscGameTest {
-protected:
-    void SetUp() override
-    {
-        DefaultDiscGameTest::SetUp();
-        mSavedBounds[0] = g_fTaskTimeLowerBound;
-        mSavedBounds[1] = g_fTaskTimeUpperBound;
-        g_fTaskTimeLowerBound = g_fTaskTimeUpperBound = 1.0f / 64.0f;
-    }
-    void TearDown() override
-    {
-        DefaultDiscGameTest::TearDown();
-        g_fTaskTimeLowerBound = mSavedBounds[0];
-        g_fTaskTimeUpperBound = mSavedBounds[1];
-    }
-
-    float mSavedBounds[2] = {};
-};
+using InMatchScreenText = InMatchScreenTest;
 
 } // namespace
 
@@ -292,19 +273,9 @@ TEST_F(InMatchScreenText, EveryInMatchScreenShowsTheWordsOfItsTexts)
         if (scene == OVERLAY_START || scene == IGSCENE_LESSON_MOVIE_PLAYER)
             continue;
         SCOPED_TRACE(SceneName(scene));
-        const bool menu = IsInGameMenuScene(scene);
-        if (menu) {
-            zkTaskManager::SetNextState(GAMESTATE_INGAME_MENU);
-            MainPass();
-        }
-        BaseSceneHandler* handler = overlays->GetScene(scene);
-        const bool pushed = handler == nullptr;
-        if (pushed) {
-            handler = overlays->Push(scene, SCREEN_NOTHING, false);
-            ASSERT_NE(nullptr, handler);
-            if (const PushSetUp* setUp = SetUpOf(scene); setUp != nullptr && setUp->mpGive != nullptr)
-                setUp->mpGive(handler);
-        }
+        bool pushed = false;
+        BaseSceneHandler* handler = ShowOverTheMatch(scene, &pushed);
+        ASSERT_NE(nullptr, handler);
         // The banners the match shows at a goal and at its end, shown as it shows them.
         if (scene == OVERLAY_GOAL) {
             static_cast<GoalOverlay*>(handler)->UpdateGoalInfo(1, 0, false, 1);
@@ -324,11 +295,7 @@ TEST_F(InMatchScreenText, EveryInMatchScreenShowsTheWordsOfItsTexts)
         shots.push_back(TakeShot(SceneName(scene), shown ? handler : nullptr, picture, w, h, dir, list));
         if (scene == OVERLAY_GOAL || scene == OVERLAY_TEXT)
             overlays->SetVisible(scene, false, true);
-        while (pushed && overlays->mCurrentStackDepth > base)
-            overlays->Pop();
-        if (menu)
-            zkTaskManager::SetNextState(GAMESTATE_PLAY);
-        MainPass();
+        BackToTheMatch(scene, pushed, base);
     }
     list.close();
     ReadBackAndCheck(dir, shots, "screen_text.txt");
