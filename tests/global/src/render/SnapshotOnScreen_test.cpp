@@ -117,9 +117,9 @@ TEST_F(SnapshotOnScreen, AFrameShowsTheCharactersTheBallAndTheNets)
     NetMesh net(true);
     ASSERT_TRUE(net.Allocate(4, 0, 0));
     net.m_NumParticles = 4;
-    const zkVector3 corners[4] = {V(-10, -12, 0.5f), V(-10, -10, 0.5f), V(10, -12, 0.5f), V(10, -10, 0.5f)};
+    const zkVector3 netCorners[4] = {V(-10, -12, 0.5f), V(-10, -10, 0.5f), V(10, -12, 0.5f), V(10, -10, 0.5f)};
     for (int i = 0; i < 4; ++i) {
-        net.m_v3Position[i] = corners[i];
+        net.m_v3Position[i] = netCorners[i];
         net.m_v2TextureCoords[i] = {static_cast<s16>((i / 2) * 1024), static_cast<s16>((i % 2) * 1024)};
     }
     const u16 strip[4] = {0, 1, 2, 3};
