@@ -21,6 +21,14 @@ struct odeBodyRecord {
     dReal mGoodAngularVel[3] = {0, 0, 0};
 };
 
+// What a step puts back on a body that keeps its position, rotation or accumulators.
+struct odeStepSave {
+    dReal mPosition[3];
+    dQuaternion mQuaternion;
+    dReal mForce[3];
+    dReal mTorque[3];
+};
+
 struct odeWorldRecord {
     dWorldID mWorld = nullptr;
     odeBodyRecord* mpFirst = nullptr; // newest body
@@ -28,6 +36,7 @@ struct odeWorldRecord {
     unsigned long mRandSeed = 0;
     int mLastRepairs = 0;
     std::vector<dxJointCharacter*> mCharacterJoints;
+    std::vector<odeStepSave> mStepSaves; // one per body during a step; kept so a step allocates nothing
 };
 
 // The record of a world made by odeWorldCreate, or null.

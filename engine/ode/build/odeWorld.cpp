@@ -103,13 +103,6 @@ void Unlink(odeBodyRecord* rec)
 }
 
 // What one body carries across the library's step.
-struct StepSave {
-    dReal mPosition[3];
-    dQuaternion mQuaternion;
-    dReal mForce[3];
-    dReal mTorque[3];
-};
-
 void Copy3(dReal* out, const dReal* in)
 {
     out[0] = in[0];
@@ -290,12 +283,13 @@ void odeWorldQuickStep(dWorldID world, dReal dt)
         return;
     }
     w->mLastRepairs = 0;
-    std::vector<StepSave> saves;
+    std::vector<odeStepSave>& saves = w->mStepSaves;
+    saves.clear();
     for (odeBodyRecord* b = w->mpFirst; b != nullptr; b = b->mpNext) {
         // The library stops on a non-finite number inside its step, so nothing non-finite may enter it.
         if (GuardBody(*b))
             ++w->mLastRepairs;
-        StepSave s;
+        odeStepSave s;
         Copy3(s.mPosition, dBodyGetPosition(b->mBody));
         dBodyCopyQuaternion(b->mBody, s.mQuaternion);
         Copy3(s.mForce, dBodyGetForce(b->mBody));
@@ -311,7 +305,7 @@ void odeWorldQuickStep(dWorldID world, dReal dt)
 
     size_t i = 0;
     for (odeBodyRecord* b = w->mpFirst; b != nullptr; b = b->mpNext, ++i) {
-        const StepSave& s = saves[i];
+        const odeStepSave& s = saves[i];
         if (b->mbKeepPosition)
             dBodySetPosition(b->mBody, s.mPosition[0], s.mPosition[1], s.mPosition[2]);
         if (b->mbKeepRotation)

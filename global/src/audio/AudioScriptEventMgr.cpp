@@ -259,7 +259,8 @@ void AudioScriptEventMgr::Update()
         return;
     Poll();
     // With the crowd switched off the queue is dropped unraised: kept, it would grow for the whole match.
-    if (!Config::Global().Get<bool>("no_crowd", false))
+    static ConfigSetting<bool> noCrowd("no_crowd", false);
+    if (!noCrowd.Get(Config::Global()))
         for (const AUDIO_EVENT_RECORD record : std::vector<AUDIO_EVENT_RECORD>(g_PendingEvents))
             RaiseEvent(record);
     g_PendingEvents.clear();

@@ -22,6 +22,7 @@
 #include "global/src/world/ScreenEffects.h"
 #include "global/src/world/WorldManager.h"
 
+#include <chrono>
 #include <cmath>
 
 s32 g_LightMult = 2;
@@ -149,8 +150,15 @@ void GameRenderTask::ResetStatics()
     g_bRenderWorld = true;
 }
 
+double GameRenderTask::sfSeconds = 0.0;
+
 void GameRenderTask::Run(float dt)
 {
+    // Counted on every way out of the task.
+    struct Timer {
+        std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+        ~Timer() { sfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+    } timer;
     const zkTaskManager* tasks = zkTaskManager::m_pInstance;
     const u32 state = tasks->m_CurrState;
     World* world = WorldManager::s_World;

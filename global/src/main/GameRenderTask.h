@@ -19,4 +19,8 @@ public:
 
     // Clears the times the inventory's animation follows (start of a restarted program).
     static void ResetStatics();
+
+    // Wall seconds spent in the task since the last reset (the match benchmark reports it: the cameras, the
+    // indicators and the snapshot the simulation reads, with the draw-only parts).
+    static double sfSeconds;
 };

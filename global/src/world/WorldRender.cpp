@@ -81,17 +81,22 @@ GLLightUserData Record(const LightObject& l, bool intensityOnly)
 
 // A light block (count, records) of `kind`; null when memory is short.
 template <typename R>
-GLUserBlock* MakeBlock(eGLUserData kind, const std::vector<R>& records, bool permanent)
+GLUserBlock* MakeBlock(eGLUserData kind, const R* records, u32 count, bool permanent)
 {
-    const u32 count = static_cast<u32>(records.size());
     GLUserBlock* block = glUserAlloc(kind, static_cast<u32>(sizeof(u32) + count * sizeof(R)), permanent);
     if (block == nullptr)
         return nullptr;
     u8* p = static_cast<u8*>(glUserGetData(block));
     std::memcpy(p, &count, sizeof(count));
     if (count != 0)
-        std::memcpy(p + sizeof(u32), records.data(), count * sizeof(R));
+        std::memcpy(p + sizeof(u32), records, count * sizeof(R));
     return block;
+}
+
+template <typename R>
+GLUserBlock* MakeBlock(eGLUserData kind, const std::vector<R>& records, bool permanent)
+{
+    return MakeBlock(kind, records.data(), static_cast<u32>(records.size()), permanent);
 }
 
 GLLightUserData OneLight(f32 z, const f32 (&colour)[4])
@@ -136,15 +141,26 @@ void World::ExtractFrustumPlanes()
 
 void World::CreateLightUserData()
 {
-    std::vector<const LightObject*> world;
-    std::vector<const LightObject*> specular;
+    // Lists kept from frame to frame, so a frame's light blocks allocate nothing but the blocks (the render task
+    // alone makes them).
+    static std::vector<const LightObject*> world;
+    static std::vector<const LightObject*> specular;
+    static std::vector<LightObject> effects;
+    static std::vector<GLLightUserData> lights;
+    static std::vector<GLLightUserData> intensities;
+    static std::vector<GLSpecularUserData> records;
+    world.clear();
+    specular.clear();
+    effects.clear();
+    lights.clear();
+    intensities.clear();
+    records.clear();
     for (const auto& [hash, light] : m_lightMap) {
         if ((light->m_emitFlags & LF_NOLIGHT) == 0)
             world.insert(world.begin(), light.get());
         if ((light->m_emitFlags & LF_SPECULAR) != 0)
             specular.insert(specular.begin(), light.get());
     }
-    std::vector<LightObject> effects;
     const s32 numEffects = std::min(EmissionManager::GetNumLights(), EmissionManager::kMaxLights);
     for (s32 i = 0; i < numEffects; ++i) {
         const EffectsLight* e = EmissionManager::GetLight(i);
@@ -163,8 +179,6 @@ void World::CreateLightUserData()
     m_pLightData = nullptr;
     m_pIntensityData = nullptr;
     if (!world.empty()) {
-        std::vector<GLLightUserData> lights;
-        std::vector<GLLightUserData> intensities;
         for (const LightObject* l : world) {
             lights.push_back(Record(*l, false));
             intensities.push_back(Record(*l, true));
@@ -181,7 +195,6 @@ void World::CreateLightUserData()
 
     m_pSpecularData = nullptr;
     if (!specular.empty()) {
-        std::vector<GLSpecularUserData> records;
         for (const LightObject* l : specular) {
             GLSpecularUserData s{};
             s.worldDirection[0] = -l->m_worldPosition.x;
@@ -197,8 +210,10 @@ void World::CreateLightUserData()
 
     static const f32 kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     static const f32 kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    m_pSTSIntensity = MakeBlock(GLUD_Light, std::vector<GLLightUserData>{OneLight(-1.0f, kWhite)}, false);
-    m_pPlayerNISLightData = MakeBlock(GLUD_Light, std::vector<GLLightUserData>{OneLight(0.0f, kRed)}, false);
+    const GLLightUserData sts = OneLight(-1.0f, kWhite);
+    const GLLightUserData nis = OneLight(0.0f, kRed);
+    m_pSTSIntensity = MakeBlock(GLUD_Light, &sts, 1, false);
+    m_pPlayerNISLightData = MakeBlock(GLUD_Light, &nis, 1, false);
 }
 
 void World::UpdateTranslucency(DrawableObject& d) const

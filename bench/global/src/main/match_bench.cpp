@@ -1,17 +1,17 @@
-// A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random
-// pad on port 0 without start), from start-up to the end of regulation: its wall time (and the part of it before
-// play starts), how many times faster than real time it runs (the goal: 300, a match in under 0.8 s), and the
-// shares of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio
-// task (the sound kit's steps, the crowd, the script events and the tracks) and the rest of the frame loop. The
-// same match again with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home
-// captain's chained biter thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each
-// with its match digest. Each match runs in a child process of its own, started as a fresh
-// program starts: a second whole match in one process finds the first one's audio streams still queued for
-// deletion over a file system started again.
+// A whole four-minute match as the CI match plays it (headless, nothing drawn, no presentation, seed 1, the random pad
+// on port 0 without start), from start-up to the end of regulation: its wall time (and the part of it before play
+// starts), how many times faster than real time it runs (the goal: a match in 1.3 s or less, 185 times), and the shares
+// of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio task (the
+// sound kit's steps, the crowd, the script events and the tracks) and the rest of the frame loop. The same match again
+// with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home captain's chained biter
+// thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each with its match digest. Each
+// match runs in a child process of its own, started as a fresh program starts: a second whole match in one process
+// finds the first one's audio streams still queued for deletion over a file system started again.
 #include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
+#include "global/src/main/GameRenderTask.h"
 #include "global/src/main/MainTasks.h"
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
@@ -39,6 +39,7 @@ struct MatchFigures {
     double mfStartup = 0.0; // until play starts
     FixedUpdateTask::StepCosts mCosts;
     double mfAudio = 0.0;
+    double mfRender = 0.0;
     long mnFrames = 0;
     bool mbEnded = false;
     int mnPoseThreads = 0;
@@ -66,6 +67,7 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     SetStartupOverrides(overrides);
     FixedUpdateTask::sStepCosts = {};
     AudioUpdateTask::sfSeconds = 0.0;
+    GameRenderTask::sfSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
     auto playStart = start;
     MainStart();
@@ -84,6 +86,7 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     m.mfStartup = std::chrono::duration<double>(playStart - start).count();
     m.mCosts = FixedUpdateTask::sStepCosts;
     m.mfAudio = AudioUpdateTask::sfSeconds;
+    m.mfRender = GameRenderTask::sfSeconds;
     m.mnPoseThreads = FixedUpdateTask::GetPoseThreadCount();
     m.muMatchDigest = FixedUpdateTask::sMatchDigest.GetChecksum();
     m.muDigestSteps = FixedUpdateTask::suDigestSteps;
@@ -141,7 +144,8 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced, int poseThreads)
     // collision pass with the near callbacks, its step), the glue around it (the physics objects' updates, the
     // ball's and the nets'), the AI, the rest of the match logic (with the field hazards), the poses (built on
     // the pose threads at once: their wall time), the characters' serial part, the audio task and the rest of the
-    // frame loop (the render task's snapshot and the frame work the simulation reads).
+    // frame loop: the render task (draws discarded: the cameras, indicators and snapshot the simulation reads, and
+    // the draw-only parts) and what is left.
     state.counters["ode_collide_ms"] = ms(physics.mfCollide);
     state.counters["ode_step_ms"] = ms(physics.mfSolve);
     state.counters["physics_glue_ms"] = ms(costs.mfPhysics - physics.mfCollide - physics.mfSolve);
@@ -150,7 +154,8 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced, int poseThreads)
     state.counters["posing_parallel_ms"] = ms(costs.mfPosing);
     state.counters["characters_serial_ms"] = ms(costs.mfCharacters - costs.mfPosing);
     state.counters["audio_ms"] = ms(m.mfAudio);
-    state.counters["frame_rest_ms"] = ms(rest);
+    state.counters["render_task_ms"] = ms(m.mfRender);
+    state.counters["frame_rest_ms"] = ms(rest - m.mfRender);
     state.counters["pose_threads"] = m.mnPoseThreads;
     // The match itself, to compare across thread counts: the same digest over the same steps.
     state.counters["match_digest"] = m.muMatchDigest;

@@ -117,7 +117,8 @@ bool SameNoCase(const std::string& a, const char* b)
 // Game keys first read only when a later state begins (a match, a menu), after the check for unread keys.
 const char* const kKeysReadLater[] = {"notimeout", "domemsnapshot", "no_pad_rumble", "nocameratweakcrash",
     "shadow_volumes/colour_r", "shadow_volumes/colour_g", "shadow_volumes/colour_b", "shadow_volumes/colour_a",
-    "vorgath_repeat", "test_snapjaw_time", "showlegal", "DisableMemCard", "fe_demo_mode_time_out", "Game Duration"};
+    "vorgath_repeat", "test_snapjaw_time", "showlegal", "DisableMemCard", "fe_demo_mode_time_out", "Game Duration",
+    "pose_workers"};
 
 bool IsListed(const std::string& key, const char* const* list, size_t count)
 {
