@@ -36,7 +36,11 @@ std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
 
 void gxExecutor::LoadShadow()
 {
-    Settle();  // pokes already in the shadow stay there: the shadow is only reloaded after drawing
+    // Pokes already in the shadow stay there (the shadow is only reloaded after drawing); they go to GL with the
+    // next draw, not with each peek or poke.
+    if (!m_batch.empty())
+        Flush();
+    DrawHeldBehind();
     if (mbShadowValid)
         return;
     DoPendingClear();
