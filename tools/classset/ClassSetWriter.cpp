@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <set>
+#include <span>
 
 namespace {
 
@@ -416,14 +417,12 @@ void SaveClip(ClipDesc& c, const KeeperSave& s)
     }
 }
 
-// The fielders' ball, throw, deke, check, slide and hit reaction clips last 20 keys (2/3 s), so their moments
-// (the pass's release, the shot's kick, the throw, the slide's trail, the reactions' delayed shake) come before
-// the clip is done.
+// The fielders' ball, throw, deke, check and slide clips last 20 keys (2/3 s), so their moments (the pass's
+// release, the shot's kick, the throw, the slide's trail) come before the clip is done.
 constexpr s32 kActionKeys = 20;
-constexpr const char* kActionClips[] = {"pass_1200",      "pass_300",      "pass_600",      "windup_kick",
+constexpr const char* kActionClips[] = {"pass_1200",        "pass_300",    "pass_600",        "windup_kick",
                                         "windup_powershot", "arm_powerup", "arm_powerup_600", "deke_300",
-                                        "hit_1200",       "hit_react_1200", "hit_react_300", "hit_react_600",
-                                        "sts_hit_react",  "slide_tackle_1200"};
+                                        "hit_1200",         "slide_tackle_1200"};
 // The body check lunges this far ahead over its clip, so its speed between keys 4 and 14 is a real one.
 constexpr const char* kHitClip = "hit_1200";
 constexpr f32 kHitLunge = 4.0f;
@@ -454,9 +453,66 @@ s32 ContactClipKeys(const tCharacterTemplateInfo& row, const std::string& name)
     return static_cast<s32>(std::ceil(frames));
 }
 
-// A clip for every clip name the class's animation table uses: the travelling ones, the saves and the fielders'
-// action clips above, the others from their key poses (or still), of two keys or, for a clip a contact table
-// names, of enough keys to reach its contact.
+// A fall's get-up frame comes at 4/5 of its clip, where its key poses have the fielder back on its feet (the
+// motion "fall"); a fall the fall table times by its whole clip lasts kWholeFallKeys.
+constexpr f32 kGetUpShare = 0.8f;
+constexpr s32 kWholeFallKeys = 15;
+
+// The clips that play their key poses over a length of their own: the falls (above), and the reactions,
+// celebrations, recoveries and idles long enough for their motion to be seen. Zero for the others.
+struct PosedClip {
+    const char* name;
+    s32 keys;
+};
+constexpr PosedClip kFielderPosedClips[] = {
+    {"idle", 60},
+    {"wave", 24},
+    {"pass_receive_air_onetimer_1200", 15},
+    {"pass_receive_air_onetimer_300", 15},
+    {"pass_receive_air_onetimer_600", 15},
+};
+constexpr PosedClip kKeeperPosedClips[] = {
+    {"idle", 60},                        {"idle_with_ball", 60},
+    {"idle_casual", 60},                 {"ready_idle", 40},
+    {"protect_front", 15},               {"protect_right", 15},
+    {"protect_left", 15},                {"wave_high_with_ball", 30},
+    {"wave_low_with_ball", 30},          {"s2s_blast_back", 40},
+    {"s2s_blast_sidecatch", 30},         {"s2s_defl_knocked_out_loop", 20},
+    {"s2s_prone_getup", 36},             {"dive_catch_forward", 30},
+    {"catch_above", 20},                 {"dive_miss_forward", 30},
+    {"dive_miss_near_right_high", 30},   {"dive_miss_far_right_high", 30},
+    {"dive_miss_far_right_med", 30},     {"dive_miss_far_right_low", 30},
+    {"recover_with_ball_front", 24},     {"recover_with_ball_side", 24},
+    {"recover_without_ball", 24},        {"recover_dejected", 30},
+    {"recover_dejected_loop", 40},       {"recover_trap_without_ball", 15},
+    {"recover_trap_with_ball", 15},      {"dejected_01", 45},
+    {"dejected_02", 45},                 {"dejected_03", 45},
+    {"dejected_04", 45},                 {"dejected_05", 45},
+};
+
+s32 PosedClipKeys(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    const bool fielder = row.pAnimProperties == g_GlobalAnimProperties;
+    if (fielder) {
+        f32 getUp = 0.0f;
+        for (const GetUpFrame& fall : g_GetUpFrames)
+            if (name == g_GlobalAnimProperties[fall.anim].animName)
+                getUp = std::max(getUp, fall.frame < 0.0f ? kWholeFallKeys * kGetUpShare : fall.frame);
+        if (getUp > 0.0f)
+            return static_cast<s32>(std::ceil(getUp / kGetUpShare));
+    }
+    if (!fielder && row.pAnimProperties != g_GoalieAnimProperties)
+        return 0;
+    for (const PosedClip& c : fielder ? std::span<const PosedClip>(kFielderPosedClips)
+                                      : std::span<const PosedClip>(kKeeperPosedClips))
+        if (name == c.name)
+            return c.keys;
+    return 0;
+}
+
+// A clip for every clip name the class's animation table uses: the travelling ones, the saves, the fielders'
+// action clips and the posed clips above, the others from their key poses (or still), of two keys or, for a clip
+// a contact table names, of enough keys to reach its contact.
 std::vector<u8> Clips(const ClassSetSources& src, const tCharacterTemplateInfo& row)
 {
     const bool keeper = IsKeeperRow(row);
@@ -469,6 +525,8 @@ std::vector<u8> Clips(const ClassSetSources& src, const tCharacterTemplateInfo& 
         ClipDesc c;
         c.mName = name;
         c.mNumKeys = IsActionClip(row, name) ? kActionKeys : std::max<s32>(2, ContactClipKeys(row, name));
+        if (const s32 keys = PosedClipKeys(row, name); keys > 0)
+            c.mNumKeys = keys;
         if (row.pAnimProperties == g_GlobalAnimProperties && std::string(name) == kShootToScoreClip)
             c.mNumKeys = kShootToScoreKeys;
         if (const KeeperRelease* r = KeeperReleaseOf(row, name); r != nullptr && r->still)

@@ -139,8 +139,8 @@ bool PortraitStudio::Draw(const PortraitRequest& r, std::vector<u8>* pRgba, std:
     mesh->Pose(pose);
 
     // The camera in front (+x), level with the framed part, far enough to fit it in the picture's height.
-    const f32 centre = r.mbHead ? 1.66f : 1.3f;
-    const f32 span = r.mbHead ? 0.48f : 1.0f;
+    const f32 centre = r.mbHead ? 1.66f : r.mbWhole ? 1.05f : 1.3f;
+    const f32 span = r.mbHead ? 0.48f : r.mbWhole ? 3.4f : 1.0f;
     const f32 distance = 0.5f * span / std::tan(0.5f * kFieldOfView);
     zkMatrix4 view;
     view.SetIdentity();

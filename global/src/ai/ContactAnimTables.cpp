@@ -67,3 +67,12 @@ const ContactTable* const g_AllContactTables[8] = {
     &g_IdleGroundContactAnims,         &g_IdleVolleyContactAnims,         &g_LeadGroundContactAnims,
     &g_LeadVolleyContactAnims,         &g_OneTimerIdleGroundContactAnims, &g_OneTimerIdleVolleyContactAnims,
     &g_OneTimerLeadGroundContactAnims, &g_OneTimerLeadVolleyContactAnims};
+
+const GetUpFrame g_GetUpFrames[18] = {
+    {ANIM_SQUASH, 108.0f},           {ANIM_SATTACK_UP_FAIL, 20.0f},         {ANIM_SATTACK_REACT_1200, 42.0f},
+    {ANIM_SATTACK_REACT_300, 43.0f}, {ANIM_SATTACK_REACT_600, 46.0f},       {ANIM_SATTACK_REACT_900, 43.0f},
+    {ANIM_SLICK_REACT_1200, 46.0f},  {ANIM_SLICK_REACT_600, 42.0f},         {ANIM_BOMB_REACT_1200, 67.0f},
+    {ANIM_BOMB_REACT_600, 64.0f},    {ANIM_HIT_REACT_1200, 34.0f},          {ANIM_HIT_REACT_0300, 37.0f},
+    {ANIM_HIT_REACT_0600, 32.0f},    {ANIM_HIT_REACT_0900, 37.0f},          {ANIM_STS_HIT_REACT, 61.0f},
+    {ANIM_ELECTROCUTION_LAND_1200, 29.0f}, {ANIM_ELECTROCUTION_1200, -1.0f}, {ANIM_ELECTROCUTION_FALL_1200, -1.0f},
+};

@@ -1,6 +1,7 @@
 // The fielders' contact-animation tables: for a pass received (standing or on the run, on the ground or in the
 // air) and for a one-timer, the clip that meets the ball, the frame at which it touches it and the incoming angles
-// it covers. Shared by the match and by the class-set generator, whose clips must reach those frames.
+// it covers; and the falls' get-up frames. Shared by the match and by the class-set generator, whose clips must
+// reach those frames.
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
@@ -31,3 +32,11 @@ extern const ContactTable g_OneTimerLeadVolleyContactAnims;
 
 // All eight, receive tables first.
 extern const ContactTable* const g_AllContactTables[8];
+
+// The reactions that put a fielder on the ground, with the frame by which it is back on its feet (negative: the
+// clip's own frame count, it lies until the clip ends).
+struct GetUpFrame {
+    s32 anim;
+    float frame;
+};
+extern const GetUpFrame g_GetUpFrames[18];

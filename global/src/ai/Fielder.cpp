@@ -12,6 +12,7 @@
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
+#include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
@@ -688,19 +689,6 @@ float cFielder::AnimPhase() const
 }
 
 namespace {
-struct GetUpFrame {
-    s32 anim;
-    float frame; // negative: the clip's frame count
-};
-constexpr GetUpFrame kGetUpFrames[] = {
-    {ANIM_SQUASH, 108.0f},           {ANIM_SATTACK_UP_FAIL, 20.0f},         {ANIM_SATTACK_REACT_1200, 42.0f},
-    {ANIM_SATTACK_REACT_300, 43.0f}, {ANIM_SATTACK_REACT_600, 46.0f},       {ANIM_SATTACK_REACT_900, 43.0f},
-    {ANIM_SLICK_REACT_1200, 46.0f},  {ANIM_SLICK_REACT_600, 42.0f},         {ANIM_BOMB_REACT_1200, 67.0f},
-    {ANIM_BOMB_REACT_600, 64.0f},    {ANIM_HIT_REACT_1200, 34.0f},          {ANIM_HIT_REACT_0300, 37.0f},
-    {ANIM_HIT_REACT_0600, 32.0f},    {ANIM_HIT_REACT_0900, 37.0f},          {ANIM_STS_HIT_REACT, 61.0f},
-    {ANIM_ELECTROCUTION_LAND_1200, 29.0f}, {ANIM_ELECTROCUTION_1200, -1.0f}, {ANIM_ELECTROCUTION_FALL_1200, -1.0f},
-};
-
 float ClipFrames(const cAnimInventory* inventory, s32 id)
 {
     const cSAnim* clip = inventory != nullptr ? inventory->GetAnim(id) : nullptr;
@@ -710,7 +698,7 @@ float ClipFrames(const cAnimInventory* inventory, s32 id)
 
 bool cFielder::IsFallenDown(float minGetUpFrame) const
 {
-    for (const GetUpFrame& row : kGetUpFrames) {
+    for (const GetUpFrame& row : g_GetUpFrames) {
         if (row.anim != m_eAnimID)
             continue;
         const float frames = ClipFrames(m_pAnimInventory, m_eAnimID);

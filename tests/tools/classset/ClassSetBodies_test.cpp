@@ -1,12 +1,16 @@
 // The character class set made from the default disc's body descriptions and key poses, posed by the engine's own
 // skeleton and clip code: every class is a low-polygon humanoid, the captains are told apart by their looks, the
-// runs swing the legs with the feet down at the footsteps' keys, and the keeper's dives leave the ground.
+// runs swing the legs with the feet down at the footsteps' keys, the falls last past their get-up frames, and the
+// keeper's dives leave the ground and its recoveries get it up again.
 #include "tools/classset/ClassSetWriter.h"
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "engine/global/src/sanim/SAnimController.h"
+#include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/ContactAnimTables.h"
+#include "global/src/ai/cAnimInventory.h"
 #include "tests/engine/global/src/sanim/SAnimTestData.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +163,41 @@ TEST_F(ClassSetClips, TheKeepersDivesLeaveTheGroundTowardsTheBall)
     PoseAt(ready, 0.0f);
     EXPECT_LT(std::min(At(RIG_L_FOOT).z, At(RIG_R_FOOT).z), 0.12f);
     EXPECT_GT(At(RIG_HEAD).z, 1.2f);
+}
+
+TEST_F(ClassSetClips, EveryFallLastsPastItsGetUpFrameWithTheFielderBackOnItsFeetByThen)
+{
+    Load("vessa");
+    for (const GetUpFrame& fall : g_GetUpFrames) {
+        const char* name = g_GlobalAnimProperties[fall.anim].animName;
+        const cSAnim* clip = Clip(name);
+        ASSERT_NE(nullptr, clip) << name;
+        const f32 keys = static_cast<f32>(clip->GetNumKeys());
+        EXPECT_GT(keys, fall.frame + 4.0f) << name << ": the clip plays on past its get-up frame";
+        if (fall.frame < 0.0f)
+            continue; // down for the whole clip (the shock and the flight)
+        PoseAt(clip, 0.35f);
+        EXPECT_LT(At(RIG_HEAD).z, 0.8f) << name << ": on the ground";
+        PoseAt(clip, fall.frame / keys);
+        EXPECT_GT(At(RIG_HEAD).z, 1.4f) << name << ": standing at the get-up frame";
+    }
+}
+
+TEST_F(ClassSetClips, TheKeeperGetsUpAfterADiveAndStaysDownWhenDejected)
+{
+    Load("zibbogoalie");
+    for (const char* name : {"recover_without_ball", "recover_with_ball_side", "s2s_prone_getup", "recover_dejected"}) {
+        const cSAnim* clip = Clip(name);
+        ASSERT_NE(nullptr, clip) << name;
+        EXPECT_GE(clip->GetNumKeys(), 20) << name;
+        PoseAt(clip, 0.0f);
+        EXPECT_LT(At(RIG_HEAD).z, 0.6f) << name << ": lying where the dive landed";
+        PoseAt(clip, 1.0f);
+        if (std::string(name) == "recover_dejected")
+            EXPECT_LT(At(RIG_HEAD).z, 1.2f) << name << ": still on its knees";
+        else
+            EXPECT_GT(At(RIG_HEAD).z, 1.2f) << name << ": on its feet";
+    }
 }
 
 } // namespace

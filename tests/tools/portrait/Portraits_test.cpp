@@ -1,10 +1,11 @@
 // The captains' pictures drawn from their models by the engine's renderer, headless: every captain's portrait and
-// icon differs from every other's, the figure fills the middle of the picture on its team's backdrop, and the
-// outline is the figure's shape in white.
+// icon differs from every other's, the figure fills the middle of the picture on its team's backdrop, the
+// outline is the figure's shape in white, and the winner's action picture holds the whole figure, feet to fist.
 #include "tools/portrait/Portraits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -81,6 +82,31 @@ TEST_F(Portraits, TheOutlineIsTheFigureInWhiteFillingTheMiddle)
     EXPECT_EQ(255, outline[(16u * 32u + 16u) * 4u]);
     EXPECT_EQ(0, outline[0]);
     EXPECT_EQ(0, outline[(31u * 32u + 31u) * 4u]);
+}
+
+TEST_F(Portraits, TheWinnersActionPictureHoldsTheWholeFigureFromItsFeetToItsRaisedFist)
+{
+    PortraitRequest r;
+    r.mClass = "vessa";
+    r.mMotion = "winner";
+    r.mbWhole = true;
+    r.mfTurn = 30.0f;
+    r.mKind = PortraitRequest::OUTLINE;
+    const std::vector<u8> outline = Draw(r);
+    ASSERT_EQ(32u * 32u * 4u, outline.size());
+    int top = 32, bottom = -1, left = 32, right = -1;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (outline[(static_cast<size_t>(y) * 32u + static_cast<size_t>(x)) * 4u] == 255) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0) << "a figure is drawn";
+    EXPECT_GT(top, 0) << "the fist is inside the picture";
+    EXPECT_LT(top, 6) << "the raised fist reaches the top";
+    EXPECT_LT(bottom, 31) << "the feet are inside the picture";
+    EXPECT_GT(bottom, 27) << "the feet reach the bottom";
+    EXPECT_GT(bottom - top, 2 * (right - left)) << "a standing figure, much taller than wide";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// zkportrait: draws the front end's pictures of the captains from their models and writes a texture manifest
+// zkportrait: draws the front end's pictures of the characters from their models and writes a texture manifest
 // that names them: every line of MANIFEST-IN whose texture is a loading-screen portrait
 // ("fe/loadingscreens/TEAM_l", "_r", with "_bg" its outline and "_white" its flash; the cups' "fe/cup_loadingscreens/"
 // and "fe/supercup_loadingscreens/" alike), a captain icon ("fe/captain_icons/captain_icons_TEAM", "_r" facing the
-// other way) or a winner's action picture ("fe/winners/TEAM_action", with "_outline" and "_white") gets a picture
-// (an ASCII netpbm image beside OUTPUT); every other line is copied.
+// other way), a captain or sidekick grid's cell ("fe/choose_capt_TEAM", "fe/choose_sidek_SIDEKICK") or a winner's
+// action picture ("fe/winners/TEAM_action", with "_outline" and "_white") gets a picture (an ASCII netpbm image
+// beside OUTPUT); every other line is copied.
 // Usage: zkportrait SOURCE-FOLDER MANIFEST-IN OUTPUT
 #include "tools/files/ToolFiles.h"
 #include "tools/portrait/Portraits.h"
@@ -22,12 +23,24 @@ std::string ClassOfTeam(const std::string& team)
     return team == "super" || team == "mystery" ? "superteam" : team;
 }
 
+// The character of a grid cell's name ("fe/choose_capt_TEAM", "fe/choose_sidek_SIDEKICK"), or "".
+std::string CellCharacter(const std::string& name)
+{
+    for (const char* team : {"vessa", "brumm", "tandro", "zibbo", "quella", "skelvin", "gorrik", "jorvel", "super"})
+        if (name == std::string("fe/choose_capt_") + team)
+            return team;
+    for (const char* sidekick : {"bolter", "fessel", "hobble", "puffet"})
+        if (name == std::string("fe/choose_sidek_") + sidekick)
+            return sidekick;
+    return "";
+}
+
 bool EndsWith(const std::string& s, const std::string& end)
 {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The picture a texture name asks for; false for a name that is no picture of a captain.
+// The picture a texture name asks for; false for a name that is no picture of a character.
 bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
 {
     PortraitRequest r;
@@ -51,17 +64,6 @@ bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
         r.mfTurn = EndsWith(stem, "_l") ? 35.0f : -35.0f;
         stem.resize(stem.size() - 2);
         r.mMotion = "portrait";
-    } else if (name.compare(0, winners.size(), winners) == 0) {
-        stem = name.substr(winners.size());
-        if (EndsWith(stem, "_outline"))
-            r.mKind = PortraitRequest::OUTLINE, stem.resize(stem.size() - 8);
-        else if (EndsWith(stem, "_white"))
-            r.mKind = PortraitRequest::FLASH, stem.resize(stem.size() - 6);
-        if (!EndsWith(stem, "_action"))
-            return false;
-        stem.resize(stem.size() - 7);
-        r.mfTurn = 35.0f;
-        r.mMotion = "portrait";
     } else if (name.compare(0, icons.size(), icons) == 0) {
         stem = name.substr(icons.size());
         r.mfTurn = 20.0f;
@@ -69,6 +71,23 @@ bool RequestOf(const std::string& name, u32 size, PortraitRequest* pOut)
             r.mfTurn = -20.0f, stem.resize(stem.size() - 2);
         r.mbHead = true;
         r.mMotion = "icon";
+    } else if (!CellCharacter(name).empty()) {
+        stem = CellCharacter(name);
+        r.mfTurn = 20.0f;
+        r.mbHead = true;
+        r.mMotion = "icon";
+    } else if (name.compare(0, winners.size(), winners) == 0 && name.find("_action") != std::string::npos) {
+        stem = name.substr(winners.size());
+        if (EndsWith(stem, "_outline"))
+            r.mKind = PortraitRequest::OUTLINE, r.mOutline = {0, 0, 0}, stem.resize(stem.size() - 8);
+        else if (EndsWith(stem, "_white"))
+            r.mKind = PortraitRequest::FLASH, stem.resize(stem.size() - 6);
+        if (!EndsWith(stem, "_action"))
+            return false;
+        stem.resize(stem.size() - 7);
+        r.mfTurn = 30.0f;
+        r.mbWhole = true;
+        r.mMotion = "winner";
     } else {
         return false;
     }

@@ -46,8 +46,8 @@ Figure CharactersOnScreen::FigureOf(const cPlayer& p)
     return f;
 }
 
-// A running fielder well inside the picture with nobody else within `room` metres, the largest on screen; null
-// when there is none.
+// A running fielder well inside the picture with nobody else within `room` metres nor near it on screen (inside
+// the box its silhouette is looked for in), the largest on screen; null when there is none.
 const cPlayer* CharactersOnScreen::LoneRunner(float room)
 {
     const cPlayer* best = nullptr;
@@ -63,6 +63,13 @@ const cPlayer* CharactersOnScreen::LoneRunner(float room)
                 alone = std::hypot(g_pCharacters[j]->m_v3Position.x - p->m_v3Position.x,
                                    g_pCharacters[j]->m_v3Position.y - p->m_v3Position.y) > room;
         const Figure f = FigureOf(*p);
+        for (int j = 0; j < 10 && alone; ++j)
+            if (j != i && g_pCharacters[j] != nullptr) {
+                const zkVector3& at = g_pCharacters[j]->m_v3Position;
+                const std::pair<float, float> other = ViewPixel(at.x, at.y, 0.9f);
+                alone = std::fabs(other.first - f.hips.first) > 1.6f * f.height ||
+                        std::fabs(other.second - f.hips.second) > 1.6f * f.height;
+            }
         const bool inside = f.head.second > 60.0f && f.head.first > 40.0f && f.head.first < kWidth - 40.0f &&
                             std::max(f.left.second, f.right.second) < kHeight - 10.0f;
         if (alone && inside && f.height > tallest) {
@@ -80,6 +87,13 @@ zkVector3 Stride(const cPlayer& p)
     return zkVector3{{{l.x - r.x, l.y - r.y, l.z - r.z}}};
 }
 
+// The pitch's grass or one of its white lines (a runner may cross the halfway line or the centre circle).
+bool IsPitch(u32 argb)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return IsPitchGreen(argb) || std::min({r, g, b}) > 180;
+}
+
 // The bounding box of the pixels that are not the pitch inside a box about the figure.
 struct Box {
     int left = kWidth, right = -1, top = kHeight, bottom = -1;
@@ -91,7 +105,7 @@ Box Silhouette(const std::vector<u32>& picture, const Figure& f)
     const int y0 = static_cast<int>(f.head.second - 0.3f * f.height), y1 = static_cast<int>(f.head.second + 1.2f * f.height);
     for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x)
-            if (!IsPitchGreen(picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)])) {
+            if (!IsPitch(picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)])) {
                 b.left = std::min(b.left, x);
                 b.right = std::max(b.right, x);
                 b.top = std::min(b.top, y);
@@ -113,6 +127,9 @@ TEST_F(CharactersOnScreen, ARunnerIsAFigureWhoseLegsSwingAsItTravels)
         runner = LoneRunner(2.5f);
     }
     ASSERT_NE(nullptr, runner) << "a fielder running on its own";
+    // Looked at as its legs pass each other (a runner in full stride may be as wide as it is tall).
+    for (int i = 0; i < 20 && std::hypot(Stride(*runner).x, Stride(*runner).y) > 0.35f; ++i)
+        MainPass();
     const std::vector<u32> before = ShownPicture("runner_0.png");
     const Figure f = FigureOf(*runner);
     EXPECT_LT(f.head.second, f.hips.second);
