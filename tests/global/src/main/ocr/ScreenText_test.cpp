@@ -91,7 +91,8 @@ void ShownWords(const TLInstance* ring, f32 alpha, int depth, std::set<std::stri
 }
 
 // A picture as tesseract reads it best, dark text on light: the frame's brightness turned over, and a mask of
-// its near-white pixels (white text on a bright highlight, which turned over stays grey on grey). Both at twice
+// its near-white pixels (white text on a bright highlight, which turned over stays grey on grey; sunlit grass,
+// bright but green, stays out of the mask, or a button over the pitch reads as a dark frame round a box). Both at twice
 // the size: the body font's small letters are some 8 pixels high, below what tesseract reads reliably over a
 // busy picture (it lost the "P" of a prompt on its panel over the pitch).
 void WriteGreyPictures(const std::vector<u32>& argb, u32 w, u32 h, const std::string& stem)
@@ -106,7 +107,7 @@ void WriteGreyPictures(const std::vector<u32>& argb, u32 w, u32 h, const std::st
                 const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
                 const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
                 const int v = kind == 0 ? 255 - (r * 299 + g * 587 + b * 114) / 1000
-                                        : (hi >= 190 && (hi - lo < 90 || lo > 100) ? 0 : 255);
+                                        : (hi >= 190 && (hi - lo < 90 || lo > 150) ? 0 : 255);
                 row[2 * x] = row[2 * x + 1] = static_cast<char>(v);
             }
             out << row << row;
