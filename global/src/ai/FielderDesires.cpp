@@ -261,8 +261,14 @@ bool cFielder::SetUpDesire(eFielderDesireState desire, FuzzyVariant& opt1, Fuzzy
         InitActionHit(target != nullptr && target->m_eClassType == FIELDER ? static_cast<cFielder*>(target) : nullptr);
         return true;
     }
+    case FIELDERDESIRE_USE_POWERUP: {
+        // The play's choice of kind holds only while it is still the team's current power-up.
+        const PowerUpTeamType* current = m_pTeam != nullptr ? m_pTeam->GetCurrentPowerUp() : nullptr;
+        if (current != nullptr && opt1.GetInt() == static_cast<s32>(current->eType) && !IsPlayingPowerupAnim())
+            UseTeamPowerup(opt2.GetPlayer());
+        return true;
+    }
     default:
-        // USE_POWERUP's throw comes with the power-up use.
         return true;
     }
 }

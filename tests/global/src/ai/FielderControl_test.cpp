@@ -166,6 +166,32 @@ TEST_F(cFielderControl, ClosedLanesLoftAndStalePowerupsAreRefused)
     EXPECT_EQ(POWERUP_GREEN_PUCK, team.m_ePowerupList[0].eType) << "nothing was used";
 }
 
+// A play's power-up desire uses the team's current power-up on its target when the kind it names is still the
+// current one; a kind that is no longer current uses nothing.
+TEST_F(cFielderControl, APlaysPowerupDesireUsesTheCurrentKindOnItsTarget)
+{
+    cFielder& f = F(0, 0);
+    cTeam& team = *g_pTeams[0];
+    FuzzyVariant target;
+    target.SetPlayer(&F(1, 1));
+    const struct {
+        ePowerUpType named;
+        bool used;
+    } cases[] = {{POWERUP_SLICK, false}, {POWERUP_RED_PUCK, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        team.m_ePowerupList[0] = {POWERUP_RED_PUCK, 3, false};
+        f.m_ePowerup = POWERUP_NONE;
+        FuzzyVariant kind;
+        kind.SetInt(c.named);
+        f.InitDesire(FIELDERDESIRE_USE_POWERUP, 0.5f, 0.0f, kind, target);
+        EXPECT_EQ(c.used ? POWERUP_RED_PUCK : POWERUP_NONE, f.m_ePowerup);
+        EXPECT_EQ(c.used ? &F(1, 1) : nullptr, f.m_pPowerupTarget);
+        EXPECT_EQ(c.used ? POWERUP_NONE : POWERUP_RED_PUCK, team.m_ePowerupList[0].eType);
+    }
+    f.m_ePowerup = POWERUP_NONE;
+}
+
 // A fallen fielder still throws pucks from its team's slot but cannot use an aegis or a tonic.
 TEST_F(cFielderControl, AFallenFielderThrowsButCannotUseAnAegisOrATonic)
 {

@@ -3,6 +3,7 @@
 #include "global/src/ai/PowerupAward.h"
 
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/core/zkTaskManager.h"
@@ -15,6 +16,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldManager.h"
+#include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
@@ -187,6 +189,30 @@ TEST_F(PowerupAwardTest, BiterBlockedWhileHeldOrWhileTheStadiumsBiterOrVillainIs
     g_pTeams[1]->ClearAllPowerUps();
     LoadStadium(false, false);
     EXPECT_EQ(9, Build()[0]) << "both hidden and nobody holds one";
+}
+
+// The default disc's tuning lets a team trailing by two or more be given the chained biter and the aegis, and
+// nothing shifts while the score is level or one apart.
+TEST_F(PowerupAwardTest, TheDefaultDiscGivesTheBiterAndTheAegisToATeamTrailingByTwo)
+{
+    DVDSetRoot(ZK_SOURCE_DIR "/data");
+    zkInitFileSystem();
+    const GameTweaks disc;
+    DVDSetRoot("data");
+    zkInitFileSystem();
+    ASSERT_GT(disc.nChanceForSnapjaw, 0);
+    ASSERT_GT(disc.nChanceForAegis, 0);
+    const struct {
+        int home, away;
+        bool strong;
+    } cases[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {0, 2, true}, {1, 4, true}};
+    for (const auto& c : cases) {
+        SetScore(c.home, c.away);
+        int T[10];
+        BuildPowerupAwardThresholds(Home(), disc, T, nullptr);
+        EXPECT_EQ(c.strong, T[1] > 0) << c.home << ":" << c.away << ": the biter's range";
+        EXPECT_EQ(c.strong, T[2] > std::max(T[1], 0)) << c.home << ":" << c.away << ": the aegis's range";
+    }
 }
 
 TEST_F(PowerupAwardTest, EveryRollPicksTheKindOfItsRangeAndCustomSetsNarrowThePick)
