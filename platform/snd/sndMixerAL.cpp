@@ -384,14 +384,19 @@ void sndMixerAL::StreamSamples(u32 index, const s16* pPcm, u32 count)
 {
     const sndStreamState& s = sndCore().mStreams[index];
     const ALuint src = mStreamSources[index];
-    ALint processed = 0;
+    ALint processed = 0, state = 0;
     alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
     for (; processed > 0 && !mQueued[index].empty(); --processed) {
         ALuint done = 0;
         alSourceUnqueueBuffers(src, 1, &done);
         mQueued[index].pop_front();
         mFreeStreamBuffers.push_back(done);
     }
+    // A stopped source counts every buffer queued on it as played: back to the initial state, so what is queued
+    // from here waits for the next start.
+    if (state == AL_STOPPED)
+        alSourceRewind(src);
     if (count == 0)
         return;
     ALuint buffer = 0;
@@ -409,8 +414,8 @@ void sndMixerAL::StreamSamples(u32 index, const s16* pPcm, u32 count)
 
 void sndMixerAL::DropQueue(u32 index)
 {
-    // Detaching drops every queued buffer, played or not.
-    alSourceStop(mStreamSources[index]);
+    // Detaching drops every queued buffer, played or not; a rewound source is stopped in its initial state.
+    alSourceRewind(mStreamSources[index]);
     alSourcei(mStreamSources[index], AL_BUFFER, 0);
     mFreeStreamBuffers.insert(mFreeStreamBuffers.end(), mQueued[index].begin(), mQueued[index].end());
     mQueued[index].clear();

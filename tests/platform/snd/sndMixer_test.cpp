@@ -357,10 +357,15 @@ TEST_F(sndMixer, StreamsPlayWithTheirMixAndFilter)
     EXPECT_NEAR(1.0, centre.Rms(0) / centre.Rms(1), 0.05);
     ASSERT_TRUE(sndStreamLPFParameter(stream, true, 0x3FFF));
     Render(4);
-    EXPECT_LT(Render(40).Rms(0), 0.9 * centre.Rms(0)) << "1 kHz loses a little under the strongest low-pass";
+    const f64 filtered = Render(40).Rms(0);
+    EXPECT_LT(filtered, 0.9 * centre.Rms(0)) << "1 kHz loses a little under the strongest low-pass";
     ASSERT_TRUE(sndStreamDeactivate(stream));
     Render(4);
     EXPECT_LT(Render(4).Rms(0), 1e-4);
+    // Started again (a track's next stream takes the rings of the one it follows): heard again, not left stopped.
+    ASSERT_TRUE(sndStreamActivate(stream));
+    Render(4);
+    EXPECT_NEAR(filtered, Render(40).Rms(0), 0.05 * filtered) << "restarted";
 }
 
 TEST_F(sndMixer, DelayOnSendBEchoesAfterItsTime)
