@@ -146,7 +146,8 @@ endfunction()
 # (whole-game runs, thousands of frames), so that they spread over the cores and each has the whole time limit.
 # Its sources are compiled in unity groups (zk_unity_sources).
 # ZK_TEST_FLAGS (the asan preset: -O0) compiles the test sources themselves; the libraries under test keep the
-# build type's level.
+# build type's level. ZK_BUILD_ONLY_TEST_FLAGS follow them for executables without the opt label: the opt preset
+# builds those only for GCC's warnings, so it compiles their own sources at -O0.
 set(ZK_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zkGtestSuites.cmake)
 function(zk_test NAME)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS;LABELS;SPLIT" ${ARGN})
@@ -173,6 +174,9 @@ function(zk_test NAME)
     endif()
     if(ZK_TEST_FLAGS)
         target_compile_options(${NAME} PRIVATE ${ZK_TEST_FLAGS})
+    endif()
+    if(ZK_BUILD_ONLY_TEST_FLAGS AND NOT "opt" IN_LIST ARG_LABELS)
+        target_compile_options(${NAME} PRIVATE ${ZK_BUILD_ONLY_TEST_FLAGS})
     endif()
     set(environment ZK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data ${ZK_TEST_ENVIRONMENT})
     set(dir ${CMAKE_CURRENT_BINARY_DIR})
