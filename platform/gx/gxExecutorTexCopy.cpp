@@ -414,6 +414,8 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         if (now)
             WriteCopy(at, copy, at, at + size);
         MarkTexturesStale(at, at + size);
+        if (copy.m_source == 0 && !now)
+            ConvertCopyNow(at, copy);
         if (m_copies.size() > kMaxCopies) {
             EraseCopy(std::min_element(m_copies.begin(), m_copies.end(), [](const auto& a, const auto& b) {
                 return a.second.m_serial < b.second.m_serial;
@@ -509,8 +511,6 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         h = std::max(1u, h / 2);
     }
     const uintptr_t hi = lo + size;
-    const u32 bits = ConvertBits(key.m_format);
-    const u32 tileW = TileWidth(bits);
     TexCopy* pFound = nullptr;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         TexCopy& copy = it->second;
@@ -521,9 +521,7 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         const u8* pMemory = reinterpret_cast<const u8*>(it->first);
         // Converted on the GPU: a copy that starts at the texels, in a layout of the same tiles across, within
         // the first level. Any other copy's bytes are written into the texels for decoding.
-        const bool fits = it->first == lo && bits != 0 && CopyBits(copy.m_format) == bits &&
-                          (copy.m_width + tileW - 1) / tileW == (key.m_width + tileW - 1) / tileW &&
-                          copy.m_height <= key.m_height;
+        const bool fits = it->first == lo && CopyFits(copy, key);
         bool keep = true;
         if (fits)
             keep = memcmp(pMemory, copy.m_memory.data(), copy.m_memory.size()) == 0;
@@ -539,6 +537,28 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         }
     }
     return pFound;
+}
+
+bool gxExecutor::CopyFits(const TexCopy& copy, const gxTexKey& key)
+{
+    const u32 bits = ConvertBits(key.m_format);
+    const u32 tileW = TileWidth(bits);
+    return bits != 0 && CopyBits(copy.m_format) == bits &&
+           (copy.m_width + tileW - 1) / tileW == (key.m_width + tileW - 1) / tileW && copy.m_height <= key.m_height;
+}
+
+void gxExecutor::ConvertCopyNow(uintptr_t at, TexCopy& copy)
+{
+    // What the texture's next decoding would convert, done now: a copy that covers the whole texture, or one
+    // into part of a texture decoded from its texels (whose bytes are checked then, as always).
+    for (auto& [key, entry] : m_textures) {
+        if (reinterpret_cast<uintptr_t>(key.mpImage) != at || !CopyFits(copy, key))
+            continue;
+        if (entry.m_tex != 0 && entry.mbFromMemory)
+            ConvertCopy(copy, key, entry, false);
+        else if (ConvertCopy(copy, key, entry, true))
+            entry.mbStale = true;  // its hash is taken at the next decoding
+    }
 }
 
 bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole)
@@ -572,5 +592,6 @@ bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry
     glUniform2i(m_convertUniform[0], static_cast<GLint>(copy.m_width), static_cast<GLint>(copy.m_height));
     glUniform2i(m_convertUniform[1], encode, decode);
     EndPass();
+    entry.m_convertedCopy = copy.m_serial;
     return true;
 }

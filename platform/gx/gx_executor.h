@@ -106,6 +106,7 @@ private:
         size_t m_bytes = 0;  // texel bytes read, for invalidation
         u64 m_hash = 0;      // of those bytes when decoded
         bool mbFromMemory = false;  // decoded from those bytes (else converted from a copy that covers it all)
+        u64 m_convertedCopy = 0;    // the copy whose conversion it holds where that copy's texels lie (0: none)
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
     };
     // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads
@@ -252,6 +253,11 @@ private:
     void DropCopies(uintptr_t lo, uintptr_t hi);
     TexCopy* CopyForTexture(const gxTexKey& key);
     bool ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
+    // Converts a copy just drawn into the cached textures on its texels, while the passes of the copy go on: the
+    // texture's next use then finds the conversion done and draws no pass in the middle of the scene.
+    void ConvertCopyNow(uintptr_t at, TexCopy& copy);
+    // Whether the copy's tiles lie within the first level of the texture, in the same tiles across.
+    static bool CopyFits(const TexCopy& copy, const gxTexKey& key);
     bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
     // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
     // it and gives drawing its state back.
