@@ -36,6 +36,20 @@ u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
 std::string gxFragmentShaderSource(const gxShaderKey& key);
 
+// The values a byte of the pixel pipeline can take, both ends included (gxExecutorUnseen.cpp).
+struct gxRange {
+    int lo = 0, hi = 0;
+};
+// The ranges of the colour bytes (red, green, blue, alpha) of both colour slots over a draw's vertices.
+struct gxVertexColours {
+    bool mbEmpty = true;
+    gxRange m_byte[2][4];
+    void Add(const gxVtxLayout& layout, const u8* pVerts, u32 count);
+};
+// The alpha the stages give a pixel, and whether the alpha test discards every alpha in `alpha`.
+gxRange gxTevAlphaRange(const gxState& s, const gxVertexColours& vtx);
+bool gxAlphaTestDiscardsAll(const gxState& s, gxRange alpha);
+
 // A GL texture made from GX texels: found by texel address, format, size, levels and palette.
 struct gxTexKey {
     const void* mpImage = nullptr;
@@ -142,6 +156,7 @@ private:
         std::vector<Segment> m_segments;
         size_t m_bytes = 0;
         u64 m_lastUse = 0;
+        gxVertexColours m_colours;
     };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
@@ -185,6 +200,9 @@ private:
     // the scene are never shaded, and the picture is the same (gxExecutorBehind.cpp). True when the draw about
     // to go to GL (the kept list `pList` when not null, else the batch) was held.
     bool HoldBehind(const gxListId* pList, u64 key);
+    // True when the alpha test discards every pixel of the draw about to go to GL (the batch, or the kept list
+    // whose vertex colours are given), which then changes nothing.
+    bool ShowsNothing(const gxVertexColours* pColours);
     // Everything drawn so far into the EFB, the held layers too: before anything reads, copies, clears or
     // changes what they drew with.
     void Settle();
