@@ -264,23 +264,35 @@ private:
     // texture from the copy that wrote its texels.
     bool CreateCopyObjects();
     void DestroyCopyObjects();
-    void RenderCopy(TexCopy& copy, GLuint source);
+    // A conversion of a copy's pixels into the texels of a texture: the texture, the texels it covers from the
+    // top left, how the copy encodes them and how the texture decodes them.
+    struct Conversion {
+        GLuint m_tex = 0;
+        u32 m_width = 0, m_height = 0;
+        int m_encode = 0, m_decode = 0;
+    };
+    // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
+    void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
     std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
     TexCopy* CopyForTexture(const gxTexKey& key);
     bool ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
-    // Converts a copy just drawn into the cached textures on its texels, while the passes of the copy go on: the
-    // texture's next use then finds the conversion done and draws no pass in the middle of the scene.
-    void ConvertCopyNow(uintptr_t at, TexCopy& copy);
+    // The texels of `key` the copy's tiles cover; for `whole`, false unless they are all of a one-level texture,
+    // which is then made ready to take them.
+    bool ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole, Conversion& out);
+    void DrawConversion(TexCopy& copy, const Conversion& into);
+    // Draws a copy from the EFB and converts it into the cached textures on its texels at once: the texture's
+    // next use then finds the conversion done and draws no pass in the middle of the scene.
+    void RenderCopyAndConvert(uintptr_t at, TexCopy& copy);
     // Whether the copy's tiles lie within the first level of the texture, in the same tiles across.
     static bool CopyFits(const TexCopy& copy, const gxTexKey& key);
     bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
     // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
     // it and gives drawing its state back.
     void BeginPass(GLuint target, u32 width, u32 height, GLuint program);
-    void EndPass();
+    void EndPass(bool second = false);  // `second`: the pass drew into a second target too
     // Sends poked pixels to GL before anything else touches the EFB.
     void UploadPokes();
     Xfb& GetXfb(const void* pXfb, u32 width, u32 height);
@@ -398,6 +410,8 @@ private:
     GLuint m_convertProgram = 0;
     GLint m_copyUniform[3] = {};     // source rectangle, EFB size, box filter
     GLint m_convertUniform[3] = {};  // image size, encoding, decoding
+    GLuint m_copyConvertProgram = 0;
+    GLint m_copyConvertUniform[6] = {};  // the copy's, then the conversion's
     GLuint m_passFbo = 0;
     GLuint m_passVao = 0;
 
