@@ -119,8 +119,8 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     TexCopy* pCopy = CopyForTexture(key);
     const u64 hash = HashTexels(key);
     entry.mbUnchecked = false;
-    // The copy was converted when it was made (ConvertCopyNow): into the whole texture, or into part of one whose
-    // other texels are decoded from bytes that are still the same.
+    // The copy was converted when it was drawn (RenderCopyAndConvert): into the whole texture, or into part of one
+    // whose other texels are decoded from bytes that are still the same.
     if (pCopy != nullptr && entry.m_tex != 0 && entry.m_convertedCopy == pCopy->m_serial &&
         (!entry.mbFromMemory || entry.m_hash == hash)) {
         entry.mbStale = false;
