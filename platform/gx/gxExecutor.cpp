@@ -516,9 +516,15 @@ void gxExecutor::DrawPacked(u32 primitive, const gxVtxLayout& layout, const u8* 
 void gxExecutor::Flush()
 {
     UploadPokes();
-    if (m_batch.empty() || HoldBehind(nullptr, 0))
+    if (m_batch.empty())
         return;
-    DrawBatch(false);
+    if (ShowsNothing(nullptr)) {
+        m_batch.clear();
+        m_batchIndices.clear();
+        return;
+    }
+    if (!HoldBehind(nullptr, 0))
+        DrawBatch(false);
 }
 
 void gxExecutor::DrawBatch(bool behind)

@@ -57,6 +57,10 @@ void gxExecutor::EndList(const void* list, u32 size, u64 key, bool keep)
     kept.m_key = key;
     kept.m_lastUse = m_frame;
     kept.m_segments = m_captureSegments;
+    for (const Segment& seg : kept.m_segments) {
+        const size_t at = static_cast<size_t>(seg.m_base) * seg.m_layout.m_stride;
+        kept.m_colours.Add(seg.m_layout, m_captureVerts.data() + at, seg.m_vertices);
+    }
     const size_t indexBytes = m_captureIndices.size() * sizeof(u32);
     kept.m_bytes = m_captureVerts.size() + indexBytes;
     glGenBuffers(1, &kept.m_vbo);
@@ -98,7 +102,7 @@ bool gxExecutor::DrawList(const void* list, u32 size, u64 key)
     Flush();
     KeptList& kept = it->second;
     kept.m_lastUse = m_frame;
-    if (!HoldBehind(&it->first, key))
+    if (!ShowsNothing(&kept.m_colours) && !HoldBehind(&it->first, key))
         DrawKept(kept, false);
     return true;
 }

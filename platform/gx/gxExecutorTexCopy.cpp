@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -25,13 +27,12 @@ void main()
 }
 )";
 
-// Destination texel (x, y) from the top is drawn at GL row height − 1 − y, like every other GL picture here.
-const char* const kCopyFragment = R"(#version 330 core
+// A copy's pixel (x, y) from the top of its destination, from the EFB rectangle (rows from the top there too).
+const char* const kCopyPixel = R"(
 uniform sampler2D uEfb;
 uniform ivec4 uSrc;      // left, top, width, height, from the top of the EFB
 uniform ivec3 uSize;     // EFB width and height, destination height
 uniform int uBox;
-out vec4 oColour;
 ivec4 Pixel(int x, int y)
 {
     ivec2 e = uSrc.xy + ivec2(x, y);
@@ -39,11 +40,12 @@ ivec4 Pixel(int x, int y)
         return ivec4(0);
     return ivec4(round(texelFetch(uEfb, ivec2(e.x, uSize.y - 1 - e.y), 0) * 255.0));
 }
-void main()
+ivec4 CopyPixel(ivec2 d)
 {
-    ivec2 d = ivec2(int(gl_FragCoord.x), uSize.z - 1 - int(gl_FragCoord.y));
     ivec4 p = ivec4(0);
-    if (uBox != 0) {
+    if (d.y < 0) {
+        // below the destination, in the rows that round it up to whole tiles
+    } else if (uBox != 0) {
         // Each channel the rounded mean of a 2 x 2 block, the block held inside the source rectangle.
         if (uSrc.z > 0 && uSrc.w > 0) {
             ivec4 sum = ivec4(0);
@@ -54,17 +56,13 @@ void main()
     } else if (d.x < uSrc.z && d.y < uSrc.w) {
         p = Pixel(d.x, d.y);
     }
-    oColour = vec4(p) / 255.0;
+    return p;
 }
 )";
 
-// A texture's texel (x, y) from the top, drawn at GL row y (textures keep their rows from the top): the copy's
-// pixel encoded as the copy format wrote it, then decoded as the texture's format reads it.
-const char* const kConvertFragment = R"(#version 330 core
-uniform sampler2D uImage;
-uniform ivec2 uImageSize;
+// A copy's pixel encoded as the copy format wrote it, then decoded as a texture's format reads it.
+const char* const kConvertTexel = R"(
 uniform ivec2 uCode;     // how the copy encodes, how the texture decodes
-out vec4 oColour;
 int Luma(ivec4 p)
 {
     return 16 + ((66 * p.r + 129 * p.g + 25 * p.b + 128) >> 8);
@@ -73,12 +71,8 @@ int Expand5(int v) { return v << 3 | v >> 2; }
 int Expand6(int v) { return v << 2 | v >> 4; }
 int Expand4(int v) { return v * 17; }
 int Expand3(int v) { return v << 5 | v << 2 | v >> 1; }
-void main()
+ivec4 Convert(ivec4 p)
 {
-    ivec2 d = ivec2(gl_FragCoord.xy);
-    ivec4 p = ivec4(0);
-    if (d.x < uImageSize.x && d.y < uImageSize.y)
-        p = ivec4(round(texelFetch(uImage, ivec2(d.x, uImageSize.y - 1 - d.y), 0) * 255.0));
     int v = 0;
     switch (uCode.x) {
     case 1: v = (p.r >> 3) << 11 | (p.g >> 2) << 5 | (p.b >> 3); break;
@@ -108,7 +102,49 @@ void main()
     case 5: t = ivec4(ivec3(Expand4(v & 15)), Expand4(v >> 4)); break;
     default: break;
     }
-    oColour = vec4(t) / 255.0;
+    return t;
+}
+)";
+
+// The copy pass: destination pixel (x, y) from the top is drawn at GL row height − 1 − y, like every other GL
+// picture here.
+const char* const kCopyMain = R"(
+out vec4 oColour;
+void main()
+{
+    oColour = vec4(CopyPixel(ivec2(int(gl_FragCoord.x), uSize.z - 1 - int(gl_FragCoord.y)))) / 255.0;
+}
+)";
+
+// The conversion pass: a texture's texel (x, y) from the top, drawn at GL row y (textures keep their rows from
+// the top), from the copy's image.
+const char* const kConvertMain = R"(
+uniform sampler2D uImage;
+uniform ivec2 uImageSize;
+out vec4 oColour;
+void main()
+{
+    ivec2 d = ivec2(gl_FragCoord.xy);
+    ivec4 p = ivec4(0);
+    if (d.x < uImageSize.x && d.y < uImageSize.y)
+        p = ivec4(round(texelFetch(uImage, ivec2(d.x, uImageSize.y - 1 - d.y), 0) * 255.0));
+    oColour = vec4(Convert(p)) / 255.0;
+}
+)";
+
+// Both at once, from the EFB: the copy's image into the first target and the texture's texels into the second.
+const char* const kCopyConvertMain = R"(
+uniform ivec2 uImageSize;
+layout(location = 0) out vec4 oImage;
+layout(location = 1) out vec4 oTexel;
+void main()
+{
+    ivec2 d = ivec2(gl_FragCoord.xy);
+    oImage = vec4(CopyPixel(ivec2(d.x, uSize.z - 1 - d.y))) / 255.0;
+    ivec4 p = ivec4(0);
+    if (d.x < uImageSize.x && d.y < uImageSize.y)
+        p = CopyPixel(d);
+    oTexel = vec4(Convert(p)) / 255.0;
 }
 )";
 
@@ -224,10 +260,13 @@ void WriteTiles(u8* pDest, const std::vector<u32>& pixels, u32 width, u32 height
     }
 }
 
-GLuint LinkPass(const char* pFragment)
+GLuint LinkPass(std::initializer_list<const char*> fragment)
 {
+    std::string source = "#version 330 core\n";
+    for (const char* pPart : fragment)
+        source += pPart;
     const GLuint vs = gxCompileShader(GL_VERTEX_SHADER, kPassVertex);
-    const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, pFragment);
+    const GLuint fs = gxCompileShader(GL_FRAGMENT_SHADER, source.c_str());
     GLuint program = 0;
     if (vs != 0 && fs != 0) {
         program = glCreateProgram();
@@ -256,19 +295,24 @@ bool Overlaps(uintptr_t lo, uintptr_t hi, uintptr_t at, size_t size)
 
 bool gxExecutor::CreateCopyObjects()
 {
-    m_copyProgram = LinkPass(kCopyFragment);
-    m_convertProgram = LinkPass(kConvertFragment);
-    if (m_copyProgram == 0 || m_convertProgram == 0)
+    m_copyProgram = LinkPass({kCopyPixel, kCopyMain});
+    m_convertProgram = LinkPass({kConvertTexel, kConvertMain});
+    m_copyConvertProgram = LinkPass({kCopyPixel, kConvertTexel, kCopyConvertMain});
+    if (m_copyProgram == 0 || m_convertProgram == 0 || m_copyConvertProgram == 0)
         return false;
     const char* const copyNames[3] = {"uSrc", "uSize", "uBox"};
     const char* const convertNames[3] = {"uImageSize", "uCode", "uImage"};
     for (int i = 0; i < 3; ++i) {
         m_copyUniform[i] = glGetUniformLocation(m_copyProgram, copyNames[i]);
         m_convertUniform[i] = glGetUniformLocation(m_convertProgram, convertNames[i]);
+        m_copyConvertUniform[i] = glGetUniformLocation(m_copyConvertProgram, copyNames[i]);
+        m_copyConvertUniform[3 + i] = glGetUniformLocation(m_copyConvertProgram, convertNames[i]);
     }
-    // Both passes sample the scratch unit.
-    glUseProgram(m_copyProgram);
-    glUniform1i(glGetUniformLocation(m_copyProgram, "uEfb"), GX_MAX_TEXMAP);
+    // Every pass samples the scratch unit.
+    for (GLuint program : {m_copyProgram, m_copyConvertProgram}) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uEfb"), GX_MAX_TEXMAP);
+    }
     glUseProgram(m_convertProgram);
     glUniform1i(m_convertUniform[2], GX_MAX_TEXMAP);
     glUseProgram(0);
@@ -284,6 +328,7 @@ void gxExecutor::DestroyCopyObjects()
         EraseCopy(m_copies.begin());
     glDeleteProgram(m_copyProgram);
     glDeleteProgram(m_convertProgram);
+    glDeleteProgram(m_copyConvertProgram);
     glDeleteFramebuffers(1, &m_passFbo);
     glDeleteVertexArrays(1, &m_passVao);
 }
@@ -305,27 +350,42 @@ void gxExecutor::BeginPass(GLuint target, u32 width, u32 height, GLuint program)
     glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);  // the scratch unit: the texture maps keep their bindings
 }
 
-void gxExecutor::EndPass()
+void gxExecutor::EndPass(bool second)
 {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (second) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    }
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glEnable(GL_SCISSOR_TEST);
     m_gl.mbValid = false;  // blend, depth, cull, masks, viewport and scissor are set again before the next draw
 }
 
-void gxExecutor::RenderCopy(TexCopy& copy, GLuint source)
+void gxExecutor::RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto)
 {
-    BeginPass(copy.m_image, copy.m_width, copy.m_height, m_copyProgram);
+    // Drawn with a conversion, the pass covers the texels it converts, and the image's rows past the copy
+    // (which round it up to whole tiles) take nothing.
+    BeginPass(copy.m_image, pInto != nullptr ? pInto->m_width : copy.m_width,
+              pInto != nullptr ? pInto->m_height : copy.m_height,
+              pInto != nullptr ? m_copyConvertProgram : m_copyProgram);
+    const GLint* u = pInto != nullptr ? m_copyConvertUniform : m_copyUniform;
     glBindTexture(GL_TEXTURE_2D, source);
-    glUniform4i(m_copyUniform[0], copy.m_src[0], copy.m_src[1], copy.m_src[2], copy.m_src[3]);
-    glUniform3i(m_copyUniform[1], static_cast<GLint>(m_width), static_cast<GLint>(m_height),
-                static_cast<GLint>(copy.m_height));
-    glUniform1i(m_copyUniform[2], copy.mbBox ? 1 : 0);
-    EndPass();
+    glUniform4i(u[0], copy.m_src[0], copy.m_src[1], copy.m_src[2], copy.m_src[3]);
+    glUniform3i(u[1], static_cast<GLint>(m_width), static_cast<GLint>(m_height), static_cast<GLint>(copy.m_height));
+    glUniform1i(u[2], copy.mbBox ? 1 : 0);
+    if (pInto != nullptr) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, pInto->m_tex, 0);
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, both);
+        glUniform2i(u[3], static_cast<GLint>(copy.m_width), static_cast<GLint>(copy.m_height));
+        glUniform2i(u[4], pInto->m_encode, pInto->m_decode);
+    }
+    EndPass(pInto != nullptr);
 }
 
 void gxExecutor::MakeImage(TexCopy& copy)
@@ -384,10 +444,11 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         if (copy.m_image == 0)
             glGenTextures(1, &copy.m_image);
         if (copy.m_width != width || copy.m_height != height) {
+            // In whole tiles, so that a pass converting the copy's tiles into a texture can draw both at once.
             glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);
             glBindTexture(GL_TEXTURE_2D, copy.m_image);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>((width + 7) / 8 * 8),
+                         static_cast<GLsizei>((height + 3) / 4 * 4), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glBindTexture(GL_TEXTURE_2D, 0);
             glActiveTexture(GL_TEXTURE0);
@@ -409,7 +470,10 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             copy.m_source = TakeEfbColour();
         if (copy.m_source == 0) {
             DoPendingClear();
-            RenderCopy(copy, m_efbColour);
+            if (now)
+                RenderCopy(copy, m_efbColour);
+            else
+                RenderCopyAndConvert(at, copy);
         }
         if (now)
             WriteCopy(at, copy, at, at + size);
@@ -509,8 +573,6 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         h = std::max(1u, h / 2);
     }
     const uintptr_t hi = lo + size;
-    const u32 bits = ConvertBits(key.m_format);
-    const u32 tileW = TileWidth(bits);
     TexCopy* pFound = nullptr;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         TexCopy& copy = it->second;
@@ -521,9 +583,7 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         const u8* pMemory = reinterpret_cast<const u8*>(it->first);
         // Converted on the GPU: a copy that starts at the texels, in a layout of the same tiles across, within
         // the first level. Any other copy's bytes are written into the texels for decoding.
-        const bool fits = it->first == lo && bits != 0 && CopyBits(copy.m_format) == bits &&
-                          (copy.m_width + tileW - 1) / tileW == (key.m_width + tileW - 1) / tileW &&
-                          copy.m_height <= key.m_height;
+        const bool fits = it->first == lo && CopyFits(copy, key);
         bool keep = true;
         if (fits)
             keep = memcmp(pMemory, copy.m_memory.data(), copy.m_memory.size()) == 0;
@@ -541,7 +601,45 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
     return pFound;
 }
 
-bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole)
+bool gxExecutor::CopyFits(const TexCopy& copy, const gxTexKey& key)
+{
+    const u32 bits = ConvertBits(key.m_format);
+    const u32 tileW = TileWidth(bits);
+    return bits != 0 && CopyBits(copy.m_format) == bits &&
+           (copy.m_width + tileW - 1) / tileW == (key.m_width + tileW - 1) / tileW && copy.m_height <= key.m_height;
+}
+
+void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
+{
+    // What the texture's next decoding would convert, done now: a copy that covers the whole texture, or one
+    // into part of a texture decoded from its texels (whose bytes are checked then, as always). The first
+    // conversion that covers the copy is drawn in the copy's own pass.
+    bool drawn = false;
+    for (auto& [key, entry] : m_textures) {
+        if (reinterpret_cast<uintptr_t>(key.mpImage) != at || !CopyFits(copy, key))
+            continue;
+        const bool part = entry.m_tex != 0 && entry.mbFromMemory;
+        Conversion into;
+        if (!ConversionTarget(copy, key, entry, !part, into))
+            continue;
+        if (!part)
+            entry.mbStale = true;  // its hash is taken at the next decoding
+        if (!drawn && into.m_width >= copy.m_width && into.m_height >= copy.m_height) {
+            RenderCopy(copy, m_efbColour, &into);
+        } else {
+            if (!drawn)
+                RenderCopy(copy, m_efbColour);
+            DrawConversion(copy, into);
+        }
+        drawn = true;
+        entry.m_convertedCopy = copy.m_serial;
+    }
+    if (!drawn)
+        RenderCopy(copy, m_efbColour);
+}
+
+bool gxExecutor::ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole,
+                                  Conversion& out)
 {
     const u32 bits = ConvertBits(key.m_format);
     const u32 tileW = TileWidth(bits);
@@ -565,12 +663,26 @@ bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry
         entry.m_bytes = gxTexLevelSize(key.m_format, key.m_width, key.m_height);
         entry.mbStale = false;
     }
+    out = {entry.m_tex, width, height, FindPassFormat(copy.m_format)->m_encode, FindPassFormat(key.m_format)->m_decode};
+    return true;
+}
+
+void gxExecutor::DrawConversion(TexCopy& copy, const Conversion& into)
+{
     MakeImage(copy);
-    const int encode = FindPassFormat(copy.m_format)->m_encode, decode = FindPassFormat(key.m_format)->m_decode;
-    BeginPass(entry.m_tex, width, height, m_convertProgram);
+    BeginPass(into.m_tex, into.m_width, into.m_height, m_convertProgram);
     glBindTexture(GL_TEXTURE_2D, copy.m_image);
     glUniform2i(m_convertUniform[0], static_cast<GLint>(copy.m_width), static_cast<GLint>(copy.m_height));
-    glUniform2i(m_convertUniform[1], encode, decode);
+    glUniform2i(m_convertUniform[1], into.m_encode, into.m_decode);
     EndPass();
+}
+
+bool gxExecutor::ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole)
+{
+    Conversion into;
+    if (!ConversionTarget(copy, key, entry, whole, into))
+        return false;
+    DrawConversion(copy, into);
+    entry.m_convertedCopy = copy.m_serial;
     return true;
 }

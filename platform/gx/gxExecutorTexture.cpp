@@ -119,6 +119,14 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     TexCopy* pCopy = CopyForTexture(key);
     const u64 hash = HashTexels(key);
     entry.mbUnchecked = false;
+    // The copy was converted when it was drawn (RenderCopyAndConvert): into the whole texture, or into part of one
+    // whose other texels are decoded from bytes that are still the same.
+    if (pCopy != nullptr && entry.m_tex != 0 && entry.m_convertedCopy == pCopy->m_serial &&
+        (!entry.mbFromMemory || entry.m_hash == hash)) {
+        entry.mbStale = false;
+        entry.m_hash = hash;
+        return;
+    }
     if (pCopy != nullptr && ConvertCopy(*pCopy, key, entry, true)) {
         entry.m_hash = hash;
         entry.mbFromMemory = false;
@@ -133,6 +141,7 @@ void gxExecutor::Decode(const gxTexKey& key, TexEntry& entry)
     }
     entry.m_hash = hash;
     entry.mbFromMemory = true;
+    entry.m_convertedCopy = 0;
     if (entry.m_tex == 0)
         glGenTextures(1, &entry.m_tex);
     const gxTlut* pTlut = IsIndexed(key.m_format) ? &entry.m_tlut : nullptr;

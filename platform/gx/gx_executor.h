@@ -36,6 +36,20 @@ u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
 std::string gxFragmentShaderSource(const gxShaderKey& key);
 
+// The values a byte of the pixel pipeline can take, both ends included (gxExecutorUnseen.cpp).
+struct gxRange {
+    int lo = 0, hi = 0;
+};
+// The ranges of the colour bytes (red, green, blue, alpha) of both colour slots over a draw's vertices.
+struct gxVertexColours {
+    bool mbEmpty = true;
+    gxRange m_byte[2][4];
+    void Add(const gxVtxLayout& layout, const u8* pVerts, u32 count);
+};
+// The alpha the stages give a pixel, and whether the alpha test discards every alpha in `alpha`.
+gxRange gxTevAlphaRange(const gxState& s, const gxVertexColours& vtx);
+bool gxAlphaTestDiscardsAll(const gxState& s, gxRange alpha);
+
 // A GL texture made from GX texels: found by texel address, format, size, levels and palette.
 struct gxTexKey {
     const void* mpImage = nullptr;
@@ -106,6 +120,7 @@ private:
         size_t m_bytes = 0;  // texel bytes read, for invalidation
         u64 m_hash = 0;      // of those bytes when decoded
         bool mbFromMemory = false;  // decoded from those bytes (else converted from a copy that covers it all)
+        u64 m_convertedCopy = 0;    // the copy whose conversion it holds where that copy's texels lie (0: none)
         gxTlut m_tlut;       // colour-index textures: the palette they were made with
     };
     // A texture copy kept on the GPU: the copied pixels, from which the GX bytes are made when something reads
@@ -141,6 +156,7 @@ private:
         std::vector<Segment> m_segments;
         size_t m_bytes = 0;
         u64 m_lastUse = 0;
+        gxVertexColours m_colours;
     };
     // An external frame buffer: the picture display copies wrote for one destination address.
     struct Xfb {
@@ -184,6 +200,9 @@ private:
     // the scene are never shaded, and the picture is the same (gxExecutorBehind.cpp). True when the draw about
     // to go to GL (the kept list `pList` when not null, else the batch) was held.
     bool HoldBehind(const gxListId* pList, u64 key);
+    // True when the alpha test discards every pixel of the draw about to go to GL (the batch, or the kept list
+    // whose vertex colours are given), which then changes nothing.
+    bool ShowsNothing(const gxVertexColours* pColours);
     // Everything drawn so far into the EFB, the held layers too: before anything reads, copies, clears or
     // changes what they drew with.
     void Settle();
@@ -245,18 +264,35 @@ private:
     // texture from the copy that wrote its texels.
     bool CreateCopyObjects();
     void DestroyCopyObjects();
-    void RenderCopy(TexCopy& copy, GLuint source);
+    // A conversion of a copy's pixels into the texels of a texture: the texture, the texels it covers from the
+    // top left, how the copy encodes them and how the texture decodes them.
+    struct Conversion {
+        GLuint m_tex = 0;
+        u32 m_width = 0, m_height = 0;
+        int m_encode = 0, m_decode = 0;
+    };
+    // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
+    void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
     std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
     TexCopy* CopyForTexture(const gxTexKey& key);
     bool ConvertCopy(TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole);
+    // The texels of `key` the copy's tiles cover; for `whole`, false unless they are all of a one-level texture,
+    // which is then made ready to take them.
+    bool ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole, Conversion& out);
+    void DrawConversion(TexCopy& copy, const Conversion& into);
+    // Draws a copy from the EFB and converts it into the cached textures on its texels at once: the texture's
+    // next use then finds the conversion done and draws no pass in the middle of the scene.
+    void RenderCopyAndConvert(uintptr_t at, TexCopy& copy);
+    // Whether the copy's tiles lie within the first level of the texture, in the same tiles across.
+    static bool CopyFits(const TexCopy& copy, const gxTexKey& key);
     bool IsTextureTarget(uintptr_t at, u32 format, u32 width, u32 height) const;
     // Sets up a full-screen pass into level 0 of texture `target` (width × height) with `program`; EndPass draws
     // it and gives drawing its state back.
     void BeginPass(GLuint target, u32 width, u32 height, GLuint program);
-    void EndPass();
+    void EndPass(bool second = false);  // `second`: the pass drew into a second target too
     // Sends poked pixels to GL before anything else touches the EFB.
     void UploadPokes();
     Xfb& GetXfb(const void* pXfb, u32 width, u32 height);
@@ -374,6 +410,8 @@ private:
     GLuint m_convertProgram = 0;
     GLint m_copyUniform[3] = {};     // source rectangle, EFB size, box filter
     GLint m_convertUniform[3] = {};  // image size, encoding, decoding
+    GLuint m_copyConvertProgram = 0;
+    GLint m_copyConvertUniform[6] = {};  // the copy's, then the conversion's
     GLuint m_passFbo = 0;
     GLuint m_passVao = 0;
 

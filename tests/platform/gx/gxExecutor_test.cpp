@@ -748,6 +748,95 @@ TEST_F(gxExecutorTest, SubtractScaleBiasAndAlphaComparison)
     }
 }
 
+TEST_F(gxExecutorTest, DrawsTheAlphaTestDiscardsEverywhereAreNotDrawn)
+{
+    // A white quad over black whose alpha comes from one stage, under an alpha test. Where no alpha the stage can
+    // give passes the test, the quad changes no pixel and is not sent to OpenGL; where one might, it is drawn.
+    struct Case {
+        const char* mpName;
+        u32 m_in[4];  // the stage's alpha inputs a, b, c, d
+        u32 m_op = GX_TEV_ADD, m_bias = GX_TB_ZERO;
+        bool mbClamp = true;
+        u8 m_vertexAlpha = 0;
+        u32 m_comp0 = GX_GREATER, m_comp1 = GX_ALWAYS, m_aop = GX_AOP_AND;
+        u8 m_ref0 = 0;
+        bool mbLit = false;    // channel alpha lit, from the vertex
+        bool mbShows = false;
+    };
+    const Case cases[] = {
+        {"vertex alpha 0", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}},
+        {"vertex alpha 1", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ZERO, true, 1,
+         GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, false, true},
+        {"texture alpha times 0", {GX_CA_ZERO, GX_CA_TEXA, GX_CA_RASA, GX_CA_ZERO}},
+        {"texture alpha over 0", {GX_CA_RASA, GX_CA_ZERO, GX_CA_ZERO, GX_CA_TEXA}, GX_TEV_ADD, GX_TB_ZERO, true, 0,
+         GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, false, true},
+        {"konst added", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_KONST}, GX_TEV_ADD, GX_TB_ZERO, true, 0,
+         GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, false, true},
+        {"half added", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ADDHALF, true, 0,
+         GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, false, true},
+        {"subtracted, clamped", {GX_CA_KONST, GX_CA_ZERO, GX_CA_RASA, GX_CA_ZERO}, GX_TEV_SUB},
+        {"subtracted from 0, unclamped", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_SUB,
+         GX_TB_SUBHALF, false},
+        {"below 255 of 255", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ZERO, true, 255,
+         GX_LESS, GX_ALWAYS, GX_AOP_AND, 255},
+        {"below 255 of 254", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ZERO, true, 254,
+         GX_LESS, GX_ALWAYS, GX_AOP_AND, 255, false, true},
+        {"or always", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ZERO, true, 0, GX_GREATER,
+         GX_ALWAYS, GX_AOP_OR, 0, false, true},
+        {"lit vertex alpha 0", {GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA}, GX_TEV_ADD, GX_TB_ZERO, true, 0,
+         GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, true},
+        {"comparison adding 0", {GX_CA_KONST, GX_CA_ZERO, GX_CA_RASA, GX_CA_ZERO}, GX_TEV_COMP_A8_GT},
+        {"comparison adding konst", {GX_CA_KONST, GX_CA_ZERO, GX_CA_KONST, GX_CA_RASA}, GX_TEV_COMP_A8_GT,
+         GX_TB_ZERO, true, 0, GX_GREATER, GX_ALWAYS, GX_AOP_AND, 0, false, true},
+    };
+    alignas(32) static u8 texels[64];
+    std::fill(texels, texels + 64, 0xFF);  // opaque white
+    GXTexObj obj;
+    GXInitTexObj(&obj, texels, 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        GXSetNumTexGens(1);
+        GXSetTexCoordGen(GX_TEXCOORD0, GX_TG_MTX2x4, GX_TG_TEX0, GX_IDENTITY);
+        GXSetNumTevStages(1);
+        GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD0, GX_TEXMAP0, GX_COLOR0A0);
+        GXSetTevColorIn(GX_TEVSTAGE0, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ZERO, GX_CC_ONE);
+        GXSetTevAlphaIn(GX_TEVSTAGE0, c.m_in[0], c.m_in[1], c.m_in[2], c.m_in[3]);
+        GXSetTevAlphaOp(GX_TEVSTAGE0, c.m_op, c.m_bias, GX_CS_SCALE_1, c.mbClamp, GX_TEVPREV);
+        GXSetTevKColor(GX_KCOLOR0, GXColor{0, 0, 0, 1});
+        GXSetTevKAlphaSel(GX_TEVSTAGE0, GX_TEV_KASEL_K0_A);
+        GXSetChanCtrl(GX_ALPHA0, c.mbLit, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+        GXSetChanAmbColor(GX_ALPHA0, GXColor{255, 255, 255, 255});
+        GXSetAlphaCompare(c.m_comp0, c.m_ref0, c.m_aop, c.m_comp1, 0);
+        const f32 x = 20.0f * static_cast<f32>(i);
+        const u64 draws = gxHostGetStats().m_drawCalls;
+        TexturedRect(x, 0, x + 16, 16, 0, 0, 1, 1, GXColor{255, 255, 255, c.m_vertexAlpha});
+        EXPECT_EQ(c.mbShows ? 0xFFFFFFu : 0u, Peek(static_cast<u16>(x + 8), 8) & 0xFFFFFFu) << c.mpName;
+        EXPECT_EQ(c.mbShows ? draws + 1 : draws, gxHostGetStats().m_drawCalls) << c.mpName;
+    }
+    // A kept display list of an invisible quad is not drawn either, the first time nor when it is kept.
+    const f32 positions[] = {500, 100, 0, 540, 100, 0, 540, 140, 0, 500, 140, 0};
+    const u8 colours[] = {255, 255, 255, 0};
+    GXSetNumTexGens(0);
+    GXSetTevOrder(GX_TEVSTAGE0, GX_TEXCOORD_NULL, GX_TEXMAP_NULL, GX_COLOR0A0);
+    GXSetTevAlphaIn(GX_TEVSTAGE0, GX_CA_ZERO, GX_CA_ZERO, GX_CA_ZERO, GX_CA_RASA);
+    GXSetTevAlphaOp(GX_TEVSTAGE0, GX_TEV_ADD, GX_TB_ZERO, GX_CS_SCALE_1, true, GX_TEVPREV);
+    GXSetChanCtrl(GX_ALPHA0, false, GX_SRC_REG, GX_SRC_VTX, 0, GX_DF_NONE, GX_AF_NONE);
+    GXSetAlphaCompare(GX_GREATER, 0, GX_AOP_AND, GX_ALWAYS, 0);
+    GXClearVtxDesc();
+    GXSetVtxDesc(GX_VA_POS, GX_INDEX16);
+    GXSetVtxDesc(GX_VA_CLR0, GX_INDEX8);
+    GXSetArray(GX_VA_POS, positions, 12, sizeof(positions));
+    GXSetArray(GX_VA_CLR0, colours, 4, sizeof(colours));
+    alignas(32) const u8 list[32] = {GX_QUADS, 0, 4, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0};
+    const u64 draws = gxHostGetStats().m_drawCalls;
+    for (int call = 0; call < 2; ++call) {
+        GXCallDisplayList(list, sizeof(list));
+        EXPECT_EQ(0u, Peek(520, 120)) << "call " << call;
+    }
+    EXPECT_EQ(draws, gxHostGetStats().m_drawCalls);
+}
+
 // The movie's stages: three I8 planes (Y on map 0 through coordinate 0, U and V on maps 1 and 2 through
 // coordinate 1) turned into colour by two unclamped stages, one clamped sum and a channel shuffle.
 TEST_F(gxExecutorTest, MovieStagesTurnYuvPlanesIntoColour)
@@ -893,7 +982,8 @@ TEST_F(gxExecutorTest, InvalidationDecodesOnlyTexturesWhoseTexelsChanged)
 TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
 {
     // An 8 x 8 texture whose top four rows copies write, frame after frame (as shadows are): its own texels are
-    // decoded once, each copy is converted into its rows, and the rows below keep the texels.
+    // decoded once, each copy is converted into its rows, and the rows below keep the texels. Once the texture
+    // is cached, the conversion is drawn in the copy's own pass, and drawing with the texture draws none.
     alignas(32) static u8 texels[256];
     std::fill(texels, texels + 256, 0xFF);  // opaque white
     GXTexObj obj;
@@ -902,11 +992,17 @@ TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
     const u32 want[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     const u64 decodes = gxHostGetStats().m_textureDecodes;
     for (size_t frame = 0; frame < std::size(colours); ++frame) {
+        const u64 before = gxHostGetStats().m_passes;
         CopySquare(colours[frame], texels, 8, 4);
+        const u64 passes = gxHostGetStats().m_passes;
         ShowTexture();
         GXLoadTexObj(&obj, GX_TEXMAP0);
         TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
         GXDrawDone();
+        if (frame > 0) {
+            EXPECT_EQ(before + 1, passes) << "frame " << frame;
+            EXPECT_EQ(passes, gxHostGetStats().m_passes) << "frame " << frame;
+        }
         EXPECT_EQ(want[frame], Peek(108, 4)) << "frame " << frame;
         EXPECT_EQ(0xFFFFFFFFu, Peek(108, 12)) << "frame " << frame;
         GXInvalidateTexAll();
