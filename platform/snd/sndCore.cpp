@@ -152,20 +152,15 @@ bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, std:
     return true;
 }
 
-std::unique_ptr<sndSampleData> DecodeSample(const sndBankSample& info, const std::vector<u8>& bytes)
+// The sample's record and PCM block; decoding waits for sndSamplePcm.
+std::unique_ptr<sndSampleData> MakeSample(const sndBankSample& info, std::vector<u8>&& bytes)
 {
     auto sample = std::make_unique<sndSampleData>();
     sample->mInfo = info;
     sample->mpPcm = static_cast<s16*>(HookAlloc(size_t(info.mCount) * sizeof(s16)));
     if (sample->mpPcm == nullptr)
         return nullptr;
-    if (info.mFormat == SND_SAMPLE_ADPCM) {
-        sndADPCMHistory hist;
-        sndADPCMDecode(bytes.data(), bytes.size(), info.mCoefs, hist, 0, info.mCount, sample->mpPcm);
-    } else {
-        for (u32 i = 0; i < info.mCount; ++i)
-            sample->mpPcm[i] = ReadBES16(bytes.data() + size_t(i) * 2);
-    }
+    sample->mPushed = std::move(bytes);
     return sample;
 }
 
@@ -184,6 +179,24 @@ sndCoreState& sndCore()
 sndOutput* sndCurrentOutput()
 {
     return s_output.get();
+}
+
+const s16* sndSamplePcm(const sndSampleData& sample)
+{
+    if (sample.mbDecoded)
+        return sample.mpPcm;
+    const sndBankSample& info = sample.mInfo;
+    const std::vector<u8>& bytes = sample.mPushed;
+    if (info.mFormat == SND_SAMPLE_ADPCM) {
+        sndADPCMHistory hist;
+        sndADPCMDecode(bytes.data(), bytes.size(), info.mCoefs, hist, 0, info.mCount, sample.mpPcm);
+    } else {
+        for (u32 i = 0; i < info.mCount; ++i)
+            sample.mpPcm[i] = ReadBES16(bytes.data() + size_t(i) * 2);
+    }
+    sample.mPushed = {};
+    sample.mbDecoded = true;
+    return sample.mpPcm;
 }
 
 void sndLog(const char* fmt, ...)
@@ -356,7 +369,7 @@ bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK
             }
             std::vector<u8> bytes;
             ok = ok && FetchSampleBytes(samp, info, &bytes);
-            std::unique_ptr<sndSampleData> sample = ok ? DecodeSample(info, bytes) : nullptr;
+            std::unique_ptr<sndSampleData> sample = ok ? MakeSample(info, std::move(bytes)) : nullptr;
             ok = sample != nullptr;
             if (!ok)
                 break;
