@@ -126,12 +126,15 @@ u64 Aligned(u32 bytes)
 }
 
 // Copies a sample's bytes out of the loaded file or through the upload callback, in pieces that never cross a
-// multiple of the block size. False when an upload answers null.
-bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, std::vector<u8>* pBytes)
+// multiple of the block size. Without `keep` the pieces are fetched (the uploads are the kit's calls) but not copied:
+// with no output nothing ever plays them. False when an upload answers null.
+bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, bool keep, std::vector<u8>* pBytes)
 {
-    pBytes->resize(info.mBytes);
+    if (keep)
+        pBytes->resize(info.mBytes);
     if (samp.mpData != nullptr) {
-        std::memcpy(pBytes->data(), static_cast<const u8*>(samp.mpData) + info.mOffset, info.mBytes);
+        if (keep)
+            std::memcpy(pBytes->data(), static_cast<const u8*>(samp.mpData) + info.mOffset, info.mBytes);
         return true;
     }
     if (s_core.mUpload == nullptr || s_core.mUploadBlock == 0) {
@@ -146,7 +149,8 @@ bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, std:
         sndLog("upload(0x%X, 0x%X) = %s", at, piece, p != nullptr ? "data" : "null");
         if (p == nullptr)
             return false;
-        std::memcpy(pBytes->data() + done, p, piece);
+        if (keep)
+            std::memcpy(pBytes->data() + done, p, piece);
         done += piece;
     }
     return true;
@@ -190,9 +194,11 @@ const s16* sndSamplePcm(const sndSampleData& sample)
     if (info.mFormat == SND_SAMPLE_ADPCM) {
         sndADPCMHistory hist;
         sndADPCMDecode(bytes.data(), bytes.size(), info.mCoefs, hist, 0, info.mCount, sample.mpPcm);
-    } else {
+    } else if (bytes.size() >= size_t(info.mCount) * 2) {
         for (u32 i = 0; i < info.mCount; ++i)
             sample.mpPcm[i] = ReadBES16(bytes.data() + size_t(i) * 2);
+    } else {
+        std::fill_n(sample.mpPcm, info.mCount, s16(0));  // pushed while no output could play it
     }
     sample.mPushed = {};
     sample.mbDecoded = true;
@@ -368,7 +374,7 @@ bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK
                 ok = false;
             }
             std::vector<u8> bytes;
-            ok = ok && FetchSampleBytes(samp, info, &bytes);
+            ok = ok && FetchSampleBytes(samp, info, s_output != nullptr, &bytes);
             std::unique_ptr<sndSampleData> sample = ok ? MakeSample(info, std::move(bytes)) : nullptr;
             ok = sample != nullptr;
             if (!ok)

@@ -10,11 +10,11 @@
 
 // A sample of a pushed group. Its PCM block comes from the kit's hooks at the push, but the sample is decoded into
 // it (from the bytes kept since the push) only when an output first asks for it: a run that only records the kit's
-// calls decodes nothing, and a mixer decodes a sample when it first plays it.
+// calls decodes nothing (nor keeps the bytes), and a mixer decodes a sample when it first plays it.
 struct sndSampleData {
     sndBankSample mInfo;
     s16* mpPcm = nullptr;
-    mutable std::vector<u8> mPushed;  // the sample's bytes as pushed, until decoded
+    mutable std::vector<u8> mPushed;  // the sample's bytes as pushed (with an output), until decoded
     mutable bool mbDecoded = false;
 };
 
