@@ -126,12 +126,15 @@ u64 Aligned(u32 bytes)
 }
 
 // Copies a sample's bytes out of the loaded file or through the upload callback, in pieces that never cross a
-// multiple of the block size. False when an upload answers null.
-bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, std::vector<u8>* pBytes)
+// multiple of the block size. Without `keep` the pieces are fetched (the uploads are the kit's calls) but not copied:
+// with no output nothing ever plays them. False when an upload answers null.
+bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, bool keep, std::vector<u8>* pBytes)
 {
-    pBytes->resize(info.mBytes);
+    if (keep)
+        pBytes->resize(info.mBytes);
     if (samp.mpData != nullptr) {
-        std::memcpy(pBytes->data(), static_cast<const u8*>(samp.mpData) + info.mOffset, info.mBytes);
+        if (keep)
+            std::memcpy(pBytes->data(), static_cast<const u8*>(samp.mpData) + info.mOffset, info.mBytes);
         return true;
     }
     if (s_core.mUpload == nullptr || s_core.mUploadBlock == 0) {
@@ -146,26 +149,22 @@ bool FetchSampleBytes(const SND_BANK_FILE& samp, const sndBankSample& info, std:
         sndLog("upload(0x%X, 0x%X) = %s", at, piece, p != nullptr ? "data" : "null");
         if (p == nullptr)
             return false;
-        std::memcpy(pBytes->data() + done, p, piece);
+        if (keep)
+            std::memcpy(pBytes->data() + done, p, piece);
         done += piece;
     }
     return true;
 }
 
-std::unique_ptr<sndSampleData> DecodeSample(const sndBankSample& info, const std::vector<u8>& bytes)
+// The sample's record and PCM block; decoding waits for sndSamplePcm.
+std::unique_ptr<sndSampleData> MakeSample(const sndBankSample& info, std::vector<u8>&& bytes)
 {
     auto sample = std::make_unique<sndSampleData>();
     sample->mInfo = info;
     sample->mpPcm = static_cast<s16*>(HookAlloc(size_t(info.mCount) * sizeof(s16)));
     if (sample->mpPcm == nullptr)
         return nullptr;
-    if (info.mFormat == SND_SAMPLE_ADPCM) {
-        sndADPCMHistory hist;
-        sndADPCMDecode(bytes.data(), bytes.size(), info.mCoefs, hist, 0, info.mCount, sample->mpPcm);
-    } else {
-        for (u32 i = 0; i < info.mCount; ++i)
-            sample->mpPcm[i] = ReadBES16(bytes.data() + size_t(i) * 2);
-    }
+    sample->mPushed = std::move(bytes);
     return sample;
 }
 
@@ -184,6 +183,26 @@ sndCoreState& sndCore()
 sndOutput* sndCurrentOutput()
 {
     return s_output.get();
+}
+
+const s16* sndSamplePcm(const sndSampleData& sample)
+{
+    if (sample.mbDecoded)
+        return sample.mpPcm;
+    const sndBankSample& info = sample.mInfo;
+    const std::vector<u8>& bytes = sample.mPushed;
+    if (info.mFormat == SND_SAMPLE_ADPCM) {
+        sndADPCMHistory hist;
+        sndADPCMDecode(bytes.data(), bytes.size(), info.mCoefs, hist, 0, info.mCount, sample.mpPcm);
+    } else if (bytes.size() >= size_t(info.mCount) * 2) {
+        for (u32 i = 0; i < info.mCount; ++i)
+            sample.mpPcm[i] = ReadBES16(bytes.data() + size_t(i) * 2);
+    } else {
+        std::fill_n(sample.mpPcm, info.mCount, s16(0));  // pushed while no output could play it
+    }
+    sample.mPushed = {};
+    sample.mbDecoded = true;
+    return sample.mpPcm;
 }
 
 void sndLog(const char* fmt, ...)
@@ -355,8 +374,8 @@ bool sndPushGroup(const SND_BANK_FILE& proj, SND_GROUPID groupId, const SND_BANK
                 ok = false;
             }
             std::vector<u8> bytes;
-            ok = ok && FetchSampleBytes(samp, info, &bytes);
-            std::unique_ptr<sndSampleData> sample = ok ? DecodeSample(info, bytes) : nullptr;
+            ok = ok && FetchSampleBytes(samp, info, s_output != nullptr, &bytes);
+            std::unique_ptr<sndSampleData> sample = ok ? MakeSample(info, std::move(bytes)) : nullptr;
             ok = sample != nullptr;
             if (!ok)
                 break;

@@ -254,7 +254,7 @@ ALuint sndMixerAL::BufferFor(const sndSampleData* pSample)
     const sndBankSample& info = pSample->mInfo;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pSample->mpPcm, static_cast<ALsizei>(info.mCount * sizeof(s16)),
+    alBufferData(buffer, AL_FORMAT_MONO16, sndSamplePcm(*pSample), static_cast<ALsizei>(info.mCount * sizeof(s16)),
                  static_cast<ALsizei>(info.mRate));
     if (info.mLoopLength > 0) {
         const ALint points[2] = {static_cast<ALint>(info.mLoopStart),

@@ -197,7 +197,8 @@ void sndStreamsPrepareBlock()
 {
     sndOutput* out = sndCurrentOutput();
     const bool decode = out != nullptr || s_tap != nullptr;
-    std::vector<s16> pcm;
+    // Kept from block to block (only the kit's lock holder runs here): a block allocates nothing.
+    static std::vector<s16> pcm;
     for (u32 i = 0; i < SND_MAX_STREAMS; ++i) {
         sndStreamState& s = sndCore().mStreams[i];
         if (!s.mUsed || !s.mActive)
@@ -205,7 +206,8 @@ void sndStreamsPrepareBlock()
         s.mFrac += f64(s.mFrq) * SND_BLOCK_FRAMES / SND_MIX_RATE;
         const u32 n = std::min(static_cast<u32>(s.mFrac), s.mSamples);
         s.mFrac -= n;
-        pcm.resize(n);
+        if (decode)
+            pcm.resize(n);
         // A frame's samples at a time: the ring holds whole frames, so a run ends at a frame's end or earlier.
         for (u32 k = 0; k < n;) {
             const u32 pos = s.mPos;

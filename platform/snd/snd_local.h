@@ -8,11 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
-// A sample of a pushed group, decoded once to 16-bit PCM in memory from the kit's hooks.
+// A sample of a pushed group. Its PCM block comes from the kit's hooks at the push, but the sample is decoded into
+// it (from the bytes kept since the push) only when an output first asks for it: a run that only records the kit's
+// calls decodes nothing (nor keeps the bytes), and a mixer decodes a sample when it first plays it.
 struct sndSampleData {
     sndBankSample mInfo;
     s16* mpPcm = nullptr;
+    mutable std::vector<u8> mPushed;  // the sample's bytes as pushed (with an output), until decoded
+    mutable bool mbDecoded = false;
 };
+
+// The sample as 16-bit PCM, decoded on the first call. Under the kit's lock (the outputs run under it).
+const s16* sndSamplePcm(const sndSampleData& sample);
 
 struct sndEffectEntry {
     sndBankEffect mFx;

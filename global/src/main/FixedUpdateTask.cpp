@@ -55,15 +55,16 @@ u32 PlayTreesRun()
 }
 
 // The threads that build the characters' poses, the main thread among them: "pose_workers" (1 builds them all on
-// the main thread), by default two when the process may use two cores or more. The pool is made again when the
-// setting changes.
+// the main thread), by default two when the process may use two cores or more (asked once: a step asks twice, and
+// the question is a system call). The pool is made again when the setting changes.
 zkWorkerPool& PosePool()
 {
     static std::unique_ptr<zkWorkerPool> pool;
     static ConfigSetting<int> workers("pose_workers", 0);
+    static const int usableCores = OSGetUsableCoreCount();
     int wanted = workers.Get(Config::Global());
     if (wanted <= 0)
-        wanted = std::min(2, OSGetUsableCoreCount());
+        wanted = std::min(2, usableCores);
     wanted = std::clamp(wanted, 1, kNumCharacters);
     if (pool == nullptr || pool->GetThreadCount() != wanted)
         pool = std::make_unique<zkWorkerPool>(wanted);

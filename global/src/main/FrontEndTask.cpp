@@ -114,7 +114,8 @@ void FrontEndTask::Run(float dt)
     if (FEAnimModelManager::s_pInstance != nullptr)
         FEAnimModelManager::s_pInstance->Update(dt);
 
-    if (state != GAMESTATE_FRONT_END && Config::Global().Get<bool>("domemsnapshot", false))
+    static ConfigSetting<bool> s_memSnapshot("domemsnapshot", false);
+    if (state != GAMESTATE_FRONT_END && s_memSnapshot.Get(Config::Global()))
         TakeGameMemSnapshot::Update(dt);
 }
 

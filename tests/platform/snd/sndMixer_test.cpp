@@ -7,6 +7,7 @@
 #include "platform/vi/VI.h"
 #include "tools/snd/ADPCMEncoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -91,6 +92,24 @@ TEST_F(sndMixer, VolumeAndPan)
     sndSilence();
     Render(2);
     EXPECT_LT(Render(4).Rms(0), 1e-4) << "silence after sndSilence";
+}
+
+TEST_F(sndMixer, SamplesSoundAsPushedAfterTheirFileIsGone)
+{
+    // The group was pushed in SetUp; its sample file is overwritten and freed before anything plays. The kit decodes
+    // a sample when it is first played, so it must have kept the bytes itself.
+    std::fill(mBank.mSamp.begin(), mBank.mSamp.end(), u8(0x77));
+    mBank.mSamp = {};
+    const SND_FXID effects[] = {kFxShort, kFxLoop};  // a 16-bit sample and an ADPCM one, both 1 kHz
+    for (SND_FXID fx : effects) {
+        Play(fx, 127, 64);
+        Render(2);
+        const Capture heard = Render(8);
+        EXPECT_GT(heard.Rms(0), 0.1) << fx;
+        EXPECT_NEAR(1000.0, heard.Frequency(0), 10.0) << fx;
+        sndSilence();
+        Render(2);
+    }
 }
 
 TEST_F(sndMixer, GroupFadeStepsOverItsTime)

@@ -1,5 +1,6 @@
 // The whole game as a user runs it, headless on the default disc: start-up (exec until the program has shown its
-// first frame and exited), its peak resident memory, and the cost of a headless frame with and without drawing,
+// first frame and exited; five repetitions of five runs, so the report's median and deviation show the noise; the
+// goal with draw=false: 25 ms or less on an idle machine), its peak resident memory, and the cost of a headless frame with and without drawing,
 // in the front end and in a match (the difference of a long and a short run, so start-up cancels out).
 // ZK_BENCH_BASELINE_SOCCER=PATH (another build's soccer, e.g. before a change) adds BM_SoccerStartupBaseline, its
 // start-up measured the same way in the same run.
@@ -94,7 +95,8 @@ void BM_MatchHeadlessFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5);
 // Registered before main, like the others, when a baseline is given.
 [[maybe_unused]] const bool s_baselineRegistered = [] {
     static const char* const baseline = std::getenv("ZK_BENCH_BASELINE_SOCCER");
@@ -105,7 +107,8 @@ BENCHMARK(BM_SoccerStartup)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kM
             ->Arg(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(5)
+            ->Repetitions(5);
     return true;
 }();
 BENCHMARK(BM_SoccerHeadlessFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

@@ -492,3 +492,13 @@ void Config::Parse(const char* text, Parser& parser)
         }
     }
 }
+
+bool ConfigSwitch::On(Config& store)
+{
+    if (mStore != &store || mGeneration != store.Generation()) {
+        mbOn = store.Exists(mKey) && store.Get<bool>(mKey, false);
+        mStore = &store;
+        mGeneration = store.Generation();
+    }
+    return mbOn;
+}

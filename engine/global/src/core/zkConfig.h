@@ -163,6 +163,21 @@ private:
     u32 mGeneration = 0;
 };
 
+// A switch that is on while its key is present and reads as true, kept until the store changes as a ConfigSetting
+// is. A missing key is not stored (so nothing reports it as unread), and a key set later turns the switch on.
+class ConfigSwitch {
+public:
+    constexpr explicit ConfigSwitch(const char* key) : mKey(key) {}
+
+    bool On(Config& store);
+
+private:
+    const char* mKey;
+    bool mbOn = false;
+    const Config* mStore = nullptr;
+    u32 mGeneration = 0;
+};
+
 // The ini reader that stores what it is told into a store: "tag = value" lines under a "[Section]" line go in
 // as "Section/tag", each value through type inference. Each load starts with no section.
 class SetTagValuePair : public Config::Parser {

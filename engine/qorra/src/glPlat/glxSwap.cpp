@@ -80,8 +80,9 @@ void WritesOn()
 
 bool ScreenShotRequested()
 {
+    static ConfigSwitch s_screenshot("glx/screenshot");
     Config& config = Config::Global();
-    if (!config.Exists("glx/screenshot") || !config.Get<bool>("glx/screenshot", false))
+    if (!s_screenshot.On(config))
         return false;
     config.Set("glx/screenshot", false);
     return true;
@@ -90,8 +91,8 @@ bool ScreenShotRequested()
 // The development tools' movie output: on while the key says so, read every frame so it can be switched live.
 bool MovieOutputOn()
 {
-    Config& config = Config::Global();
-    return config.Exists("glx/movieoutput") && config.Get<bool>("glx/movieoutput", false);
+    static ConfigSwitch s_movieOutput("glx/movieoutput");
+    return s_movieOutput.On(Config::Global());
 }
 
 // Writes this frame's PNG picture when one was asked for.

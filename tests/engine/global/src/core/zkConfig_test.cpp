@@ -367,6 +367,26 @@ TEST(Config, KeptSettingSeesEveryChangeOfItsStore)
     EXPECT_EQ(1.0f, speed.Get(*c)) << "a cleared store";
 }
 
+TEST(Config, KeptSwitchIsOnWhilePresentAndTrue)
+{
+    auto c = NewStore();
+    auto other = NewStore();
+    ConfigSwitch movie("glx/movieoutput");
+    EXPECT_FALSE(movie.On(*c));
+    EXPECT_FALSE(c->Exists("glx/movieoutput")) << "a missing key is not stored";
+    c->Set("glx/movieoutput", true);
+    EXPECT_TRUE(movie.On(*c));
+    c->Set("unrelated", 3);
+    EXPECT_TRUE(movie.On(*c));
+    c->FindTvp("glx/movieoutput")->value.b = false;
+    EXPECT_FALSE(movie.On(*c)) << "a slot handed out for writing";
+    c->Set("glx/movieoutput", "yes");
+    EXPECT_TRUE(movie.On(*c)) << "a bool word";
+    EXPECT_FALSE(movie.On(*other)) << "another store";
+    c->Clear();
+    EXPECT_FALSE(movie.On(*c)) << "a cleared store";
+}
+
 TEST(Config, ParseSplitsLinesAndReportsEachKind)
 {
     using V = std::vector<std::string>;
