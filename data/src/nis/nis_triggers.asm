@@ -15,7 +15,11 @@ string fx "spark_burst"
 string bip "bip01"
 string roar "CROWDSFX_EVENT_ANT_BIG"
 string none ""
+; The opening's events, raised by the presentation script by these texts (the teams' run-ins are one scene for
+; either side, so the script, which knows the side, names the captain; the fly-over has no trigger of its own).
+string flyby "Flyby"
 string enter_home "EnterStadiumHome"
+string enter_away "EnterStadiumAway"
 
 ; native 7  AddEventTrigger (time, type text, param text)
 ; native 0  AddEffectTrigger (time, effect group, target, lifetime)
@@ -68,16 +72,6 @@ function all_cup_trophy_01
     pushd f45
     pushs goal
     pushs cup
-    native 7
-    leave 0
-    return 0
-; The teams run in: the announcer names the home captain (each team's run-in is this scene, and the kick-off
-; follows it too soon for a second line, so the away captain's line is left to a scene of the away team's own).
-function all_home_run_to_center
-    enter 0
-    pushd f0
-    pushs enter_home
-    pushs none
     native 7
     leave 0
     return 0

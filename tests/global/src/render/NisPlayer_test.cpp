@@ -697,11 +697,12 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
     zkInitFileSystem();
     zkCapturePrints prints;
     mPlayer = std::make_unique<NisPlayer>();
-    EXPECT_EQ(45, mPlayer->DictSize()) << "five scenes for each of the nine teams";
+    EXPECT_EQ(52, mPlayer->DictSize()) << "five scenes for each of the nine teams, the fly-over for each stadium";
     GameInfoManager* info = GameInfoManager::CreateInstance();
     info->SetMode(GameInfoManager::GM_FRIENDLY);
     info->GetCurrentGameInfo()->mTeamIndex[0] = TEAM_ZIBBO;
     info->GetCurrentGameInfo()->mTeamIndex[1] = TEAM_MYSTERY;
+    info->SetStadium(STAD_SKARNHOLD);
     struct Case {
         const char* name;
         NisTarget target;
@@ -710,6 +711,7 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
         const char* event;      // the Param of the scene's event 71, or null
     };
     const Case cases[] = {
+        {"flyby", NIS_TARGET_STADIUM, "skarnhold_flyby.nis", {}, nullptr},
         {"home_run_to_center", NIS_TARGET_HOME_CAPTAIN, "zibbo_home_run_to_center.nis", {0, 1, 2, 3}, nullptr},
         {"home_run_to_center", NIS_TARGET_AWAY_CAPTAIN, "mystery_home_run_to_center.nis", {4, 5, 6, 7}, nullptr},
         {"goal_high", NIS_TARGET_HOME_CAPTAIN, "zibbo_goal_high_01.nis", {0}, "High"},
