@@ -15,8 +15,6 @@ string fx "spark_burst"
 string bip "bip01"
 string roar "CROWDSFX_EVENT_ANT_BIG"
 string none ""
-; The opening's events, raised by the presentation script by these texts (the teams' run-ins are one scene for
-; either side, so the script, which knows the side, names the captain; the fly-over has no trigger of its own).
 string flyby "Flyby"
 string enter_home "EnterStadiumHome"
 string enter_away "EnterStadiumAway"
@@ -72,6 +70,53 @@ function all_cup_trophy_01
     pushd f45
     pushs goal
     pushs cup
+    native 7
+    leave 0
+    return 0
+; The opening: the fly-over has the announcer welcome everybody, each run-in names its team's captain. The fly-over
+; is named after its stadium's level, so its "all_" function is that of the name's rest: stadium_flyby (Zibbo,
+; Gorrik, Jorvel, Super), palace_flyby, vessa_flyby and flyby (Skarnhold).
+function Welcome
+    enter 0
+    pushd f0
+    pushs flyby
+    pushs none
+    native 7
+    leave 0
+    return 0
+function all_stadium_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_palace_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_vessa_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_home_run_to_center
+    enter 0
+    pushd f0
+    pushs enter_home
+    pushs none
+    native 7
+    leave 0
+    return 0
+function all_away_run_to_center
+    enter 0
+    pushd f0
+    pushs enter_away
+    pushs none
     native 7
     leave 0
     return 0

@@ -9,7 +9,7 @@
 ;   24 ResetJumbotron   25 WaitForReplay   26 WaitForCharacterDirection   27 WaitForNisTimeLeft seconds
 ;   28 Wipe name
 ; Big-screen clips: 1 kick-off, 2 goal, 5 the winning captain. Cut-scene targets: 1 the stadium (its scenes start
-; with its lower-case level name), 2 the home captain, 3 the away captain (a home scene played mirrored), 9 the
+; with its lower-case level name), 2 the home captain, 3 the away captain (a run-in played mirrored), 9 the
 ; winning captain (the side that scored last or won); a captain's target chooses among the scenes that start with
 ; that team's name. Stadium offsets: 0 none.
 data zero 0.0
@@ -20,11 +20,8 @@ string wipe "swipe"
 string cut "cut"
 string fade "fade_black"
 string entrance "home_run_to_center"
+string away_entrance "away_run_to_center"
 string flyby "flyby"
-string flyby_event "Flyby"
-string enter_home "EnterStadiumHome"
-string enter_away "EnterStadiumAway"
-string none ""
 string winner "winner"
 string trophy "trophy"
 string goal "goal"
@@ -37,12 +34,11 @@ function Idle
     leave 0
     return 0
 
-; The opening: a fly-over of the empty stadium while the announcer welcomes everybody, then the home team runs in
-; while its captain is named, then the away team (the same run, mirrored) with its captain; the big screen plays its
-; kick-off clip throughout. Each scene is read while the one before plays and starts when it ends. A skip cuts
-; straight to the field. (No wait for the characters' direction here: the match stands still in the cut-scene
-; state, so that wait would only end on its own limit of simulation time, which does not pass.) The texts of the
-; raised events are those of the cut-scene trigger script.
+; The opening: a fly-over of the empty stadium (its trigger: the announcer's welcome), then the home team runs in,
+; then the away team (the same run under its own name, mirrored); each run-in's trigger has its captain named. The
+; big screen plays its kick-off clip throughout. Each scene is read while the one before plays and starts when it
+; ends. A skip cuts straight to the field. (No wait for the characters' direction here: the match stands still in
+; the cut-scene state, so that wait would only end on its own limit of simulation time, which does not pass.)
 function GameBegin
     enter 0
     pushbyte 1
@@ -58,25 +54,16 @@ function GameBegin
     native 5
     native 10
     native 9
-    pushs flyby_event
-    pushs none
-    native 15
     pushs entrance
     pushbyte 2
     pushbyte 0
     native 5
     native 10
-    pushs enter_home
-    pushs none
-    native 15
-    pushs entrance
+    pushs away_entrance
     pushbyte 3
     pushbyte 0
     native 5
     native 10
-    pushs enter_away
-    pushs none
-    native 15
     pushd half
     native 27
     native 1

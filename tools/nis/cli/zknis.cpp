@@ -2,9 +2,9 @@
 // Usage: zknis scene MANIFEST OUTPUT        writes the scene file
 //        zknis dict [--prefixes P,Q,...] MANIFEST... [--prefixes R,S,... MANIFEST...]... OUTPUT
 //                                           writes the dictionary of the scenes, in the order given; with
-//                                           prefixes, each scene after them once per prefix as "P_<name>" (scenes
-//                                           played for a team or a stadium start with its name; the files are the
-//                                           same)
+//                                           prefixes, each scene (and each of its aliases) after them once per
+//                                           prefix as "P_<name>" (scenes played for a team or a stadium start with
+//                                           its name; the files are the same)
 //        zknis list SCENE                   prints a scene file's chunks
 #include "tools/files/ToolFiles.h"
 #include "tools/nis/NisWriter.h"
@@ -65,13 +65,16 @@ int Run(int argc, char** argv)
                 return ToolError(error);
             ++manifests;
             const size_t size = WriteNisScene(scene).size();
-            const std::string name = scene.mName;
-            for (const std::string& prefix : prefixes) {
-                scene.mName = prefix.empty() ? name : prefix + "_" + name;
-                if (scene.mName.size() > 63)
-                    return ToolError(argv[i] + std::string(": the name ") + scene.mName + " is longer than 63 characters");
-                dictionary += WriteNisDictEntry(scene, size);
-            }
+            std::vector<std::string> names = {scene.mName};
+            names.insert(names.end(), scene.mAliases.begin(), scene.mAliases.end());
+            for (const std::string& name : names)
+                for (const std::string& prefix : prefixes) {
+                    scene.mName = prefix.empty() ? name : prefix + "_" + name;
+                    if (scene.mName.size() > 63)
+                        return ToolError(argv[i] + std::string(": the name ") + scene.mName +
+                                         " is longer than 63 characters");
+                    dictionary += WriteNisDictEntry(scene, size);
+                }
         }
         if (manifests == 0)
             return ToolError("dict: no manifest");

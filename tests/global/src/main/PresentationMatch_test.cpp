@@ -104,8 +104,8 @@ TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighli
     ScopedFakePads pads;
 
     // The opening, in the cut-scene state: the stadium's fly-over with nobody on the field, its camera moving; then
-    // the home team runs in (slots 0-3); then the away team's run, mirrored (slots 4-7). Each scene's start raises
-    // its event: the welcome, then each captain's introduction.
+    // the home team runs in (slots 0-3); then the away team's run, mirrored (slots 4-7). Each scene's trigger raises
+    // its event as it starts: the welcome, then each captain's introduction.
     ASSERT_TRUE(RunUntil([] { return State() == GAMESTATE_CUTSCENE; }, 300));
     EXPECT_STREQ("GameBegin", Entry().c_str());
     NisPlayer* nis = NisPlayer::Instance();
@@ -131,9 +131,7 @@ TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighli
     Pass();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(i < 4, drawn()->mCharacters[i].mVisible) << i;
-    const std::string home = nis->Playing(0)->Name();
-    ASSERT_TRUE(RunUntil([&] { return nis->Playing(0) != nullptr && home != nis->Playing(0)->Name(); }, 600));
-    EXPECT_NE(nullptr, std::strstr(nis->Playing(0)->Name(), "_home_run_to_center.nis"));
+    ASSERT_TRUE(RunUntil([&] { return playing("_away_run_to_center.nis"); }, 600));
     EXPECT_TRUE(nis->Playing(0)->IsMirrored());
     Pass();
     for (int i = 0; i < 10; ++i)
