@@ -92,6 +92,13 @@ bool ParseNisManifest(const std::string& text, const std::string& folder, NisSce
         [&](const std::string& kind, std::istringstream& rest) {
             if (kind == "name")
                 return static_cast<bool>(rest >> scene.mName);
+            if (kind == "alias") {
+                std::string alias;
+                if (!(rest >> alias))
+                    return false;
+                scene.mAliases.push_back(alias);
+                return true;
+            }
             if (kind == "has_ball")
                 return static_cast<bool>(rest >> scene.mHasBall) && scene.mHasBall >= 0;
             if (kind == "anim") {
@@ -150,13 +157,24 @@ bool ParseNisManifest(const std::string& text, const std::string& folder, NisSce
             *pError = fileError;
         return false;
     }
-    if (scene.mName.empty() || scene.mName.find('/') != std::string::npos ||
-        scene.mName.find("..") != std::string::npos || scene.mName.size() > 63) {
-        *pError = "the manifest needs a name of at most 63 characters without \"/\" or \"..\"";
+    const auto badName = [](const std::string& name) {
+        return name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+               name.size() > 63;
+    };
+    bool bad = badName(scene.mName);
+    for (const std::string& alias : scene.mAliases)
+        bad = bad || badName(alias);
+    if (bad) {
+        *pError = "the manifest needs a name (and aliases) of at most 63 characters without \"/\" or \"..\"";
         return false;
     }
-    for (char& c : scene.mName)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto lower = [](std::string& name) {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    lower(scene.mName);
+    for (std::string& alias : scene.mAliases)
+        lower(alias);
     *pOut = scene;
     return true;
 }

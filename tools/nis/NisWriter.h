@@ -6,6 +6,7 @@
 //
 // Manifest ('#' starts a comment; paths are relative to the manifest's folder):
 //   name NAME                  the scene's file name under "art/nis/" (lower case, with its extension)
+//   alias NAME                 another name of the same scene (its own copy of the file, its own triggers)
 //   has_ball N                 how many characters may carry the ball (0 or 1)
 //   anim FILE CLIP             the clip named CLIP of a readable clip source (zkanim's form)
 //   motion FILE NAME           the last clip's body moves as the motion NAME of a key-pose source (PoseMotion.h)
@@ -21,6 +22,7 @@
 
 struct NisSceneDesc {
     std::string mName;
+    std::vector<std::string> mAliases;
     int mHasBall = 0;
     std::vector<ClipDesc> mClips;
     std::vector<std::vector<CamKey>> mCameras;

@@ -15,7 +15,9 @@ string fx "spark_burst"
 string bip "bip01"
 string roar "CROWDSFX_EVENT_ANT_BIG"
 string none ""
+string flyby "Flyby"
 string enter_home "EnterStadiumHome"
+string enter_away "EnterStadiumAway"
 
 ; native 7  AddEventTrigger (time, type text, param text)
 ; native 0  AddEffectTrigger (time, effect group, target, lifetime)
@@ -71,12 +73,49 @@ function all_cup_trophy_01
     native 7
     leave 0
     return 0
-; The teams run in: the announcer names the home captain (each team's run-in is this scene, and the kick-off
-; follows it too soon for a second line, so the away captain's line is left to a scene of the away team's own).
+; The opening: the fly-over has the announcer welcome everybody, each run-in names its team's captain. The fly-over
+; is named after its stadium's level, so its "all_" function is that of the name's rest: stadium_flyby (Zibbo,
+; Gorrik, Jorvel, Super), palace_flyby, vessa_flyby and flyby (Skarnhold).
+function Welcome
+    enter 0
+    pushd f0
+    pushs flyby
+    pushs none
+    native 7
+    leave 0
+    return 0
+function all_stadium_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_palace_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_vessa_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
+function all_flyby
+    enter 0
+    call Welcome
+    leave 0
+    return 0
 function all_home_run_to_center
     enter 0
     pushd f0
     pushs enter_home
+    pushs none
+    native 7
+    leave 0
+    return 0
+function all_away_run_to_center
+    enter 0
+    pushd f0
+    pushs enter_away
     pushs none
     native 7
     leave 0

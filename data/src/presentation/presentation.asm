@@ -8,9 +8,10 @@
 ;   19 StartOverlay name delay length (-15: until stopped)   20 StopStreams   21 StopJumbotron   22 StopOverlay
 ;   24 ResetJumbotron   25 WaitForReplay   26 WaitForCharacterDirection   27 WaitForNisTimeLeft seconds
 ;   28 Wipe name
-; Big-screen clips: 1 kick-off, 2 goal, 5 the winning captain. Cut-scene targets: 2 the home captain, 3 the away
-; captain (a home scene played mirrored), 9 the winning captain (the side that scored last or won); each chooses
-; among the scenes that start with that team's name. Stadium offsets: 0 none.
+; Big-screen clips: 1 kick-off, 2 goal, 5 the winning captain. Cut-scene targets: 1 the stadium (its scenes start
+; with its lower-case level name), 2 the home captain, 3 the away captain (a run-in played mirrored), 9 the
+; winning captain (the side that scored last or won); a captain's target chooses among the scenes that start with
+; that team's name. Stadium offsets: 0 none.
 data zero 0.0
 data half 0.5
 data two 2.0
@@ -19,6 +20,8 @@ string wipe "swipe"
 string cut "cut"
 string fade "fade_black"
 string entrance "home_run_to_center"
+string away_entrance "away_run_to_center"
+string flyby "flyby"
 string winner "winner"
 string trophy "trophy"
 string goal "goal"
@@ -31,9 +34,11 @@ function Idle
     leave 0
     return 0
 
-; The opening: the big screen's kick-off clip while both teams run in (the away team's run mirrored); a skip cuts
-; straight to the field. (No wait for the characters' direction here: the match stands still in the cut-scene
-; state, so that wait would only end on its own limit of simulation time, which does not pass.)
+; The opening: a fly-over of the empty stadium (its trigger: the announcer's welcome), then the home team runs in,
+; then the away team (the same run under its own name, mirrored); each run-in's trigger has its captain named. The
+; big screen plays its kick-off clip throughout. Each scene is read while the one before plays and starts when it
+; ends. A skip cuts straight to the field. (No wait for the characters' direction here: the match stands still in
+; the cut-scene state, so that wait would only end on its own limit of simulation time, which does not pass.)
 function GameBegin
     enter 0
     pushbyte 1
@@ -43,16 +48,22 @@ function GameBegin
     native 0
     pushs cut
     native 3
-    pushs entrance
-    pushbyte 2
-    pushbyte 0
-    native 5
-    pushs entrance
-    pushbyte 3
+    pushs flyby
+    pushbyte 1
     pushbyte 0
     native 5
     native 10
     native 9
+    pushs entrance
+    pushbyte 2
+    pushbyte 0
+    native 5
+    native 10
+    pushs away_entrance
+    pushbyte 3
+    pushbyte 0
+    native 5
+    native 10
     pushd half
     native 27
     native 1

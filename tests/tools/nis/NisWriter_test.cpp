@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,11 +27,12 @@ NisSceneDesc Read(const std::string& manifest)
 
 TEST(NisWriter, TheDefaultEntranceBindsFourClipsAndListsThemWithItsMove)
 {
-    const NisSceneDesc scene = Read("name Home_Run_To_Center.NIS\nhas_ball 0\n"
+    const NisSceneDesc scene = Read("name Home_Run_To_Center.NIS\nalias Away_Run_To_Center.nis\nhas_ball 0\n"
                                     "anim nis.sanim.txt entrance_0\nanim nis.sanim.txt entrance_1\n"
                                     "anim nis.sanim.txt entrance_2\nanim nis.sanim.txt entrance_3\n"
                                     "camera entrance.cam.txt\n");
     EXPECT_EQ("home_run_to_center.nis", scene.mName) << "lower-cased";
+    EXPECT_EQ(std::vector<std::string>{"away_run_to_center.nis"}, scene.mAliases) << "lower-cased";
     const std::vector<u8> file = WriteNisScene(scene);
     auto* block = static_cast<u8*>(zkMalloc(file.size(), 32, false));
     std::memcpy(block, file.data(), file.size());
@@ -109,6 +111,8 @@ TEST(NisWriter, BadManifestsAreRefusedWithTheirReason)
     const Case cases[] = {
         {"has_ball 1\nanim nis.sanim.txt cup\n", "needs a name"},
         {"name ../a.nis\n", "needs a name"},
+        {"name a.nis\nalias b/c.nis\n", "needs a name"},
+        {"name a.nis\nalias\n", "line 2"},
         {"name a.nis\nanim nis.sanim.txt nothing\n", "no clip nothing"},
         {"name a.nis\ncamera missing.cam.txt\n", "missing.cam.txt"},
         {"name a.nis\nhas_ball -1\n", "line 2"},

@@ -1,9 +1,10 @@
 // zknis: cut-scene files and their dictionary from readable manifests (see NisWriter.h).
 // Usage: zknis scene MANIFEST OUTPUT        writes the scene file
-//        zknis dict [--prefixes P,Q,...] MANIFEST... OUTPUT
+//        zknis dict [--prefixes P,Q,...] MANIFEST... [--prefixes R,S,... MANIFEST...]... OUTPUT
 //                                           writes the dictionary of the scenes, in the order given; with
-//                                           prefixes, each scene once per prefix as "P_<name>" (scenes played for
-//                                           a team or a stadium start with its name; the files are the same)
+//                                           prefixes, each scene (and each of its aliases) after them once per
+//                                           prefix as "P_<name>" (scenes played for a team or a stadium start with
+//                                           its name; the files are the same)
 //        zknis list SCENE                   prints a scene file's chunks
 #include "tools/files/ToolFiles.h"
 #include "tools/nis/NisWriter.h"
@@ -40,35 +41,43 @@ int Run(int argc, char** argv)
             return ToolError(error);
         return 0;
     }
-    const bool prefixed = argc >= 3 && std::strcmp(argv[2], "--prefixes") == 0;
-    if (std::strcmp(mode, "dict") == 0 && argc >= (prefixed ? 6 : 4)) {
-        std::vector<std::string> prefixes;
-        if (prefixed) {
-            std::string list = argv[3];
-            for (size_t at = 0; at <= list.size();) {
-                const size_t comma = std::min(list.find(',', at), list.size());
-                if (comma == at)
-                    return ToolError("--prefixes: an empty prefix in \"" + list + "\"");
-                prefixes.push_back(list.substr(at, comma - at));
-                at = comma + 1;
-            }
-        } else {
-            prefixes.emplace_back();
-        }
+    if (std::strcmp(mode, "dict") == 0 && argc >= 4) {
+        std::vector<std::string> prefixes(1);
         std::string dictionary;
-        for (int i = prefixed ? 4 : 2; i + 1 < argc; ++i) {
+        int manifests = 0;
+        for (int i = 2; i + 1 < argc; ++i) {
+            if (std::strcmp(argv[i], "--prefixes") == 0) {
+                if (i + 2 >= argc)
+                    return ToolError("--prefixes: no list");
+                const std::string list = argv[++i];
+                prefixes.clear();
+                for (size_t at = 0; at <= list.size();) {
+                    const size_t comma = std::min(list.find(',', at), list.size());
+                    if (comma == at)
+                        return ToolError("--prefixes: an empty prefix in \"" + list + "\"");
+                    prefixes.push_back(list.substr(at, comma - at));
+                    at = comma + 1;
+                }
+                continue;
+            }
             NisSceneDesc scene;
             if (!ReadManifest(argv[i], scene, error))
                 return ToolError(error);
+            ++manifests;
             const size_t size = WriteNisScene(scene).size();
-            const std::string name = scene.mName;
-            for (const std::string& prefix : prefixes) {
-                scene.mName = prefix.empty() ? name : prefix + "_" + name;
-                if (scene.mName.size() > 63)
-                    return ToolError(argv[i] + std::string(": the name ") + scene.mName + " is longer than 63 characters");
-                dictionary += WriteNisDictEntry(scene, size);
-            }
+            std::vector<std::string> names = {scene.mName};
+            names.insert(names.end(), scene.mAliases.begin(), scene.mAliases.end());
+            for (const std::string& name : names)
+                for (const std::string& prefix : prefixes) {
+                    scene.mName = prefix.empty() ? name : prefix + "_" + name;
+                    if (scene.mName.size() > 63)
+                        return ToolError(argv[i] + std::string(": the name ") + scene.mName +
+                                         " is longer than 63 characters");
+                    dictionary += WriteNisDictEntry(scene, size);
+                }
         }
+        if (manifests == 0)
+            return ToolError("dict: no manifest");
         if (!WriteOutputFile(argv[argc - 1], dictionary, error))
             return ToolError(error);
         return 0;
@@ -80,7 +89,7 @@ int Run(int argc, char** argv)
         std::fputs(ListNisScene(bytes.data(), bytes.size()).c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: zknis scene MANIFEST OUTPUT | zknis dict [--prefixes P,Q,...] MANIFEST... OUTPUT | "
+    std::fprintf(stderr, "usage: zknis scene MANIFEST OUTPUT | zknis dict [--prefixes P,Q,...] MANIFEST... [...] OUTPUT | "
                          "zknis list SCENE\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 // The simple movie player.
 #include "engine/qorra/src/thp/THPSimple.h"
 
+#include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/core/zkFile.h"
 #include "platform/ar/AR.h"
@@ -8,6 +9,8 @@
 #include "platform/gx/gxHost.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -157,6 +160,8 @@ void ClearReading()
     c.totalReadFrame = 0;
     c.audioDecodeIndex = 0;
     c.audioOutputIndex = 0;
+    c.audioOutputPairs = 0;
+    c.framesDecoded = 0;
     c.dvdError = false;
     c.readProgress = false;
     c.readStopped = false;
@@ -360,7 +365,7 @@ bool THPSimpleLoadStop()
     return true;
 }
 
-s32 THPSimpleDecode(s32 track)
+s32 THPSimpleDecode(s32 track, bool video)
 {
     SimpleControl& c = s_control;
     // The frame to decode may still be on its way: service the file system until its read ends.
@@ -386,6 +391,8 @@ s32 THPSimpleDecode(s32 track)
     for (u32 i = 0; i < c.info.compInfo.numComponents; ++i) {
         const u8* pData = buffer.ptr + layout.compOffset[i];
         if (c.info.compInfo.frameComp[i] == THP_VIDEO_COMP) {
+            if (!video)
+                continue;
             THPTextureSet& t = c.textureSet;
             if (THPVideoDecode(pData, layout.compSize[i], v.xSize, v.ySize, t.ytexture, t.utexture, t.vtexture,
                                c.thpWork) != 0) {
@@ -408,10 +415,37 @@ s32 THPSimpleDecode(s32 track)
         }
     }
     buffer.isValid = false;
+    ++c.framesDecoded;
     c.nextDecodeIndex = (c.nextDecodeIndex + 1) % s32(THP_READ_BUFFERS);
     CheckDroppedRead();
     StartNextRead();
     return THP_DECODE_OK;
+}
+
+THPSoundLevel THPSimpleSoundLevel()
+{
+    const AIInterruptLock lock; // the buffer-done callback takes the samples
+    const SimpleControl& c = s_control;
+    THPSoundLevel level;
+    if (!c.open || !c.audioExist || s_audioSystem == THP_MODE_NO_SOUND)
+        return level;
+    for (const THPAudioBuffer& a : c.audioBuffer) {
+        level.queuedPairs += a.validSample;
+        level.freeBuffers += a.validSample == 0 ? 1 : 0;
+    }
+    level.outputPairs = c.audioOutputPairs;
+    level.pairsPerFrame = zkFloatToInt<u32>(std::ceil(f64(c.info.audioInfo.sndFrequency) / c.info.header.frameRate));
+    return level;
+}
+
+u32 THPSimpleFramesLeft()
+{
+    const SimpleControl& c = s_control;
+    if (!c.open)
+        return 0;
+    if (c.loop)
+        return UINT32_MAX;
+    return c.info.header.numFrames > c.framesDecoded ? c.info.header.numFrames - c.framesDecoded : 0;
 }
 
 bool THPSimpleGetVideoInfo(THPVideoInfo* pInfo)
@@ -427,6 +461,8 @@ void MixAudio(s16* pDst, const s16* pSrc, u32 pairs)
     if (s_audioSystem != THP_MODE_MIX_SOUND)
         return;
     SimpleControl& c = s_control;
+    if (c.open && c.audioExist)
+        c.audioOutputPairs += pairs; // the output's pace, from the open on
     if (!(c.open && c.audioState && c.audioExist)) {
         std::copy_n(pSrc, 2 * pairs, pDst);
         return;

@@ -1,5 +1,6 @@
 // The simple movie player: one movie file at a time, read ahead through a ring of ten frame buffers, decoded one
-// frame a call into the three movie textures' texels, its sound mixed into the audio output at each block.
+// frame a call into the three movie textures' texels, its sound mixed into the audio output at each block. The
+// sound of up to 32 frames waits decoded, so a front that keeps time by the sound can decode ahead of a slow frame.
 //
 // Reads go through the engine's file layer: the preload reads synchronously, later frames are queued reads that
 // complete in the file system's service step. Decoding, the service step and the sound kit's pump all run on the
@@ -16,7 +17,7 @@ constexpr s32 THP_MODE_NO_SOUND = 1;   // no movie sound, no hook on the audio i
 constexpr s32 THP_MODE_MIX_SOUND = 3;  // movie sound mixed into the output of the callback installed before
 
 constexpr u32 THP_READ_BUFFERS = 10;
-constexpr u32 THP_AUDIO_BUFFERS = 3;
+constexpr u32 THP_AUDIO_BUFFERS = 32;
 constexpr u32 THP_MIX_PAIRS = 160; // stereo pairs an audio block holds
 
 // THPSimpleDecode's results.
@@ -77,6 +78,8 @@ struct SimpleControl {
     // completion from before a load stop is ignored), and the file's size and name for the reports.
     bool readStopped;
     u32 readGeneration;
+    u64 audioOutputPairs; // stereo pairs of output the mix has served since the open (the output's pace)
+    u32 framesDecoded;    // since the open or the last load stop
     u32 fileSize;
     char name[64];
 };
@@ -90,7 +93,7 @@ void THPSimpleQuit();
 bool THPSimpleOpen(const char* pPath);
 // Closes the file: refused while reading or while a movie's sound plays.
 bool THPSimpleClose();
-// Bytes the movie needs: ten frame buffers, three audio buffers when it has sound, the decoder's work area and
+// Bytes the movie needs: ten frame buffers, the audio buffers when it has sound, the decoder's work area and
 // a block row of scratch. 0 when not open.
 u32 THPSimpleCalcNeedMemory();
 // Carves a block of THPSimpleCalcNeedMemory bytes (32-byte aligned) and takes the planes' texel memories.
@@ -102,8 +105,22 @@ bool THPSimpleAudioStop();
 // Stops reading: requests not started are cancelled, the one in flight is serviced to its end and ignored.
 bool THPSimpleLoadStop();
 // Decodes the next frame (see eTHPDecodeResult). When that frame is still being read, services the file system
-// until its read ends, so another reader's requests cannot starve the movie.
-s32 THPSimpleDecode(s32 track);
+// until its read ends, so another reader's requests cannot starve the movie. Without `video` only the frame's sound
+// is decoded and its picture is skipped.
+s32 THPSimpleDecode(s32 track, bool video = true);
+// The movie's sound as the mixer sees it: pairs decoded and not yet mixed, pairs of output the mix has served since
+// the open (with or without the movie's samples: the output's own pace), the pairs of one frame and the audio
+// buffers free for the next frames. All 0 when the movie has no sound to mix.
+struct THPSoundLevel {
+    u32 queuedPairs = 0;
+    u64 outputPairs = 0;
+    u32 pairsPerFrame = 0;
+    u32 freeBuffers = 0;
+};
+THPSoundLevel THPSimpleSoundLevel();
+// Frames still to decode before a movie that does not loop ends (those not read yet included); UINT32_MAX for a
+// looping one, 0 when none is open.
+u32 THPSimpleFramesLeft();
 bool THPSimpleGetVideoInfo(THPVideoInfo* pInfo);
 
 // Gains 0-127 as 1.15 fixed point: floor(32768 i^2 / 127^2).

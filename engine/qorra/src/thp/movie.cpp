@@ -8,6 +8,7 @@
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "engine/qorra/src/thp/THPSimple.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,6 +23,10 @@ u8* s_pBuffer = nullptr;
 u64 s_resourceMarker = 0;
 THPVideoInfo s_videoInfo = {};
 MovieTextures s_tex;
+// The sound's clock: the output's pairs served at the last call, and the most it served between two calls.
+u64 s_takenBefore = 0;
+u64 s_mostTakenAtOnce = 0;
+bool s_playedOnce = false;
 
 // One I8 plane, cleared to `value`, entered under the hash of its name.
 PlatTexture* MakePlane(const char* pName, u32 width, u32 height, u8 value)
@@ -44,6 +49,25 @@ void ShutPlayer()
     THPSimpleLoadStop();
     THPSimpleClose();
     THPSimpleQuit();
+}
+
+// How many frames this call decodes. A movie with sound keeps the time by it: the mixer takes the sound at the audio
+// device's pace, whatever the frame rate, so each call decodes enough frames to hold one and a half times the most
+// output the mixer has served between two calls (at least one frame, as many as the audio buffers have room for).
+// Without sound, one frame a call.
+u32 FramesToDecode()
+{
+    const THPSoundLevel level = THPSimpleSoundLevel();
+    if (level.pairsPerFrame == 0)
+        return 1;
+    const u64 taken = level.outputPairs;
+    s_mostTakenAtOnce = std::max(s_mostTakenAtOnce, taken - s_takenBefore);
+    s_takenBefore = taken;
+    const u64 hold = s_mostTakenAtOnce + s_mostTakenAtOnce / 2; // half as much again for a longer frame
+    const u64 want = hold > level.queuedPairs ? hold - level.queuedPairs : 0;
+    const u64 frames = (want + level.pairsPerFrame - 1) / level.pairsPerFrame;
+    const u64 most = std::min<u64>(level.freeBuffers, THPSimpleFramesLeft()); // the last frame keeps its picture
+    return u32(std::clamp<u64>(frames, 1, std::max<u64>(most, 1)));
 }
 
 } // namespace
@@ -80,6 +104,9 @@ bool MovieStart(const char* pFileName, bool sound, bool loop)
         return false;
     }
     s_start = true;
+    s_takenBefore = 0;
+    s_mostTakenAtOnce = 0;
+    s_playedOnce = false;
     g_bActive = true;
     return true;
 }
@@ -89,13 +116,22 @@ bool MoviePlay()
     if (!g_bActive)
         return false;
     glxSwapWaitDrawDone(); // the textures may still be read by the frame being drawn
-    const s32 result = THPSimpleDecode(0);
-    if (result == THP_DECODE_VIDEO_FAILED || result == THP_DECODE_NO_FRAME)
-        return false;
-    if (s_start) {
+    // Frames the sound needs beyond this call's own play only their sound; the last one shows its picture.
+    const u32 frames = FramesToDecode();
+    for (u32 i = 0; i < frames; ++i) {
+        const s32 result = THPSimpleDecode(0, i + 1 == frames);
+        if (result == THP_DECODE_VIDEO_FAILED || result == THP_DECODE_NO_FRAME)
+            return false;
+        if (result == THP_DECODE_AUDIO_FULL)
+            break;
+    }
+    // The sound starts at the second play, when the output's pace between two plays is known and the frames that
+    // fill it are decoded (the first frame's sound still comes first).
+    if (s_start && s_playedOnce) {
         THPSimpleAudioStart();
         s_start = false;
     }
+    s_playedOnce = true;
     return true;
 }
 

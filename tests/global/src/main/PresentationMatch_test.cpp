@@ -1,5 +1,5 @@
-// A whole headless match on the default disc with the presentation on: the opening cut-scene (both teams run in,
-// the away team's run mirrored) in the cut-scene state, a scripted goal's celebration scene with its triggers and
+// A whole headless match on the default disc with the presentation on: the opening cut-scenes (the stadium's
+// fly-over, then the home team's run-in, then the away team's, mirrored) in the cut-scene state, a scripted goal's celebration scene with its triggers and
 // its automatic replay, the kick-off, and the end: the winner's scene, then the highlight reel looping until a
 // scripted skip, then event 3 and the post-game menu's state. No "Error: " line on the way.
 #include "engine/global/src/clock/zkClock.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,15 @@ protected:
         MainPass();
         ASSERT_NE(nullptr, g_pGame);
         g_pEventManager->AddEventHandler(PostedEvents::Collect, &mEvents, 0xFFFFFFFFu);
+        g_pEventManager->AddEventHandler(CollectNisTypes, &mNisTypes, 0xFFFFFFFFu);
+    }
+    // The type texts of the cut-scene events (71), in the order posted.
+    static void CollectNisTypes(Event* event, void* param)
+    {
+        EventData* data = event->GetData();
+        if (event->m_uEventID == GE_NIS && data != nullptr && data->GetID() == NISData::kTypeID)
+            static_cast<std::vector<std::string>*>(param)->push_back(
+                NisPlayer::Instance()->TriggerText(static_cast<NISData*>(data)->Type));
     }
     void TearDown() override
     {
@@ -81,6 +91,7 @@ protected:
     int mWipes = 0;
     bool mWiping = false;
     PostedEvents mEvents;
+    std::vector<std::string> mNisTypes;
     std::set<u32> mStates;
     std::set<std::string> mScenes;
 };
@@ -92,16 +103,14 @@ TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighli
     zkCapturePrints prints;
     ScopedFakePads pads;
 
-    // The opening: both teams' entrances play in the cut-scene state, posed into the drawn snapshot (home in
-    // slots 0-3, the away team's mirrored run in 4-7), the camera moving; then the kick-off.
+    // The opening, in the cut-scene state: the stadium's fly-over with nobody on the field, its camera moving; then
+    // the home team runs in (slots 0-3); then the away team's run, mirrored (slots 4-7). Each scene's trigger raises
+    // its event as it starts: the welcome, then each captain's introduction.
     ASSERT_TRUE(RunUntil([] { return State() == GAMESTATE_CUTSCENE; }, 300));
     EXPECT_STREQ("GameBegin", Entry().c_str());
     NisPlayer* nis = NisPlayer::Instance();
     ASSERT_NE(nullptr, nis->Playing(0));
-    ASSERT_NE(nullptr, nis->Playing(1));
-    EXPECT_NE(nullptr, std::strstr(nis->Playing(0)->Name(), "_home_run_to_center.nis"));
-    EXPECT_FALSE(nis->Playing(0)->IsMirrored());
-    EXPECT_TRUE(nis->Playing(1)->IsMirrored());
+    EXPECT_NE(nullptr, std::strstr(nis->Playing(0)->Name(), "_flyby.nis"));
     const zkVector3 from = nis->Camera().GetCameraPosition();
     for (int i = 0; i < 20; ++i)
         Pass();
@@ -109,12 +118,25 @@ TEST_F(PresentationMatchTest, OpeningGoalCelebrationReplayAndTheEndWithItsHighli
     const zkVector3 to = nis->Camera().GetCameraPosition();
     EXPECT_TRUE(from.x != to.x || from.y != to.y || from.z != to.z) << "the scene's camera moves";
     const ReplayManager* rm = ReplayManager::Instance();
-    const RenderSnapshot* drawn = rm->mRender != nullptr ? rm->mRender : rm->mCurrent;
-    ASSERT_NE(nullptr, drawn);
+    const auto drawn = [rm] { return rm->mRender != nullptr ? rm->mRender : rm->mCurrent; };
+    ASSERT_NE(nullptr, drawn());
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(i < 8, drawn->mCharacters[i].mVisible) << i;
-    EXPECT_NEAR(-drawn->mCharacters[0].mPosition.x, drawn->mCharacters[4].mPosition.x, 1e-3f) << "mirrored";
-    EXPECT_NEAR(drawn->mCharacters[0].mPosition.y, drawn->mCharacters[4].mPosition.y, 1e-3f);
+        EXPECT_FALSE(drawn()->mCharacters[i].mVisible) << i;
+    const auto playing = [nis](const char* part) {
+        return nis->Playing(0) != nullptr && std::strstr(nis->Playing(0)->Name(), part) != nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return playing("_home_run_to_center.nis"); }, 600));
+    EXPECT_FALSE(nis->Playing(0)->IsMirrored());
+    EXPECT_EQ(nullptr, nis->Playing(1));
+    Pass();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(i < 4, drawn()->mCharacters[i].mVisible) << i;
+    ASSERT_TRUE(RunUntil([&] { return playing("_away_run_to_center.nis"); }, 600));
+    EXPECT_TRUE(nis->Playing(0)->IsMirrored());
+    Pass();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(i >= 4 && i < 8, drawn()->mCharacters[i].mVisible) << i;
+    EXPECT_EQ((std::vector<std::string>{"Flyby", "EnterStadiumHome", "EnterStadiumAway"}), mNisTypes);
     EXPECT_GT(Presentation::Instance()->mDisplayLetterBox, 0.0f);
     ASSERT_TRUE(RunUntil([this] { return In(cGame::GS_KICKOFF); }, 600));
     EXPECT_TRUE(mStates.count(GAMESTATE_CUTSCENE));

@@ -1,5 +1,5 @@
-// The opening presentation of the default disc drawn headless through the graphics processor's executor: the
-// entrance scene's characters where the scene puts them, the letterbox bars at full extent (none with widescreen),
+// The opening presentation of the default disc drawn headless through the graphics processor's executor: the home
+// team's entrance scene (after the stadium's fly-over) with its characters where the scene puts them, the letterbox bars at full extent (none with widescreen),
 // and the closing wipe's cut, where the screen is black.
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
@@ -7,6 +7,7 @@
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/render/Nis.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/Presentation.h"
 #include "global/src/render/RenderSnapshot.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -62,7 +64,15 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     ASSERT_TRUE(RunUntil([] { return Presentation::Instance()->mDisplayLetterBox >= 1.0f; }, 60));
     // The match's loading screen slides out over the opening's first second.
     ASSERT_TRUE(RunUntil([] { return OverlayManager::FindLoadedHandler(SCENE_SUPER_LOADING) == nullptr; }, 120));
-    MainPass(); // the frame drawn with the bars out in full is shown one pass later
+    // The fly-over shows the empty stadium; then the home team runs in.
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const Nis* nis = NisPlayer::Instance()->Playing(0);
+            return nis != nullptr && std::strstr(nis->Name(), "_home_run_to_center.nis") != nullptr;
+        },
+        600));
+    for (int i = 0; i < 20; ++i)
+        MainPass(); // into the run, the frame drawn shown one pass later
     ASSERT_EQ(static_cast<u32>(GAMESTATE_CUTSCENE), State());
     const std::vector<u32> boxed = ShownPicture("presentation_letterbox.png");
     ASSERT_EQ(static_cast<size_t>(kWidth) * kHeight, boxed.size());
@@ -88,7 +98,7 @@ TEST_F(PresentationOnScreen, TheOpeningShowsItsCharactersInTheLetterBoxAndEndsIn
     const zkMatrix4& view = cCameraManager::m_matView;
     const auto pixel = [](const zkVector3& p) { return ViewPixel(p.x, p.y, p.z); };
     int seen = 0, onScreen = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(drawn->mCharacters[i].mVisible) << i;
         const DrawableCharacter& c = drawn->mCharacters[i];
         ASSERT_NE(nullptr, c.mPoseAccumulator) << i;

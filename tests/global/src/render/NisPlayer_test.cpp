@@ -697,25 +697,30 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
     zkInitFileSystem();
     zkCapturePrints prints;
     mPlayer = std::make_unique<NisPlayer>();
-    EXPECT_EQ(45, mPlayer->DictSize()) << "five scenes for each of the nine teams";
+    EXPECT_EQ(61, mPlayer->DictSize()) << "six scenes for each of the nine teams, the fly-over for each stadium";
     GameInfoManager* info = GameInfoManager::CreateInstance();
     info->SetMode(GameInfoManager::GM_FRIENDLY);
     info->GetCurrentGameInfo()->mTeamIndex[0] = TEAM_ZIBBO;
     info->GetCurrentGameInfo()->mTeamIndex[1] = TEAM_MYSTERY;
+    info->SetStadium(STAD_SKARNHOLD);
     struct Case {
         const char* name;
         NisTarget target;
         const char* scene;      // the scene chosen
         std::vector<s32> slots; // the characters shown
-        const char* event;      // the Param of the scene's event 71, or null
+        const char* type;       // the Type of the scene's event 71, or null
+        const char* param;      // and its Param
     };
     const Case cases[] = {
-        {"home_run_to_center", NIS_TARGET_HOME_CAPTAIN, "zibbo_home_run_to_center.nis", {0, 1, 2, 3}, nullptr},
-        {"home_run_to_center", NIS_TARGET_AWAY_CAPTAIN, "mystery_home_run_to_center.nis", {4, 5, 6, 7}, nullptr},
-        {"goal_high", NIS_TARGET_HOME_CAPTAIN, "zibbo_goal_high_01.nis", {0}, "High"},
-        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, "mystery_goal_low_01.nis", {4}, "Low"},
-        {"winner", NIS_TARGET_WINNER_CAPTAIN, "zibbo_match_winner_01.nis", {0}, "Winner"},
-        {"trophy", NIS_TARGET_WINNER_CAPTAIN, "zibbo_cup_trophy_01.nis", {0}, "Cup"},
+        {"flyby", NIS_TARGET_STADIUM, "skarnhold_flyby.nis", {}, "Flyby", ""},
+        {"home_run_to_center", NIS_TARGET_HOME_CAPTAIN, "zibbo_home_run_to_center.nis", {0, 1, 2, 3},
+         "EnterStadiumHome", ""},
+        {"away_run_to_center", NIS_TARGET_AWAY_CAPTAIN, "mystery_away_run_to_center.nis", {4, 5, 6, 7},
+         "EnterStadiumAway", ""},
+        {"goal_high", NIS_TARGET_HOME_CAPTAIN, "zibbo_goal_high_01.nis", {0}, "Goal", "High"},
+        {"goal_low", NIS_TARGET_AWAY_CAPTAIN, "mystery_goal_low_01.nis", {4}, "Goal", "Low"},
+        {"winner", NIS_TARGET_WINNER_CAPTAIN, "zibbo_match_winner_01.nis", {0}, "Goal", "Winner"},
+        {"trophy", NIS_TARGET_WINNER_CAPTAIN, "zibbo_cup_trophy_01.nis", {0}, "Goal", "Cup"},
     };
     for (const Case& c : cases) {
         mPlayer->Reset();
@@ -736,10 +741,10 @@ TEST_F(NisPlayerTest, TheDefaultDiscScenesPlayThroughWithTheirTriggers)
         for (s32 i = 0; i < 10; ++i)
             EXPECT_EQ(std::count(c.slots.begin(), c.slots.end(), i) == 1, mSnapshot.mCharacters[i].mVisible)
                 << c.name << " " << i;
-        if (c.event != nullptr) {
+        if (c.type != nullptr) {
             ASSERT_EQ(1u, mNisEvents.size()) << c.name;
-            EXPECT_EQ("Goal", mNisEvents[0].first);
-            EXPECT_EQ(c.event, mNisEvents[0].second);
+            EXPECT_EQ(c.type, mNisEvents[0].first);
+            EXPECT_EQ(c.param, mNisEvents[0].second);
         }
     }
     EXPECT_EQ(std::string::npos, prints.Take().find("Error: "));

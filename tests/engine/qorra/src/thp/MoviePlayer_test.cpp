@@ -128,7 +128,7 @@ TEST(VolumeTable, GrowsWithTheSquareOfTheVolume)
         EXPECT_EQ(VolumeTable[i], u16(32768ull * i * i / (127 * 127)));
 }
 
-TEST_F(MoviePlayerTest, NeedsTenFramesThreeSoundBuffersAndABlockRow)
+TEST_F(MoviePlayerTest, NeedsTenFramesTheSoundBuffersAndABlockRow)
 {
     std::vector<u8> movie = WriteTestMovie(2, true, 1000.0f, 640);
     WriteBE32(&movie[8], 100000);
@@ -137,7 +137,7 @@ TEST_F(MoviePlayerTest, NeedsTenFramesThreeSoundBuffersAndABlockRow)
     ASSERT_TRUE(THPSimpleInit(THP_MODE_NO_SOUND));
     EXPECT_EQ(THPSimpleCalcNeedMemory(), 0u);
     ASSERT_TRUE(THPSimpleOpen("big.thp"));
-    EXPECT_EQ(THPSimpleCalcNeedMemory(), 1028096u + 15360u);
+    EXPECT_EQ(THPSimpleCalcNeedMemory(), 10u * 100000 + THP_AUDIO_BUFFERS * 8000 + 4096 + 15360);
     EXPECT_TRUE(THPSimpleClose());
     THPSimpleQuit();
 }
@@ -252,12 +252,11 @@ TEST_F(MoviePlayerTest, SoundAtAnotherRateIsPlayedSilent)
 
 TEST_F(MoviePlayerTest, DecodeResultsForTracksAndFullSoundBuffers)
 {
-    Write("sound.thp", WriteTestMovie(8, true));
+    Write("sound.thp", WriteTestMovie(THP_AUDIO_BUFFERS + 8, true));
     ASSERT_TRUE(MovieStart("sound.thp", true, false));
     EXPECT_EQ(THPSimpleDecode(1), THP_DECODE_NO_TRACK);
-    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
-    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
-    EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_OK);
+    for (u32 i = 0; i < THP_AUDIO_BUFFERS; ++i)
+        ASSERT_EQ(THPSimpleDecode(0), THP_DECODE_OK) << i;
     EXPECT_EQ(THPSimpleDecode(0), THP_DECODE_AUDIO_FULL) << "no block has taken the sound yet";
     EXPECT_TRUE(MovieStop());
 }
@@ -314,6 +313,39 @@ TEST_F(MoviePlayerTest, PlaysEveryFrameWhileAnotherFileIsReadEachFrame)
     zkClose(pOther);
 }
 
+TEST_F(MoviePlayerTest, OnASlowFrontEndTheSoundPlaysWholeAndPicturesAreDropped)
+{
+    // A second of a 1 kHz tone at 60 frames a second, played by a front end that draws 15 frames a second: the
+    // output takes 13 blocks (2080 pairs, four movie frames) between two plays.
+    Write("tone.thp", WriteTestMovie(60, true, 1000.0f));
+    ASSERT_TRUE(MovieStart("tone.thp", true, false));
+    u32 plays = 0;
+    std::vector<s32> shown;
+    while (plays < 100 && MoviePlay()) {
+        ++plays;
+        shown.push_back(THPSimpleControlForTests().textureSet.frameNumber);
+        sndHostAdvance(13);
+    }
+    EXPECT_TRUE(MovieStop());
+    EXPECT_LE(plays, 20u) << "the movie takes about its own second, not four";
+    EXPECT_EQ(shown.back(), 59) << "its last picture is shown";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    // From the first sample heard to the last, no 5 ms block is silent.
+    size_t first = 0, last = 0;
+    for (size_t i = 0; i < s_heard.size() / 2; ++i)
+        if (s_heard[2 * i] != 0) {
+            first = first == 0 ? i : first;
+            last = i;
+        }
+    ASSERT_GT(last, first + 30000) << "the whole second is heard";
+    for (size_t block = first; block + 160 <= last; block += 160) {
+        bool sounding = false;
+        for (size_t i = block; i < block + 160 && !sounding; ++i)
+            sounding = s_heard[2 * i] != 0;
+        ASSERT_TRUE(sounding) << "silent block at pair " << block;
+    }
+}
+
 TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
 {
     Write("tone.thp", WriteTestMovie(10, true, 1000.0f));
@@ -323,6 +355,11 @@ TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
         ASSERT_EQ(v, 0) << "nothing before the first decoded frame";
     s_heard.clear();
 
+    ASSERT_TRUE(MoviePlay());
+    sndHostAdvance(3);
+    for (s16 v : s_heard)
+        ASSERT_EQ(v, 0) << "the first play learns the output's pace";
+    s_heard.clear();
     ASSERT_TRUE(MoviePlay());
     sndHostAdvance(3); // 480 pairs of the first frame's 534
     // Gain 127 passes the movie's samples exactly: the writer's tone, both sides.
@@ -430,11 +467,15 @@ TEST_F(MoviePlayerTest, EveryMovieOfTheDefaultDiscPlaysToItsEnd)
         zkCapturePrints prints;
         ASSERT_TRUE(MovieStart(file.c_str(), true, false)) << file;
         u32 played = 0;
+        s32 shown = -1;
         while (played < 1000 && MoviePlay()) {
             ++played;
-            sndHostAdvance(played % 3 == 0 ? 4 : 3); // the sound's pace
+            shown = THPSimpleControlForTests().textureSet.frameNumber;
+            sndHostAdvance(played % 3 == 0 ? 4 : 3); // the sound's pace, 60 frames a second
         }
-        EXPECT_EQ(played, frames) << file;
+        EXPECT_EQ(shown, s32(frames) - 1) << file << ": its last picture";
+        EXPECT_LE(played, frames) << file;
+        EXPECT_GE(played, frames * 9 / 10) << file << ": at the sound's pace, about a picture a play";
         EXPECT_TRUE(MovieStop());
         const std::string out = prints.Take();
         EXPECT_EQ(out.find("Error: "), std::string::npos) << file << ": " << out;
