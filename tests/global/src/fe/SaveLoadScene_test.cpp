@@ -423,11 +423,14 @@ TEST_F(SaveLoadSceneTest, TheOperationStackRefusesAFifthEntry)
 namespace {
 
 // The same screen over the real save service on the temporary card, with the card's banner and icon on the
-// disc; each frame also runs the card service's retrace and the disc service.
+// disc; each frame also runs the card service's retrace (virtual: a field of the time base, without waiting for
+// real time) and the disc service.
 class SaveLoadSceneCardTest : public SaveLoadSceneTest {
 protected:
     void SetUp() override
     {
+        mWasHeadless = VIIsHeadless();
+        VISetHeadless(true);
         SaveLoadSceneTest::SetUp();
         SaveLoadScene::SetService(nullptr);
         ResetDbServices();
@@ -439,6 +442,7 @@ protected:
     {
         ResetDbServices();
         SaveLoadSceneTest::TearDown();
+        VISetHeadless(mWasHeadless);
     }
     void CardFrame()
     {
@@ -466,6 +470,7 @@ protected:
         mpMenus->Push(SCENE_TITLE, SCREEN_NOTHING, false);
         Process();
     }
+    bool mWasHeadless = false;
 };
 
 } // namespace
