@@ -24,8 +24,9 @@ using FieldLinesInMatch = DefaultDiscGameTest;
 
 TEST_F(FieldLinesInMatch, TheMarkingsAreSeenInMostFrames)
 {
+    // Without the opening's cut-scenes: from the first frames on, the match is seen through the gameplay camera.
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
-                         {"seed", "300"}});
+                         {"no_presentation", "true"}, {"seed", "300"}});
     MainStart();
     constexpr int kFirst = 150, kLast = 750, kEvery = 25;
     int seen = 0, looked = 0;
