@@ -19,6 +19,7 @@
 #include "tools/triggers/TriggerFileWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -453,6 +454,51 @@ s32 ContactClipKeys(const tCharacterTemplateInfo& row, const std::string& name)
     return static_cast<s32>(std::ceil(frames));
 }
 
+// Where the ball meets the body in a clip a contact table names: the ball joint's place (ahead, left, up of the
+// character's frame) all through the clip, so the contact and the ball taken in sit there. A receive meets a ground
+// ball at the foot, on the side the row's angles say the ball comes from (a row that plays its clip mirrored turns
+// the side over); a ball in the air at the chest; a one-timer strikes ahead of the body, a volley at knee height.
+// False for a clip no table names.
+constexpr f32 kFootReach = 0.35f;
+constexpr f32 kBallOnTheGround = 0.18f;
+constexpr f32 kChestHeight = 0.6f;
+constexpr f32 kChestReach = 0.3f;
+constexpr f32 kVolleyKickHeight = 0.5f;
+constexpr f32 kVolleyKickReach = 0.45f;
+
+bool ContactBallPlace(const tCharacterTemplateInfo& row, const std::string& name, std::array<f32, 3>* pAt)
+{
+    if (row.pAnimProperties != g_GlobalAnimProperties)
+        return false;
+    for (const ContactTable* table : g_AllContactTables) {
+        const bool volley = table == &g_IdleVolleyContactAnims || table == &g_LeadVolleyContactAnims ||
+                            table == &g_OneTimerIdleVolleyContactAnims || table == &g_OneTimerLeadVolleyContactAnims;
+        const bool oneTimer = table == &g_OneTimerIdleGroundContactAnims || table == &g_OneTimerIdleVolleyContactAnims ||
+                              table == &g_OneTimerLeadGroundContactAnims || table == &g_OneTimerLeadVolleyContactAnims;
+        for (int i = 0; i < table->count; ++i) {
+            const LooseBallContactAnimInfo& r = table->rows[i];
+            const AnimProperties& anim = g_GlobalAnimProperties[r.nAnimID];
+            if (name != anim.animName)
+                continue;
+            if (oneTimer) {
+                *pAt = volley ? std::array<f32, 3>{kVolleyKickReach, 0.0f, kVolleyKickHeight}
+                              : std::array<f32, 3>{kFootReach, 0.0f, kBallOnTheGround};
+                return true;
+            }
+            // The middle of the row's angles (they may wrap through 0), seen in the clip's own side; a row for
+            // every angle meets the ball ahead (its receiver turns to face it).
+            const u16 span = static_cast<u16>(r.aIncomingAngleMax - r.aIncomingAngleMin);
+            const u16 middle = span >= 0xF000 ? 0 : static_cast<u16>(r.aIncomingAngleMin + span / 2);
+            const f32 a = static_cast<f32>(middle) * (6.2831853f / 65536.0f);
+            const f32 side = anim.mirror ? -1.0f : 1.0f;
+            const f32 reach = volley ? kChestReach : kFootReach;
+            *pAt = {reach * std::cos(a), side * reach * std::sin(a), volley ? kChestHeight : kBallOnTheGround};
+            return true;
+        }
+    }
+    return false;
+}
+
 // A fall's get-up frame comes at 4/5 of its clip, where its key poses have the fielder back on its feet (the
 // motion "fall"); a fall the fall table times by its whole clip lasts kWholeFallKeys.
 constexpr f32 kGetUpShare = 0.8f;
@@ -555,6 +601,11 @@ std::vector<u8> Clips(const ClassSetSources& src, const tCharacterTemplateInfo& 
             ExpandMotion(src.mMotions, *motion, mirror, &c);
         else
             StandStill(&c);
+        if (std::array<f32, 3> at; ContactBallPlace(row, name, &at)) {
+            ClipNode& ball = c.mNodes[RIG_BALL];
+            ball.mTrans.assign(at.begin(), at.end());
+            ball.mProps |= cSAnim::PROP_CONST_TRANS;
+        }
         WriteClip(w, c);
     }
     return w.Data();

@@ -11,6 +11,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/GoalieSave.h"
 #include "global/src/ai/LooseBallAnims.h"
@@ -73,7 +74,7 @@ protected:
         DefaultDiscGameTest::SetUp();
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "60"},
-                             {"seed", "7"}});
+                             {"seed", mSeed}});
         MainStart();
         // Controller 0 is the scripted pad, from the first frame on.
         mPad.m_nPadNum = 0;
@@ -175,13 +176,55 @@ protected:
                 f->m_tFrozenTimer.SetSeconds(2.5f);
         return captain;
     }
+    // One press of shoot during `captain`'s shoot-to-score meter, as a person times it: the first press (the jump)
+    // on the meter's way up, the second (the strike) on its way down, in the step whose meter value lies at a
+    // distance in [near, far) from `value`. The meter moves by a fixed amount each step, so the press goes in just
+    // before the step that will show such a value. False when the meter passes without one (or the press was
+    // taken already).
+    bool PressOnTheMeter(cFielder* captain, bool first, float value, float near, float far)
+    {
+        auto& v = captain->mActionShootToScoreVars;
+        const float& taken = first ? v.fFrameButtonDownTime1 : v.fFrameButtonDownTime2;
+        float last = v.fMeterFractionTime;
+        float step = 0.0f;
+        for (int i = 0; i < 900 && captain->m_eActionState == ACTION_SHOOT_TO_SCORE && taken < 0.0f; ++i) {
+            const float now = v.fMeterFractionTime;
+            if (now != last) {
+                step = now - last;
+                last = now;
+            }
+            if (first ? step > 0.0f : step < 0.0f) {
+                const float next = now + step;
+                const float off = std::fabs(value - next);
+                if (off >= near && off < far)
+                    return Press(PAD_SHOOT, [&taken] { return taken >= 0.0f; });
+                if (first ? next > value + far : next < value - far)
+                    return false;
+            }
+            MainPass();
+        }
+        return false;
+    }
     int Count(u32 id) const
     {
         return static_cast<int>(
             std::count_if(mPosted.begin(), mPosted.end(), [id](const Posted& p) { return p.id == id; }));
     }
 
+    // The match ends and another starts with `seed`, the controller let go.
+    void PlayAgainWithSeed(const char* seed)
+    {
+        TearDown();
+        mPosted.clear();
+        mPad.mHeldActions = 0;
+        mPad.mJustPressedActions = 0;
+        mPad.mAxes[0] = 0.0f;
+        mSeed = seed;
+        SetUp();
+    }
+
     ActionPad mPad;
+    const char* mSeed = "7";
     cGlobalPad* mpSavedPad = nullptr;
     std::vector<Posted> mPosted;
 };
@@ -341,37 +384,93 @@ TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFull
     EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
 }
 
-// Each result a captain's shoot-to-score can have, played out in the match against the opposing keeper. The
-// captain's clip times its meter from key 20 to the cut-in at key 60 and the strike at key 110, the default disc's
-// own frames; the result is set as the meter closes, as the presses and the draw would have set it. The flight is planned with the keeper's own choices
-// and the keeper plays them: a save is caught or swatted back (13), a yellow stuns it (13) until it gets up, a
-// score is aimed into the net past a keeper playing its miss (no save), and a super shot carries the keeper into
-// the net or spins it (a goal, no save). Events 51, 52 and 53 in order; afterwards the match runs at full speed
-// with no cut-in or orbiting camera left.
+// Each result a captain's shoot-to-score can have, pressed for on the meter and played out in the match against the
+// opposing keeper, on the default disc's own frames (the meter from key 20 to the cut-in at key 60, the strike at key
+// 110) and its meter tuning. Both presses on their perfect values give the super shot; a perfect jump and a strike
+// in the yellow give a score on the draw of this seed; no jump press and a strike in the yellow a yellow save on
+// the same draw; two presses far from their marks a save. The flight is planned with the keeper's own choices and
+// the keeper plays them: a save is caught or swatted back (13), a yellow stuns it (13) until it gets up, a score is
+// aimed into the net past a keeper playing its miss (no save), and a super shot carries the keeper into the net or
+// spins it (a goal, no save). Events 51, 52 and 53 in order; afterwards the match runs at full speed with no cut-in
+// or orbiting camera left.
 class FielderMatchShootToScoreTest : public FielderMatchTest,
-                                     public ::testing::WithParamInterface<eShootToScoreResult> {};
+                                     public ::testing::WithParamInterface<eShootToScoreResult> {
+protected:
+    void PressFor(eShootToScoreResult result);
 
-TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
+    cFielder* mCaptain = nullptr;
+};
+
+// The person's captain, carried into the opponents' half, winds up into a shoot-to-score and presses for `result`;
+// returns at the cut-in's start, the result decided.
+void FielderMatchShootToScoreTest::PressFor(eShootToScoreResult result)
 {
-    const eShootToScoreResult result = GetParam();
     // Farther out than the keeper's charge reaches (7 m and its clip's reach): with the meter's time the keeper
     // would otherwise come out and knock the captain off the ball.
-    cFielder* captain = CaptainInTheOpponentsHalf(0.3f);
+    mCaptain = CaptainInTheOpponentsHalf(0.3f);
+    cFielder* captain = mCaptain;
     ASSERT_EQ(captain, g_pBall->m_pOwner);
     // The default disc's own shoot-to-score frames, on its generated clip.
     const auto* tw = static_cast<const FielderTweaks*>(captain->m_pTweaks);
     ASSERT_NE(nullptr, tw);
     EXPECT_LT(tw->fS2S1stJumpFrame, tw->fCaptainS2SNisBeginFrame);
     EXPECT_LT(tw->fCaptainS2SNisBeginFrame, tw->fCaptainS2SNisEndFrame);
-    Goalie* keeper = g_pTeams[1]->GetGoalie();
-    ASSERT_NE(nullptr, keeper);
     ASSERT_TRUE(Press(PAD_SHOOT, [&] { return Find(GE_SHOT_WINDUP, captain) >= 0; }));
     ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_BEGINS, captain) >= 0; }, 200));
     mPad.mHeldActions = 0;
+    ASSERT_EQ(ACTION_SHOOT_TO_SCORE, captain->m_eActionState);
+
+    const GameTweaks& g = *g_pGame->m_pGameTweaks;
+    const auto& meter = captain->mActionShootToScoreVars;
+    const float first = g.fShootToScorePerfectFirstButtonTime;
+    const float second = g.fShootToScorePerfectSecondButtonTime;
+    const float snap = g.fShootToScorePerfectDistanceTimeMin;
+    switch (result) {
+    case S2S_SAVED: // late on the way up, early on the way down
+        ASSERT_TRUE(PressOnTheMeter(captain, true, first, 0.3f, 1.0f));
+        ASSERT_TRUE(PressOnTheMeter(captain, false, second, 0.25f, 0.45f));
+        break;
+    case S2S_SAVED_YELLOW: // the jump never pressed, the strike in the yellow
+        ASSERT_TRUE(PressOnTheMeter(captain, false, second, meter.fGreenRegionWidth, meter.fCaptainYellowWidth));
+        break;
+    case S2S_SCORE: // a perfect jump, the strike in the yellow
+        ASSERT_TRUE(PressOnTheMeter(captain, true, first, 0.0f, snap));
+        EXPECT_EQ(first, meter.fFrameButtonDownTime1) << "a press near the mark is taken as perfect";
+        ASSERT_TRUE(PressOnTheMeter(captain, false, second, meter.fGreenRegionWidth, meter.fCaptainYellowWidth));
+        break;
+    case S2S_SUPER_SHOT: // both perfect
+        ASSERT_TRUE(PressOnTheMeter(captain, true, first, 0.0f, snap));
+        EXPECT_EQ(first, meter.fFrameButtonDownTime1) << "a press near the mark is taken as perfect";
+        ASSERT_TRUE(PressOnTheMeter(captain, false, second, 0.0f, meter.fGreenRegionWidth));
+        EXPECT_EQ(second, meter.fFrameButtonDownTime2);
+        break;
+    }
     ASSERT_TRUE(RunUntil([&] { return captain->mActionShootToScoreVars.captainStsCamera != nullptr; }, 300))
         << "the cut-in, action " << captain->m_eActionState;
     EXPECT_EQ(-1, Find(GE_SHOOT_TO_SCORE_KICK, captain)) << "the strike comes after the cut-in's start";
-    captain->meS2SResult = result;
+}
+
+TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
+{
+    const eShootToScoreResult result = GetParam();
+    // The presses give the super shot and the save for certain; a score and a yellow are a draw against the
+    // chance the presses earned, so the person plays again (another match) until the draw gives it.
+    static const char* const kSeeds[] = {"7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    for (const char* seed : kSeeds) {
+        if (seed != kSeeds[0])
+            PlayAgainWithSeed(seed);
+        PressFor(result);
+        if (HasFatalFailure() || mCaptain->meS2SResult == result)
+            break;
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    cFielder* captain = mCaptain;
+    const auto& meter = captain->mActionShootToScoreVars;
+    ASSERT_EQ(result, captain->meS2SResult)
+        << "presses " << meter.fFrameButtonDownTime1 << ", " << meter.fFrameButtonDownTime2 << ", yellow "
+        << meter.fCaptainYellowWidth << ", green " << meter.fGreenRegionWidth;
+    Goalie* keeper = g_pTeams[1]->GetGoalie();
+    ASSERT_NE(nullptr, keeper);
     captain->m_pShotMeter->m_fSTSValue = 0.0f; // a yellow is never planned as a save
     ASSERT_TRUE(RunUntil([&] { return Find(GE_SHOOT_TO_SCORE_KICK, captain) >= 0; }, 600))
         << "action " << captain->m_eActionState;

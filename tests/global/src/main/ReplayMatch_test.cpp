@@ -375,8 +375,9 @@ TEST_F(ReplayMatchTest, EveryStepIsRecordedReadsBackAndChangesNothing)
     EXPECT_GT(first.mChecked, 300);
     EXPECT_GT(first.mPowerupsChecked, 0);
     EXPECT_EQ(0, first.mMismatches);
-    // Joints are posed from the recorded tree at the quantised position (1/8 m on each axis).
-    EXPECT_LT(first.mWorstMatrix, 0.25f);
+    // Joints are posed from the recorded tree at the quantised position: 1/8 m on each axis, cut down, so at most
+    // 3/8 over the three axes the distance adds.
+    EXPECT_LT(first.mWorstMatrix, 0.375f);
     EXPECT_TRUE(first.mReelPlayed);
 
     const RunResult again = RunApart(true, false);
