@@ -618,6 +618,37 @@ bool PaintGlow(const std::vector<std::string>& words, Canvas& c, std::string* pE
     return true;
 }
 
+// A particle's frames: SIDE x SIDE cells, each a round spot of its own, white at its heart through the colour to
+// clear (and black) at its rim; from frame to frame (left to right, then down) the spot shrinks a little, its heart sharpens
+// and it sits a little off the middle, so that a flame or a spark flickers as the frames change.
+bool PaintSparks(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    if (!Numbers(words, 1, 4, &n) || n[0] < 1 || n[0] > 6 || n[0] != std::floor(n[0]) ||
+        c.w % static_cast<u32>(n[0]) != 0 || c.h % static_cast<u32>(n[0]) != 0) {
+        *pError = "sparks needs SIDE (1-6, dividing the picture's sides) and R G B";
+        return false;
+    }
+    const u32 side = static_cast<u32>(n[0]), cw = c.w / side, ch = c.h / side;
+    const Colour colour = ColourAt(n, 1);
+    for (u32 j = 0; j < c.h; ++j) {
+        for (u32 i = 0; i < c.w; ++i) {
+            const u32 frame = (j / ch) * side + i / cw;
+            const f32 radius = 0.85f - 0.1f * static_cast<f32>(frame % 3);
+            const f32 sharp = 1.0f + 0.6f * static_cast<f32>(frame % 2);
+            const f32 ox = 0.05f * static_cast<f32>(static_cast<s32>(frame % 3) - 1);
+            const f32 oy = 0.05f * static_cast<f32>(static_cast<s32>((frame / 2) % 3) - 1);
+            const f32 dx = ((static_cast<f32>(i % cw) + 0.5f) / static_cast<f32>(cw) * 2.0f - 1.0f - ox) / radius;
+            const f32 dy = ((static_cast<f32>(j % ch) + 0.5f) / static_cast<f32>(ch) * 2.0f - 1.0f - oy) / radius;
+            const f32 a = std::pow(std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f), sharp);
+            // Dark where clear too: the sparks are added to the picture, and a blend that ignores their opacity
+            // adds nothing round the spot.
+            PutRgba(c, i, j, Scaled(Mix(colour, {255, 255, 255}, a * a), a), 255.0f * a);
+        }
+    }
+    return true;
+}
+
 // The eight bands of a figure's clothes (GlFigures.h), top to bottom: hair, skin, the shirt over two bands with
 // its emblem, trousers, shoes, sleeves, and the dark of a mouth or a lens.
 bool PaintOutfit(const std::vector<std::string>& words, Canvas& c, std::string* pError)
@@ -667,7 +698,7 @@ const struct {
     bool (*mPaint)(const std::vector<std::string>&, Canvas&, std::string*);
 } kPainters[] = {{"pitch", PaintPitch}, {"crowd", PaintCrowd}, {"seats", PaintSeats}, {"boards", PaintBoards},
                  {"sky", PaintSky},     {"clip", PaintClip},   {"outfit", PaintOutfit}, {"panel", PaintPanel},
-                 {"glow", PaintGlow}};
+                 {"glow", PaintGlow},   {"sparks", PaintSparks}};
 
 } // namespace
 
