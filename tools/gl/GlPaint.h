@@ -25,6 +25,8 @@
 //   panel R G B R G B A R G B BORDER   a framed panel shaded from the first colour (top) to the second, opacity A
 //                      inside a frame of the third colour BORDER pixels wide, rounded at the corners
 //   glow R G B         a highlight bar, brightest along its middle, fading out towards both ends
+//   padlock R G B R G B   a closed stadium's picture: a padlock of the second colour over a panel shaded down
+//                      from the first
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

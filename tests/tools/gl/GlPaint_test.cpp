@@ -180,6 +180,24 @@ TEST(GlPaint, EachFrameOfASparkIsASpotOfItsOwn)
             EXPECT_NE(frames[a], frames[b]) << a << " and " << b;
 }
 
+// A closed stadium's picture reads as locked: the lock's body in the middle, its dark keyhole, the shackle's arch
+// above with the panel showing through it, the panel round it.
+TEST(GlPaint, TheClosedStadiumIsAPadlock)
+{
+    const std::vector<u8> p = Paint("padlock 70 76 92 205 170 60", 128, 88);
+    const auto at = [&](u32 x, u32 y) { return &p[(static_cast<size_t>(y) * 128 + x) * 4]; };
+    const auto gold = [&](u32 x, u32 y) { return at(x, y)[0] > 150 && at(x, y)[1] > 120 && at(x, y)[2] < 100; };
+    EXPECT_TRUE(gold(64 - 15, 70)) << "the body";
+    EXPECT_TRUE(gold(64 + 15, 70)) << "the body";
+    EXPECT_LT(at(64, 61)[0], 80) << "the keyhole";
+    EXPECT_TRUE(gold(64 - 12, 33)) << "the shackle's side";
+    EXPECT_TRUE(gold(64, 23)) << "the arch's top";
+    EXPECT_FALSE(gold(64, 32)) << "the panel inside the arch";
+    EXPECT_FALSE(gold(4, 4));
+    EXPECT_FALSE(gold(124, 84));
+    EXPECT_GT(at(4, 4)[2], at(4, 84)[2]) << "shaded down";
+}
+
 TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
 {
     const struct {
@@ -204,6 +222,7 @@ TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
         {"sparks 3 1 2 3", "sparks needs"},
         {"sparks 2.5 1 2 3", "sparks needs"},
         {"sparks 2 1 2", "sparks needs"},
+        {"padlock 1 2 3 4 5", "padlock needs"},
     };
     for (const auto& c : cases) {
         std::vector<u8> rgba;
