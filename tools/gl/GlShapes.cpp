@@ -262,13 +262,13 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         f32 radius = 0, rim = 0;
         u32 slices = 0, stacks = 0;
         if (w.size() != 5 || !GlWordToF32(w[1], &radius) || radius <= 0 || radius > 1000 ||
-            !GlWordToU32(w[2], &slices) || slices < 3 || slices > 128 || !GlWordToU32(w[3], &stacks) || stacks < 1 ||
+            !GlWordToU32(w[2], &slices) || slices < 3 || slices > 128 || !GlWordToU32(w[3], &stacks) || stacks < 2 ||
             stacks > 128 || !GlWordToF32(w[4], &rim) || rim <= 0 || rim > 180) {
-            *pError = "dome needs RADIUS (up to 1000), SLICES (3-128), STACKS (1-128) and its RIM's angle from the top "
+            *pError = "dome needs RADIUS (up to 1000), SLICES (3-128), STACKS (2-128) and its RIM's angle from the top "
                       "(above 0, up to 180)";
             return false;
         }
-        *pMesh = MakeSphereMesh(radius, slices, std::max(stacks, 2u), rim);
+        *pMesh = MakeSphereMesh(radius, slices, stacks, rim);
         return true;
     }
     const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : 4;

@@ -111,7 +111,8 @@ TEST(GlShapes, BadLengthsAreRefused)
     for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
                              "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4",
                              "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1", "dome 300 24 8",
-                             "dome 300 24 8 0", "dome 300 24 8 190", "dome 300 2 8 90", "dome 300 24 8.5 90"}) {
+                             "dome 300 24 8 0", "dome 300 24 8 190", "dome 300 2 8 90", "dome 300 24 8.5 90",
+                             "dome 300 24 1 90"}) {
         GlgMesh m;
         std::string error;
         EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;
