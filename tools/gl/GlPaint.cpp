@@ -618,6 +618,77 @@ bool PaintGlow(const std::vector<std::string>& words, Canvas& c, std::string* pE
     return true;
 }
 
+// A particle's frames: SIDE x SIDE cells, each a round spot of its own, white at its heart through the colour to
+// clear (and black) at its rim; from frame to frame (left to right, then down) the spot shrinks a little, its heart sharpens
+// and it sits a little off the middle, so that a flame or a spark flickers as the frames change.
+bool PaintSparks(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    if (!Numbers(words, 1, 4, &n) || n[0] < 1 || n[0] > 6 || n[0] != std::floor(n[0]) ||
+        c.w % static_cast<u32>(n[0]) != 0 || c.h % static_cast<u32>(n[0]) != 0) {
+        *pError = "sparks needs SIDE (1-6, dividing the picture's sides) and R G B";
+        return false;
+    }
+    const u32 side = static_cast<u32>(n[0]), cw = c.w / side, ch = c.h / side;
+    const Colour colour = ColourAt(n, 1);
+    for (u32 j = 0; j < c.h; ++j) {
+        for (u32 i = 0; i < c.w; ++i) {
+            const u32 frame = (j / ch) * side + i / cw;
+            const f32 radius = 0.85f - 0.1f * static_cast<f32>(frame % 3);
+            const f32 sharp = 1.0f + 0.6f * static_cast<f32>(frame % 2);
+            const f32 ox = 0.05f * static_cast<f32>(static_cast<s32>(frame % 3) - 1);
+            const f32 oy = 0.05f * static_cast<f32>(static_cast<s32>((frame / 2) % 3) - 1);
+            const f32 dx = ((static_cast<f32>(i % cw) + 0.5f) / static_cast<f32>(cw) * 2.0f - 1.0f - ox) / radius;
+            const f32 dy = ((static_cast<f32>(j % ch) + 0.5f) / static_cast<f32>(ch) * 2.0f - 1.0f - oy) / radius;
+            const f32 a = std::pow(std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f), sharp);
+            // Dark where clear too: the sparks are added to the picture, and a blend that ignores their opacity
+            // adds nothing round the spot.
+            PutRgba(c, i, j, Scaled(Mix(colour, {255, 255, 255}, a * a), a), 255.0f * a);
+        }
+    }
+    return true;
+}
+
+// A closed stadium: a padlock of the second colour over a panel shaded down from the first, its shackle an arch over
+// a rounded body with a dark keyhole.
+bool PaintPadlock(const std::vector<std::string>& words, Canvas& c, std::string* pError)
+{
+    std::vector<f32> n;
+    if (!Numbers(words, 1, 6, &n)) {
+        *pError = "padlock needs R G B R G B";
+        return false;
+    }
+    const Colour back = ColourAt(n, 0), lock = ColourAt(n, 3);
+    const f32 w = static_cast<f32>(c.w), h = static_cast<f32>(c.h);
+    for (u32 j = 0; j < c.h; ++j)
+        c.Rect(0, static_cast<s32>(j), static_cast<s32>(c.w), static_cast<s32>(j) + 1,
+               Scaled(back, 1.0f - 0.45f * static_cast<f32>(j) / h));
+    const f32 cx = 0.5f * w, s = 0.5f * std::min(w, h), bodyTop = 0.5f * h, half = 0.07f * s;
+    const f32 arch = 0.28f * s, archY = bodyTop - 0.22f * s;
+    const f32 pi = 3.14159265f;
+    for (int k = 0; k < 24; ++k) {
+        const f32 a0 = pi * static_cast<f32>(k) / 24.0f, a1 = pi * static_cast<f32>(k + 1) / 24.0f;
+        c.Line(cx + arch * std::cos(a0), archY - arch * std::sin(a0), cx + arch * std::cos(a1),
+               archY - arch * std::sin(a1), half, Scaled(lock, 0.85f));
+    }
+    for (const f32 side : {-1.0f, 1.0f})
+        c.Line(cx + side * arch, archY, cx + side * arch, bodyTop + 0.05f * s, half, Scaled(lock, 0.85f));
+    const f32 bw = 0.5f * s, bh = 0.42f * s, r = 0.08f * s;
+    c.Rect(static_cast<s32>(cx - bw + r), static_cast<s32>(bodyTop), static_cast<s32>(cx + bw - r),
+           static_cast<s32>(bodyTop + 2 * bh), lock);
+    c.Rect(static_cast<s32>(cx - bw), static_cast<s32>(bodyTop + r), static_cast<s32>(cx + bw),
+           static_cast<s32>(bodyTop + 2 * bh - r), lock);
+    for (const f32 x : {cx - bw + r, cx + bw - r})
+        for (const f32 y : {bodyTop + r, bodyTop + 2 * bh - r})
+            c.Disc(x, y, r, lock);
+    c.Rect(static_cast<s32>(cx - bw), static_cast<s32>(bodyTop), static_cast<s32>(cx + bw),
+           static_cast<s32>(bodyTop + 0.12f * s), Mix(lock, {255, 255, 255}, 0.3f));
+    const Colour hole = Scaled(lock, 0.2f);
+    c.Disc(cx, bodyTop + 0.75f * bh, 0.09f * s, hole);
+    c.Line(cx, bodyTop + 0.75f * bh, cx, bodyTop + 1.35f * bh, 0.035f * s, hole);
+    return true;
+}
+
 // The eight bands of a figure's clothes (GlFigures.h), top to bottom: hair, skin, the shirt over two bands with
 // its emblem, trousers, shoes, sleeves, and the dark of a mouth or a lens.
 bool PaintOutfit(const std::vector<std::string>& words, Canvas& c, std::string* pError)
@@ -667,7 +738,7 @@ const struct {
     bool (*mPaint)(const std::vector<std::string>&, Canvas&, std::string*);
 } kPainters[] = {{"pitch", PaintPitch}, {"crowd", PaintCrowd}, {"seats", PaintSeats}, {"boards", PaintBoards},
                  {"sky", PaintSky},     {"clip", PaintClip},   {"outfit", PaintOutfit}, {"panel", PaintPanel},
-                 {"glow", PaintGlow}};
+                 {"glow", PaintGlow},   {"sparks", PaintSparks}, {"padlock", PaintPadlock}};
 
 } // namespace
 

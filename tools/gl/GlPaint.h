@@ -14,6 +14,9 @@
 //   boards R G B ...   advertising panels across the width, one colour (at least two) per panel
 //   sky R G B R G B R G B   zenith, horizon and ground colours of a sky sphere, hills along the horizon
 //   clip KIND FRAME R G B   frame 0-15 of a big-screen clip, KIND kickoff, goal or wins (in the colour)
+//   sparks SIDE R G B  a particle's SIDE x SIDE frames (the sheet its effect's "texturenumframes" reads), each a
+//                      round spot, white at its heart through the colour to clear at its rim, a little different
+//                      from frame to frame
 //   outfit HAIR SKIN SHIRT TROUSERS SHOES EMBLEM   (each colour R G B) the clothes of a stadium figure
 //                      (GlFigures.h): eight bands, top to bottom hair, skin, the shirt (two bands) with its
 //                      EMBLEM (none, cross: a red cross, badge: a badge and a belt, vest: a bright vest with
@@ -22,6 +25,8 @@
 //   panel R G B R G B A R G B BORDER   a framed panel shaded from the first colour (top) to the second, opacity A
 //                      inside a frame of the third colour BORDER pixels wide, rounded at the corners
 //   glow R G B         a highlight bar, brightest along its middle, fading out towards both ends
+//   padlock R G B R G B   a closed stadium's picture: a padlock of the second colour over a panel shaded down
+//                      from the first
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"

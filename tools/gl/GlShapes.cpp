@@ -232,7 +232,7 @@ void AddGlFace(GlgMesh& m, std::array<std::array<f32, 3>, 4> p, std::array<std::
 bool IsGlShape(const std::string& kind)
 {
     return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
-           kind == "lathe" || kind == "tripod" || IsGlFigure(kind);
+           kind == "lathe" || kind == "tripod" || kind == "dome" || IsGlFigure(kind);
 }
 
 bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::string* pError)
@@ -256,6 +256,19 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
             return false;
         }
         *pMesh = Lathe(sides, profile);
+        return true;
+    }
+    if (kind == "dome") {
+        f32 radius = 0, rim = 0;
+        u32 slices = 0, stacks = 0;
+        if (w.size() != 5 || !GlWordToF32(w[1], &radius) || radius <= 0 || radius > 1000 ||
+            !GlWordToU32(w[2], &slices) || slices < 3 || slices > 128 || !GlWordToU32(w[3], &stacks) || stacks < 2 ||
+            stacks > 128 || !GlWordToF32(w[4], &rim) || rim <= 0 || rim > 180) {
+            *pError = "dome needs RADIUS (up to 1000), SLICES (3-128), STACKS (2-128) and its RIM's angle from the top "
+                      "(above 0, up to 180)";
+            return false;
+        }
+        *pMesh = MakeSphereMesh(radius, slices, stacks, rim);
         return true;
     }
     const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : 4;

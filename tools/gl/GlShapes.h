@@ -14,6 +14,8 @@
 //                                         SPREAD from the middle, and a centre column
 //   lathe SIDES R Z R Z ...               the profile's points (radius, height; bottom first) turned about z on
 //                                         SIDES faces: a cup, a vase
+//   dome RADIUS SLICES STACKS RIM         a sky: the sphere from its top down to RIM degrees from the top (90 the
+//                                         upper half), textured as the whole sphere would be
 //   figure|brute|jaws|blimp|tvcamera LENGTH  the people, creatures and cameras round the pitch (GlFigures.h)
 #pragma once
 

@@ -280,14 +280,15 @@ bool BuildTextureBundleFromManifest(const std::string& path, std::vector<u8>* pO
     return true;
 }
 
-GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks)
+GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks, f32 rimDegrees)
 {
     GlgMesh m;
     slices = std::max(slices, 3u);
     stacks = std::max(stacks, 2u);
     const f32 pi = 3.14159265358979f;
+    const f32 rim = std::clamp(rimDegrees, 0.0f, 180.0f) / 180.0f;
     for (u32 i = 0; i <= stacks; ++i) {
-        const f32 v = static_cast<f32>(i) / stacks, phi = v * pi;
+        const f32 v = rim * static_cast<f32>(i) / stacks, phi = v * pi;
         for (u32 j = 0; j <= slices; ++j) {
             const f32 u = static_cast<f32>(j) / slices, theta = u * 2.0f * pi;
             const std::array<f32, 3> n = {std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta), std::cos(phi)};

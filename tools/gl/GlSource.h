@@ -53,7 +53,9 @@ struct GlgMesh {
     std::vector<std::array<f32, 2>> m_uvs;
     std::vector<u16> m_indices;
 };
-GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks);
+// The sphere from its top (+z) down to `rimDegrees` from the top (180: the whole sphere, 90: the upper half); its
+// texture's v runs from 0 at the top to 1 at the bottom of the whole sphere, so a cut one maps as the whole would.
+GlgMesh MakeSphereMesh(f32 radius, u32 slices, u32 stacks, f32 rimDegrees = 180.0f);
 GlgMesh MakeBoxMesh(f32 x, f32 y, f32 z);
 GlgMesh MakeQuadMesh(f32 width, f32 height);
 // The net grid's mesh; its indices are one triangle strip.

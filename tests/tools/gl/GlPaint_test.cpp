@@ -1,6 +1,6 @@
 // The painted textures: the pitch's markings at the texels the field's geometry gives them (on either half of a
 // split pitch), crowds that move from frame to frame and wear brighter colours when happy, big-screen clips whose
-// every frame is its own picture, the menus' framed panels and highlight bars, and bad arguments refused with a
+// every frame is its own picture, particles' frames each a spot of their own, the menus' framed panels and highlight bars, and bad arguments refused with a
 // reason.
 #include "tools/gl/GlPaint.h"
 
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +151,53 @@ TEST(GlPaint, PanelsAreFramedAndSeenThroughAndBarsFadeAtTheirEnds)
     EXPECT_EQ(alpha(10), alpha(117));
 }
 
+// A particle's frames are cells of their own: a spot in the middle of each, clear along every cell's edge (one spot
+// over the whole sheet showed each frame a bright corner cut off square), dark where clear, and no two frames alike.
+TEST(GlPaint, EachFrameOfASparkIsASpotOfItsOwn)
+{
+    const std::vector<u8> sheet = Paint("sparks 2 255 240 200", 32, 32);
+    const auto at = [&](u32 x, u32 y) { return &sheet[(static_cast<size_t>(y) * 32 + x) * 4]; };
+    std::vector<std::vector<u8>> frames;
+    for (u32 cy = 0; cy < 2; ++cy) {
+        for (u32 cx = 0; cx < 2; ++cx) {
+            SCOPED_TRACE(testing::Message() << "frame " << cy * 2 + cx);
+            EXPECT_GT(at(cx * 16 + 8, cy * 16 + 8)[3], 140) << "the spot's heart";
+            EXPECT_GT(at(cx * 16 + 8, cy * 16 + 8)[0], 140);
+            for (u32 k = 0; k < 16; ++k)
+                for (const auto& [x, y] : {std::pair{cx * 16 + k, cy * 16}, std::pair{cx * 16 + k, cy * 16 + 15},
+                                           std::pair{cx * 16, cy * 16 + k}, std::pair{cx * 16 + 15, cy * 16 + k}}) {
+                    EXPECT_LT(at(x, y)[3], 8) << x << "," << y;
+                    EXPECT_LT(at(x, y)[0], 8) << x << "," << y;
+                }
+            std::vector<u8> frame;
+            for (u32 y = 0; y < 16; ++y)
+                frame.insert(frame.end(), at(cx * 16, cy * 16 + y), at(cx * 16, cy * 16 + y) + 16 * 4);
+            frames.push_back(frame);
+        }
+    }
+    for (size_t a = 0; a < frames.size(); ++a)
+        for (size_t b = a + 1; b < frames.size(); ++b)
+            EXPECT_NE(frames[a], frames[b]) << a << " and " << b;
+}
+
+// A closed stadium's picture reads as locked: the lock's body in the middle, its dark keyhole, the shackle's arch
+// above with the panel showing through it, the panel round it.
+TEST(GlPaint, TheClosedStadiumIsAPadlock)
+{
+    const std::vector<u8> p = Paint("padlock 70 76 92 205 170 60", 128, 88);
+    const auto at = [&](u32 x, u32 y) { return &p[(static_cast<size_t>(y) * 128 + x) * 4]; };
+    const auto gold = [&](u32 x, u32 y) { return at(x, y)[0] > 150 && at(x, y)[1] > 120 && at(x, y)[2] < 100; };
+    EXPECT_TRUE(gold(64 - 15, 70)) << "the body";
+    EXPECT_TRUE(gold(64 + 15, 70)) << "the body";
+    EXPECT_LT(at(64, 61)[0], 80) << "the keyhole";
+    EXPECT_TRUE(gold(64 - 12, 33)) << "the shackle's side";
+    EXPECT_TRUE(gold(64, 23)) << "the arch's top";
+    EXPECT_FALSE(gold(64, 32)) << "the panel inside the arch";
+    EXPECT_FALSE(gold(4, 4));
+    EXPECT_FALSE(gold(124, 84));
+    EXPECT_GT(at(4, 4)[2], at(4, 84)[2]) << "shaded down";
+}
+
 TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
 {
     const struct {
@@ -170,6 +218,11 @@ TEST(GlPaint, BadArgumentsAreRefusedWithAReason)
         {"panel 1 2 3 4 5 6 7 8 9 10", "panel needs"},
         {"panel 1 2 3 4 5 6 7 8 9 10 -1", "panel needs"},
         {"glow 1 2", "glow needs"},
+        {"sparks 0 1 2 3", "sparks needs"},
+        {"sparks 3 1 2 3", "sparks needs"},
+        {"sparks 2.5 1 2 3", "sparks needs"},
+        {"sparks 2 1 2", "sparks needs"},
+        {"padlock 1 2 3 4 5", "padlock needs"},
     };
     for (const auto& c : cases) {
         std::vector<u8> rgba;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
 {
     for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "tiers 44 7.2 5.4 9",
                              "bank 36 2.4 1.8 3", "mast 26.5", "lathe 12 0 0 0.2 0 0.1 0.5 0.25 0.8", "tripod 0.9 0.45",
-                             "figure 1.8", "brute 3.2", "jaws 0.8", "blimp 9", "tvcamera 1.2"}) {
+                             "figure 1.8", "brute 3.2", "jaws 0.8", "blimp 9", "tvcamera 1.2", "dome 300 24 8 120"}) {
         SCOPED_TRACE(line);
         const GlgMesh m = Shape(line);
         ASSERT_FALSE(m.m_indices.empty());
@@ -85,6 +86,18 @@ TEST(GlShapes, EachShapeSpansWhatItsLengthsSay)
     EXPECT_NEAR(0.0f, e.lo[1], 1e-3f);
     EXPECT_NEAR(7.2f, e.hi[1], 1e-3f);
     EXPECT_NEAR(5.4f, e.hi[2], 1e-3f);
+    // The sky's dome: the sphere's top down to its rim, 120 degrees from the top, and no lower (what it leaves out
+    // is what nobody sees and every frame shaded); its texture's v is the whole sphere's, so the sky painted for the
+    // sphere keeps its horizon where it was.
+    const GlgMesh dome = Shape("dome 300 24 8 120");
+    e = ExtentOf(dome);
+    EXPECT_NEAR(300.0f, e.hi[2], 1e-2f);
+    EXPECT_NEAR(-150.0f, e.lo[2], 1e-2f);
+    EXPECT_NEAR(300.0f, e.hi[0], 1e-2f);
+    for (size_t i = 0; i < dome.m_positions.size(); ++i) {
+        const f32 polar = std::acos(std::clamp(dome.m_positions[i][2] / 300.0f, -1.0f, 1.0f));
+        EXPECT_NEAR(polar / 3.14159265f, dome.m_uvs[i][1], 1e-3f) << i;
+    }
     // The bank shows the top eighth of the crowd texture, repeated along it.
     const GlgMesh bank = Shape("bank 36 2.4 1.8 3");
     for (const auto& uv : bank.m_uvs) {
@@ -97,7 +110,9 @@ TEST(GlShapes, BadLengthsAreRefused)
 {
     for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
                              "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4",
-                             "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1"}) {
+                             "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1", "dome 300 24 8",
+                             "dome 300 24 8 0", "dome 300 24 8 190", "dome 300 2 8 90", "dome 300 24 8.5 90",
+                             "dome 300 24 1 90"}) {
         GlgMesh m;
         std::string error;
         EXPECT_FALSE(MakeGlShape(GlSplitWords(line), &m, &error)) << line;

@@ -81,11 +81,11 @@ TEST_F(TopDownViewOnScreen, TheHalfwayLineAndTheBoardsLieWhereTheViewPutsThem)
         EXPECT_NEAR(want, static_cast<float>(line), 1.5f) << "row " << y;
     }
 
-    // The boards along the touchlines (the default stadium's: 0.9 high, 0.15 thick, their inner faces 12.6 and
-    // 13.4 from the middle): the band of boards from the inner foot to the outer top edge, in the colours of their
-    // panels, the pitch inside it.
+    // The boards along the touchlines (the default stadium's: 0.9 high, 0.15 thick, their inner faces on the far
+    // touchline, 12.0825 from the middle, and 13.4 from it on the near side): the band of boards from the inner foot to the outer top edge, in the colours of their
+    // panels, the pitch (or its markings) inside it.
     for (float side : {1.0f, -1.0f}) {
-        const float inner = side > 0.0f ? 12.6f : 13.4f, outer = inner + 0.15f;
+        const float inner = side > 0.0f ? 12.0825f : 13.4f, outer = inner + 0.15f;
         const float foot = pixel(0.0f, side * inner, 0.0f).second;
         const float top = pixel(0.0f, side * outer, 0.9f).second;
         const int from = static_cast<int>(std::ceil(std::min(foot, top))) + 1;
@@ -95,7 +95,9 @@ TEST_F(TopDownViewOnScreen, TheHalfwayLineAndTheBoardsLieWhereTheViewPutsThem)
             for (int y = from; y <= to; ++y)
                 EXPECT_FALSE(IsPitchGreen(at(x, y))) << x << ", " << y;
             const int pitchRow = side > 0.0f ? to + 4 : from - 4;
-            EXPECT_TRUE(IsPitchGreen(at(x, pitchRow))) << "pitch at " << x << ", " << pitchRow;
+            // Inside the far boards lies the field itself, where the halfway line meets them at x = 320.
+            EXPECT_TRUE(IsPitchGreen(at(x, pitchRow)) || Whiteness(at(x, pitchRow)) > 150)
+                << "pitch at " << x << ", " << pitchRow;
         }
     }
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The foot of the far boards: their face toward the field, 0.5 m beyond the far touchline.
-constexpr float kFarWallFootY = 12.6f;
+// The foot of the far boards: their face toward the field, on the far touchline (the field's wall).
+constexpr float kFarWallFootY = 12.0825f;
 
 // The villain's olive skin, however lit: green over red, but far less so than the pitch.
 bool Olive(u32 argb)
@@ -28,7 +28,7 @@ bool Olive(u32 argb)
     return r > 20 && g > r && 2 * g < 5 * r && g > b;
 }
 
-// The pitch's white markings (the far touchline runs half a metre before the boards).
+// The pitch's white markings (the far touchline runs along the boards' foot).
 bool IsMarking(u32 argb)
 {
     return ((argb >> 16) & 0xFF) > 170 && ((argb >> 8) & 0xFF) > 170 && (argb & 0xFF) > 170;
