@@ -253,7 +253,7 @@ TEST_F(InMatchScreenText, EveryInMatchScreenShowsTheWordsOfItsTexts)
     if (std::system("tesseract --version > /dev/null 2>&1") != 0)
         FAIL() << "tesseract is not installed (scripts/setup installs tesseract-ocr)";
     SetStartupOverrides({{"skipfe", "true"}, {"draw", "true"}, {"DisableComListener", "true"}, {"no_audio", "true"},
-                         {"no_presentation", "true"}, {"seed", "1"}, {"DisableMemCard", "true"}});
+                         {"no_presentation", "true"}, {"seed", "2"}, {"DisableMemCard", "true"}});
     MainStart();
     if (gxHostGetBackend() != gxBackendKind::Executor)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
