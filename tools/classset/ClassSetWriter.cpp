@@ -291,6 +291,99 @@ constexpr KeeperTravel kKeeperTravel[] = {
     {"jog_forward_with_ball_1200_right", 20, 1.07f, 0.0f},
 };
 
+// The locomotion's transitions: starts, stops, turns and changes of way, whose root carries the body from the
+// speed it comes in with to the one the next state takes up (metres a second of the clip's own time along
+// (ahead, left) of the character's frame, changing evenly over the clip). Their playback speeds (the hard stops
+// 1.33, the strafe stops 1.5, the changes between forwards and backwards 1.25) are taken out of the speeds, so the
+// body leaves and reaches the tuned run speeds. The key counts are short, so turning and stopping stay quick:
+// a start reaches the run in a third of a second, a hard stop holds the fielder 0.3 s; the turns in place turn
+// by the movement's own turn adjustment, spread over the clip. The hard stop's turn, which the locomotion plays
+// with no turn adjustment, turns the body round itself (and then pushes off along its new facing): without it a
+// fielder that stops to go back the way it came would stop again and again.
+struct Transition {
+    const char* name;
+    bool keeper; // a clip of the keeper's table, else of the fielders'
+    s32 keys;
+    f32 from, to;
+    f32 ahead, left; // the way of travel in the body's own (turning) frame
+    f32 turn = 0.0f; // degrees the root turns over the clip, + to the left
+};
+constexpr Transition kTransitions[] = {
+    {"idle_turn_300", false, 12, 0.0f, 0.0f, 1, 0},
+    {"idle_turn_600", false, 15, 0.0f, 0.0f, 1, 0},
+    {"idle_to_run_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0},
+    {"idle_to_run_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0},
+    {"idle_to_run_with_ball_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0},
+    {"idle_to_run_with_ball_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0},
+    {"run_to_idle", false, 12, 5.0f, 0.0f, 1, 0},
+    {"run_with_ball_to_idle", false, 12, 5.0f, 0.0f, 1, 0},
+    {"hard_stop", false, 12, kRunSpeed / 1.33f, 0.0f, 1, 0},
+    {"hard_stop_with_ball", false, 12, kRunSpeed / 1.33f, 0.0f, 1, 0},
+    {"hard_stop_turn", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f},
+    {"hard_stop_turn_with_ball", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f},
+    {"hard_stop_recover", false, 12, 0.0f, 0.0f, 1, 0},
+    {"hard_stop_recover_with_ball", false, 12, 0.0f, 0.0f, 1, 0},
+    {"backwards_to_forwards_stop", false, 12, kBackwardsSpeed, 0.0f, -1, 0},
+    {"backwards_to_forwards_start", false, 10, 0.0f, kJogSpeed, 1, 0},
+    {"backwards_to_forwards_recover", false, 10, 0.0f, 0.0f, 1, 0},
+    {"run_forwards_to_run_backwards", false, 12, kRunSpeed / 1.25f, -kBackwardsSpeed / 1.25f, 1, 0},
+    {"run_backwards_to_run_forwards", false, 12, -kBackwardsSpeed / 1.25f, kRunSpeed / 1.25f, 1, 0},
+    {"strafe_hard_stop_right", false, 12, kStrafeSpeed / 1.5f, 0.0f, 0, -1},
+    {"strafe_to_idle", false, 10, kStrafeSpeed / 1.5f, 0.0f, 0, -1},
+    {"turbo_turn_with_ball_300", false, 12, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 0.5f, 1, 0},
+    {"turbo_turn_with_ball_600", false, 15, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 2.5f, 1, 0},
+    // The keeper's turns and changes of way (clips of its table its movement does not choose).
+    {"turn_90_in_place", true, 15, 0.0f, 0.0f, 1, 0},
+    {"turn_180_in_place", true, 20, 0.0f, 0.0f, 1, 0},
+    {"turn_90_from_idle", true, 18, 0.0f, 3.5f, 1, 0},
+    {"turn_180_from_idle", true, 20, 0.0f, 3.5f, 1, 0},
+    {"turn_90_from_run", true, 18, 3.5f, 3.5f, 1, 0},
+    {"turn_180_from_run", true, 20, 3.5f, 2.0f, 1, 0},
+    {"walk_forward_1200", true, 30, 1.2f, 1.2f, 1, 0},
+    {"walk_forward_with_ball_1200", true, 30, 1.2f, 1.2f, 1, 0},
+    {"strafe_turn_quick_left", true, 15, 2.0f, -2.0f, 0, 1},
+    {"strafe_forward_1200_to_idle", true, 15, 1.8f, 0.0f, 1, 0},
+    {"turn_fwd_to_bwd_run_135", true, 20, 3.5f, -2.5f, 1, 0},
+    {"turn_bwd_to_fwd_run_135", true, 20, -2.5f, 3.5f, 1, 0},
+    {"run_fwd_to_run_bwd", true, 20, 3.5f, -2.5f, 1, 0},
+};
+
+const Transition* TransitionOf(const tCharacterTemplateInfo& row, const std::string& name)
+{
+    const bool keeper = row.pAnimProperties == g_GoalieAnimProperties;
+    if (!keeper && row.pAnimProperties != g_GlobalAnimProperties)
+        return nullptr;
+    for (const Transition& t : kTransitions)
+        if (t.keeper == keeper && name == t.name)
+            return &t;
+    return nullptr;
+}
+
+// The root keys of a transition, one per key: the speed changes evenly from `from` to `to` over the clip, along
+// the body's way of travel while the root turns (eased in and out) by the transition's turn.
+void TransitionClip(ClipDesc& c, const Transition& t)
+{
+    c.mNumKeys = t.keys;
+    c.mRootRot.clear();
+    c.mRootTrans.clear();
+    const f32 seconds = static_cast<f32>(t.keys) / 30.0f;
+    const auto heading = [&](f32 u) { return t.turn * (3.14159265f / 180.0f) * u * u * (3.0f - 2.0f * u); };
+    constexpr s32 kSteps = 8; // integration steps between two keys
+    f32 x = 0.0f, y = 0.0f;
+    for (s32 k = 0; k < t.keys; ++k) {
+        const f32 u = static_cast<f32>(k) / static_cast<f32>(t.keys - 1);
+        c.mRootRot.push_back(static_cast<u16>(static_cast<s32>(std::lround(heading(u) * 32768.0f / 3.14159265f))));
+        c.mRootTrans.insert(c.mRootTrans.end(), {x, y, 0.0f});
+        for (s32 i = 0; i < kSteps && k + 1 < t.keys; ++i) {
+            const f32 du = 1.0f / static_cast<f32>((t.keys - 1) * kSteps);
+            const f32 m = u + (static_cast<f32>(i) + 0.5f) * du;
+            const f32 speed = t.from + (t.to - t.from) * m, h = heading(m);
+            x += speed * seconds * du * (t.ahead * std::cos(h) - t.left * std::sin(h));
+            y += speed * seconds * du * (t.ahead * std::sin(h) + t.left * std::cos(h));
+        }
+    }
+}
+
 // The goalkeeper's saves: where the ball joint meets the ball at contact (ahead, left, up of its frame). The
 // left-hand saves mirror these, so the saves reached by RIGHT links lie further left (larger y) and those reached
 // by UP links higher, spread over a goal mouth 3 m wide and 1.8 m high.
@@ -510,9 +603,12 @@ struct PosedClip {
     const char* name;
     s32 keys;
 };
+// The shot's wind-up fills as the meter does (0.75 s) and is held until the kick; the keeper's crouch before a
+// shot (its length is how early a keeper sets itself for a one-timer) is 0.4 s.
 constexpr PosedClip kFielderPosedClips[] = {
     {"idle", 60},
     {"wave", 24},
+    {"windup", 22},
     {"pass_receive_air_onetimer_1200", 15},
     {"pass_receive_air_onetimer_300", 15},
     {"pass_receive_air_onetimer_600", 15},
@@ -520,6 +616,7 @@ constexpr PosedClip kFielderPosedClips[] = {
 constexpr PosedClip kKeeperPosedClips[] = {
     {"idle", 60},                        {"idle_with_ball", 60},
     {"idle_casual", 60},                 {"ready_idle", 40},
+    {"anticipate", 12},
     {"protect_front", 15},               {"protect_right", 15},
     {"protect_left", 15},                {"wave_high_with_ball", 30},
     {"wave_low_with_ball", 30},          {"s2s_blast_back", 40},
@@ -584,6 +681,8 @@ std::vector<u8> Clips(const ClassSetSources& src, const tCharacterTemplateInfo& 
             const f32 distance = t->speed * static_cast<f32>(kTravelKeys) / 30.0f;
             c.mRootRot = {0, 0};
             c.mRootTrans = {0.0f, 0.0f, 0.0f, distance * t->ahead, distance * t->left, 0.0f};
+        } else if (const Transition* tr = TransitionOf(row, name)) {
+            TransitionClip(c, *tr);
         } else if (const KeeperTravel* k = KeeperTravelOf(row, name)) {
             c.mNumKeys = k->keys;
             c.mRootRot = {0, 0};

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -198,6 +199,112 @@ TEST_F(ClassSetClips, TheKeeperGetsUpAfterADiveAndStaysDownWhenDejected)
         else
             EXPECT_GT(At(RIG_HEAD).z, 1.2f) << name << ": on its feet";
     }
+}
+
+// The root's speed along the character's frame (ahead, left) about normalised time t of the clip, in metres a
+// second of the clip's own time.
+zkVector3 RootSpeedAt(const cSAnim* clip, f32 t)
+{
+    const f32 step = 1.0f / static_cast<f32>(clip->GetNumKeys() - 1);
+    const f32 a = std::max(0.0f, t - 0.5f * step), b = std::min(1.0f, t + 0.5f * step);
+    zkVector3 p, q;
+    clip->GetRootTrans(a, &p);
+    clip->GetRootTrans(b, &q);
+    const f32 seconds = (b - a) * clip->GetDuration();
+    return {(q.x - p.x) / seconds, (q.y - p.y) / seconds, (q.z - p.z) / seconds};
+}
+
+TEST_F(ClassSetClips, TheLocomotionsTransitionsCarryTheBodyFromTheSpeedItComesInWithToTheNext)
+{
+    Load("vessa");
+    // The built-in speeds of the fielder tuning (run 6.25, strafe 3.5, backwards 4.0 m/s) and the playback
+    // speeds the locomotion plays these clips at: a clip reached at speed starts at it, one that leads into a run
+    // ends at it, so a start, a stop or a turn neither jerks the body nor holds it still for long.
+    const struct {
+        const char* name;
+        s32 minKeys, maxKeys;
+        f32 playback;
+        f32 aheadFrom, aheadTo, leftFrom, leftTo; // real metres a second at the clip's start and end
+    } cases[] = {
+        {"idle_to_run_turn_300", 8, 12, 1.0f, 0.0f, 6.25f, 0, 0},
+        {"idle_to_run_with_ball_turn_600", 8, 12, 1.0f, 0.0f, 6.25f, 0, 0},
+        {"run_to_idle", 8, 15, 1.0f, 5.0f, 0.0f, 0, 0},
+        {"run_with_ball_to_idle", 8, 15, 1.0f, 5.0f, 0.0f, 0, 0},
+        {"hard_stop", 8, 15, 1.33f, 6.25f, 0.0f, 0, 0},
+        {"hard_stop_with_ball", 8, 15, 1.33f, 6.25f, 0.0f, 0, 0},
+        {"hard_stop_turn", 6, 15, 1.33f, 0.0f, -6.25f, 0, 0}, // turned round, back the way it came
+        {"hard_stop_recover", 6, 15, 1.33f, 0.0f, 0.0f, 0, 0},
+        {"backwards_to_forwards_stop", 8, 15, 1.0f, -4.0f, 0.0f, 0, 0},
+        {"run_forwards_to_run_backwards", 8, 15, 1.25f, 6.25f, -4.0f, 0, 0},
+        {"run_backwards_to_run_forwards", 8, 15, 1.25f, -4.0f, 6.25f, 0, 0},
+        {"strafe_hard_stop_right", 8, 15, 1.5f, 0, 0, -3.5f, 0.0f},
+        {"idle_turn_300", 8, 15, 1.0f, 0, 0, 0, 0},
+        {"idle_turn_600", 8, 18, 1.0f, 0, 0, 0, 0},
+        {"turbo_turn_with_ball_300", 8, 15, 1.0f, 6.5f, 6.0f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const cSAnim* clip = Clip(c.name);
+        ASSERT_NE(nullptr, clip) << c.name;
+        EXPECT_GE(clip->GetNumKeys(), c.minKeys) << c.name << ": long enough to be seen";
+        EXPECT_LE(clip->GetNumKeys(), c.maxKeys) << c.name << ": short enough to keep the play quick";
+        const zkVector3 from = RootSpeedAt(clip, 0.0f), to = RootSpeedAt(clip, 1.0f);
+        EXPECT_NEAR(c.aheadFrom, from.x * c.playback, 0.6f) << c.name;
+        EXPECT_NEAR(c.aheadTo, to.x * c.playback, 0.6f) << c.name;
+        EXPECT_NEAR(c.leftFrom, from.y * c.playback, 0.6f) << c.name;
+        EXPECT_NEAR(c.leftTo, to.y * c.playback, 0.6f) << c.name;
+        // The body moves through the clip: some joint is somewhere else halfway through.
+        PoseAt(clip, 0.0f);
+        std::vector<zkVector3> start;
+        for (s32 b = 0; b < RIG_BONES; ++b)
+            start.push_back(At(b));
+        PoseAt(clip, 0.5f);
+        f32 moved = 0.0f;
+        for (s32 b = 0; b < RIG_BONES; ++b) {
+            const zkVector3 p = At(b), q = start[static_cast<size_t>(b)];
+            moved = std::max(moved, std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                                              (p.z - q.z) * (p.z - q.z)));
+        }
+        EXPECT_GT(moved, 0.1f) << c.name << ": a pose that moves, not a still";
+    }
+    // The hard stop's turn (played with no turn adjustment) turns the body round by itself.
+    for (const char* name : {"hard_stop_turn", "hard_stop_turn_with_ball"}) {
+        const cSAnim* clip = Clip(name);
+        ASSERT_NE(nullptr, clip) << name;
+        u16 heading = 0;
+        clip->GetRootRot(1.0f, &heading);
+        EXPECT_NEAR(0x8000, heading, 0x100) << name;
+    }
+}
+
+TEST_F(ClassSetClips, TheWindUpDrawsTheLegBackAsTheMeterFillsAndTheKeeperSinksIntoItsCrouch)
+{
+    Load("vessa");
+    // The shot meter fills in 0.75 s (the game tuning's "Shot Windup Seconds"); the wind-up is held at its end.
+    const cSAnim* windup = Clip("windup");
+    ASSERT_NE(nullptr, windup);
+    EXPECT_NEAR(0.75f, windup->GetDuration(), 0.1f);
+    PoseAt(windup, 0.0f);
+    const f32 footAtStart = At(RIG_R_FOOT).x;
+    PoseAt(windup, 1.0f);
+    EXPECT_LT(At(RIG_R_FOOT).x, footAtStart - 0.2f) << "the kicking foot drawn back";
+    EXPECT_LT(At(RIG_R_FOOT).x, At(RIG_L_FOOT).x - 0.3f) << "behind the standing foot";
+    // The kick swings through from the drawn-back pose.
+    const cSAnim* kick = Clip("windup_kick");
+    ASSERT_NE(nullptr, kick);
+    PoseAt(kick, 0.0f);
+    EXPECT_LT(At(RIG_R_FOOT).x, At(RIG_L_FOOT).x - 0.3f) << "the kick starts where the wind-up ends";
+
+    Load("zibbogoalie");
+    // The crouch's length is how long before a one-timer's arrival the keeper sets itself.
+    const cSAnim* crouch = Clip("anticipate");
+    ASSERT_NE(nullptr, crouch);
+    EXPECT_GE(crouch->GetDuration(), 0.3f);
+    EXPECT_LE(crouch->GetDuration(), 0.5f);
+    PoseAt(crouch, 0.0f);
+    const f32 hips = At(RIG_PELVIS).z;
+    PoseAt(crouch, 1.0f);
+    EXPECT_LT(At(RIG_PELVIS).z, hips - 0.05f) << "lower at the end: set for the shot";
+    EXPECT_LT(std::min(At(RIG_L_FOOT).z, At(RIG_R_FOOT).z), 0.12f) << "on its feet";
 }
 
 } // namespace

@@ -289,7 +289,8 @@ TEST_F(CreateCharactersTest, EveryClassLoadsFromTheGeneratedSetWithoutReports)
 }
 
 // The fielders' locomotion clips travel at the fielder tuning set's built-in speeds in their own direction (the
-// strafe left is the strafe right mirrored); the other clips stand still.
+// strafe left is the strafe right mirrored); a start gathers speed from rest to the run; the other clips stand
+// still.
 TEST_F(CreateCharactersTest, LocomotionClipsTravelAtTheTunedSpeeds)
 {
     CreateAnimScriptInterp(true);
@@ -311,7 +312,6 @@ TEST_F(CreateCharactersTest, LocomotionClipsTravelAtTheTunedSpeeds)
         {ANIM_RUN_STRAFE_LEFT, tuned.fRunningStrafeSpeed, 0, 1},
         {ANIM_RUN_BACKWARDS, tuned.fRunningBackwardsSpeed, -1, 0},
         {ANIM_IDLE, 0, 0, 0},
-        {ANIM_RUN_START_1200_TURN_0600, 0, 0, 0},
         {ANIM_PASS_1200, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -326,6 +326,15 @@ TEST_F(CreateCharactersTest, LocomotionClipsTravelAtTheTunedSpeeds)
         EXPECT_NEAR(half * c.ahead, travel.x, 1e-3f);
         EXPECT_NEAR(half * c.left, travel.y, 1e-3f);
     }
+    // Its speed growing evenly, a start's mean speed is half the run's and by half the clip it has covered a
+    // quarter of its way.
+    const cSAnim* start = p->m_pAnimInventory->GetAnim(ANIM_RUN_START_1200_TURN_0600);
+    ASSERT_NE(nullptr, start);
+    EXPECT_NEAR(0.5f * tuned.fRunningSpeed, start->GetLinearSpeed(), 1e-3f);
+    zkVector3 travel = {};
+    p->GetJointPositionFuture(&travel, ANIM_RUN_START_1200_TURN_0600, -1, 0.5f, true, false, false);
+    EXPECT_NEAR(0.25f * start->GetLinearSpeed() * start->GetDuration(), travel.x, 0.01f); // keys a tenth apart
+    EXPECT_NEAR(0.0f, travel.y, 1e-3f);
 }
 
 // A body file that is missing or empty is reported by name; the character is still made, without body volumes.
