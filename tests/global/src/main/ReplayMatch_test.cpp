@@ -275,8 +275,8 @@ protected:
         return r;
     }
 
-    // The CI's random-pad match (seed 1, 10 s), recorded unless `recording` is false, every recorded step read
-    // back when `check`.
+    // A random-pad match (seed 2, 10 s), recorded unless `recording` is false, every recorded step read back when
+    // `check`.
     RunResult Run(bool recording, bool check)
     {
         RunResult result;
@@ -289,7 +289,7 @@ protected:
         FixedUpdateTask::suDigestSteps = 0;
         SetStartupOverrides({{"skipfe", "true"}, {"draw", "false"}, {"DisableComListener", "true"},
                              {"no_audio", "true"}, {"no_presentation", "true"}, {"Game Duration", "10"},
-                             {"seed", "1"}, {"enable_pad_monkey", "true"}, {"0_pad_monkey_0/button_start", "0"},
+                             {"seed", "2"}, {"enable_pad_monkey", "true"}, {"0_pad_monkey_0/button_start", "0"},
                              {"0_pad_monkey_1/connected", "0"}, {"0_pad_monkey_2/connected", "0"},
                              {"0_pad_monkey_3/connected", "0"}});
         MainStart();
