@@ -142,6 +142,23 @@ void THPAudioMixCallback()
         std::fill_n(pOut, 2 * THP_MIX_PAIRS, s16(0));
 }
 
+// Decodes a frame's compressed picture into the movie's textures.
+bool DecodePicture(const u8* pData, u32 size, s32 frameNumber)
+{
+    SimpleControl& c = s_control;
+    const THPVideoInfo& v = c.info.videoInfo;
+    THPTextureSet& t = c.textureSet;
+    if (THPVideoDecode(pData, size, v.xSize, v.ySize, t.ytexture, t.utexture, t.vtexture, c.thpWork) != 0) {
+        Report("a frame could not be decoded");
+        return false;
+    }
+    gxHostTexelsChanged(t.ytexture, v.xSize * v.ySize);
+    gxHostTexelsChanged(t.utexture, v.xSize * v.ySize / 4);
+    gxHostTexelsChanged(t.vtexture, v.xSize * v.ySize / 4);
+    t.frameNumber = frameNumber;
+    return true;
+}
+
 void ClearReading()
 {
     SimpleControl& c = s_control;
@@ -152,6 +169,8 @@ void ClearReading()
     for (THPAudioBuffer& a : c.audioBuffer) {
         a.curPtr = a.buffer;
         a.validSample = 0;
+        a.pictureSize = 0;
+        a.pictureFrame = -1;
     }
     c.curOffset = c.info.header.movieDataOffsets;
     c.readSize = c.info.header.firstFrameSize;
@@ -276,7 +295,7 @@ u32 THPSimpleCalcNeedMemory()
         return 0;
     u32 size = THP_READ_BUFFERS * Align32(c.info.header.bufSize);
     if (c.audioExist)
-        size += THP_AUDIO_BUFFERS * Align32(c.info.header.audioMaxSamples * 4);
+        size += THP_AUDIO_BUFFERS * (Align32(c.info.header.audioMaxSamples * 4) + Align32(c.info.header.bufSize));
     return size + 4096 + THPVideoWorkSize(c.info.videoInfo.xSize);
 }
 
@@ -303,6 +322,10 @@ bool THPSimpleSetBuffer(u8* pBuffer, u8* pTexY, u8* pTexU, u8* pTexV)
             a.curPtr = a.buffer;
             a.validSample = 0;
             p += Align32(c.info.header.audioMaxSamples * 4);
+            a.picture = p;
+            a.pictureSize = 0;
+            a.pictureFrame = -1;
+            p += Align32(c.info.header.bufSize);
         }
     c.thpWork = p;
     return true;
@@ -387,22 +410,19 @@ s32 THPSimpleDecode(s32 track, bool video)
     THPFrameLayout layout;
     if (!THPReadFrameLayout(buffer.ptr, buffer.size, c.info, &layout, nullptr))
         return THP_DECODE_VIDEO_FAILED;
-    const THPVideoInfo& v = c.info.videoInfo;
+    const s32 soundIndex = c.audioDecodeIndex; // where this frame's sound, and a kept picture, go
     for (u32 i = 0; i < c.info.compInfo.numComponents; ++i) {
         const u8* pData = buffer.ptr + layout.compOffset[i];
         if (c.info.compInfo.frameComp[i] == THP_VIDEO_COMP) {
-            if (!video)
-                continue;
-            THPTextureSet& t = c.textureSet;
-            if (THPVideoDecode(pData, layout.compSize[i], v.xSize, v.ySize, t.ytexture, t.utexture, t.vtexture,
-                               c.thpWork) != 0) {
-                Report("a frame could not be decoded");
-                return THP_DECODE_VIDEO_FAILED;
+            if (video) {
+                if (!DecodePicture(pData, layout.compSize[i], buffer.frameNumber))
+                    return THP_DECODE_VIDEO_FAILED;
+            } else if (sound) {
+                THPAudioBuffer& a = c.audioBuffer[soundIndex]; // the mix reads only its sound
+                std::memcpy(a.picture, pData, layout.compSize[i]);
+                a.pictureSize = layout.compSize[i];
+                a.pictureFrame = buffer.frameNumber;
             }
-            gxHostTexelsChanged(t.ytexture, v.xSize * v.ySize);
-            gxHostTexelsChanged(t.utexture, v.xSize * v.ySize / 4);
-            gxHostTexelsChanged(t.vtexture, v.xSize * v.ySize / 4);
-            t.frameNumber = buffer.frameNumber;
         } else if (sound) {
             const AIInterruptLock lock;
             THPAudioBuffer& a = c.audioBuffer[c.audioDecodeIndex];
@@ -411,6 +431,8 @@ s32 THPSimpleDecode(s32 track, bool video)
                 THPAudioDecode(a.buffer, c.info.header.audioMaxSamples, pData + u64(track) * block, block,
                                c.info.audioInfo.sndChannels);
             a.curPtr = a.buffer;
+            if (video)
+                a.pictureFrame = -1; // shown now, not kept
             c.audioDecodeIndex = (c.audioDecodeIndex + 1) % s32(THP_AUDIO_BUFFERS);
         }
     }
@@ -420,6 +442,31 @@ s32 THPSimpleDecode(s32 track, bool video)
     CheckDroppedRead();
     StartNextRead();
     return THP_DECODE_OK;
+}
+
+s32 THPSimpleShowHeardPicture()
+{
+    SimpleControl& c = s_control;
+    if (!c.open || !c.audioExist || !c.preFetchState)
+        return THP_DECODE_NO_FRAME;
+    const u8* pData = nullptr;
+    u32 size = 0;
+    s32 frame = -1;
+    bool last = false;
+    {
+        const AIInterruptLock lock; // the mix moves on through the sound buffers
+        const s32 newest = (c.audioDecodeIndex + s32(THP_AUDIO_BUFFERS) - 1) % s32(THP_AUDIO_BUFFERS);
+        const s32 heard = c.audioBuffer[c.audioOutputIndex].validSample != 0 ? c.audioOutputIndex : newest;
+        const THPAudioBuffer& a = c.audioBuffer[heard];
+        pData = a.picture;
+        size = a.pictureSize;
+        frame = a.pictureFrame;
+        last = heard == newest;
+    }
+    // Kept pictures are written only by the decoder, on this thread.
+    if (frame < 0 || frame == c.textureSet.frameNumber)
+        return last ? THP_DECODE_NO_FRAME : THP_DECODE_OK;
+    return DecodePicture(pData, size, frame) ? THP_DECODE_OK : THP_DECODE_VIDEO_FAILED;
 }
 
 THPSoundLevel THPSimpleSoundLevel()

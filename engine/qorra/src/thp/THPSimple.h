@@ -1,6 +1,7 @@
 // The simple movie player: one movie file at a time, read ahead through a ring of ten frame buffers, decoded one
 // frame a call into the three movie textures' texels, its sound mixed into the audio output at each block. The
-// sound of up to 32 frames waits decoded, so a front that keeps time by the sound can decode ahead of a slow frame.
+// sound of up to 32 frames waits decoded, so a front that keeps time by the sound can decode ahead of a slow frame;
+// the pictures of those frames wait with it, and the one whose sound is playing is shown.
 //
 // Reads go through the engine's file layer: the preload reads synchronously, later frames are queued reads that
 // complete in the file system's service step. Decoding, the service step and the sound kit's pump all run on the
@@ -47,6 +48,11 @@ struct THPAudioBuffer {
     s16* buffer;
     s16* curPtr;
     u32 validSample;
+    // The picture of the frame whose sound this is, kept when the sound was decoded ahead of the picture shown:
+    // the frame's compressed picture, its bytes, and the frame's number (-1 none).
+    u8* picture;
+    u32 pictureSize;
+    s32 pictureFrame;
 };
 
 struct SimpleControl {
@@ -93,8 +99,8 @@ void THPSimpleQuit();
 bool THPSimpleOpen(const char* pPath);
 // Closes the file: refused while reading or while a movie's sound plays.
 bool THPSimpleClose();
-// Bytes the movie needs: ten frame buffers, the audio buffers when it has sound, the decoder's work area and
-// a block row of scratch. 0 when not open.
+// Bytes the movie needs: ten frame buffers, the audio buffers and as many kept pictures (each a frame buffer's size)
+// when it has sound, the decoder's work area and a block row of scratch. 0 when not open.
 u32 THPSimpleCalcNeedMemory();
 // Carves a block of THPSimpleCalcNeedMemory bytes (32-byte aligned) and takes the planes' texel memories.
 bool THPSimpleSetBuffer(u8* pBuffer, u8* pTexY, u8* pTexU, u8* pTexV);
@@ -106,8 +112,12 @@ bool THPSimpleAudioStop();
 bool THPSimpleLoadStop();
 // Decodes the next frame (see eTHPDecodeResult). When that frame is still being read, services the file system
 // until its read ends, so another reader's requests cannot starve the movie. Without `video` only the frame's sound
-// is decoded and its picture is skipped.
+// is decoded; its picture is kept with the sound (THPSimpleShowHeardPicture), or skipped when it has none.
 s32 THPSimpleDecode(s32 track, bool video = true);
+// Shows the kept picture of the frame whose sound the mix plays now (the last decoded when all has played), unless
+// it is shown already: THP_DECODE_OK, THP_DECODE_VIDEO_FAILED, or THP_DECODE_NO_FRAME when no picture is kept or
+// the one shown is the last decoded.
+s32 THPSimpleShowHeardPicture();
 // The movie's sound as the mixer sees it: pairs decoded and not yet mixed, pairs of output the mix has served since
 // the open (with or without the movie's samples: the output's own pace), the pairs of one frame and the audio
 // buffers free for the next frames. All 0 when the movie has no sound to mix.

@@ -53,20 +53,21 @@ void ShutPlayer()
 
 // How many frames this call decodes. A movie with sound keeps the time by it: the mixer takes the sound at the audio
 // device's pace, whatever the frame rate, so each call decodes enough frames to hold one and a half times the most
-// output the mixer has served between two calls (at least one frame, as many as the audio buffers have room for).
-// Without sound, one frame a call.
-u32 FramesToDecode()
+// output the mixer has served between two calls (at least one frame, as many as the audio buffers have room for,
+// none when all are decoded). Without sound, one frame a call.
+u32 FramesToDecode(const THPSoundLevel& level)
 {
-    const THPSoundLevel level = THPSimpleSoundLevel();
     if (level.pairsPerFrame == 0)
         return 1;
+    if (THPSimpleFramesLeft() == 0)
+        return 0;
     const u64 taken = level.outputPairs;
     s_mostTakenAtOnce = std::max(s_mostTakenAtOnce, taken - s_takenBefore);
     s_takenBefore = taken;
     const u64 hold = s_mostTakenAtOnce + s_mostTakenAtOnce / 2; // half as much again for a longer frame
     const u64 want = hold > level.queuedPairs ? hold - level.queuedPairs : 0;
     const u64 frames = (want + level.pairsPerFrame - 1) / level.pairsPerFrame;
-    const u64 most = std::min<u64>(level.freeBuffers, THPSimpleFramesLeft()); // the last frame keeps its picture
+    const u64 most = std::min<u64>(level.freeBuffers, THPSimpleFramesLeft());
     return u32(std::clamp<u64>(frames, 1, std::max<u64>(most, 1)));
 }
 
@@ -116,14 +117,22 @@ bool MoviePlay()
     if (!g_bActive)
         return false;
     glxSwapWaitDrawDone(); // the textures may still be read by the frame being drawn
-    // Frames the sound needs beyond this call's own play only their sound; the last one shows its picture.
-    const u32 frames = FramesToDecode();
+    // With sound the frames are decoded ahead of what is heard, their pictures kept, and the picture shown is the
+    // one of the frame whose sound plays now; the movie ends once its last picture has been shown.
+    const THPSoundLevel level = THPSimpleSoundLevel();
+    const bool bySound = level.pairsPerFrame != 0;
+    const u32 frames = FramesToDecode(level);
     for (u32 i = 0; i < frames; ++i) {
-        const s32 result = THPSimpleDecode(0, i + 1 == frames);
+        const s32 result = THPSimpleDecode(0, !bySound);
         if (result == THP_DECODE_VIDEO_FAILED || result == THP_DECODE_NO_FRAME)
             return false;
         if (result == THP_DECODE_AUDIO_FULL)
             break;
+    }
+    if (bySound) {
+        const s32 shown = THPSimpleShowHeardPicture();
+        if (shown == THP_DECODE_VIDEO_FAILED || (shown == THP_DECODE_NO_FRAME && frames == 0))
+            return false;
     }
     // The sound starts at the second play, when the output's pace between two plays is known and the frames that
     // fill it are decoded (the first frame's sound still comes first).

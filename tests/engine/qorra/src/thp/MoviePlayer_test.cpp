@@ -128,7 +128,7 @@ TEST(VolumeTable, GrowsWithTheSquareOfTheVolume)
         EXPECT_EQ(VolumeTable[i], u16(32768ull * i * i / (127 * 127)));
 }
 
-TEST_F(MoviePlayerTest, NeedsTenFramesTheSoundBuffersAndABlockRow)
+TEST_F(MoviePlayerTest, NeedsTenFramesTheSoundBuffersWithTheirPicturesAndABlockRow)
 {
     std::vector<u8> movie = WriteTestMovie(2, true, 1000.0f, 640);
     WriteBE32(&movie[8], 100000);
@@ -137,7 +137,7 @@ TEST_F(MoviePlayerTest, NeedsTenFramesTheSoundBuffersAndABlockRow)
     ASSERT_TRUE(THPSimpleInit(THP_MODE_NO_SOUND));
     EXPECT_EQ(THPSimpleCalcNeedMemory(), 0u);
     ASSERT_TRUE(THPSimpleOpen("big.thp"));
-    EXPECT_EQ(THPSimpleCalcNeedMemory(), 10u * 100000 + THP_AUDIO_BUFFERS * 8000 + 4096 + 15360);
+    EXPECT_EQ(THPSimpleCalcNeedMemory(), 10u * 100000 + THP_AUDIO_BUFFERS * (8000 + 100000) + 4096 + 15360);
     EXPECT_TRUE(THPSimpleClose());
     THPSimpleQuit();
 }
@@ -346,6 +346,29 @@ TEST_F(MoviePlayerTest, OnASlowFrontEndTheSoundPlaysWholeAndPicturesAreDropped)
     }
 }
 
+TEST_F(MoviePlayerTest, OnASlowFrontEndThePictureShownIsTheFrameBeingHeard)
+{
+    // The same front end at 15 frames a second: after each play the picture shown is the frame whose sound the
+    // output has reached (within a frame), not one of the frames decoded ahead for the sound.
+    Write("tone.thp", WriteTestMovie(60, true, 1000.0f));
+    ASSERT_TRUE(MovieStart("tone.thp", true, false));
+    size_t first = 0; // the pair where the movie's sound began, 0 before
+    u32 plays = 0;
+    while (plays < 100 && MoviePlay()) {
+        ++plays;
+        const s32 shown = THPSimpleControlForTests().textureSet.frameNumber;
+        for (size_t i = 0; first == 0 && i < s_heard.size() / 2; ++i)
+            first = s_heard[2 * i] != 0 ? i : 0;
+        const s32 heard = first == 0 ? 0 : s32((s_heard.size() / 2 - first) * 60 / 32000);
+        EXPECT_LE(std::abs(shown - std::min(heard, 59)), 1) << "play " << plays << ": picture " << shown
+                                                            << ", sound of frame " << heard;
+        sndHostAdvance(13);
+    }
+    EXPECT_TRUE(MovieStop());
+    EXPECT_GT(first, 0u) << "the sound was heard";
+    EXPECT_GE(plays, 15u) << "the movie lasts its second of sound";
+}
+
 TEST_F(MoviePlayerTest, TheMoviesSoundIsMixedFromItsFirstFrameToItsStop)
 {
     Write("tone.thp", WriteTestMovie(10, true, 1000.0f));
@@ -474,7 +497,7 @@ TEST_F(MoviePlayerTest, EveryMovieOfTheDefaultDiscPlaysToItsEnd)
             sndHostAdvance(played % 3 == 0 ? 4 : 3); // the sound's pace, 60 frames a second
         }
         EXPECT_EQ(shown, s32(frames) - 1) << file << ": its last picture";
-        EXPECT_LE(played, frames) << file;
+        EXPECT_LE(played, frames + 1) << file << ": a picture a play after the first (the sound starts at the second)";
         EXPECT_GE(played, frames * 9 / 10) << file << ": at the sound's pace, about a picture a play";
         EXPECT_TRUE(MovieStop());
         const std::string out = prints.Take();
