@@ -3,11 +3,11 @@
 // starts), how many times faster than real time it runs (the goal: a match in 1.3 s or less, 185 times), and the shares
 // of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio task (the
 // sound kit's steps, the crowd, the script events and the tracks), the render task by part and every frame task's
-// wall time. The same match again
-// with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home captain's chained biter
-// thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each with its match digest. Each
-// match runs in a child process of its own, started as a fresh program starts: a second whole match in one process
-// finds the first one's audio streams still queued for deletion over a file system started again.
+// wall time. The same match again with both hazards forced in: the villain from 4 s on and 4 s after each attack, the
+// home captain's chained biter thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each
+// with its match digest. Each match runs in a child process of its own, started as a fresh program starts: a second
+// whole match in one process finds the first one's audio streams still queued for deletion over a file system
+// started again.
 #include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
