@@ -30,6 +30,9 @@ struct DriveStep {
 };
 
 std::string s_root = "data";
+// The root directory, open from its first use until a new root is set (each path is opened from it); -1 while not
+// open.
+int s_rootFd = -1;
 std::vector<DiscEntry> s_entries;
 std::unordered_map<std::string, s32> s_entryByPath;
 u64 s_nextStartAddr = 0;
@@ -47,10 +50,10 @@ constexpr u64 RoundUp32(u64 n)
 }
 
 // Size of a regular file of the disc; false when it is missing, refused, not a regular file or too large for
-// 32 bits.
-bool StatRegular(const std::string& relative, u32* pSize)
+// 32 bits. `*pSpelled`, when given, receives the path as the disc spells it.
+bool StatRegular(const std::string& relative, u32* pSize, std::string* pSpelled = nullptr)
 {
-    const int fd = DVDOpenRegular(relative);
+    const int fd = DVDOpenRegular(relative, pSpelled);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -151,7 +154,9 @@ static int OpenSegments(const std::string& relative)
 {
     if (relative.empty())
         return -1;
-    int dir = open(s_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (s_rootFd < 0)
+        s_rootFd = open(s_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = s_rootFd;
     size_t start = 0;
     while (dir >= 0) {
         const size_t slash = relative.find('/', start);
@@ -159,7 +164,8 @@ static int OpenSegments(const std::string& relative)
         const std::string segment = relative.substr(start, last ? std::string::npos : slash - start);
         const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (last ? 0 : O_DIRECTORY);
         const int fd = openat(dir, segment.c_str(), flags);
-        close(dir);
+        if (dir != s_rootFd)
+            close(dir);
         if (last) {
             struct stat st {};
             if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -184,16 +190,23 @@ static std::string DiscSpelling(const std::string& relative)
     return matched.substr(s_root.size() + 1);
 }
 
-int DVDOpenRegular(const std::string& relative)
+int DVDOpenRegular(const std::string& relative, std::string* pSpelled)
 {
     const int fd = OpenSegments(relative);
-    if (fd >= 0 || errno != ENOENT)
+    if (fd >= 0 || errno != ENOENT) {
+        // Every segment opened as named, so the disc spells the path so.
+        if (fd >= 0 && pSpelled != nullptr)
+            *pSpelled = relative;
         return fd;
+    }
     // A miss: the disc may hold the file under other letter case. The matched name is opened the same way.
     const std::string spelled = DiscSpelling(relative);
     if (spelled.empty() || spelled == relative)
         return -1;
-    return OpenSegments(spelled);
+    const int matched = OpenSegments(spelled);
+    if (matched >= 0 && pSpelled != nullptr)
+        *pSpelled = spelled;
+    return matched;
 }
 
 void DVDSetRoot(const char* pDir)
@@ -201,6 +214,9 @@ void DVDSetRoot(const char* pDir)
     s_root = (pDir != nullptr && pDir[0] != '\0') ? pDir : ".";
     while (s_root.size() > 1 && s_root.back() == '/')
         s_root.pop_back();
+    if (s_rootFd >= 0)
+        close(s_rootFd);
+    s_rootFd = -1;
     for (DiscEntry& entry : s_entries)
         CloseEntry(entry);
     s_entries.clear();
@@ -220,10 +236,10 @@ void DVDInit()
 s32 DVDConvertPathToEntrynum(const char* pPath)
 {
     u32 size = 0;
-    if (!StatRegular(DVDRelativePath(pPath), &size))
+    std::string relative;
+    if (!StatRegular(DVDRelativePath(pPath), &size, &relative))
         return -1;
-    // One file, one entry, however the caller spells its letter case.
-    const std::string relative = DiscSpelling(DVDRelativePath(pPath));
+    // One file, one entry, however the caller spells its letter case: the entry is named as the disc spells it.
     const auto found = s_entryByPath.find(relative);
     if (found != s_entryByPath.end())
         return found->second;

@@ -3,6 +3,9 @@
 
 #include "platform/os/OS.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -14,6 +17,13 @@ OSArena TakeArena(u32 size, const char* name)
         OSReport("Error: cannot reserve the %s arena of %u bytes\n", name, size);
         std::abort();
     }
+    // Huge pages where the system gives them on request: the heaps touch their arenas from both ends, and a 4 KB
+    // page fault for each page touched was a fifth of the start-up's time.
+    constexpr std::uintptr_t kHuge = 2u * 1024u * 1024u;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(lo) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(lo) + size) & ~(kHuge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     return OSArena{lo, size};
 }
 

@@ -78,7 +78,7 @@ s32 sndStackAdd(void* pWorkMem, u32 aramAddr, u32 size);
 // Makes a stack the one groups are pushed on and popped from; false for an unknown id.
 bool sndStackSetCurrent(s32 stackId);
 // The upload callback: returns `bytes` bytes of the sample file from `offset` (a piece never crosses a multiple
-// of the block size), or null when they cannot be had.
+// of the block size), or null when they cannot be had. The recorder reads none of the returned bytes.
 using SND_UPLOAD_CALLBACK = void* (*)(u32 offset, u32 bytes);
 // When set, groups pushed without sample data fetch it through `callback` in pieces of at most `blockSize`.
 void sndSetSampleDataUploadCallback(SND_UPLOAD_CALLBACK callback, u32 blockSize);

@@ -106,6 +106,7 @@ cCharacter::~cCharacter()
     ResetEffects();
     delete m_pPoseTree;
     delete m_pPoseAccumulator;
+    delete m_pScratchPose;
     // The inventory made the skins (glNewObject).
     for (GLSkinMesh*& mesh : m_pSkinMesh) {
         glDeleteObject(mesh);

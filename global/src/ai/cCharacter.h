@@ -175,6 +175,8 @@ public:
     zkVector3 m_v3AnimMoveAdjust = {};
     cAnimInventory* m_pAnimInventory; // not owned
     cPoseAccumulator* m_pPoseAccumulator = nullptr;
+    // Where one joint is posed apart from the tree (the carried ball's orientation); made on first use.
+    cPoseAccumulator* m_pScratchPose = nullptr;
     cPoseNode* m_pPoseTree = nullptr;
     // The slot holding the animation the AI chose; the root slot until a player builds its layers.
     cPoseNode** m_pAILayer = nullptr;

@@ -752,7 +752,10 @@ void cPlayer::GetAnimatedBallOrientation(zkQuaternion& out)
     constexpr float kAngleToRadians = 6.2831853f / 65536.0f;
     zkQuaternion anim = {{{0.0f, 0.0f, 0.0f, 1.0f}}};
     if (m_pCurrentAnimController != nullptr && m_pPoseAccumulator != nullptr && m_nBallJointIndex >= 0) {
-        cPoseAccumulator scratch(m_pPoseAccumulator->GetSkeleton(), false, true);
+        // Only the joint's rotation is read, and InitAccumulators clears every rotation.
+        if (m_pScratchPose == nullptr)
+            m_pScratchPose = new cPoseAccumulator(m_pPoseAccumulator->GetSkeleton(), false, true);
+        cPoseAccumulator& scratch = *m_pScratchPose;
         scratch.InitAccumulators();
         m_pCurrentAnimController->Evaluate(m_nBallJointIndex, 1.0f, &scratch);
         const cRotAccum& r = scratch.GetRotAccum(m_nBallJointIndex);

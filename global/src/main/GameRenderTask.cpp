@@ -151,13 +151,22 @@ void GameRenderTask::ResetStatics()
 }
 
 double GameRenderTask::sfSeconds = 0.0;
+GameRenderTask::Parts GameRenderTask::sParts;
 
 void GameRenderTask::Run(float dt)
 {
-    // Counted on every way out of the task.
+    // Counted on every way out of the task; Lap adds the time since the last lap to one part.
     struct Timer {
-        std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
-        ~Timer() { sfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point mStart = Clock::now();
+        Clock::time_point mLap = mStart;
+        void Lap(double& part)
+        {
+            const Clock::time_point now = Clock::now();
+            part += std::chrono::duration<double>(now - mLap).count();
+            mLap = now;
+        }
+        ~Timer() { sfSeconds += std::chrono::duration<double>(Clock::now() - mStart).count(); }
     } timer;
     const zkTaskManager* tasks = zkTaskManager::m_pInstance;
     const u32 state = tasks->m_CurrState;
@@ -172,10 +181,13 @@ void GameRenderTask::Run(float dt)
 
     for (int i = 0; i < MaxProjectedShadows; ++i)
         SetCharacterShadowUpdated(i, false);
+    timer.Lap(sParts.mfConstants);
     if (FixedUpdateTask::mfFrameLockTime > 0.0f)
         FixedUpdateTask::DecrementFrameLock(dt);
     Presentation::Instance()->Update(dt);
+    timer.Lap(sParts.mfPresentation);
     SetFrameConstants();
+    timer.Lap(sParts.mfConstants);
 
     // The stadium's extras stand still in the in-game menu.
     const float extrasDt = state == GAMESTATE_INGAME_MENU ? 0.0f : dt;
@@ -185,18 +197,23 @@ void GameRenderTask::Run(float dt)
     for (cCharacter* character : g_pCharacters)
         if (character != nullptr)
             character->UpdateBlinking(extrasDt);
+    timer.Lap(sParts.mfExtras);
 
     SetDebugTextureMappings();
     WorldManager::RenderWorld();
+    timer.Lap(sParts.mfWorld);
     if (state != GAMESTATE_FRONT_END)
         ReplayManager::Instance()->RenderSnapshotAt(dt);
     gl_ModifyClearMappings();
+    timer.Lap(sParts.mfSnapshot);
 
     AdvanceInventory(state, tasks->m_PrevState, dt);
+    timer.Lap(sParts.mfInventory);
 
     DepthOfFieldManager::Instance()->Update();
     if (state != GAMESTATE_REPLAY_PRESENTATION && state != GAMESTATE_DEBUG_REPLAY)
         BlurManager::Update(dt);
     RenderWarble();
     PhotoFlash::Render(dt);
+    timer.Lap(sParts.mfScreen);
 }

@@ -23,4 +23,19 @@ public:
     // Wall seconds spent in the task since the last reset (the match benchmark reports it: the cameras, the
     // indicators and the snapshot the simulation reads, with the draw-only parts).
     static double sfSeconds;
+
+    // The same time by part, since the last reset. The frame lock, the presentation (cameras) and the inventory
+    // with the indicators keep state the next frames read; the stadium's extras, the world, the screen passes and
+    // the frame constants only fill the frame's render lists; the snapshot is blended and drawn, and in a replay
+    // it also plays the replay on.
+    struct Parts {
+        double mfPresentation = 0.0; // the frame lock and the presentation
+        double mfConstants = 0.0;    // shadow flags and frame constants
+        double mfExtras = 0.0;       // jumbotron, crowd, flares, blinking
+        double mfWorld = 0.0;        // the stadium
+        double mfSnapshot = 0.0;     // the render snapshot: blend and draw (the characters, the ball)
+        double mfInventory = 0.0;    // the inventory's animation, indicators, darkening, the meter
+        double mfScreen = 0.0;       // depth of field, blur, warble, flash
+    };
+    static Parts sParts;
 };

@@ -172,6 +172,22 @@ TEST_F(DVDTest, AnEntryKeepsReadingTheFileItsFirstReadFoundUntilClosed)
     DVDClose(&info);
 }
 
+// The root directory is kept open between paths: a new root is the one read from, and the old one is let go.
+TEST_F(DVDTest, ANewRootIsTheOneReadFrom)
+{
+    fs::create_directories(mTop / "other" / "art");
+    Write(mTop / "disc" / "art" / "r.bin", Pattern(40));
+    Write(mTop / "other" / "art" / "r.bin", Pattern(8));
+    DVDFileInfo info;
+    ASSERT_TRUE(DVDFastOpen(DVDConvertPathToEntrynum("art/r.bin"), &info));
+    EXPECT_EQ(40u, info.length);
+    DVDSetRoot((mTop / "other").c_str());
+    ASSERT_TRUE(DVDFastOpen(DVDConvertPathToEntrynum("Art/R.bin"), &info));
+    EXPECT_EQ(8u, info.length);
+    fs::remove_all(mTop / "other");
+    EXPECT_EQ(-1, DVDConvertPathToEntrynum("art/r.bin")) << "the removed root holds nothing";
+}
+
 TEST_F(DVDTest, EntriesAreLaidOutOnThirtyTwoByteBoundaries)
 {
     Write(mTop / "disc" / "one.bin", Pattern(40));

@@ -2,13 +2,16 @@
 // on port 0 without start), from start-up to the end of regulation: its wall time (and the part of it before play
 // starts), how many times faster than real time it runs (the goal: a match in 1.3 s or less, 185 times), and the shares
 // of the match's logic (with the field hazards' part of it), the characters' updates, physics, the audio task (the
-// sound kit's steps, the crowd, the script events and the tracks) and the rest of the frame loop. The same match again
-// with both hazards forced in: the villain from 4 s on and 4 s after each attack, the home captain's chained biter
-// thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each with its match digest. Each
-// match runs in a child process of its own, started as a fresh program starts: a second whole match in one process
-// finds the first one's audio streams still queued for deletion over a file system started again.
+// sound kit's steps, the crowd, the script events and the tracks), the render task by part and every frame task's
+// wall time. The same match again with both hazards forced in: the villain from 4 s on and 4 s after each attack, the
+// home captain's chained biter thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each
+// with its match digest. Each match runs in a child process of its own, started as a fresh program starts: a second
+// whole match in one process finds the first one's audio streams still queued for deletion over a file system
+// started again.
 #include "bench/global/src/main/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
+#include "engine/global/src/core/zkDLRing.h"
+#include "engine/global/src/core/zkTaskManager.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/GameRenderTask.h"
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +37,13 @@ constexpr float kMatchSeconds = 240.0f;
 // Regulation at 60 frames a second with room to spare; a match that has not ended by then is a failure.
 constexpr long kFrameLimit = 20000;
 
+// One frame task's name and wall time.
+struct TaskTime {
+    char mName[32] = {};
+    double mfSeconds = 0.0;
+};
+constexpr int kMaxTasks = 32;
+
 // What one match measured.
 struct MatchFigures {
     double mfWall = 0.0;    // start-up, loading and the match
@@ -40,6 +51,9 @@ struct MatchFigures {
     FixedUpdateTask::StepCosts mCosts;
     double mfAudio = 0.0;
     double mfRender = 0.0;
+    GameRenderTask::Parts mRenderParts;
+    TaskTime mTasks[kMaxTasks];
+    int mnTasks = 0;
     long mnFrames = 0;
     bool mbEnded = false;
     int mnPoseThreads = 0;
@@ -68,6 +82,7 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     FixedUpdateTask::sStepCosts = {};
     AudioUpdateTask::sfSeconds = 0.0;
     GameRenderTask::sfSeconds = 0.0;
+    GameRenderTask::sParts = {};
     const auto start = std::chrono::steady_clock::now();
     auto playStart = start;
     MainStart();
@@ -87,6 +102,18 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     m.mCosts = FixedUpdateTask::sStepCosts;
     m.mfAudio = AudioUpdateTask::sfSeconds;
     m.mfRender = GameRenderTask::sfSeconds;
+    m.mRenderParts = GameRenderTask::sParts;
+    // Every frame task's time, in the order the frame runs them.
+    if (const zkTaskManager* tasks = zkTaskManager::m_pInstance; tasks != nullptr && tasks->m_lTaskList != nullptr) {
+        const zkTask* task = zkDLRingGetStart(tasks->m_lTaskList);
+        for (; m.mnTasks < kMaxTasks; task = task->next) {
+            TaskTime& t = m.mTasks[m.mnTasks++];
+            std::snprintf(t.mName, sizeof(t.mName), "%s", const_cast<zkTask*>(task)->GetName());
+            t.mfSeconds = task->mfRunSeconds;
+            if (task == tasks->m_lTaskList)
+                break;
+        }
+    }
     m.mnPoseThreads = FixedUpdateTask::GetPoseThreadCount();
     m.muMatchDigest = FixedUpdateTask::sMatchDigest.GetChecksum();
     m.muDigestSteps = FixedUpdateTask::suDigestSteps;
@@ -156,6 +183,25 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced, int poseThreads)
     state.counters["audio_ms"] = ms(m.mfAudio);
     state.counters["render_task_ms"] = ms(m.mfRender);
     state.counters["frame_rest_ms"] = ms(rest - m.mfRender);
+    // The render task by part: what the next frames read from it (the frame lock and the presentation's cameras;
+    // the inventory, indicators, darkening and meter), what only fills the frame's render lists (constants,
+    // stadium extras, the stadium, the screen passes) and the render snapshot's blend and draw.
+    const GameRenderTask::Parts& render = m.mRenderParts;
+    state.counters["render_presentation_ms"] = ms(render.mfPresentation);
+    state.counters["render_inventory_ms"] = ms(render.mfInventory);
+    state.counters["render_snapshot_ms"] = ms(render.mfSnapshot);
+    state.counters["render_draw_only_ms"] =
+        ms(render.mfConstants + render.mfExtras + render.mfWorld + render.mfScreen);
+    state.counters["render_extras_ms"] = ms(render.mfExtras);
+    state.counters["render_stadium_ms"] = ms(render.mfWorld);
+    // Each frame task's wall time (the match's own tasks among them), by name.
+    for (int i = 0; i < m.mnTasks; ++i) {
+        std::string name = std::string("task_") + m.mTasks[i].mName + "_ms";
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        state.counters[name] = ms(m.mTasks[i].mfSeconds);
+    }
     state.counters["pose_threads"] = m.mnPoseThreads;
     // The match itself, to compare across thread counts: the same digest over the same steps.
     state.counters["match_digest"] = m.muMatchDigest;

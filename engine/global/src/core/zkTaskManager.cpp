@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTicker.h"
 
+#include <chrono>
 #include <new>
 
 float g_fTaskTimeLowerBound = 0.0f;
@@ -107,7 +108,9 @@ void zkTaskManager::RunAllTasks()
                 dt = g_fTaskTimeUpperBound;
             dt *= self->m_TimeDilation;
             self->m_fCurrentTimeDelta = dt;
+            const auto start = std::chrono::steady_clock::now();
             task->Run(dt);
+            task->mfRunSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         if (task == self->m_lTaskList)
             break;

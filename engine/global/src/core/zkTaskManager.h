@@ -18,6 +18,8 @@ public:
     u32 nPriority = 0;
     u32 statesActive = 0;
     u32 nPrevTicker = 0;
+    // Wall seconds spent in Run over the program's passes (the match benchmark reports each task's).
+    double mfRunSeconds = 0.0;
 
 protected:
     ~zkTask() = default;

@@ -56,7 +56,7 @@ void kitFree(void* p)
 }
 
 // The window cache of the sample file while a group is pushed: one 128 KB window of the file, read whole, from
-// which the kit's pieces are copied into a transfer block.
+// which the kit's pieces are copied into a transfer block (with the mixer; the recorder needs no bytes).
 class ARAMTransferHelper {
 public:
     ARAMTransferHelper(zkFile* pFile, u32 fileSize)
@@ -87,6 +87,10 @@ private:
         const u32 inWindow = offset % kTransferBlockSize;
         if (m_pFile == nullptr || size == 0 || u64(offset) + size > m_uFileSize || inWindow + u64(size) > kTransferBlockSize)
             return nullptr;
+        // The recorder keeps no copy of a pushed sample and never plays one, so the piece is only checked to lie
+        // inside the file: a headless run's start-up and loads read no sample data.
+        if (sndHostCurrentOutput() == sndHostOutput::Recorder)
+            return m_pARAMXferBlockBaseAddress;
         const u32 base = offset - inWindow;
         if (base != m_uCachedDataOffset) {
             m_uCachedDataOffset = 0xFFFFFFFFu;

@@ -419,38 +419,50 @@ protected:
     std::filesystem::path mDisc;
 };
 
-TEST_F(PlatAudioStreamTest, WindowsAreReadOnceEach)
+// The mixer reads each window of the group's samples once, in order; the recorder, which never plays a sample,
+// reads none of them, and its push succeeds all the same.
+TEST_F(PlatAudioStreamTest, TheMixerReadsEachWindowOnceAndTheRecorderNone)
 {
-    PlatAudio::SetupSoundBuffers(mData, true);
-    ASSERT_NE(nullptr, mData.proj_buffer);
-    EXPECT_EQ(nullptr, mData.samp_buffer) << "streamed samples stay on disc";
-    DVDClearTransferLog();
-    DVDRecordTransfers(true);
-    ASSERT_TRUE(PlatAudio::LoadSoundGroup(mData, 0, 1, true));
-    DVDRecordTransfers(false);
+    for (const sndHostOutput output : {sndHostOutput::Mixer, sndHostOutput::Recorder}) {
+        SCOPED_TRACE(output == sndHostOutput::Mixer ? "mixer" : "recorder");
+        PlatAudio::Shutdown();
+        sndHostDesc desc;
+        desc.mOutput = output;
+        ASSERT_TRUE(sndHostStartup(desc));
+        ASSERT_TRUE(PlatAudio::Initialize(false));
+        PlatAudio::SetupSoundBuffers(mData, true);
+        ASSERT_NE(nullptr, mData.proj_buffer);
+        EXPECT_EQ(nullptr, mData.samp_buffer) << "streamed samples stay on disc";
+        DVDClearTransferLog();
+        DVDRecordTransfers(true);
+        ASSERT_TRUE(PlatAudio::LoadSoundGroup(mData, 0, 1, true));
+        DVDRecordTransfers(false);
 
-    const u32 size = u32(mBank.mSamp.size());
-    ASSERT_GT(size, 4 * PlatAudio::kTransferBlockSize);
-    std::map<u32, u32> bytesPerWindow;
-    u32 lastWindow = 0;
-    for (const DVDTransfer& t : DVDGetTransferLog()) {
-        const u32 window = t.offset / PlatAudio::kTransferBlockSize * PlatAudio::kTransferBlockSize;
-        EXPECT_EQ(window, (t.offset + t.length - 1) / PlatAudio::kTransferBlockSize * PlatAudio::kTransferBlockSize)
-            << "a read stays inside its window";
-        EXPECT_GE(window, lastWindow) << "windows are read in order, none again";
-        lastWindow = window;
-        bytesPerWindow[window] += t.length;
-    }
-    ASSERT_EQ((size + PlatAudio::kTransferBlockSize - 1) / PlatAudio::kTransferBlockSize, bytesPerWindow.size());
-    for (const auto& [window, bytes] : bytesPerWindow)
-        EXPECT_EQ(std::min(PlatAudio::kTransferBlockSize, size - window), bytes) << "window " << window;
+        const u32 size = u32(mBank.mSamp.size());
+        ASSERT_GT(size, 4 * PlatAudio::kTransferBlockSize);
+        std::map<u32, u32> bytesPerWindow;
+        u32 lastWindow = 0;
+        for (const DVDTransfer& t : DVDGetTransferLog()) {
+            const u32 window = t.offset / PlatAudio::kTransferBlockSize * PlatAudio::kTransferBlockSize;
+            EXPECT_EQ(window,
+                      (t.offset + t.length - 1) / PlatAudio::kTransferBlockSize * PlatAudio::kTransferBlockSize)
+                << "a read stays inside its window";
+            EXPECT_GE(window, lastWindow) << "windows are read in order, none again";
+            lastWindow = window;
+            bytesPerWindow[window] += t.length;
+        }
+        const size_t windows = (size + PlatAudio::kTransferBlockSize - 1) / PlatAudio::kTransferBlockSize;
+        ASSERT_EQ(output == sndHostOutput::Mixer ? windows : 0u, bytesPerWindow.size());
+        for (const auto& [window, bytes] : bytesPerWindow)
+            EXPECT_EQ(std::min(PlatAudio::kTransferBlockSize, size - window), bytes) << "window " << window;
 
-    SFXStartInfo info;
-    for (u32 fx : {20u, 21u, 22u}) {
-        info.uSFXID = fx;
-        EXPECT_NE(SND_ID_ERROR, PlatAudio::PlaySFX(info)) << fx;
+        SFXStartInfo info;
+        for (u32 fx : {20u, 21u, 22u}) {
+            info.uSFXID = fx;
+            EXPECT_NE(SND_ID_ERROR, PlatAudio::PlaySFX(info)) << fx;
+        }
+        EXPECT_TRUE(PlatAudio::UnloadSoundGroup(mData, 0));
     }
-    EXPECT_TRUE(PlatAudio::UnloadSoundGroup(mData, 0));
 }
 
 TEST_F(PlatAudioStreamTest, AMissingSampleFileFailsThePush)
