@@ -15,15 +15,12 @@
 //   stadium LEVEL     the pictures are a fly-over of that level drawn by the game's world (zkstadiumview makes such
 //                     movies; the caption is drawn over them)
 //   still             with "stadium": the view stays where the fly-over starts
-//   piece KIND [trail] T X Y [T X Y ...]
-//                     with "stadium": a marker of a lesson's situation drawn over a still view of the pitch from
-//                     high over its near touchline (a tactics board on the real pitch): KIND home, away, captain
-//                     (a home player ringed in gold), ball or powerup, at field point (X, Y) in metres at time T
-//                     seconds, moving straight from key to key (times rising), standing before the first and after
-//                     the last; "trail" draws the way it has come
+//   play SEED MOMENT S
+//                     with "stadium": the pictures are a match the game plays there from start-up with that seed,
+//                     the computer on both sides, from S seconds before the first MOMENT of its play (a lesson's
+//                     situation played by the game; zkstadiumview's LessonPlay.h names the moments)
 #pragma once
 
-#include <array>
 #include <functional>
 
 #include "platform/base/PlatformTypes.h"
@@ -33,15 +30,6 @@
 #include <vector>
 
 constexpr u32 kMovieSoundRate = 32000;
-
-// A marker of a "piece" line.
-struct MoviePiece {
-    std::string mKind;
-    bool mbTrail = false;
-    std::vector<std::array<f32, 3>> mKeys; // time, x, y
-};
-// Where the piece stands at time t (seconds): (x, y) on the field.
-std::array<f32, 2> MoviePieceAt(const MoviePiece& piece, f32 t);
 
 struct MovieDesc {
     u32 mWidth = 640;
@@ -59,7 +47,10 @@ struct MovieDesc {
     bool mbCrowd = false;
     std::string mStadium;
     bool mbStill = false;
-    std::vector<MoviePiece> mPieces;
+    bool mbPlay = false;
+    u32 mPlaySeed = 0;
+    std::string mPlayMoment;
+    f32 mfPlayBefore = 0.0f;
 };
 
 // The eight bars' colours, left to right.

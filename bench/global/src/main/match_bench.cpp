@@ -7,7 +7,7 @@
 // thrown at 60 s. The first match again with the poses built on 1, 2 and 4 threads, each with its match digest. Each
 // match runs in a child process of its own, started as a fresh program starts: a second whole match in one process
 // finds the first one's audio streams still queued for deletion over a file system started again.
-#include "bench/global/src/main/RunApart.h"
+#include "tools/files/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/FixedUpdateTask.h"
