@@ -188,12 +188,14 @@ std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, 
             const u8* pColour = desc.mbBars ? kMovieBarColours[x * 8 / desc.mWidth] : desc.mBackground;
             std::copy_n(pColour, 3, &rgb[3 * (y * desc.mWidth + x)]);
         }
+    const u32 cell = kGlyphSheetCell * kTextScale;
+    // A played match has the game's score bar at the top: its caption goes to the bottom.
     if (pSheet && !desc.mCaption.empty())
-        DrawText(rgb, desc, *pSheet, desc.mCaption, kTextMargin);
+        DrawText(rgb, desc, *pSheet, desc.mCaption,
+                 desc.mbPlay && desc.mHeight > cell + kTextMargin ? desc.mHeight - cell - kTextMargin : kTextMargin);
     if (pSheet && desc.mbCounter) {
         char counter[16];
         std::snprintf(counter, sizeof counter, "%04u", index % 10000);
-        const u32 cell = kGlyphSheetCell * kTextScale;
         if (desc.mHeight > cell + kTextMargin)
             DrawText(rgb, desc, *pSheet, counter, desc.mHeight - cell - kTextMargin);
     }

@@ -7,7 +7,8 @@
 //   quality Q         JPEG quality 1 to 100 (default 80)
 //   bars              eight vertical colour bars (otherwise the background colour)
 //   background R G B  the picture's colour without bars (default 0 0 0)
-//   caption TEXT      the rest of the line, drawn at the top in the 8 x 8 glyph sheet's letters, doubled
+//   caption TEXT      the rest of the line, drawn at the top in the 8 x 8 glyph sheet's letters, doubled (at the
+//                     bottom over a played match, whose top is the game's score bar)
 //   counter           the frame's number in four digits at the bottom, doubled
 //   font PATH         the glyph sheet (relative to the description's folder); needed by caption and counter
 //   tone HZ           stereo sound at 32 kHz: a sine of HZ (0: silence); without it the movie has no sound

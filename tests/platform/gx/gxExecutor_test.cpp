@@ -117,6 +117,13 @@ protected:
         GXCopyTex(pDest, false);
     }
 
+    // The 4 x 4 RGBA8 texture `rgba` clamped and sampled nearest, bound to map 0 through `pObj`.
+    static void LoadRgba8Nearest(const std::vector<u8>& rgba, GXTexObj* pObj)
+    {
+        GXInitTexObj(pObj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+        GXInitTexObjLOD(pObj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+        GXLoadTexObj(pObj, GX_TEXMAP0);
+    }
     // One generator (texture coordinate 0 as it is) and one stage showing map 0's colour and alpha.
     static void ShowTexture()
     {
@@ -582,9 +589,7 @@ TEST_F(gxExecutorTest, TexturedQuadInEveryFormat)
     rgba[30] = 0xFF, rgba[32 + 31] = 0xFF;          // (3, 3): alpha, blue
     GXInvalidateTexAll();
     GXTexObj obj;
-    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
-    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
-    GXLoadTexObj(&obj, GX_TEXMAP0);
+    LoadRgba8Nearest(rgba, &obj);
     TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
     EXPECT_EQ(0xFFFF0000u, Peek(2, 2));
     EXPECT_EQ(0xFF0000FFu, Peek(30, 30));
@@ -1546,9 +1551,7 @@ TEST_F(gxExecutorTest, DrawingOffDrawsNothingAndTexelsChangedMeanwhileAreSeenAft
     fill(false);
     ShowTexture();
     GXTexObj obj;
-    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
-    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
-    GXLoadTexObj(&obj, GX_TEXMAP0);
+    LoadRgba8Nearest(rgba, &obj);
     TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
     ASSERT_EQ(0xFFFF0000u, Peek(16, 16));
 

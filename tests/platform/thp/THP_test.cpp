@@ -313,6 +313,31 @@ TEST(ParseMovieDesc, ALessonsMatchIsPlayedAtAStadiumFromItsSeedAndMoment)
         EXPECT_FALSE(ParseMovieDesc(pBad, &desc, &error)) << pBad;
 }
 
+TEST(DrawMovieFrame, APlayedMatchsCaptionGoesUnderItsScoreBarToTheBottom)
+{
+    // A sheet whose every glyph is lit all over.
+    GlyphSheet sheet;
+    sheet.mLit.assign(127 - kGlyphSheetFirst, std::vector<bool>(kGlyphSheetCell * kGlyphSheetCell, true));
+    const std::vector<u8> black(64 * 64 * 3, 0);
+    // The rows the caption lit, first and last.
+    const auto rows = [&](const char* text) {
+        MovieDesc desc;
+        std::string error;
+        EXPECT_TRUE(ParseMovieDesc(text, &desc, &error)) << error;
+        const std::vector<u8> rgb = DrawMovieFrame(desc, &sheet, 0, &black);
+        std::pair<u32, u32> lit = {64, 0};
+        for (u32 i = 0; i < rgb.size(); ++i)
+            if (rgb[i] != 0)
+                lit = {std::min(lit.first, i / (64 * 3)), std::max(lit.second, i / (64 * 3))};
+        return lit;
+    };
+    const auto fly = rows("size 64 64\nseconds 1\nstadium Skarnhold\ncaption AB\nfont f\n");
+    const auto play = rows("size 64 64\nseconds 1\nstadium Skarnhold\nplay 4 deke 1\ncaption AB\nfont f\n");
+    EXPECT_LT(fly.second, 32u) << "over a fly-over, at the top";
+    EXPECT_GT(play.first, 32u) << "over a played match, at the bottom";
+    EXPECT_EQ(play.second - play.first, fly.second - fly.first);
+}
+
 TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrowdsRoar)
 {
     MovieDesc desc;
