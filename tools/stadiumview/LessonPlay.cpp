@@ -14,11 +14,6 @@
 #include "platform/vi/VI.h"
 #include "tools/files/RunApart.h"
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -127,18 +122,6 @@ Found FindInChild(const LessonPlay& play, u32 limit, const char* cardDir)
     return found;
 }
 
-// A memory card folder of the tool's own, removed with it.
-struct CardFolder {
-    char mPath[32] = "/tmp/zk_lesson_card_XXXXXX";
-    bool mbMade = mkdtemp(mPath) != nullptr;
-    ~CardFolder()
-    {
-        std::error_code ignored;
-        if (mbMade)
-            std::filesystem::remove_all(mPath, ignored);
-    }
-};
-
 } // namespace
 
 bool IsLessonMoment(const std::string& name)
@@ -152,10 +135,8 @@ u32 FindLessonMoment(const LessonPlay& play, u32 limit, std::string* pError)
         *pError = "\"" + play.mMoment + "\" is not a moment of play";
         return 0;
     }
-    static CardFolder card;
     Found found;
-    if (!card.mbMade || !RunApart([&] { return FindInChild(play, limit, card.mPath); }, &found) ||
-        !found.mbStarted) {
+    if (!RunApart([&] { return FindInChild(play, limit, play.mCardDir.c_str()); }, &found) || !found.mbStarted) {
         *pError = "the game did not start";
         return 0;
     }
@@ -169,12 +150,7 @@ bool PlayLessonFrames(const LessonPlay& play, const std::vector<u32>& drawn,
                       const std::function<void(u32 frame, const std::vector<u32>& picture)>& picture,
                       std::string* pError)
 {
-    static CardFolder card;
-    if (!card.mbMade) {
-        *pError = "no folder for the memory card";
-        return false;
-    }
-    StartMatch(play, true, card.mPath);
+    StartMatch(play, true, play.mCardDir.c_str());
     if (gxHostGetBackend() != gxBackendKind::Executor) {
         *pError = "no headless OpenGL 3.3 context to draw the match with";
         return false;

@@ -19,6 +19,7 @@ struct LessonPlay {
     std::string mStadium; // the level, "Zibbo_Stadium", ...
     std::string mMoment;  // a name IsLessonMoment knows
     u32 mFramesBefore = 0; // the first picture is this many frames before the moment's
+    std::string mCardDir;  // the memory card's folder, the caller's (the game may write there)
 };
 
 // The game's frame (counting from 1) at which the match of `play` first reaches its moment after the kick-off's

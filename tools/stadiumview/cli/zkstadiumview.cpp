@@ -20,9 +20,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,22 @@ int PlayedMovie(const MovieDesc& desc, const GlyphSheet* pSheet, const char* des
     play.mStadium = desc.mStadium;
     play.mMoment = desc.mPlayMoment;
     play.mFramesBefore = static_cast<u32>(std::lround(desc.mfPlayBefore * kGameRate));
+    // The game's memory card goes to a folder of the tool's own, never the user's, removed at the end.
+    char card[] = "/tmp/zk_lesson_card_XXXXXX";
+    if (mkdtemp(card) == nullptr)
+        return ToolError("no folder for the game's memory card");
+    play.mCardDir = card;
+    struct RemovedAtEnd {
+        std::string mDir;
+        void Now()
+        {
+            std::error_code ignored;
+            if (!mDir.empty())
+                std::filesystem::remove_all(mDir, ignored);
+            mDir.clear();
+        }
+        ~RemovedAtEnd() { Now(); }
+    } cardFolder{card};
     std::string error;
     const u32 moment = FindLessonMoment(play, kMomentLimit, &error);
     if (moment == 0)
@@ -97,6 +115,7 @@ int PlayedMovie(const MovieDesc& desc, const GlyphSheet* pSheet, const char* des
     if (!WriteOutputFile(out, movie, error))
         return ToolError(error);
     // The game is left running: its threads and state go with the process.
+    cardFolder.Now();
     std::fflush(nullptr);
     _exit(0);
 }
