@@ -12,6 +12,7 @@
 namespace {
 
 gxBackendKind s_kind = gxBackendKind::Recorder;
+gxBackend* s_pSetAside = nullptr; // the executor while drawing is off
 
 void PutBE32(std::vector<u8>& out, u32 v)
 {
@@ -55,6 +56,7 @@ bool gxHostStartup(const gxHostDesc& desc)
 
 void gxHostShutdown()
 {
+    gxHostSetDrawing(true);
     if (g_pGxBackend != gxGetRecorder()) {
         if (g_pGxBackend != gxGetNull())
             delete g_pGxBackend;
@@ -77,6 +79,21 @@ bool gxHostPollQuit()
             quit = true;
     }
     return quit;
+}
+
+void gxHostSetDrawing(bool on)
+{
+    if (s_kind != gxBackendKind::Executor || on == (s_pSetAside == nullptr))
+        return;
+    if (on) {
+        g_pGxBackend = s_pSetAside;
+        s_pSetAside = nullptr;
+        g_pGxBackend->InvalidateTextures(); // texels changed unseen while the null back end took the calls
+        return;
+    }
+    g_pGxBackend->Finish();
+    s_pSetAside = g_pGxBackend;
+    g_pGxBackend = gxGetNull();
 }
 
 gxBackendKind gxHostGetBackend()

@@ -37,6 +37,12 @@ gxBackendKind gxHostGetBackend();
 // debug build checks the draws it discards), so a caller may leave out work that only feeds draws.
 bool gxHostDiscardsDraws();
 
+// Executor: while drawing is off, the GX calls go to the null back end (nothing drawn or decoded, and
+// gxHostDiscardsDraws says so), the executor and its context set aside; a tool plays the frames whose pictures it
+// does not need at the null back end's cost. Every texture is checked again when drawing comes back on; a frame
+// is drawn whole only when drawing is on from its start. Under other back ends it does nothing.
+void gxHostSetDrawing(bool on);
+
 // Recorder: the calls made since start-up or the last clear, one line each, e.g. "GXSetZMode(1, 3, 1)".
 // Queries (getters, peeks, GXReadDrawSync, GXProject) are not logged.
 const std::vector<std::string>& gxHostGetLog();

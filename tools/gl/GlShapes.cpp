@@ -84,20 +84,27 @@ GlgMesh GoalFrame(f32 width, f32 height, f32 r, f32 depth)
     return m;
 }
 
-GlgMesh Boards(f32 halfLength, f32 halfWidth, f32 corner, f32 height)
+// A rounded rectangle counter-clockwise seen from above, one arc of kRingArc segments per corner, starting at the
+// north-east corner's arc.
+constexpr u32 kRingArc = 8;
+std::vector<V2> RoundedRing(f32 halfLength, f32 halfWidth, f32 corner)
 {
-    GlgMesh m;
-    constexpr u32 kArc = 8;
-    constexpr f32 kThick = 0.15f;
-    // The ring counter-clockwise seen from above, one arc per corner.
-    std::vector<std::array<f32, 2>> ring;
+    std::vector<V2> ring;
     const f32 cx[4] = {halfLength - corner, -(halfLength - corner), -(halfLength - corner), halfLength - corner};
     const f32 cy[4] = {halfWidth - corner, halfWidth - corner, -(halfWidth - corner), -(halfWidth - corner)};
     for (u32 q = 0; q < 4; ++q)
-        for (u32 i = 0; i <= kArc; ++i) {
-            const f32 a = (static_cast<f32>(q) + static_cast<f32>(i) / kArc) * kPi / 2;
+        for (u32 i = 0; i <= kRingArc; ++i) {
+            const f32 a = (static_cast<f32>(q) + static_cast<f32>(i) / kRingArc) * kPi / 2;
             ring.push_back({cx[q] + corner * std::cos(a), cy[q] + corner * std::sin(a)});
         }
+    return ring;
+}
+
+GlgMesh Boards(f32 halfLength, f32 halfWidth, f32 corner, f32 height)
+{
+    GlgMesh m;
+    constexpr f32 kThick = 0.15f;
+    const std::vector<V2> ring = RoundedRing(halfLength, halfWidth, corner);
     f32 along = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
         const auto& a = ring[i];
@@ -115,6 +122,49 @@ GlgMesh Boards(f32 halfLength, f32 halfWidth, f32 corner, f32 height)
         AddGlFace(m, {a0, b0, b1, a1}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, in);
         AddGlFace(m, {a1, b1, ob1, oa1}, {{{u0, 0}, {u1, 0}, {u1, 0.02f}, {u0, 0.02f}}}, {0, 0, 1});
         AddGlFace(m, {oa0, ob0, ob1, oa1}, {{{u0, 0.98f}, {u1, 0.98f}, {u1, 1}, {u0, 1}}}, {-in[0], -in[1], 0});
+    }
+    return m;
+}
+
+GlgMesh Fence(f32 halfLength, f32 halfWidth, f32 corner, f32 height, f32 gap)
+{
+    GlgMesh m;
+    constexpr f32 kPost = 0.035f, kWire = 0.015f, kSpacing = 3.0f;
+    const std::vector<V2> ring = RoundedRing(halfLength, halfWidth, corner);
+    const auto post = [&](const V2& p) { Tube(m, {p[0], p[1], 0}, {p[0], p[1], height + kPost}, kPost, 6); };
+    const auto wires = [&](const V2& a, const V2& b) {
+        for (const f32 z : {0.5f * height, height})
+            Tube(m, {a[0], a[1], z}, {b[0], b[1], z}, kWire, 4);
+    };
+    // Posts evenly along a straight run (both its ends among them), the wires the whole way.
+    const auto run = [&](const V2& a, const V2& b) {
+        const f32 len = std::hypot(b[0] - a[0], b[1] - a[1]);
+        if (len < 1e-3f)
+            return;
+        const u32 spans = std::max(1u, static_cast<u32>(std::ceil(len / kSpacing)));
+        for (u32 i = 0; i <= spans; ++i) {
+            const f32 t = static_cast<f32>(i) / static_cast<f32>(spans);
+            post({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t});
+        }
+        wires(a, b);
+    };
+    const size_t arc = kRingArc + 1;
+    for (u32 q = 0; q < 4; ++q) {
+        // The corner's arc: wires along it, a post at its middle.
+        for (u32 i = 0; i < kRingArc; ++i)
+            wires(ring[q * arc + i], ring[q * arc + i + 1]);
+        post(ring[q * arc + kRingArc / 2]);
+        // The straight run to the next arc: after arcs 0 and 2 a side, after 1 and 3 an end, open for `gap`
+        // either side of its middle (the goal mouth).
+        const V2& a = ring[q * arc + kRingArc];
+        const V2& b = ring[((q + 1) % 4) * arc];
+        if (q % 2 == 0) {
+            run(a, b);
+        } else {
+            const f32 s = a[1] > b[1] ? 1.0f : -1.0f;
+            run(a, {a[0], s * gap});
+            run({b[0], -s * gap}, b);
+        }
     }
     return m;
 }
@@ -231,7 +281,7 @@ void AddGlFace(GlgMesh& m, std::array<std::array<f32, 3>, 4> p, std::array<std::
 
 bool IsGlShape(const std::string& kind)
 {
-    return kind == "goalframe" || kind == "boards" || kind == "tiers" || kind == "bank" || kind == "mast" ||
+    return kind == "goalframe" || kind == "boards" || kind == "fence" || kind == "tiers" || kind == "bank" || kind == "mast" ||
            kind == "lathe" || kind == "tripod" || kind == "dome" || IsGlFigure(kind);
 }
 
@@ -271,7 +321,7 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         *pMesh = MakeSphereMesh(radius, slices, stacks, rim);
         return true;
     }
-    const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : 4;
+    const size_t count = kind == "mast" ? 1 : kind == "tripod" ? 2 : kind == "fence" ? 5 : 4;
     std::vector<f32> n;
     for (size_t i = 1; i < w.size(); ++i) {
         f32 f = 0;
@@ -289,6 +339,10 @@ bool MakeGlShape(const std::vector<std::string>& words, GlgMesh* pMesh, std::str
         if (n[2] > std::min(n[0], n[1]))
             return *pError = "boards: the corner is larger than the ring", false;
         *pMesh = Boards(n[0], n[1], n[2], n[3]);
+    } else if (kind == "fence") {
+        if (n[2] > std::min(n[0], n[1]) || n[4] >= n[1] - n[2])
+            return *pError = "fence: the corner is larger than the ring, or the ends' opening reaches the corners", false;
+        *pMesh = Fence(n[0], n[1], n[2], n[3], n[4]);
     } else if (kind == "tiers") {
         if (n[3] != std::floor(n[3]) || n[3] > 64)
             return *pError = "tiers: STEPS is a whole number up to 64", false;

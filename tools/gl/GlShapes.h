@@ -4,6 +4,9 @@
 //                                         goal line (x = 0), and the ground frame back to DEPTH along +x
 //   boards HALFLEN HALFWID CORNER HEIGHT  a ring of advertising boards round a rounded rectangle, the picture
 //                                         along their inner faces once every 4 HEIGHT
+//   fence HALFLEN HALFWID CORNER HEIGHT GAP  an electric fence round a rounded rectangle: posts about every 3 m
+//                                         and two wires, at half its height and at the top, open for GAP either
+//                                         side of the middle of both ends (x = +-HALFLEN)
 //   tiers LENGTH DEPTH HEIGHT STEPS       a stand of STEPS steps along x rising away from the pitch to HEIGHT over
 //                                         DEPTH, its back wall and its ends; each step's tread and riser take the
 //                                         texture's upper and lower half, once every 2 m

@@ -134,30 +134,14 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
             return static_cast<bool>(rest >> desc.mStadium);
         } else if (kind == "still") {
             desc.mbStill = true;
-        } else if (kind == "piece") {
-            MoviePiece piece;
-            if (!(rest >> piece.mKind) || (piece.mKind != "home" && piece.mKind != "away" &&
-                                           piece.mKind != "captain" && piece.mKind != "ball" &&
-                                           piece.mKind != "powerup"))
+        } else if (kind == "play") {
+            std::string seed;
+            if (!(rest >> seed) || seed.find_first_not_of("0123456789") != std::string::npos || seed.size() > 10 ||
+                std::stoull(seed) > 0xFFFFFFFFull || !(rest >> desc.mPlayMoment) || !ReadWord(rest, 0, 60, &a))
                 return false;
-            std::string word;
-            while (rest >> word) {
-                if (word == "trail" && piece.mKeys.empty() && !piece.mbTrail) {
-                    piece.mbTrail = true;
-                    continue;
-                }
-                std::array<f32, 3> key{};
-                std::istringstream first(word);
-                if (!ReadWord(first, 0, 600, &key[0]) || !(first >> std::ws).eof() || !ReadWord(rest, -100, 100, &key[1]) ||
-                    !ReadWord(rest, -100, 100, &key[2]) || (!piece.mKeys.empty() && key[0] <= piece.mKeys.back()[0]) ||
-                    piece.mKeys.size() >= 64)
-                    return false;
-                piece.mKeys.push_back(key);
-            }
-            if (piece.mKeys.empty() || desc.mPieces.size() >= 32)
-                return false;
-            desc.mPieces.push_back(piece);
-            return true;
+            desc.mbPlay = true;
+            desc.mPlaySeed = u32(std::stoull(seed));
+            desc.mfPlayBefore = a;
         } else {
             return false;
         }
@@ -170,8 +154,8 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
         *pError = "no \"seconds\" line";
         return false;
     }
-    if (!desc.mPieces.empty() && desc.mStadium.empty()) {
-        *pError = "pieces are drawn over a \"stadium\"";
+    if (desc.mbPlay && (desc.mStadium.empty() || desc.mbStill)) {
+        *pError = "a match is played at a \"stadium\", not \"still\"";
         return false;
     }
     if ((!desc.mCaption.empty() || desc.mbCounter) && desc.mFontPath.empty()) {
@@ -180,23 +164,6 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
     }
     *pDesc = desc;
     return true;
-}
-
-std::array<f32, 2> MoviePieceAt(const MoviePiece& piece, f32 t)
-{
-    if (piece.mKeys.empty())
-        return {0, 0};
-    if (t <= piece.mKeys.front()[0])
-        return {piece.mKeys.front()[1], piece.mKeys.front()[2]};
-    for (size_t i = 1; i < piece.mKeys.size(); ++i) {
-        const std::array<f32, 3>& a = piece.mKeys[i - 1];
-        const std::array<f32, 3>& b = piece.mKeys[i];
-        if (t <= b[0]) {
-            const f32 k = (t - a[0]) / (b[0] - a[0]);
-            return {a[1] + (b[1] - a[1]) * k, a[2] + (b[2] - a[2]) * k};
-        }
-    }
-    return {piece.mKeys.back()[1], piece.mKeys.back()[2]};
 }
 
 u32 MovieFrameCount(const MovieDesc& desc)
@@ -221,12 +188,14 @@ std::vector<u8> DrawMovieFrame(const MovieDesc& desc, const GlyphSheet* pSheet, 
             const u8* pColour = desc.mbBars ? kMovieBarColours[x * 8 / desc.mWidth] : desc.mBackground;
             std::copy_n(pColour, 3, &rgb[3 * (y * desc.mWidth + x)]);
         }
+    const u32 cell = kGlyphSheetCell * kTextScale;
+    // A played match has the game's score bar at the top: its caption goes to the bottom.
     if (pSheet && !desc.mCaption.empty())
-        DrawText(rgb, desc, *pSheet, desc.mCaption, kTextMargin);
+        DrawText(rgb, desc, *pSheet, desc.mCaption,
+                 desc.mbPlay && desc.mHeight > cell + kTextMargin ? desc.mHeight - cell - kTextMargin : kTextMargin);
     if (pSheet && desc.mbCounter) {
         char counter[16];
         std::snprintf(counter, sizeof counter, "%04u", index % 10000);
-        const u32 cell = kGlyphSheetCell * kTextScale;
         if (desc.mHeight > cell + kTextMargin)
             DrawText(rgb, desc, *pSheet, counter, desc.mHeight - cell - kTextMargin);
     }

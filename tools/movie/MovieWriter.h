@@ -7,7 +7,8 @@
 //   quality Q         JPEG quality 1 to 100 (default 80)
 //   bars              eight vertical colour bars (otherwise the background colour)
 //   background R G B  the picture's colour without bars (default 0 0 0)
-//   caption TEXT      the rest of the line, drawn at the top in the 8 x 8 glyph sheet's letters, doubled
+//   caption TEXT      the rest of the line, drawn at the top in the 8 x 8 glyph sheet's letters, doubled (at the
+//                     bottom over a played match, whose top is the game's score bar)
 //   counter           the frame's number in four digits at the bottom, doubled
 //   font PATH         the glyph sheet (relative to the description's folder); needed by caption and counter
 //   tone HZ           stereo sound at 32 kHz: a sine of HZ (0: silence); without it the movie has no sound
@@ -15,15 +16,12 @@
 //   stadium LEVEL     the pictures are a fly-over of that level drawn by the game's world (zkstadiumview makes such
 //                     movies; the caption is drawn over them)
 //   still             with "stadium": the view stays where the fly-over starts
-//   piece KIND [trail] T X Y [T X Y ...]
-//                     with "stadium": a marker of a lesson's situation drawn over a still view of the pitch from
-//                     high over its near touchline (a tactics board on the real pitch): KIND home, away, captain
-//                     (a home player ringed in gold), ball or powerup, at field point (X, Y) in metres at time T
-//                     seconds, moving straight from key to key (times rising), standing before the first and after
-//                     the last; "trail" draws the way it has come
+//   play SEED MOMENT S
+//                     with "stadium": the pictures are a match the game plays there from start-up with that seed,
+//                     the computer on both sides, from S seconds before the first MOMENT of its play (a lesson's
+//                     situation played by the game; zkstadiumview's LessonPlay.h names the moments)
 #pragma once
 
-#include <array>
 #include <functional>
 
 #include "platform/base/PlatformTypes.h"
@@ -33,15 +31,6 @@
 #include <vector>
 
 constexpr u32 kMovieSoundRate = 32000;
-
-// A marker of a "piece" line.
-struct MoviePiece {
-    std::string mKind;
-    bool mbTrail = false;
-    std::vector<std::array<f32, 3>> mKeys; // time, x, y
-};
-// Where the piece stands at time t (seconds): (x, y) on the field.
-std::array<f32, 2> MoviePieceAt(const MoviePiece& piece, f32 t);
 
 struct MovieDesc {
     u32 mWidth = 640;
@@ -59,7 +48,10 @@ struct MovieDesc {
     bool mbCrowd = false;
     std::string mStadium;
     bool mbStill = false;
-    std::vector<MoviePiece> mPieces;
+    bool mbPlay = false;
+    u32 mPlaySeed = 0;
+    std::string mPlayMoment;
+    f32 mfPlayBefore = 0.0f;
 };
 
 // The eight bars' colours, left to right.

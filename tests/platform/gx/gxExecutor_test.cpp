@@ -117,6 +117,13 @@ protected:
         GXCopyTex(pDest, false);
     }
 
+    // The 4 x 4 RGBA8 texture `rgba` clamped and sampled nearest, bound to map 0 through `pObj`.
+    static void LoadRgba8Nearest(const std::vector<u8>& rgba, GXTexObj* pObj)
+    {
+        GXInitTexObj(pObj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+        GXInitTexObjLOD(pObj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
+        GXLoadTexObj(pObj, GX_TEXMAP0);
+    }
     // One generator (texture coordinate 0 as it is) and one stage showing map 0's colour and alpha.
     static void ShowTexture()
     {
@@ -582,9 +589,7 @@ TEST_F(gxExecutorTest, TexturedQuadInEveryFormat)
     rgba[30] = 0xFF, rgba[32 + 31] = 0xFF;          // (3, 3): alpha, blue
     GXInvalidateTexAll();
     GXTexObj obj;
-    GXInitTexObj(&obj, rgba.data(), 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
-    GXInitTexObjLOD(&obj, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
-    GXLoadTexObj(&obj, GX_TEXMAP0);
+    LoadRgba8Nearest(rgba, &obj);
     TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
     EXPECT_EQ(0xFFFF0000u, Peek(2, 2));
     EXPECT_EQ(0xFF0000FFu, Peek(30, 30));
@@ -1529,3 +1534,41 @@ TEST_F(gxExecutorTest, StagesWriteAndReadResultRegisters)
 }
 
 } // namespace
+
+TEST_F(gxExecutorTest, DrawingOffDrawsNothingAndTexelsChangedMeanwhileAreSeenAfter)
+{
+    // A 4 × 4 RGBA8 texture, all red, then all blue (RGBA8 keeps alpha and red, then green and blue, in 32-byte
+    // halves of each 4 × 4 block).
+    std::vector<u8> rgba(64, 0);
+    const auto fill = [&](bool blue) {
+        std::fill(rgba.begin(), rgba.end(), 0);
+        for (u32 i = 0; i < 16; ++i) {
+            rgba[2 * i] = 0xFF;
+            rgba[2 * i + 1] = blue ? 0 : 0xFF;
+            rgba[32 + 2 * i + 1] = blue ? 0xFF : 0;
+        }
+    };
+    fill(false);
+    ShowTexture();
+    GXTexObj obj;
+    LoadRgba8Nearest(rgba, &obj);
+    TexturedRect(0, 0, 32, 32, 0, 0, 1, 1);
+    ASSERT_EQ(0xFFFF0000u, Peek(16, 16));
+
+    // While drawing is off nothing reaches the EFB, and the texels' change goes to the null back end only.
+    gxHostSetDrawing(false);
+    EXPECT_EQ(gxBackendKind::Executor, gxHostGetBackend());
+    TexturedRect(40, 0, 72, 32, 0, 0, 1, 1);
+    fill(true);
+    gxHostTexelsChanged(rgba.data(), rgba.size());
+    GXLoadTexObj(&obj, GX_TEXMAP0);
+    gxHostSetDrawing(false); // twice changes nothing
+    gxHostSetDrawing(true);
+    EXPECT_EQ(0u, Peek(56, 16));
+    EXPECT_EQ(0xFFFF0000u, Peek(16, 16));
+    // On again, the texture is drawn as it is now, not as the executor kept it.
+    TexturedRect(80, 0, 112, 32, 0, 0, 1, 1);
+    EXPECT_EQ(0xFF0000FFu, Peek(96, 16));
+    gxHostSetDrawing(true); // twice changes nothing
+    EXPECT_EQ(gxBackendKind::Executor, gxHostGetBackend());
+}

@@ -292,35 +292,50 @@ TEST(ParseMovieDesc, ReadsEveryLineAndRefusesBadOnes)
     EXPECT_EQ(total, 32000u);
 }
 
-TEST(ParseMovieDesc, ALessonsPiecesMoveStraightFromKeyToKeyOverAStadium)
+TEST(ParseMovieDesc, ALessonsMatchIsPlayedAtAStadiumFromItsSeedAndMoment)
 {
     MovieDesc desc;
     std::string error;
-    ASSERT_TRUE(ParseMovieDesc("seconds 4\nstadium Zibbo_Stadium\npiece home trail 0 -2 0 2 2 4\n"
-                               "piece ball 1 5 5\n",
-                               &desc, &error))
-        << error;
-    ASSERT_EQ(2u, desc.mPieces.size());
-    const MoviePiece& home = desc.mPieces[0];
-    EXPECT_EQ("home", home.mKind);
-    EXPECT_TRUE(home.mbTrail);
-    EXPECT_FALSE(desc.mPieces[1].mbTrail);
-    const struct {
-        f32 t, x, y;
-    } cases[] = {{-1, -2, 0}, {0, -2, 0}, {1, 0, 2}, {2, 2, 4}, {3, 2, 4}};
-    for (const auto& c : cases) {
-        const std::array<f32, 2> at = MoviePieceAt(home, c.t);
-        EXPECT_FLOAT_EQ(c.x, at[0]) << c.t;
-        EXPECT_FLOAT_EQ(c.y, at[1]) << c.t;
-    }
-    // A kind of its own, keys out of order or incomplete, a word for a number, a board without its stadium.
-    for (const char* pBad :
-         {"seconds 1\nstadium Zibbo_Stadium\npiece referee 0 0 0\n", "seconds 1\nstadium Zibbo_Stadium\npiece home\n",
-          "seconds 1\nstadium Zibbo_Stadium\npiece home 1 0 0 1 2 2\n",
-          "seconds 1\nstadium Zibbo_Stadium\npiece home 0 0\n",
-          "seconds 1\nstadium Zibbo_Stadium\npiece home 0 0 x\n",
-          "seconds 1\nstadium Zibbo_Stadium\npiece ball 0 0 500\n", "seconds 1\npiece home 0 0 0\n"})
+    ASSERT_TRUE(ParseMovieDesc("seconds 2\nstadium Skarnhold\nplay 4294967295 deke 1.25\n", &desc, &error)) << error;
+    EXPECT_TRUE(desc.mbPlay);
+    EXPECT_EQ(4294967295u, desc.mPlaySeed);
+    EXPECT_EQ("deke", desc.mPlayMoment);
+    EXPECT_FLOAT_EQ(1.25f, desc.mfPlayBefore);
+    // A seed past 32 bits, negative or not a number, a missing moment or lead-in, a lead-in of more than a minute,
+    // words left over, a match without its stadium or made still.
+    for (const char* pBad : {"seconds 1\nstadium Skarnhold\nplay 4294967296 deke 1\n",
+                             "seconds 1\nstadium Skarnhold\nplay -1 deke 1\n",
+                             "seconds 1\nstadium Skarnhold\nplay x deke 1\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4\n", "seconds 1\nstadium Skarnhold\nplay 4 deke\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4 deke 61\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4 deke 1 2\n", "seconds 1\nplay 4 deke 1\n",
+                             "seconds 1\nstadium Skarnhold\nstill\nplay 4 deke 1\n"})
         EXPECT_FALSE(ParseMovieDesc(pBad, &desc, &error)) << pBad;
+}
+
+TEST(DrawMovieFrame, APlayedMatchsCaptionGoesUnderItsScoreBarToTheBottom)
+{
+    // A sheet whose every glyph is lit all over.
+    GlyphSheet sheet;
+    sheet.mLit.assign(127 - kGlyphSheetFirst, std::vector<bool>(kGlyphSheetCell * kGlyphSheetCell, true));
+    const std::vector<u8> black(64 * 64 * 3, 0);
+    // The rows the caption lit, first and last.
+    const auto rows = [&](const char* text) {
+        MovieDesc desc;
+        std::string error;
+        EXPECT_TRUE(ParseMovieDesc(text, &desc, &error)) << error;
+        const std::vector<u8> rgb = DrawMovieFrame(desc, &sheet, 0, &black);
+        std::pair<u32, u32> lit = {64, 0};
+        for (u32 i = 0; i < rgb.size(); ++i)
+            if (rgb[i] != 0)
+                lit = {std::min(lit.first, i / (64 * 3)), std::max(lit.second, i / (64 * 3))};
+        return lit;
+    };
+    const auto fly = rows("size 64 64\nseconds 1\nstadium Skarnhold\ncaption AB\nfont f\n");
+    const auto play = rows("size 64 64\nseconds 1\nstadium Skarnhold\nplay 4 deke 1\ncaption AB\nfont f\n");
+    EXPECT_LT(fly.second, 32u) << "over a fly-over, at the top";
+    EXPECT_GT(play.first, 32u) << "over a played match, at the bottom";
+    EXPECT_EQ(play.second - play.first, fly.second - fly.first);
 }
 
 TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrowdsRoar)

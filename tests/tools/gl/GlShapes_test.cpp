@@ -41,7 +41,8 @@ Extent ExtentOf(const GlgMesh& m)
 
 TEST(GlShapes, EveryFaceIsWoundCounterClockwiseSeenFromItsNormal)
 {
-    for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "tiers 44 7.2 5.4 9",
+    for (const char* line : {"goalframe 3 1.8 0.06 0.94", "boards 21.9 13 3.5 0.9", "fence 20.6 12.1 3 1.2 1.6",
+                             "tiers 44 7.2 5.4 9",
                              "bank 36 2.4 1.8 3", "mast 26.5", "lathe 12 0 0 0.2 0 0.1 0.5 0.25 0.8", "tripod 0.9 0.45",
                              "figure 1.8", "brute 3.2", "jaws 0.8", "blimp 9", "tvcamera 1.2", "dome 300 24 8 120"}) {
         SCOPED_TRACE(line);
@@ -80,6 +81,20 @@ TEST(GlShapes, EachShapeSpansWhatItsLengthsSay)
     EXPECT_NEAR(-22.05f, e.lo[0], 1e-3f);
     EXPECT_NEAR(13.15f, e.hi[1], 1e-3f);
     EXPECT_NEAR(0.9f, e.hi[2], 1e-3f);
+    // The fence: on the rounded rectangle itself (every post and wire within their thickness of it), up to its
+    // height, and open across the middle of both ends, where the goals stand.
+    const GlgMesh fence = Shape("fence 20.6 12.1 3 1.2 1.6");
+    e = ExtentOf(fence);
+    EXPECT_NEAR(1.2f + 0.035f, e.hi[2], 1e-3f); // the posts a little over the top wire
+    EXPECT_NEAR(0.0f, e.lo[2], 1e-3f);
+    u32 off = 0, inMouth = 0;
+    for (const auto& p : fence.m_positions) {
+        const f32 dx = std::max(std::fabs(p[0]) - 17.6f, 0.0f), dy = std::max(std::fabs(p[1]) - 9.1f, 0.0f);
+        off += std::fabs(std::hypot(dx, dy) - 3.0f) > 0.04f;
+        inMouth += std::fabs(p[0]) > 20.5f && std::fabs(p[1]) < 1.55f;
+    }
+    EXPECT_EQ(0u, off) << "vertices off the ring";
+    EXPECT_EQ(0u, inMouth) << "vertices across a goal mouth";
     // The stand: from the pitch side (y = 0) back to its depth, up to its height, along its length.
     e = ExtentOf(Shape("tiers 44 7.2 5.4 9"));
     EXPECT_NEAR(-22.0f, e.lo[0], 1e-3f);
@@ -109,7 +124,7 @@ TEST(GlShapes, EachShapeSpansWhatItsLengthsSay)
 TEST(GlShapes, BadLengthsAreRefused)
 {
     for (const char* line : {"goalframe 3 1.8 0.06", "boards 21.9 13 30 0.9", "tiers 44 7.2 5.4 9.5",
-                             "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4",
+                             "tiers 44 7.2 5.4 100", "bank 36 2.4 -1 3", "mast", "mast 1 2", "boards 1 2 x 4", "fence 20.6 12.1 3 1.2 9.1", "fence 20.6 12.1 3 1.2",
                              "figure", "figure 0", "brute 1 2", "blimp 500", "tripod 1", "dome 300 24 8",
                              "dome 300 24 8 0", "dome 300 24 8 190", "dome 300 2 8 90", "dome 300 24 8.5 90",
                              "dome 300 24 1 90"}) {

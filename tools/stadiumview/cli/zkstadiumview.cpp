@@ -3,7 +3,7 @@
 // from the stadium select's eye, scales the picture to the line's size, writes it as an ASCII netpbm image beside
 // OUT and makes the line's source that image. "movie" writes the movie of a description (tools/movie/MovieWriter.h)
 // whose "stadium" line names a level: a fly-over along the near side, the crowd and the big screen playing, or with
-// "piece" lines a lesson's tactics board (LessonBoard.h).
+// a "play" line a lesson's situation in a match the game plays there (LessonPlay.h).
 // Usage: zkstadiumview pictures DISC MANIFEST OUT NAME=LEVEL...
 //        zkstadiumview movie DISC DESCRIPTION OUT
 #include "platform/dvd/DVD.h"
@@ -11,16 +11,20 @@
 #include "global/src/world/Jumbotron.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/movie/MovieWriter.h"
-#include "tools/stadiumview/LessonBoard.h"
+#include "tools/stadiumview/LessonPlay.h"
 #include "tools/stadiumview/StadiumView.h"
+
+#include <unistd.h>
 
 #include <cmath>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -58,12 +62,62 @@ std::string Netpbm(const std::vector<u8>& rgb, u32 width, u32 height)
     return out.str();
 }
 
-// The board's picture with the pieces as they stand at frame `index`.
-std::vector<u8> WithPieces(const MovieDesc& desc, u32 index, std::vector<u8> picture)
+// A match's frames drawn from the moment's lead-in: a new picture every other frame above 30 frames a second, as
+// the fly-over has (the game plays 60 a second).
+int PlayedMovie(const MovieDesc& desc, const GlyphSheet* pSheet, const char* description, const char* out)
 {
-    DrawLessonPieces(desc.mPieces, LessonBoardViewOf(desc.mPieces), static_cast<f32>(index) / desc.mfRate,
-                     desc.mWidth, desc.mHeight, &picture);
-    return picture;
+    constexpr f32 kGameRate = 60.0f;
+    constexpr u32 kMomentLimit = 7200; // two minutes of play
+    LessonPlay play;
+    play.mSeed = desc.mPlaySeed;
+    play.mStadium = desc.mStadium;
+    play.mMoment = desc.mPlayMoment;
+    play.mFramesBefore = static_cast<u32>(std::lround(desc.mfPlayBefore * kGameRate));
+    // The game's memory card goes to a folder of the tool's own, never the user's, removed at the end.
+    char card[] = "/tmp/zk_lesson_card_XXXXXX";
+    if (mkdtemp(card) == nullptr)
+        return ToolError("no folder for the game's memory card");
+    play.mCardDir = card;
+    struct RemovedAtEnd {
+        std::string mDir;
+        void Now()
+        {
+            std::error_code ignored;
+            if (!mDir.empty())
+                std::filesystem::remove_all(mDir, ignored);
+            mDir.clear();
+        }
+        ~RemovedAtEnd() { Now(); }
+    } cardFolder{card};
+    std::string error;
+    const u32 moment = FindLessonMoment(play, kMomentLimit, &error);
+    if (moment == 0)
+        return ToolError(std::string(description) + ": " + error);
+    const u32 first = moment > play.mFramesBefore ? moment - play.mFramesBefore : 1;
+    const u32 frames = MovieFrameCount(desc);
+    const u32 every = desc.mfRate > 30.0f ? 2 : 1;
+    std::vector<u32> gameFrames(frames), drawn;
+    for (u32 i = 0; i < frames; ++i) {
+        gameFrames[i] = first + static_cast<u32>(std::lround(static_cast<f32>(i - i % every) * kGameRate / desc.mfRate));
+        if (drawn.empty() || drawn.back() != gameFrames[i])
+            drawn.push_back(gameFrames[i]);
+    }
+    std::map<u32, std::vector<u8>> pictures;
+    if (!PlayLessonFrames(play, drawn,
+                          [&](u32 frame, const std::vector<u32>& picture) {
+                              pictures[frame] = Scaled(picture, desc.mWidth, desc.mHeight);
+                          },
+                          &error))
+        return ToolError(std::string(description) + ": " + error);
+    std::vector<u8> movie;
+    if (!WriteMovie(desc, pSheet, &movie, &error, [&](u32 index) { return pictures[gameFrames[index]]; }))
+        return ToolError(std::string(description) + ": " + error);
+    if (!WriteOutputFile(out, movie, error))
+        return ToolError(error);
+    // The game is left running: its threads and state go with the process.
+    cardFolder.Now();
+    std::fflush(nullptr);
+    _exit(0);
 }
 
 int Movie(int argc, char** argv)
@@ -88,6 +142,8 @@ int Movie(int argc, char** argv)
             return ToolError(error);
     }
     DVDSetRoot(argv[2]);
+    if (desc.mbPlay)
+        return PlayedMovie(desc, desc.mFontPath.empty() ? nullptr : &sheet, argv[3], argv[4]);
     if (!StartStadiumView())
         return ToolError("no headless OpenGL 3.3 context to draw the stadiums with");
     if (!LoadStadiumView(desc.mStadium.c_str())) {
@@ -96,26 +152,21 @@ int Movie(int argc, char** argv)
     }
     // Round the near side from the south-west to the south-east corner, coming down towards the pitch: a new
     // picture every other frame above 30 frames a second (the drawing is the data build's largest cost), or one
-    // picture for a still movie. A lesson's board is one picture from the board's eye with its pieces drawn over
-    // it frame by frame.
+    // picture for a still movie.
     const u32 frames = MovieFrameCount(desc);
-    const bool board = !desc.mPieces.empty();
-    const u32 every = desc.mbStill || board ? frames : desc.mfRate > 30.0f ? 2 : 1;
+    const u32 every = desc.mbStill ? frames : desc.mfRate > 30.0f ? 2 : 1;
     std::vector<u8> last;
     const auto background = [&](u32 index) {
         if (index % every != 0 && !last.empty())
-            return board ? WithPieces(desc, index, last) : last;
+            return last;
         const f32 t = frames > 1 ? static_cast<f32>(index) / static_cast<f32>(frames - 1) : 0.0f;
         const f32 a = (-150.0f + 120.0f * t) * 3.14159265f / 180.0f, r = 38.0f - 10.0f * t, h = 20.0f - 9.0f * t;
         CrowdManager::Update(static_cast<f32>(every) / desc.mfRate);
         Jumbotron::Update(static_cast<f32>(every) / desc.mfRate);
-        const std::vector<u32> picture =
-            board ? DrawStadiumView(LessonBoardViewOf(desc.mPieces).mEye, LessonBoardViewOf(desc.mPieces).mTarget,
-                                    {{{0.0f, 0.0f, 1.0f}}})
-                  : DrawStadiumView({{{r * std::cos(a), r * std::sin(a), h}}}, {{{0.0f, 0.0f, 0.0f}}},
-                                    {{{0.0f, 0.0f, 1.0f}}});
+        const std::vector<u32> picture = DrawStadiumView({{{r * std::cos(a), r * std::sin(a), h}}},
+                                                         {{{0.0f, 0.0f, 0.0f}}}, {{{0.0f, 0.0f, 1.0f}}});
         last = picture.empty() ? std::vector<u8>() : Scaled(picture, desc.mWidth, desc.mHeight);
-        return board ? WithPieces(desc, index, last) : last;
+        return last;
     };
     std::vector<u8> movie;
     const bool written = WriteMovie(desc, desc.mFontPath.empty() ? nullptr : &sheet, &movie, &error, background);

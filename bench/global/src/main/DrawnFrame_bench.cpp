@@ -5,7 +5,7 @@
 // draw=false, what drawing adds, and per drawn frame the framebuffer binds, full-target passes, texture decodes
 // (and their bytes), textures found unchanged after an invalidation, draw calls, shaded pixels and pixels that
 // passed the depth test. It reports and asserts nothing: the disc's content changes what a frame holds.
-#include "bench/global/src/main/RunApart.h"
+#include "tools/files/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/main/main.h"

@@ -8,7 +8,7 @@
 // with its match digest. Each match runs in a child process of its own, started as a fresh program starts: a second
 // whole match in one process finds the first one's audio streams still queued for deletion over a file system
 // started again.
-#include "bench/global/src/main/RunApart.h"
+#include "tools/files/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/core/zkTaskManager.h"

@@ -1,13 +1,11 @@
 // The default disc's stadiums drawn by the whole back end on the executor, headless, from fixed eyes: the pitch's
 // white markings where the field's geometry puts them, seen from above; the goalposts seen from the penalty spot;
-// each of the seven levels from the stadium select's eye over the near touchline, every one unlike the others;
-// and a lesson's board, whose markers stand on the pitch points the world's own lens shows them at.
+// and each of the seven levels from the stadium select's eye over the near touchline, every one unlike the others.
 #include "engine/global/src/core/zkConfig.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gxHost.h"
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tools/stadiumview/LessonBoard.h"
 #include "tools/stadiumview/StadiumView.h"
 
 #include <gtest/gtest.h>
@@ -186,63 +184,4 @@ TEST_F(StadiumOnScreen, EachLevelLooksItsOwn)
             EXPECT_LT(24u, sum / std::max<size_t>(1, pictures[a].size())) << levels[a] << " and " << levels[b];
         }
     }
-}
-
-namespace {
-
-// The middle of the pixels of the home side's blue (the board's home marker) in an RGB picture.
-bool BlueCentre(const std::vector<u8>& rgb, f32* pX, f32* pY)
-{
-    f64 sx = 0, sy = 0;
-    u32 n = 0;
-    for (u32 y = 0; y < kHeight; ++y)
-        for (u32 x = 0; x < kWidth; ++x) {
-            const u8* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-            if (p[2] > 200 && p[0] < 80 && p[1] < 130) {
-                sx += x;
-                sy += y;
-                ++n;
-            }
-        }
-    *pX = n > 0 ? static_cast<f32>(sx / n) : -1.0f;
-    *pY = n > 0 ? static_cast<f32>(sy / n) : -1.0f;
-    return n > 20;
-}
-
-} // namespace
-
-TEST_F(StadiumOnScreen, ALessonsBoardPutsItsMarkersWhereTheWorldShowsThePitch)
-{
-    if (!StartStadiumView())
-        GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    Load("Zibbo_Stadium");
-    MovieDesc desc;
-    std::string error;
-    ASSERT_TRUE(ParseMovieDesc("seconds 2\nstadium Zibbo_Stadium\npiece home trail 0 0 0 1 13.5 4.5\n", &desc, &error))
-        << error;
-    const LessonBoardView view = LessonBoardViewOf(desc.mPieces);
-    const std::vector<u32> world = Frame(view.mEye, view.mTarget, V(0, 0, 1), "lesson_board");
-    // The centre spot at the start, the penalty box's corner after a second: the marker's middle is a marking
-    // pixel of the world's picture, and a point halfway between them on the grass is not.
-    const auto whiteAround = [&](f32 x, f32 y) {
-        for (s32 dy = -2; dy <= 2; ++dy)
-            for (s32 dx = -2; dx <= 2; ++dx)
-                if (IsWhite(Pixel(world, static_cast<s32>(x) + dx, static_cast<s32>(y) + dy)))
-                    return true;
-        return false;
-    };
-    f32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    std::vector<u8> board(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-    DrawLessonPieces(desc.mPieces, view, 0.0f, kWidth, kHeight, &board);
-    ASSERT_TRUE(BlueCentre(board, &x0, &y0));
-    EXPECT_TRUE(whiteAround(x0, y0)) << "centre spot at " << x0 << ", " << y0;
-    board.assign(board.size(), 0);
-    DrawLessonPieces(desc.mPieces, view, 1.5f, kWidth, kHeight, &board);
-    ASSERT_TRUE(BlueCentre(board, &x1, &y1));
-    EXPECT_TRUE(whiteAround(x1, y1)) << "box corner at " << x1 << ", " << y1;
-    EXPECT_GT(x1, x0 + 50) << "moved along the field";
-    EXPECT_FALSE(IsWhite(Pixel(world, static_cast<s32>((x0 + x1) / 2), static_cast<s32>((y0 + y1) / 2))));
-    // Its trail runs back from where it stands: pale pixels halfway.
-    const u8* mid = &board[(static_cast<size_t>((y0 + y1) / 2) * kWidth + static_cast<size_t>((x0 + x1) / 2)) * 3];
-    EXPECT_GT(mid[2], 150) << "the trail";
 }

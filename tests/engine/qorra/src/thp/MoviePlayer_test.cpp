@@ -485,7 +485,7 @@ TEST_F(MoviePlayerTest, EveryMovieOfTheDefaultDiscPlaysToItsEnd)
     zkInitFileSystem();
     std::vector<std::pair<std::string, u32>> movies = {{"intromovie.thp", 240}};
     for (int lesson = 1; lesson <= 12; ++lesson)
-        movies.emplace_back("movies/lesson" + std::to_string(lesson) + ".thp", 240); // 4 s at 60 a second
+        movies.emplace_back("movies/lesson" + std::to_string(lesson) + ".thp", 120); // 2 s at 60 a second
     for (const auto& [file, frames] : movies) {
         zkCapturePrints prints;
         ASSERT_TRUE(MovieStart(file.c_str(), true, false)) << file;

@@ -1,4 +1,4 @@
-// Runs a measurement in a child process of its own, started as a fresh program starts (a second game in one
+// Runs a piece of work in a child process of its own, started as a fresh program starts (a second game in one
 // process would find the first one's state), and hands its result, a plain struct, back through a pipe.
 #pragma once
 
