@@ -52,6 +52,37 @@ void ClearEmitters()
         PlatAudio::InitEmitter(i);
 }
 
+// A body that sounds follow is going: what still sounds stays where the body was, and a delayed sound starts there.
+void LetGoOfBody(const PhysicsObject* body)
+{
+    zkVector3 at{};
+    bool placed = false;
+    const auto place = [&] {
+        if (!placed)
+            body->GetPosition(&at);
+        placed = true;
+        return at;
+    };
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i) {
+        SFXEmitter* e = PlatAudio::GetSFXEmitter(i);
+        if (e->pPhysObj != body)
+            continue;
+        if (e->posUpdateMethod == PHYSOBJ) {
+            e->pos.vec = place();
+            e->dir.vec = zkVector3{};
+            e->posUpdateMethod = VECTORS;
+        }
+        e->pPhysObj = nullptr;
+    }
+    for (SoundAttributes& slot : gDelayedSFX) {
+        if (IsFree(slot) || slot.mp_PhysObj != body)
+            continue;
+        if (slot.posUpdateMethod == PHYSOBJ)
+            slot.UseVectors(place(), zkVector3{});
+        slot.mp_PhysObj = nullptr;
+    }
+}
+
 // Every emitter follows its source, at its owner's table volume; a stopping one its owner lets go of.
 void Update3DSFXEmitters()
 {
@@ -143,6 +174,7 @@ bool Initialize(bool useDPL2)
     if (!PlatAudio::IsInitialized() && !PlatAudio::Initialize(useDPL2))
         return false;
     ClearDelaySlots();
+    PhysicsObject::sDestroyListener = LetGoOfBody;
     cWorldSFX::ResetSharedRecords();
     if (!Config::Global().Get<bool>("crowd_only", false))
         SetVolGroupVolume(1 | 4, 0.8f, 500);
@@ -164,6 +196,22 @@ void Shutdown()
     AudioLoader::gReverbOn = false;
     PlatAudio::Shutdown();
     g_bAudioInitialized = false;
+}
+
+void ForgetOwner(const cGameSFX* owner)
+{
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i) {
+        SFXEmitter* e = PlatAudio::GetSFXEmitter(i);
+        if (e->pOwner != owner)
+            continue;
+        e->pOwner = nullptr;
+        e->bIsStopping = true;
+        if (g_bAudioInitialized && PlatAudio::RemoveEmitter(i))
+            PlatAudio::InitEmitter(i);
+    }
+    for (SoundAttributes& slot : gDelayedSFX)
+        if (!IsFree(slot) && slot.mp_OwnerSFX == owner)
+            slot = SoundAttributes{};
 }
 
 bool IsInited()

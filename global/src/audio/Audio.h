@@ -22,6 +22,8 @@ namespace Audio {
 // Starts the platform audio (when it is not running) and the layer; false when the kit cannot start.
 bool Initialize(bool useDPL2);
 void Shutdown();
+// A player of sounds is going: its sounds stop and its delayed ones never start.
+void ForgetOwner(const cGameSFX* owner);
 bool IsInited();
 // The audio task, once a frame.
 void Update(f32 dt);

@@ -74,6 +74,7 @@ cGameSFX::~cGameSFX()
 {
     for (SFXPlaySet* set : mpCurPlaySet)
         delete set;
+    Audio::ForgetOwner(this);
 }
 
 void cGameSFX::Init()
@@ -87,6 +88,7 @@ void cGameSFX::DeInit()
     for (SFXPlaySet* set : mpCurPlaySet)
         delete set;
     mpCurPlaySet.clear();
+    Audio::ForgetOwner(this);
     mpSFX = nullptr;
     mpSoundStrTable = nullptr;
     mNumSFX = 0;

@@ -71,8 +71,12 @@ PhysicsObject::PhysicsObject(PhysicsWorld* world) : m_Gravity(DefaultGravity)
     dBodySetGravityMode(m_Body, 0);
 }
 
+PhysicsObject::DestroyListener PhysicsObject::sDestroyListener = nullptr;
+
 PhysicsObject::~PhysicsObject()
 {
+    if (sDestroyListener != nullptr)
+        sDestroyListener(this);
     if (m_Body != nullptr)
         odeBodyDestroy(m_Body);
     if (m_Geom != nullptr)

@@ -110,6 +110,10 @@ public:
     void CheckForNaN();
 
     static float DefaultGravity; // m/s², along world z
+    // Told of every object as its destruction begins, while it is still whole: whoever keeps pointers to objects
+    // beyond their owners' reach (the sounds that follow a body) lets go of it there. One listener; null for none.
+    using DestroyListener = void (*)(const PhysicsObject* object);
+    static DestroyListener sDestroyListener;
 
     dBodyID m_Body = nullptr;
     dGeomID m_Geom = nullptr;

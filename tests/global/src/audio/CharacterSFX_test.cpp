@@ -6,6 +6,7 @@
 #include "tests/global/src/audio/AudioKitFixture.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace {
@@ -100,6 +101,56 @@ TEST_F(CharacterSFX, ADialogueCutsEffortsCallsAndTheBreathingLoop)
     none.SetSoundType(CHARSFX_NONE, true);
     EXPECT_EQ(Audio::GetSndIDError(), mPlayer.Play(none));
     EXPECT_EQ(Audio::GetSndIDError(), mPlayer.PlayRandomCharDialogue(static_cast<CharDialogueType>(11), VECTORS, 1, -1));
+}
+
+// A body or a player that goes while its sounds play leaves no sound pointing at it: what followed the body stays
+// where the body was and a delayed sound starts there; a gone player's sounds stop and its delayed ones never start.
+// Heard at the device, a thrown bomb's flight sound outlived the bomb and the next update read the freed body.
+TEST_F(CharacterSFX, AGoneBodyOrPlayerLeavesNoSoundPointingAtIt)
+{
+    auto* body = new StillBody;
+    mPlayer.mpPhysObj = body;
+    ASSERT_TRUE(Audio::IsSFXPlaying(PlayLoop(CHARSFX_BREATH_WITH_BALL)));
+    Audio::SoundAttributes later;
+    later.SetSoundType(CHARSFX_CALL_HEY_01, true);
+    later.UsePhysObj(nullptr);
+    later.mf_DelayTime = 0.5f;
+    mPlayer.Play(later);
+    SFXEmitter* following = EmitterOf(&mPlayer, CHARSFX_BREATH_WITH_BALL);
+    ASSERT_NE(nullptr, following);
+    ASSERT_EQ(body, following->pPhysObj);
+
+    delete body;
+    mPlayer.mpPhysObj = &mBody;
+    EXPECT_EQ(nullptr, following->pPhysObj);
+    EXPECT_EQ(VECTORS, following->posUpdateMethod);
+    Step(0.3f, 2);
+    EXPECT_TRUE(PlatAudio::IsEmitterActive(following)) << "the sound plays on where the body was";
+    const SFXEmitter* delayed = EmitterOf(&mPlayer, CHARSFX_CALL_HEY_01);
+    ASSERT_NE(nullptr, delayed) << "the delayed sound starts";
+    EXPECT_EQ(nullptr, delayed->pPhysObj);
+    EXPECT_EQ(VECTORS, delayed->posUpdateMethod);
+
+    auto gone = std::make_unique<Audio::cCharacterSFX>();
+    gone->Init();
+    gone->SetSFX(Table(kCharacterRows));
+    Audio::SoundAttributes loop;
+    loop.SetSoundType(CHARSFX_BREATH_WITH_BALL, true);
+    loop.UseStationaryPosVector(zkVector3{{{1.0f, 2.0f, 0.0f}}});
+    ASSERT_TRUE(Audio::IsSFXPlaying(gone->Play(loop)));
+    loop.SetSoundType(CHARSFX_EFFORTS_EXERT_01, true);
+    loop.mf_DelayTime = 0.5f;
+    gone->Play(loop);
+    SFXEmitter* owned = EmitterOf(gone.get(), CHARSFX_BREATH_WITH_BALL);
+    ASSERT_NE(nullptr, owned);
+    const cGameSFX* address = gone.get();
+    const size_t from = LogSize();
+    gone.reset();
+    EXPECT_FALSE(PlatAudio::IsEmitterActive(owned)) << "a gone player's sound stops";
+    for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i)
+        EXPECT_NE(address, PlatAudio::GetSFXEmitter(i)->pOwner) << "emitter " << i;
+    Step(0.3f, 2);
+    EXPECT_EQ(0u, CountSince(from, "sndAddEmitter")) << "its delayed sound never starts";
 }
 
 TEST_F(CharacterSFX, CutSceneClassesNameGoalkeepersSidekicksAndCaptains)
