@@ -422,10 +422,10 @@ GLuint gxExecutor::MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset,
     return vao;
 }
 
-bool gxExecutor::PrepareDraw()
+bool gxExecutor::PrepareDraw(bool behind)
 {
     UploadPokes();
-    DoPendingClear();
+    DoPendingClear(behind || g_gx.mbZCompare);
     RefreshTextures();  // first: converting a copied texture draws a pass of its own
     if (!ApplyProgram())
         return false;
@@ -530,7 +530,7 @@ void gxExecutor::Flush()
 void gxExecutor::DrawBatch(bool behind)
 {
     Segment& seg = m_batchSegment;
-    if (m_batchIndices.empty() || !PrepareDraw()) {
+    if (m_batchIndices.empty() || !PrepareDraw(behind)) {
         m_batch.clear();
         m_batchIndices.clear();
         return;

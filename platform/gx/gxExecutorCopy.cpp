@@ -119,14 +119,16 @@ void ClearBound(GLbitfield bits, const GXColor& k, u32 depth)
 
 } // namespace
 
-void gxExecutor::DoPendingClear()
+void gxExecutor::DoPendingClear(bool depth)
 {
-    if (!m_clear.mbColour && !m_clear.mbDepth)
+    depth = depth && m_clear.mbDepth;
+    if (!m_clear.mbColour && !depth)
         return;
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (m_clear.mbDepth ? GL_DEPTH_BUFFER_BIT : 0u),
-               m_clear.m_colour, m_clear.m_depth);
-    m_clear = PendingClear{};
+    ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u), m_clear.m_colour,
+               m_clear.m_depth);
+    m_clear.mbColour = false;
+    m_clear.mbDepth = m_clear.mbDepth && !depth;
     m_gl.mbValid = false;  // scissor and masks are set again before the next draw
 }
 

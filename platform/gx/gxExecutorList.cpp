@@ -109,7 +109,7 @@ bool gxExecutor::DrawList(const void* list, u32 size, u64 key)
 
 void gxExecutor::DrawKept(KeptList& kept, bool behind)
 {
-    if (!PrepareDraw())
+    if (!PrepareDraw(behind))
         return;  // no program for this state: nothing is drawn, as for streamed vertices
     if (behind)
         DepthBehind();

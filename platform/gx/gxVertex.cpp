@@ -118,35 +118,6 @@ int PackedSlot(u32 attr)
     return static_cast<int>(GX_PACK_POS + (attr - GX_VA_POS));  // position, normal, the two colours
 }
 
-// One component: big-endian in the stream, host order in arrays.
-f32 ReadComponent(const u8* p, u32 type, u32 frac, bool bigEndian)
-{
-    const f32 scale = 1.0f / static_cast<f32>(1u << (frac & 31u));
-    switch (type) {
-    case GX_U8: return p[0] * scale;
-    case GX_S8: return static_cast<s8>(p[0]) * scale;
-    case GX_U16:
-    case GX_S16: {
-        u16 v;
-        if (bigEndian)
-            v = ReadBE16(p);
-        else
-            memcpy(&v, p, 2);
-        return (type == GX_S16 ? static_cast<f32>(static_cast<s16>(v)) : static_cast<f32>(v)) * scale;
-    }
-    default: {
-        u32 v;
-        if (bigEndian)
-            v = ReadBE32(p);
-        else
-            memcpy(&v, p, 4);
-        f32 f;
-        memcpy(&f, &v, 4);
-        return f;
-    }
-    }
-}
-
 // A colour value as R, G, B, A bytes; in arrays the bytes are in memory order either way, as on the console.
 void ReadColour(const u8* p, u32 type, u8* out)
 {
@@ -182,41 +153,83 @@ void ReadColour(const u8* p, u32 type, u8* out)
     }
 }
 
-// One attribute of the draw being decoded: where its value comes from and where it is packed.
+// One attribute of the draw being decoded: where its value comes from, how it is read and where it is packed.
 struct Step {
+    enum Kind : u8 { kSkip, kMatrix, kColour, kFloat, kFixed };
     u32 m_attr;
     u32 m_mode;  // GX_DIRECT, GX_INDEX8 or GX_INDEX16
     gxAttrFmt m_fmt;
     u32 m_size;  // bytes of its value
-    int m_slot;
     u32 m_offset;
+    Kind m_kind;
+    u32 m_count;     // components packed (kFloat, kFixed)
+    u32 m_compSize;  // bytes of one component
+    f32 m_scale;     // of a fixed-point component
 };
+
+Step MakeStep(u32 attr, u32 mode, const gxAttrFmt& fmt, const gxVtxLayout& layout)
+{
+    const int slot = PackedSlot(attr);
+    Step step = {attr, mode, fmt, ValueSize(attr, fmt), slot >= 0 ? layout.m_offset[slot] : 0u,
+                 Step::kSkip, 0, 0, 0.0f};
+    if (slot < 0)
+        return step;
+    if (attr == GX_VA_PNMTXIDX) {
+        step.m_kind = Step::kMatrix;
+        return step;
+    }
+    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1) {
+        step.m_kind = Step::kColour;
+        return step;
+    }
+    step.m_compSize = ComponentSize(fmt.m_type);
+    u32 frac = fmt.m_frac;
+    step.m_count = ComponentCount(attr, fmt.m_cnt);
+    if (attr == GX_VA_NRM) {
+        frac = step.m_compSize == 1 ? 6 : 14;
+        step.m_count = 3;  // of a normal, binormal and tangent only the normal is used
+    }
+    step.m_kind = step.m_compSize == 4 ? Step::kFloat : Step::kFixed;
+    step.m_scale = 1.0f / static_cast<f32>(1u << (frac & 31u));
+    return step;
+}
 
 // Packs one attribute value at `p` into the vertex at `pOut`.
 void PackAttr(const Step& step, const u8* p, bool bigEndian, u8* pOut)
 {
-    if (step.m_slot < 0)
-        return;
     u8* pDst = pOut + step.m_offset;
-    const u32 attr = step.m_attr;
-    if (attr == GX_VA_PNMTXIDX) {
+    switch (step.m_kind) {
+    case Step::kSkip: return;
+    case Step::kMatrix:
         // Keep it a valid position-matrix row; the low bits of a row name nothing.
         *pDst = static_cast<u8>(p[0] <= GX_PNMTX9 ? p[0] - p[0] % 3u : GX_PNMTX0);
         return;
-    }
-    if (attr == GX_VA_CLR0 || attr == GX_VA_CLR1) {
-        ReadColour(p, step.m_fmt.m_type, pDst);
+    case Step::kColour: ReadColour(p, step.m_fmt.m_type, pDst); return;
+    case Step::kFloat:
+        if (!bigEndian) {
+            memcpy(pDst, p, 4u * step.m_count);
+            return;
+        }
+        for (u32 i = 0; i < step.m_count; ++i) {
+            const u32 v = ReadBE32(p + 4 * i);
+            memcpy(pDst + 4 * i, &v, 4);
+        }
         return;
+    case Step::kFixed: break;
     }
-    const u32 size = ComponentSize(step.m_fmt.m_type);
-    u32 frac = step.m_fmt.m_frac;
-    u32 count = ComponentCount(attr, step.m_fmt.m_cnt);
-    if (attr == GX_VA_NRM) {
-        frac = size == 1 ? 6 : 14;
-        count = 3;  // of a normal, binormal and tangent only the normal is used
-    }
-    for (u32 i = 0; i < count; ++i) {
-        const f32 v = ReadComponent(p + i * size, step.m_fmt.m_type, frac, bigEndian);
+    const u32 type = step.m_fmt.m_type;
+    for (u32 i = 0; i < step.m_count; ++i) {
+        f32 v;
+        if (step.m_compSize == 1) {
+            v = (type == GX_S8 ? static_cast<f32>(static_cast<s8>(p[i])) : static_cast<f32>(p[i])) * step.m_scale;
+        } else {
+            u16 w;
+            if (bigEndian)
+                w = ReadBE16(p + 2 * i);
+            else
+                memcpy(&w, p + 2 * i, 2);
+            v = (type == GX_S16 ? static_cast<f32>(static_cast<s16>(w)) : static_cast<f32>(w)) * step.m_scale;
+        }
         memcpy(pDst + 4 * i, &v, 4);
     }
 }
@@ -232,9 +245,7 @@ bool DecodeVertices(const u8* p, u32 count, u32 vtxfmt, const gxVtxLayout& layou
         const u32 mode = g_gx.m_desc[a];
         if (mode != GX_DIRECT && mode != GX_INDEX8 && mode != GX_INDEX16)
             continue;
-        const gxAttrFmt& fmt = g_gx.m_fmt[vtxfmt][a];
-        const int slot = PackedSlot(a);
-        steps[numSteps++] = {a, mode, fmt, ValueSize(a, fmt), slot, slot >= 0 ? layout.m_offset[slot] : 0u};
+        steps[numSteps++] = MakeStep(a, mode, g_gx.m_fmt[vtxfmt][a], layout);
     }
     s_packed.assign(pack ? static_cast<size_t>(count) * layout.m_stride : 0u, 0);
     u8* pOut = s_packed.data();

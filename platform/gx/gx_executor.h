@@ -190,8 +190,9 @@ private:
     bool CreateObjects();
     // Makes a VAO reading `layout` from `vbo` (vertex 0 at byte `offset`) with indices from `ibo`.
     GLuint MakeVao(const gxVtxLayout& layout, GLuint vbo, size_t offset, GLuint ibo);
-    // Brings textures, program and state up to date for a draw; false when no program could be built.
-    bool PrepareDraw();
+    // Brings textures, program and state up to date for a draw (`behind`: one tested against the far clear);
+    // false when no program could be built.
+    bool PrepareDraw(bool behind);
     // The batch and a kept list into GL; `behind`: only where the depth is still the far clear.
     void DrawBatch(bool behind);
     void DrawKept(KeptList& kept, bool behind);
@@ -242,9 +243,10 @@ private:
     void RefreshTextures();
     // Clears the EFB rectangle (GX coordinates) to the copy-clear colour and depth under the update masks. A
     // clear of the whole EFB waits until something draws, reads or copies it (DoPendingClear), so one that the
-    // next clear replaces costs nothing.
+    // next clear replaces costs nothing. Its depth waits for a draw that tests depth: one that does not neither
+    // reads nor writes it.
     void ClearRect(u32 left, u32 top, u32 width, u32 height);
-    void DoPendingClear();
+    void DoPendingClear(bool depth = true);
     // A kept colour texture that a pending clear would have filled is filled before it is read.
     void FillKeptColour(GLuint tex);
     void LoadShadow();

@@ -229,6 +229,33 @@ TEST_F(gxExecutorTest, DepthTestAndUpdate)
     EXPECT_NEAR(0x7FFFFF, static_cast<s32>(PeekZ(10, 10)), 2);
 }
 
+TEST_F(gxExecutorTest, ADepthClearHoldsForTheDrawsThatTestDepth)
+{
+    // A clear's depth is put off while the draws after it do not test depth, and seen by the first that does.
+    Rect(0, 0, 64, 64, 0.25f, kRed);
+    Clear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetZMode(false, GX_LEQUAL, true);
+    Rect(0, 0, 32, 64, 0.5f, kBlue);
+    GXSetZMode(true, GX_LEQUAL, true);
+    Rect(16, 0, 64, 64, 0.5f, kGreen);  // behind the old depth, in front of the clear
+    EXPECT_EQ(0xFF0000FFu, Peek(8, 8));
+    EXPECT_EQ(0xFF00FF00u, Peek(24, 8));
+    EXPECT_EQ(0xFF00FF00u, Peek(48, 8));
+    EXPECT_EQ(0xFFFFFFu, PeekZ(8, 8));
+    EXPECT_NEAR(0x7FFFFF, static_cast<s32>(PeekZ(48, 8)), 2);
+
+    // A clear that leaves the depth keeps the clear still pending.
+    Clear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetZMode(false, GX_LEQUAL, true);
+    Rect(0, 0, 8, 8, 0.5f, kBlue);
+    GXSetZMode(false, GX_LEQUAL, false);
+    Clear(GXColor{0, 0, 0, 255}, 0);
+    GXSetZMode(true, GX_LEQUAL, true);
+    Rect(0, 0, 64, 64, 0.75f, kRed);
+    EXPECT_EQ(0xFFFF0000u, Peek(48, 8));
+    EXPECT_NEAR(0xBFFFFF, static_cast<s32>(PeekZ(48, 8)), 2);
+}
+
 TEST_F(gxExecutorTest, BlendModes)
 {
     const GXColor dst = {100, 100, 100, 255};
