@@ -22,13 +22,13 @@ bool Colour(const std::vector<std::string>& w, BodyColour* pOut)
     return true;
 }
 
-bool Size(const std::vector<std::string>& w, f32* pOut)
+bool Size(const std::vector<std::string>& w, f32* pOut, f32 lo = 0.5f, f32 hi = 2.0f)
 {
     if (w.size() != 2)
         return false;
     char* end = nullptr;
     const f32 v = std::strtof(w[1].c_str(), &end);
-    if (*end != '\0' || !(v >= 0.5f && v <= 2.0f))
+    if (*end != '\0' || !(v >= lo && v <= hi))
         return false;
     *pOut = v;
     return true;
@@ -183,6 +183,8 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
                 ok = Colour(w, w[0] == "skin" ? &body->mSkin : &body->mHair);
             else if (w[0] == "build" || w[0] == "bulk" || w[0] == "head")
                 ok = Size(w, w[0] == "build" ? &body->mBuild : w[0] == "bulk" ? &body->mBulk : &body->mHead);
+            else if (w[0] == "height")
+                ok = Size(w, &body->mHeight, 0.8f, 1.25f);
             else if (w[0] == "team" && w.size() == 2)
                 ok = (body->mTeam = w[1], true);
             else if (w[0] == "style" && w.size() == 2)
@@ -190,7 +192,8 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
                     if (w[1] == s)
                         ok = (body->mStyle = w[1], true);
             if (!ok)
-                return "a body line is skin|hair R G B, build|bulk|head SIZE (0.5 to 2), team NAME or style NAME";
+                return "a body line is skin|hair R G B, build|bulk|head SIZE (0.5 to 2), height SIZE (0.8 to 1.25), "
+                       "team NAME or style NAME";
         } else {
             return "unknown statement " + w[0];
         }
@@ -270,6 +273,15 @@ BodyMesh BuildBodyMesh(const BodyDesc& body, bool keeper)
         m.Box(calf, SOCKS, {-w * 0.65f, y - w * 0.6f, 0.07f}, {w * 0.95f, y + w * 0.9f, 0.48f}, 1.2f);
         m.Box(left ? RIG_L_FOOT : RIG_R_FOOT, BOOTS, {-0.05f, y - 0.045f, 0.0f}, {0.13f, y + 0.045f, 0.09f});
         m.Box(left ? RIG_L_TOE : RIG_R_TOE, BOOTS, {0.13f, y - 0.042f, 0.0f}, {0.21f, y + 0.042f, 0.055f}, 0.85f);
+    }
+    // The parts above were placed on the average skeleton; each moves with its bone to the class's, and the parts
+    // between two joints that move apart (all of them upright at rest) grow with them.
+    for (size_t i = 0; i < mesh.mPositions.size(); ++i) {
+        const s32 bone = mesh.mBones[i];
+        const RigVec from = RigRestPosition(bone), to = RigRestPosition(bone, body.mHeight);
+        std::array<f32, 3>& p = mesh.mPositions[i];
+        p = {to[0] + p[0] - from[0], to[1] + p[1] - from[1],
+             to[2] + (p[2] - from[2]) * RigPartStretch(bone, body.mHeight)};
     }
     return mesh;
 }

@@ -9,6 +9,8 @@
 //   build WIDTH                    the torso's and limbs' width, 1 for an average build
 //   bulk WIDTH                     the chest's and shoulders' width on top of the build
 //   head SIZE                      the head's size, 1 for an average head
+//   height SIZE                    the body's height from the chest up (torso, neck and arms), 1 for an average
+//                                  height, 0.8 to 1.25; the legs are every class's alike (the clips place the hips)
 //   style NAME                     short, long, bald, mohawk, spikes, crest, helmet, horns, bun, cap
 //
 // '#' starts a comment.
@@ -32,7 +34,7 @@ struct BodyDesc {
     std::string mName;
     std::string mTeam;
     BodyColour mSkin = {220, 180, 140}, mHair = {60, 40, 20};
-    f32 mBuild = 1.0f, mBulk = 1.0f, mHead = 1.0f;
+    f32 mBuild = 1.0f, mBulk = 1.0f, mHead = 1.0f, mHeight = 1.0f;
     std::string mStyle = "short";
 };
 
@@ -45,8 +47,8 @@ bool ParseBodySource(const std::string& text, BodySet* pOut, std::string* pError
 const BodyDesc* FindBody(const BodySet& set, const std::string& name);
 const TeamKit* FindTeam(const BodySet& set, const std::string& name);
 
-// The humanoid: vertices at rest in the body's axes (the root at the origin), each on one bone of the shared
-// skeleton, with texture coordinates into the look's swatches.
+// The humanoid: vertices at rest in the body's axes (the root at the origin), each on one bone of the class's
+// skeleton (the shared one stretched by the body's height), with texture coordinates into the look's swatches.
 struct BodyMesh {
     std::vector<std::array<f32, 3>> mPositions, mNormals;
     std::vector<std::array<f32, 2>> mUvs;

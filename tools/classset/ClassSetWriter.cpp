@@ -185,12 +185,19 @@ std::string BodyTexture(const tCharacterTemplateInfo& row)
     return NameOfFile(row.szTextureFilename);
 }
 
+// The body a class's row is built from: the keepers share one.
+const BodyDesc& BodyOfRow(const ClassSetSources& src, const tCharacterTemplateInfo& row)
+{
+    return BodyOf(src, IsKeeperRow(row) ? kKeeperBody : row.szCharName);
+}
+
 // The class's humanoid, each vertex on one bone (bound at the bone's place at rest, in the limbs' axes where
 // the bone has them), and its material list naming the eyes.
 std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const tCharacterTemplateInfo& row)
 {
     const bool keeper = IsKeeperRow(row);
-    const BodyMesh body = BuildBodyMesh(BodyOf(src, keeper ? kKeeperBody : row.szCharName), keeper);
+    const BodyDesc& desc = BodyOfRow(src, row);
+    const BodyMesh body = BuildBodyMesh(desc, keeper);
     GlgMesh mesh;
     mesh.m_positions = body.mPositions;
     mesh.m_normals = body.mNormals;
@@ -221,7 +228,7 @@ std::vector<u8> Model(const ClassSetSources& src, const std::string& name, const
             continue;
         const u32 id = zkStringLowerHash(g_aRigBones[bone].mName);
         map.push_back({id, static_cast<u32>(binds.size())});
-        binds.push_back({id, RigBindMatrix(bone)});
+        binds.push_back({id, RigBindMatrix(bone, desc.mHeight)});
         std::vector<std::pair<u16, u16>> list;
         for (u16 v : onBone[static_cast<size_t>(bone)])
             list.push_back({v, 65535});
@@ -306,21 +313,22 @@ struct Transition {
     s32 keys;
     f32 from, to;
     f32 ahead, left; // the way of travel in the body's own (turning) frame
-    f32 turn = 0.0f; // degrees the root turns over the clip, + to the left
+    f32 turn = 0.0f; // degrees the root turns, + to the left
+    f32 plantFrom = 0.0f, plantTo = 1.0f; // the part of the clip it turns in (a plant: on its feet, not stepping)
 };
 constexpr Transition kTransitions[] = {
-    {"idle_turn_300", false, 12, 0.0f, 0.0f, 1, 0},
-    {"idle_turn_600", false, 15, 0.0f, 0.0f, 1, 0},
-    {"idle_to_run_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0},
-    {"idle_to_run_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0},
-    {"idle_to_run_with_ball_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0},
-    {"idle_to_run_with_ball_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0},
+    {"idle_turn_300", false, 12, 0.0f, 0.0f, 1, 0, -90.0f, 0.2f, 0.6f},
+    {"idle_turn_600", false, 15, 0.0f, 0.0f, 1, 0, 180.0f, 0.2f, 0.65f},
+    {"idle_to_run_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0, -90.0f, 0.0f, 0.4f},
+    {"idle_to_run_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0, 180.0f, 0.0f, 0.45f},
+    {"idle_to_run_with_ball_turn_300", false, 10, 0.0f, kRunSpeed, 1, 0, -90.0f, 0.0f, 0.4f},
+    {"idle_to_run_with_ball_turn_600", false, 10, 0.0f, kRunSpeed, 1, 0, 180.0f, 0.0f, 0.45f},
     {"run_to_idle", false, 12, 5.0f, 0.0f, 1, 0},
     {"run_with_ball_to_idle", false, 12, 5.0f, 0.0f, 1, 0},
     {"hard_stop", false, 12, kRunSpeed / 1.33f, 0.0f, 1, 0},
     {"hard_stop_with_ball", false, 12, kRunSpeed / 1.33f, 0.0f, 1, 0},
-    {"hard_stop_turn", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f},
-    {"hard_stop_turn_with_ball", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f},
+    {"hard_stop_turn", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f, 0.15f, 0.65f},
+    {"hard_stop_turn_with_ball", false, 12, 0.0f, kRunSpeed / 1.33f, 1, 0, 180.0f, 0.15f, 0.65f},
     {"hard_stop_recover", false, 12, 0.0f, 0.0f, 1, 0},
     {"hard_stop_recover_with_ball", false, 12, 0.0f, 0.0f, 1, 0},
     {"backwards_to_forwards_stop", false, 12, kBackwardsSpeed, 0.0f, -1, 0},
@@ -330,8 +338,10 @@ constexpr Transition kTransitions[] = {
     {"run_backwards_to_run_forwards", false, 12, -kBackwardsSpeed / 1.25f, kRunSpeed / 1.25f, 1, 0},
     {"strafe_hard_stop_right", false, 12, kStrafeSpeed / 1.5f, 0.0f, 0, -1},
     {"strafe_to_idle", false, 10, kStrafeSpeed / 1.5f, 0.0f, 0, -1},
-    {"turbo_turn_with_ball_300", false, 12, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 0.5f, 1, 0},
-    {"turbo_turn_with_ball_600", false, 15, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 2.5f, 1, 0},
+    {"turbo_turn_with_ball_300", false, 12, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 0.5f, 1, 0, -90.0f,
+     0.15f, 0.55f},
+    {"turbo_turn_with_ball_600", false, 15, kTurboWithBallSpeeds[0], kTurboWithBallSpeeds[0] - 2.5f, 1, 0, 180.0f,
+     0.15f, 0.6f},
     // The keeper's turns and changes of way (clips of its table its movement does not choose).
     {"turn_90_in_place", true, 15, 0.0f, 0.0f, 1, 0},
     {"turn_180_in_place", true, 20, 0.0f, 0.0f, 1, 0},
@@ -360,14 +370,18 @@ const Transition* TransitionOf(const tCharacterTemplateInfo& row, const std::str
 }
 
 // The root keys of a transition, one per key: the speed changes evenly from `from` to `to` over the clip, along
-// the body's way of travel while the root turns (eased in and out) by the transition's turn.
+// the body's way of travel while the root turns (eased in and out) by the transition's turn within its plant.
+// The movement takes the turn from these keys, so the fielder turns while planted, not evenly over the clip.
 void TransitionClip(ClipDesc& c, const Transition& t)
 {
     c.mNumKeys = t.keys;
     c.mRootRot.clear();
     c.mRootTrans.clear();
     const f32 seconds = static_cast<f32>(t.keys) / 30.0f;
-    const auto heading = [&](f32 u) { return t.turn * (3.14159265f / 180.0f) * u * u * (3.0f - 2.0f * u); };
+    const auto heading = [&](f32 u) {
+        const f32 v = std::clamp((u - t.plantFrom) / (t.plantTo - t.plantFrom), 0.0f, 1.0f);
+        return t.turn * (3.14159265f / 180.0f) * v * v * (3.0f - 2.0f * v);
+    };
     constexpr s32 kSteps = 8; // integration steps between two keys
     f32 x = 0.0f, y = 0.0f;
     for (s32 k = 0; k < t.keys; ++k) {
@@ -804,7 +818,7 @@ bool Build(const ClassSetSources& src, const Entry& e, std::vector<u8>* pOut, st
     case Kind::Triggers: return Triggers(*e.mpRow, pOut, pError);
     case Kind::Skeleton: {
         ChunkWriter w;
-        WriteSkeleton(w, RigSkeleton(e.mName));
+        WriteSkeleton(w, RigSkeleton(e.mName, BodyOfRow(src, *e.mpRow).mHeight));
         *pOut = w.Data();
         return true;
     }

@@ -112,11 +112,13 @@ bool PortraitStudio::Draw(const PortraitRequest& r, std::vector<u8>* pRgba, std:
     if (mesh == nullptr)
         return *pError = "no skin in " + file, false;
 
-    // The pose: the motion's first pose on the shared skeleton, the body turned to face the viewer (at +x).
+    // The pose: the motion's first pose on the class's skeleton, the body turned to face the viewer (at +x).
+    const BodyDesc* body = FindBody(mpSources->mBodies, r.mClass);
+    const f32 stretch = body != nullptr ? body->mHeight : 1.0f;
     cInventory<cSHierarchy> skeletons;
     cInventory<cSAnim> clips;
     ChunkWriter sw;
-    WriteSkeleton(sw, RigSkeleton("portrait"));
+    WriteSkeleton(sw, RigSkeleton("portrait", stretch));
     const cSHierarchy* skeleton = BindBytes(skeletons, sw.Data());
     ClipDesc clip;
     clip.mName = r.mMotion;
@@ -138,8 +140,10 @@ bool PortraitStudio::Draw(const PortraitRequest& r, std::vector<u8>* pRgba, std:
     pose.Pose(ctl, root);
     mesh->Pose(pose);
 
-    // The camera in front (+x), level with the framed part, far enough to fit it in the picture's height.
-    const f32 centre = r.mbHead ? 1.66f : r.mbWhole ? 1.05f : 1.3f;
+    // The camera in front (+x), level with the framed part (the head and the chest rise with a taller upper body),
+    // far enough to fit it in the picture's height.
+    const f32 rise = RigRestPosition(RIG_HEAD, stretch)[2] - RigRestPosition(RIG_HEAD)[2];
+    const f32 centre = r.mbHead ? 1.66f + rise : r.mbWhole ? 1.05f : 1.3f + 0.5f * rise;
     const f32 span = r.mbHead ? 0.48f : r.mbWhole ? 3.4f : 1.0f;
     const f32 distance = 0.5f * span / std::tan(0.5f * kFieldOfView);
     zkMatrix4 view;

@@ -3,6 +3,7 @@
 // runs swing the legs with the feet down at the footsteps' keys, the falls last past their get-up frames, and the
 // keeper's dives leave the ground and its recoveries get it up again.
 #include "tools/classset/ClassSetWriter.h"
+#include "tools/pose/PoseRig.h"
 
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
@@ -126,6 +127,35 @@ protected:
     std::unique_ptr<cPoseAccumulator> mpAcc;
 };
 
+TEST_F(ClassSetClips, TheCaptainsStandAtHeightsOfTheirOwnOnTheSameLegsAndClips)
+{
+    f32 lowest = 9.0f, highest = 0.0f;
+    for (const char* name : kCaptains) {
+        Load(name);
+        const cSAnim* idle = Clip("idle");
+        ASSERT_NE(nullptr, idle) << name;
+        PoseAt(idle, 0.0f);
+        const f32 head = At(RIG_HEAD).z;
+        lowest = std::min(lowest, head);
+        highest = std::max(highest, head);
+        // Every class stands on the same legs: the clips place the hips, so the feet stay on the ground.
+        EXPECT_LT(std::abs(At(RIG_L_FOOT).z - At(RIG_R_FOOT).z), 0.02f) << name;
+        EXPECT_LT(At(RIG_L_FOOT).z, 0.12f) << name;
+        // The model is made for the class's own skeleton: its neck lies between the chest's and the head's joints.
+        const BodyDesc* body = FindBody(Sources().mBodies, name);
+        ASSERT_NE(nullptr, body) << name;
+        const BodyMesh mesh = BuildBodyMesh(*body, false);
+        const f32 chest = RigRestPosition(RIG_SPINE1, body->mHeight)[2];
+        const f32 top = RigRestPosition(RIG_HEAD, body->mHeight)[2];
+        for (size_t i = 0; i < mesh.mPositions.size(); ++i)
+            if (mesh.mBones[i] == RIG_NECK) {
+                EXPECT_GT(mesh.mPositions[i][2], chest) << name;
+                EXPECT_LT(mesh.mPositions[i][2], top) << name;
+            }
+    }
+    EXPECT_GT(highest - lowest, 0.12f) << "the tallest captain stands a head's height above the shortest";
+}
+
 TEST_F(ClassSetClips, TheRunSwingsTheLegsWithEachFootDownAtItsFootstep)
 {
     Load("vessa");
@@ -201,8 +231,8 @@ TEST_F(ClassSetClips, TheKeeperGetsUpAfterADiveAndStaysDownWhenDejected)
     }
 }
 
-// The root's speed along the character's frame (ahead, left) about normalised time t of the clip, in metres a
-// second of the clip's own time.
+// The root's speed along the clip's frame at its start (ahead, left) about normalised time t of the clip, in
+// metres a second of the clip's own time.
 zkVector3 RootSpeedAt(const cSAnim* clip, f32 t)
 {
     const f32 step = 1.0f / static_cast<f32>(clip->GetNumKeys() - 1);
@@ -226,8 +256,8 @@ TEST_F(ClassSetClips, TheLocomotionsTransitionsCarryTheBodyFromTheSpeedItComesIn
         f32 playback;
         f32 aheadFrom, aheadTo, leftFrom, leftTo; // real metres a second at the clip's start and end
     } cases[] = {
-        {"idle_to_run_turn_300", 8, 12, 1.0f, 0.0f, 6.25f, 0, 0},
-        {"idle_to_run_with_ball_turn_600", 8, 12, 1.0f, 0.0f, 6.25f, 0, 0},
+        {"idle_to_run_turn_300", 8, 12, 1.0f, 0.0f, 0.0f, 0, -6.25f}, // turned to the right
+        {"idle_to_run_with_ball_turn_600", 8, 12, 1.0f, 0.0f, -6.25f, 0, 0}, // turned round
         {"run_to_idle", 8, 15, 1.0f, 5.0f, 0.0f, 0, 0},
         {"run_with_ball_to_idle", 8, 15, 1.0f, 5.0f, 0.0f, 0, 0},
         {"hard_stop", 8, 15, 1.33f, 6.25f, 0.0f, 0, 0},
@@ -240,7 +270,7 @@ TEST_F(ClassSetClips, TheLocomotionsTransitionsCarryTheBodyFromTheSpeedItComesIn
         {"strafe_hard_stop_right", 8, 15, 1.5f, 0, 0, -3.5f, 0.0f},
         {"idle_turn_300", 8, 15, 1.0f, 0, 0, 0, 0},
         {"idle_turn_600", 8, 18, 1.0f, 0, 0, 0, 0},
-        {"turbo_turn_with_ball_300", 8, 15, 1.0f, 6.5f, 6.0f, 0, 0},
+        {"turbo_turn_with_ball_300", 8, 15, 1.0f, 6.5f, 0.0f, 0, -6.0f},
     };
     for (const auto& c : cases) {
         const cSAnim* clip = Clip(c.name);
@@ -266,13 +296,59 @@ TEST_F(ClassSetClips, TheLocomotionsTransitionsCarryTheBodyFromTheSpeedItComesIn
         }
         EXPECT_GT(moved, 0.1f) << c.name << ": a pose that moves, not a still";
     }
-    // The hard stop's turn (played with no turn adjustment) turns the body round by itself.
-    for (const char* name : {"hard_stop_turn", "hard_stop_turn_with_ball"}) {
-        const cSAnim* clip = Clip(name);
-        ASSERT_NE(nullptr, clip) << name;
+}
+
+TEST_F(ClassSetClips, TheTurnsArePlantsThatTurnTheRootTheWayTheirTableRowsGo)
+{
+    Load("vessa");
+    // The root turns (the movement takes the turn from it) in a short part of the clip, while both feet are on the
+    // ground, and by the turn the row's name gives: 300 a quarter to the right, 600 round. The hard stop's turn
+    // is played with no turn adjustment, so it turns the body round by itself.
+    const struct {
+        const char* name;
+        u16 turn;
+    } cases[] = {
+        {"idle_turn_300", 0xC000}, {"idle_turn_600", 0x8000},
+        {"idle_to_run_turn_300", 0xC000}, {"idle_to_run_turn_600", 0x8000},
+        {"idle_to_run_with_ball_turn_300", 0xC000}, {"idle_to_run_with_ball_turn_600", 0x8000},
+        {"turbo_turn_with_ball_300", 0xC000}, {"turbo_turn_with_ball_600", 0x8000},
+        {"hard_stop_turn", 0x8000}, {"hard_stop_turn_with_ball", 0x8000},
+    };
+    for (const auto& c : cases) {
+        const cSAnim* clip = Clip(c.name);
+        ASSERT_NE(nullptr, clip) << c.name;
         u16 heading = 0;
         clip->GetRootRot(1.0f, &heading);
-        EXPECT_NEAR(0x8000, heading, 0x100) << name;
+        EXPECT_NEAR(c.turn, heading, 0x100) << c.name;
+        // Where the root turns fastest, and how much of the clip it takes to turn from a tenth to nine tenths.
+        const s32 steps = 60;
+        f32 first = -1.0f, last = -1.0f, fastest = 0.0f;
+        u16 before = 0;
+        clip->GetRootRot(0.0f, &before);
+        f32 maxStep = 0.0f;
+        // A turn round counts up to half a turn, a turn to the right down.
+        const auto signedHeading = [&](u16 h) {
+            return c.turn == 0x8000 ? static_cast<f32>(h) : static_cast<f32>(static_cast<s16>(h));
+        };
+        for (s32 i = 1; i <= steps; ++i) {
+            const f32 t = static_cast<f32>(i) / steps;
+            u16 h = 0;
+            clip->GetRootRot(t, &h);
+            const f32 share = signedHeading(h) / signedHeading(c.turn);
+            if (first < 0.0f && share >= 0.1f)
+                first = t;
+            if (last < 0.0f && share >= 0.9f)
+                last = t;
+            const f32 step = std::abs(static_cast<f32>(static_cast<s16>(static_cast<u16>(h - before))));
+            if (step > maxStep)
+                maxStep = step, fastest = t;
+            before = h;
+        }
+        ASSERT_GE(first, 0.0f) << c.name;
+        ASSERT_GE(last, 0.0f) << c.name;
+        EXPECT_LT(last - first, 0.45f) << c.name << ": a plant, not a turn spread over the whole clip";
+        PoseAt(clip, fastest);
+        EXPECT_LT(std::min(At(RIG_L_FOOT).z, At(RIG_R_FOOT).z), 0.15f) << c.name << ": a foot on the ground";
     }
 }
 

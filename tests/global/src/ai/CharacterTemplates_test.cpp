@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -326,15 +327,26 @@ TEST_F(CreateCharactersTest, LocomotionClipsTravelAtTheTunedSpeeds)
         EXPECT_NEAR(half * c.ahead, travel.x, 1e-3f);
         EXPECT_NEAR(half * c.left, travel.y, 1e-3f);
     }
-    // Its speed growing evenly, a start's mean speed is half the run's and by half the clip it has covered a
-    // quarter of its way.
+    // Its speed growing evenly, a start's mean speed along its way is half the run's and by half the clip it has
+    // covered a quarter of that way; the start that turns round has turned by then.
     const cSAnim* start = p->m_pAnimInventory->GetAnim(ANIM_RUN_START_1200_TURN_0600);
     ASSERT_NE(nullptr, start);
-    EXPECT_NEAR(0.5f * tuned.fRunningSpeed, start->GetLinearSpeed(), 1e-3f);
-    zkVector3 travel = {};
-    p->GetJointPositionFuture(&travel, ANIM_RUN_START_1200_TURN_0600, -1, 0.5f, true, false, false);
-    EXPECT_NEAR(0.25f * start->GetLinearSpeed() * start->GetDuration(), travel.x, 0.01f); // keys a tenth apart
-    EXPECT_NEAR(0.0f, travel.y, 1e-3f);
+    float way = 0.0f, byHalf = 0.0f;
+    zkVector3 at = {};
+    start->GetRootTrans(0.0f, &at);
+    for (int i = 1; i <= 90; ++i) {
+        zkVector3 next = {};
+        start->GetRootTrans(static_cast<float>(i) / 90.0f, &next);
+        way += std::hypot(next.x - at.x, next.y - at.y);
+        at = next;
+        if (i == 45)
+            byHalf = way;
+    }
+    EXPECT_NEAR(0.5f * tuned.fRunningSpeed * start->GetDuration(), way, 0.05f);
+    EXPECT_NEAR(0.25f * way, byHalf, 0.05f); // keys a tenth apart
+    u16 turned = 0;
+    start->GetRootRot(0.5f, &turned);
+    EXPECT_NEAR(0x8000, turned, 0x100);
 }
 
 // A body file that is missing or empty is reported by name; the character is still made, without body volumes.
