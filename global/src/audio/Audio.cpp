@@ -204,10 +204,10 @@ void ForgetOwner(const cGameSFX* owner)
         SFXEmitter* e = PlatAudio::GetSFXEmitter(i);
         if (e->pOwner != owner)
             continue;
-        e->pOwner = nullptr;
-        e->bIsStopping = true;
-        if (g_bAudioInitialized && PlatAudio::RemoveEmitter(i))
-            PlatAudio::InitEmitter(i);
+        // The kit stops what it still plays; the slot is free again either way.
+        if (g_bAudioInitialized)
+            PlatAudio::RemoveEmitter(i);
+        PlatAudio::InitEmitter(i);
     }
     for (SoundAttributes& slot : gDelayedSFX)
         if (!IsFree(slot) && slot.mp_OwnerSFX == owner)

@@ -147,6 +147,7 @@ TEST_F(CharacterSFX, AGoneBodyOrPlayerLeavesNoSoundPointingAtIt)
     const size_t from = LogSize();
     gone.reset();
     EXPECT_FALSE(PlatAudio::IsEmitterActive(owned)) << "a gone player's sound stops";
+    EXPECT_EQ(0xFFFFFFFFu, owned->soundType) << "and its slot is free again";
     for (u32 i = 0; i < PlatAudio::kNumEmitters; ++i)
         EXPECT_NE(address, PlatAudio::GetSFXEmitter(i)->pOwner) << "emitter " << i;
     Step(0.3f, 2);
