@@ -130,6 +130,8 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
             desc.mbSound = true;
         } else if (kind == "crowd") {
             desc.mbCrowd = desc.mbSound = true;
+        } else if (kind == "match_sound") {
+            desc.mbMatchSound = desc.mbSound = true;
         } else if (kind == "stadium") {
             return static_cast<bool>(rest >> desc.mStadium);
         } else if (kind == "still") {
@@ -156,6 +158,10 @@ bool ParseMovieDesc(const std::string& text, MovieDesc* pDesc, std::string* pErr
     }
     if (desc.mbPlay && (desc.mStadium.empty() || desc.mbStill)) {
         *pError = "a match is played at a \"stadium\", not \"still\"";
+        return false;
+    }
+    if (desc.mbMatchSound && (!desc.mbPlay || desc.mbCrowd || desc.mfToneHz > 0)) {
+        *pError = "a match's own sound needs a \"play\" line and no \"tone\" or \"crowd\"";
         return false;
     }
     if ((!desc.mCaption.empty() || desc.mbCounter) && desc.mFontPath.empty()) {
@@ -239,7 +245,7 @@ std::vector<u8> EncodeJpeg(const u8* pRgb, u32 width, u32 height, int quality, J
 }
 
 bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError,
-                const MovieBackground& background)
+                const MovieBackground& background, const std::vector<s16>* pSound)
 {
     if (!desc.mStadium.empty() && !background) {
         *pError = "a stadium's fly-over is drawn by zkstadiumview";
@@ -247,6 +253,10 @@ bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>
     }
     if ((!desc.mCaption.empty() || desc.mbCounter) && !pSheet) {
         *pError = "a caption or counter needs the glyph sheet";
+        return false;
+    }
+    if (desc.mbMatchSound && pSound == nullptr) {
+        *pError = "a played match's sound is mixed by zkstadiumview";
         return false;
     }
     const u32 frames = MovieFrameCount(desc);
@@ -278,6 +288,11 @@ bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>
                 s16 right = v;
                 if (desc.mbCrowd)
                     crowd.Next(t, &v, &right);
+                if (desc.mbMatchSound) {
+                    const bool have = 2 * sample + 1 < pSound->size();
+                    v = have ? (*pSound)[2 * sample] : 0;
+                    right = have ? (*pSound)[2 * sample + 1] : 0;
+                }
                 WriteBE16(&sound[4 + 4 * s], u16(v));
                 WriteBE16(&sound[6 + 4 * s], u16(right));
             }

@@ -20,6 +20,8 @@
 //                     with "stadium": the pictures are a match the game plays there from start-up with that seed,
 //                     the computer on both sides, from S seconds before the first MOMENT of its play (a lesson's
 //                     situation played by the game; zkstadiumview's LessonPlay.h names the moments)
+//   match_sound       with "play": stereo sound at 32 kHz, the played match's own sound as the game's sound kit mixes
+//                     it over the movie's frames (instead of "tone" or "crowd")
 #pragma once
 
 #include <functional>
@@ -46,6 +48,7 @@ struct MovieDesc {
     bool mbSound = false;
     f32 mfToneHz = 0.0f;
     bool mbCrowd = false;
+    bool mbMatchSound = false;
     std::string mStadium;
     bool mbStill = false;
     bool mbPlay = false;
@@ -81,9 +84,11 @@ enum class JpegLayout {
 // Encodes an RGB picture as JPEG (full-range YCbCr).
 std::vector<u8> EncodeJpeg(const u8* pRgb, u32 width, u32 height, int quality, JpegLayout layout = JpegLayout::Movie);
 
-// The whole movie file. False with the reason in *pError (a description the format cannot hold).
+// The whole movie file. False with the reason in *pError (a description the format cannot hold). A movie with
+// "match_sound" takes its sound from `pSound`: interleaved stereo pairs at 32 kHz from the first frame on, frame i
+// the pairs MovieFrameSamples counts for it (silence past the end).
 bool WriteMovie(const MovieDesc& desc, const GlyphSheet* pSheet, std::vector<u8>* pOut, std::string* pError,
-                const MovieBackground& background = nullptr);
+                const MovieBackground& background = nullptr, const std::vector<s16>* pSound = nullptr);
 
 // A file's header, records and frame sizes, one line each, or an "Error: " line where it is refused.
 std::string ListMovie(const std::vector<u8>& bytes);

@@ -11,9 +11,12 @@
 #include "global/src/main/main.h"
 #include "platform/card/CARD.h"
 #include "platform/gx/gxHost.h"
+#include "platform/snd/sndHost.h"
 #include "platform/vi/VI.h"
 #include "tools/files/RunApart.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,9 +83,34 @@ bool FielderActing(s32 action)
     return false;
 }
 
-// The game started on the match of `play` (its memory card in `cardDir`), drawn or not.
+// The sound being taken, and how many pairs it still wants.
+LessonSound* s_pSound = nullptr;
+
+void TakeMix(const f32* pFrames, u32 frames, u32 channels)
+{
+    if (s_pSound == nullptr || channels == 0)
+        return;
+    const auto pcm = [](f32 v) { return static_cast<s16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+    for (u32 i = 0; i < frames && s_pSound->mPcm.size() < size_t(s_pSound->mPairs) * 2; ++i) {
+        // Mono is heard on both sides; of more channels, the front left and right.
+        const f32* pFrame = pFrames + size_t(i) * channels;
+        s_pSound->mPcm.push_back(pcm(pFrame[0]));
+        s_pSound->mPcm.push_back(pcm(pFrame[channels > 1 ? 1 : 0]));
+    }
+}
+
+bool SoundWhole(const LessonSound* pSound)
+{
+    return pSound == nullptr || pSound->mPcm.size() >= size_t(pSound->mPairs) * 2;
+}
+
+// The game started on the match of `play` (its memory card in `cardDir`), drawn or not, its sound on the mixer.
 void StartMatch(const LessonPlay& play, bool draw, const char* cardDir)
 {
+    static_assert(SND_MIX_RATE == 32000, "a movie's sound is 32 kHz");
+    sndHostDesc mixer;
+    mixer.mOutput = sndHostOutput::Mixer;
+    sndHostStartup(mixer); // a "Warning: " line and the recorder where OpenAL Soft cannot start
     VISetHeadless(true);
     CARDSetSlotDir(0, cardDir);
     SetStartupOverrides({{"seed", std::to_string(play.mSeed)},
@@ -148,16 +176,35 @@ u32 FindLessonMoment(const LessonPlay& play, u32 limit, std::string* pError)
 
 bool PlayLessonFrames(const LessonPlay& play, const std::vector<u32>& drawn,
                       const std::function<void(u32 frame, const std::vector<u32>& picture)>& picture,
-                      std::string* pError)
+                      LessonSound* pSound, std::string* pError)
 {
     StartMatch(play, true, play.mCardDir.c_str());
     if (gxHostGetBackend() != gxBackendKind::Executor) {
         *pError = "no headless OpenGL 3.3 context to draw the match with";
         return false;
     }
+    if (pSound != nullptr && sndHostCurrentOutput() != sndHostOutput::Mixer) {
+        *pError = "no sound mixer to take the match's sound from";
+        return false;
+    }
+    if (pSound != nullptr)
+        pSound->mPcm.clear();
+    struct TapOff {
+        ~TapOff()
+        {
+            sndHostSetMixTap(nullptr);
+            s_pSound = nullptr;
+        }
+    } tapOff;
+    // Two minutes of frames past the pictures is more than any sound can want: the loop always ends.
     const u32 last = drawn.empty() ? 0 : drawn.back();
+    const u32 limit = std::max(last, pSound != nullptr ? pSound->mFromFrame : 0) + 7200;
     auto next = drawn.begin();
-    for (u32 frame = 1; frame <= last; ++frame) {
+    for (u32 frame = 1; frame <= limit && (frame <= last || !SoundWhole(pSound)); ++frame) {
+        if (pSound != nullptr && frame == pSound->mFromFrame) {
+            s_pSound = pSound;
+            sndHostSetMixTap(TakeMix);
+        }
         const bool draw = next != drawn.end() && *next == frame;
         gxHostSetDrawing(draw);
         MainPass();
@@ -173,5 +220,9 @@ bool PlayLessonFrames(const LessonPlay& play, const std::vector<u32>& drawn,
         picture(frame, pixels);
     }
     gxHostSetDrawing(true);
+    if (!SoundWhole(pSound)) {
+        *pError = "the match's sound stopped short";
+        return false;
+    }
     return true;
 }

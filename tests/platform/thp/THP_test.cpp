@@ -313,6 +313,22 @@ TEST(ParseMovieDesc, ALessonsMatchIsPlayedAtAStadiumFromItsSeedAndMoment)
         EXPECT_FALSE(ParseMovieDesc(pBad, &desc, &error)) << pBad;
 }
 
+TEST(ParseMovieDesc, AMatchsOwnSoundComesOnlyWithItsPlayAndAlone)
+{
+    MovieDesc desc;
+    std::string error;
+    ASSERT_TRUE(ParseMovieDesc("seconds 2\nstadium Skarnhold\nplay 4 deke 1\nmatch_sound\n", &desc, &error)) << error;
+    EXPECT_TRUE(desc.mbMatchSound);
+    EXPECT_TRUE(desc.mbSound);
+    EXPECT_FALSE(desc.mbCrowd);
+    // No match to take it from, or mixed with another sound.
+    for (const char* pBad : {"seconds 1\nstadium Skarnhold\nmatch_sound\n", "seconds 1\nmatch_sound\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4 deke 1\nmatch_sound\ncrowd\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4 deke 1\ntone 440\nmatch_sound\n",
+                             "seconds 1\nstadium Skarnhold\nplay 4 deke 1\nmatch_sound 2\n"})
+        EXPECT_FALSE(ParseMovieDesc(pBad, &desc, &error)) << pBad;
+}
+
 TEST(DrawMovieFrame, APlayedMatchsCaptionGoesUnderItsScoreBarToTheBottom)
 {
     // A sheet whose every glyph is lit all over.
@@ -385,4 +401,51 @@ TEST(WriteMovie, AFlyOverTakesItsPicturesFromItsDrawerUnderTheCaptionWithTheCrow
     }
     EXPECT_GT(loud, samples / 4);
     EXPECT_GT(apart, samples / 2);
+}
+
+TEST(WriteMovie, APlayedMatchsSoundGoesFrameByFrameInOrderThenSilence)
+{
+    MovieDesc desc;
+    std::string error;
+    ASSERT_TRUE(ParseMovieDesc("size 16 16\nseconds 0.05\nstadium Skarnhold\nplay 4 deke 1\nmatch_sound\n", &desc,
+                               &error))
+        << error;
+    const auto black = [](u32) { return std::vector<u8>(16 * 16 * 3, 0); };
+    std::vector<u8> bytes;
+    EXPECT_FALSE(WriteMovie(desc, nullptr, &bytes, &error, black)) << "the sound comes from the played match";
+    EXPECT_NE(error.find("zkstadiumview"), std::string::npos) << error;
+
+    // Pair k is (k + 1, -(k + 1)); the mix ends 100 pairs before the movie does.
+    const u32 frames = MovieFrameCount(desc);
+    u32 pairs = 0;
+    for (u32 i = 0; i < frames; ++i)
+        pairs += MovieFrameSamples(desc, i);
+    ASSERT_EQ(3u, frames);
+    std::vector<s16> mix;
+    for (u32 k = 0; k + 100 < pairs; ++k) {
+        mix.push_back(s16(k + 1));
+        mix.push_back(s16(-s16(k + 1)));
+    }
+    ASSERT_TRUE(WriteMovie(desc, nullptr, &bytes, &error, black, &mix)) << error;
+    THPFileInfo info;
+    std::string why;
+    ASSERT_TRUE(ReadInfo(bytes, &info, &why)) << why;
+    EXPECT_EQ(pairs, info.audioInfo.sndNumSamples);
+    u64 at = info.header.movieDataOffsets;
+    u32 size = info.header.firstFrameSize, k = 0, wrong = 0;
+    for (u32 i = 0; i < frames; ++i) {
+        const u8* frame = bytes.data() + at;
+        const u8* sound = frame + THPFrameHeaderSize(2) + ReadBE32(frame + 8);
+        const u32 n = ReadBE32(sound);
+        EXPECT_EQ(MovieFrameSamples(desc, i), n) << "frame " << i;
+        for (u32 s = 0; s < n; ++s, ++k) {
+            const s16 left = s16(ReadBE16(sound + 4 + 4 * s)), right = s16(ReadBE16(sound + 6 + 4 * s));
+            const s16 want = k + 100 < pairs ? s16(k + 1) : 0;
+            wrong += left != want || right != -want;
+        }
+        at += size;
+        size = ReadBE32(frame);
+    }
+    EXPECT_EQ(pairs, k);
+    EXPECT_EQ(0u, wrong);
 }

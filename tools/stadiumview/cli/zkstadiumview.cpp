@@ -3,7 +3,8 @@
 // from the stadium select's eye, scales the picture to the line's size, writes it as an ASCII netpbm image beside
 // OUT and makes the line's source that image. "movie" writes the movie of a description (tools/movie/MovieWriter.h)
 // whose "stadium" line names a level: a fly-over along the near side, the crowd and the big screen playing, or with
-// a "play" line a lesson's situation in a match the game plays there (LessonPlay.h).
+// a "play" line a lesson's situation in a match the game plays there (LessonPlay.h), with "match_sound" the
+// match's own sound.
 // Usage: zkstadiumview pictures DISC MANIFEST OUT NAME=LEVEL...
 //        zkstadiumview movie DISC DESCRIPTION OUT
 #include "platform/dvd/DVD.h"
@@ -102,15 +103,21 @@ int PlayedMovie(const MovieDesc& desc, const GlyphSheet* pSheet, const char* des
         if (drawn.empty() || drawn.back() != gameFrames[i])
             drawn.push_back(gameFrames[i]);
     }
+    // The match's own sound from the first picture's frame on, as long as the movie.
+    LessonSound sound;
+    sound.mFromFrame = first;
+    for (u32 i = 0; i < frames; ++i)
+        sound.mPairs += MovieFrameSamples(desc, i);
     std::map<u32, std::vector<u8>> pictures;
     if (!PlayLessonFrames(play, drawn,
                           [&](u32 frame, const std::vector<u32>& picture) {
                               pictures[frame] = Scaled(picture, desc.mWidth, desc.mHeight);
                           },
-                          &error))
+                          desc.mbMatchSound ? &sound : nullptr, &error))
         return ToolError(std::string(description) + ": " + error);
     std::vector<u8> movie;
-    if (!WriteMovie(desc, pSheet, &movie, &error, [&](u32 index) { return pictures[gameFrames[index]]; }))
+    if (!WriteMovie(desc, pSheet, &movie, &error, [&](u32 index) { return pictures[gameFrames[index]]; },
+                    &sound.mPcm))
         return ToolError(std::string(description) + ": " + error);
     if (!WriteOutputFile(out, movie, error))
         return ToolError(error);
