@@ -4,6 +4,7 @@
 #include "tools/audio/AudioSourceText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -94,6 +95,7 @@ bool Option(SynthSound& s, const std::string& word, const SynthList& list, std::
         {"crackle", &SynthSound::mCrackle, 0, 20000}, {"trem", &SynthSound::mTrem, 0, 200},
         {"depth", &SynthSound::mDepth, 0, 1},        {"vib", &SynthSound::mVib, 0, 50},
         {"vibdepth", &SynthSound::mVibDepth, 0, 0.5}, {"rough", &SynthSound::mRough, 0, 1},
+        {"throat", &SynthSound::mThroat, 0.3, 3},
     };
     for (const Range& r : ranges)
         if (key == r.mpKey) {
@@ -112,7 +114,35 @@ bool Option(SynthSound& s, const std::string& word, const SynthList& list, std::
     return SourceFail("unknown option '" + key + "'", pError);
 }
 
-bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pError)
+// The speaker's voice on a sound it says.
+void Speak(SynthSound& s, const SynthSpeaker& who)
+{
+    s.mName = who.mName + "_" + s.mName;
+    if (s.mKind == SynthSound::Noise) {
+        s.mBand *= who.mThroat;
+        s.mTo *= who.mThroat;
+        s.mWidth *= who.mThroat;
+        s.mTrem *= who.mPitch;
+        return;
+    }
+    s.mFreq *= who.mPitch;
+    s.mTo *= who.mPitch;
+    for (f64& hz : s.mNotes)
+        hz *= who.mPitch;
+    if (s.mKind != SynthSound::Voice)
+        return;
+    s.mThroat *= who.mThroat;
+    s.mRough = std::min(1.0, s.mRough * who.mRough);
+    if (who.mSquare)
+        s.mWave = SynthSound::Square;
+    if (who.mTrem > 0) {
+        s.mTrem = who.mTrem;
+        s.mDepth = who.mDepth;
+    }
+}
+
+// "sound NAME KIND SECONDS OPTION...", or said by `pWho` ("say ...", one sound per speaker).
+bool Sound(const std::vector<std::string>& w, SynthList& list, const SynthSpeaker* pWho, std::string* pError)
 {
     SynthSound s;
     static const char* const kinds[] = {"tone", "noise", "crowd", "whistle", "voice", "bell", "mix"};
@@ -121,14 +151,19 @@ bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pErr
         s.mSeconds > 10)
         return SourceFail("sound needs a name, a kind (tone, noise, crowd, whistle, voice, bell or mix) and 0.01 to "
                           "10 seconds", pError);
-    for (const SynthSound& other : list.mSounds)
-        if (other.mName == w[1])
-            return SourceFail("sound " + w[1] + " is named twice", pError);
     s.mName = w[1];
     s.mKind = static_cast<SynthSound::Kind>(kind - std::begin(kinds));
     for (size_t i = 4; i < w.size(); ++i)
         if (!Option(s, w[i], list, pError))
             return false;
+    if (pWho != nullptr) {
+        if (s.mKind != SynthSound::Voice && s.mKind != SynthSound::Tone && s.mKind != SynthSound::Noise)
+            return SourceFail("a said sound is a voice, a tone or a noise", pError);
+        Speak(s, *pWho);
+    }
+    for (const SynthSound& other : list.mSounds)
+        if (other.mName == s.mName)
+            return SourceFail("sound " + s.mName + " is named twice", pError);
     const f64 highest = std::max({s.mFreq, s.mTo, s.mBand, s.mNotes.empty() ? 0.0 : *std::max_element(
                                                               s.mNotes.begin(), s.mNotes.end())});
     if (highest * 2 >= s.mRate)
@@ -143,20 +178,84 @@ bool Sound(const std::vector<std::string>& w, SynthList& list, std::string* pErr
     return true;
 }
 
+// "speaker NAME OPTION...": pitch=, throat=, rough= (scales), wave=square|saw, trem= and depth=.
+bool Speaker(const std::vector<std::string>& w, SynthList& list, std::string* pError)
+{
+    if (w.size() < 2 || w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        return SourceFail("speaker needs a name of lower-case letters and digits", pError);
+    for (const SynthSpeaker& other : list.mSpeakers)
+        if (other.mName == w[1])
+            return SourceFail("speaker " + w[1] + " is named twice", pError);
+    SynthSpeaker who{w[1]};
+    for (size_t i = 2; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        const std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+        f64 v = 0;
+        if (key == "wave" && (value == "square" || value == "saw")) {
+            who.mSquare = value == "square";
+            continue;
+        }
+        f64* field = key == "pitch" ? &who.mPitch : key == "throat" ? &who.mThroat : key == "rough" ? &who.mRough
+                     : key == "trem" ? &who.mTrem : key == "depth" ? &who.mDepth : nullptr;
+        const f64 most = key == "trem" ? 200 : key == "depth" ? 1 : 3;
+        if (field == nullptr || !ParseSourceNumber(value, &v) || v > most || (v <= 0 && key != "depth"))
+            return SourceFail("a speaker has pitch=, throat= and rough= (above 0, at most 3), wave=square|saw, "
+                              "trem= (Hz) and depth= (0-1): not '" + w[i] + "'", pError);
+        *field = v;
+    }
+    list.mSpeakers.push_back(who);
+    return true;
+}
+
+// "use PATTERN SOUND"; a '*' in SOUND stands for what the pattern's first '*' matches, in lower case.
+bool UseLine(const std::vector<std::string>& w, SynthList& list, std::string* pError)
+{
+    const bool spoken = w[2].find('*') != std::string::npos;
+    if (spoken && w[1].find('*') == std::string::npos)
+        return SourceFail("a sound named with '*' needs a '*' in the pattern", pError);
+    const auto s = std::find_if(list.mSounds.begin(), list.mSounds.end(), [&](const SynthSound& x) {
+        return spoken ? MatchPattern(w[2], x.mName) : x.mName == w[2];
+    });
+    if (s == list.mSounds.end())
+        return SourceFail("no sound " + w[2] + " above", pError);
+    list.mUses.push_back({w[1], static_cast<size_t>(s - list.mSounds.begin()), spoken ? w[2] : std::string()});
+    return true;
+}
+
 bool Statement(const std::vector<std::string>& w, SynthList& list, std::string* pError)
 {
     if (w.empty())
         return true;
     if (w[0] == "sound")
-        return Sound(w, list, pError);
+        return Sound(w, list, nullptr, pError);
+    if (w[0] == "speaker")
+        return Speaker(w, list, pError);
+    if (w[0] == "say") {
+        if (list.mSpeakers.empty())
+            return SourceFail("say needs a speaker above", pError);
+        for (const SynthSpeaker& who : list.mSpeakers)
+            if (!Sound(w, list, &who, pError))
+                return false;
+        return true;
+    }
     if (w[0] != "use" || w.size() != 3)
-        return SourceFail("expected 'sound NAME KIND SECONDS ...' or 'use PATTERN SOUND'", pError);
-    const auto s = std::find_if(list.mSounds.begin(), list.mSounds.end(),
-                                [&](const SynthSound& x) { return x.mName == w[2]; });
-    if (s == list.mSounds.end())
-        return SourceFail("no sound " + w[2] + " above", pError);
-    list.mUses.push_back({w[1], static_cast<size_t>(s - list.mSounds.begin())});
-    return true;
+        return SourceFail("expected 'sound NAME KIND SECONDS ...', 'speaker NAME ...', 'say NAME KIND SECONDS ...' "
+                          "or 'use PATTERN SOUND'", pError);
+    return UseLine(w, list, pError);
+}
+
+// What the first '*' of `pattern` stands for in `text`, the shortest that lets the rest match.
+bool FirstStar(const std::string& pattern, const std::string& text, std::string* pOut)
+{
+    const size_t star = pattern.find('*');
+    if (star == std::string::npos || text.compare(0, star, pattern, 0, star) != 0)
+        return false;
+    for (size_t n = 0; star + n <= text.size(); ++n)
+        if (MatchPattern(pattern.substr(star + 1), text.substr(star + n))) {
+            *pOut = text.substr(star, n);
+            return true;
+        }
+    return false;
 }
 
 // The same noise every run: xorshift32 seeded from the sound's name.
@@ -177,9 +276,21 @@ u32 SynthSound::SampleCount() const
 
 s32 SynthList::SoundFor(const std::string& define) const
 {
-    for (const Use& u : mUses)
-        if (MatchPattern(u.mPattern, define))
+    for (const Use& u : mUses) {
+        if (!MatchPattern(u.mPattern, define))
+            continue;
+        std::string who;
+        if (u.mSpoken.empty())
             return static_cast<s32>(u.mSound);
+        if (!FirstStar(u.mPattern, define, &who))
+            continue;
+        std::transform(who.begin(), who.end(), who.begin(), [](unsigned char c) { return std::tolower(c); });
+        const size_t star = u.mSpoken.find('*');
+        const std::string name = u.mSpoken.substr(0, star) + who + u.mSpoken.substr(star + 1);
+        for (size_t i = 0; i < mSounds.size(); ++i)
+            if (mSounds[i].mName == name)
+                return static_cast<s32>(i);
+    }
     return -1;
 }
 

@@ -37,6 +37,7 @@ struct SynthSound {
     f64 mVib = 0.0, mVibDepth = 0.03;    // the pitch wobbling mVib times a second by mVibDepth of itself
     std::vector<f64> mNotes;             // tone, voice: pitches in turn, each an equal share of the sound, Hz
     std::string mVowel = "a";            // voice: one vowel of "aeiou", or two, gliding from the first
+    f64 mThroat = 1.0;                   // voice: times its formants (a smaller throat above 1, a bigger below)
     f64 mRough = 0.2;                    // voice: breath and jitter, 0-1
     std::vector<SynthLayer> mLayers;     // mix: sounds above, each at its gain and delay
 
@@ -49,13 +50,26 @@ struct SynthLayer {
     f64 mDelay = 0.0;  // seconds
 };
 
+// A character's own voice: each sound the speakers say (a "say" line) is made once for each speaker, named
+// SPEAKER_SOUND, at the speaker's pitch and throat, with the speaker's breath and buzz.
+struct SynthSpeaker {
+    std::string mName;
+    f64 mPitch = 1.0;   // times the sound's pitches (a voice, a tone) or its pace (a noise's trem: a breath)
+    f64 mThroat = 1.0;  // times a voice's formants or a noise's band and width
+    f64 mRough = 1.0;   // times a voice's breath and jitter
+    bool mSquare = false;            // a voice buzzes with a square wave (a robot)
+    f64 mTrem = 0.0, mDepth = 0.5;   // a voice's loudness wobbling (a robot's rattle), 0 for the sound's own
+};
+
 struct SynthList {
     std::vector<SynthSound> mSounds;
+    std::vector<SynthSpeaker> mSpeakers;
     struct Use {
         std::string mPattern;
         size_t mSound;
+        std::string mSpoken;  // a sound named with '*', the text the pattern's first '*' stands for (lower case)
     };
-    std::vector<Use> mUses;  // first match wins
+    std::vector<Use> mUses;  // first match wins (a spoken use whose sound is not there passes to the next)
 
     // The sound an effect plays, or -1 when no pattern matches its define.
     s32 SoundFor(const std::string& define) const;

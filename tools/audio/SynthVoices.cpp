@@ -168,10 +168,11 @@ std::vector<f64> RenderVoice(const SynthSound& s, u32 n, u32 seed)
                                                        : 2 * phase - 1;
         const f64 source = shimmer * buzz + s.mRough * 0.8 * rng.Signed();
         const f64 t = f64(i) / n;
-        const f64 c1 = kVowels[from][0] + (kVowels[to][0] - kVowels[from][0]) * t;
-        const f64 c2 = kVowels[from][1] + (kVowels[to][1] - kVowels[from][1]) * t;
-        out[i] = f1.Run(source, c1, 80, rate) + 0.7 * f2.Run(source, c2, 110, rate) +
-                 0.3 * f3.Run(source, std::min(2600.0, rate * 0.4), 200, rate);
+        const f64 c1 = s.mThroat * (kVowels[from][0] + (kVowels[to][0] - kVowels[from][0]) * t);
+        const f64 c2 = s.mThroat * (kVowels[from][1] + (kVowels[to][1] - kVowels[from][1]) * t);
+        const f64 top = rate * 0.4;
+        out[i] = f1.Run(source, std::min(c1, top), 80, rate) + 0.7 * f2.Run(source, std::min(c2, top), 110, rate) +
+                 0.3 * f3.Run(source, std::min(2600.0 * s.mThroat, top), 200, rate);
     }
     return out;
 }

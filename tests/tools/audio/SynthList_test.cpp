@@ -165,4 +165,56 @@ TEST(RenderSynthSound, AMixIsItsLayersAndTheEnvelopedSoundPeaksAtItsLevel)
     EXPECT_NEAR(0.6 * 32767, Peak(RenderSynthSound(list.mSounds[3])), 2);
 }
 
+TEST(ReadSynthList, EachSpeakerSaysASoundInItsOwnVoiceAndAUseFindsItByTheDefine)
+{
+    SynthList list;
+    std::string error;
+    ASSERT_TRUE(ReadSynthList("speaker big pitch=0.5 throat=0.7 rough=2\n"
+                              "speaker bot pitch=1.5 rough=0.1 wave=square trem=50 depth=0.6\n"
+                              "say grunt_{1,2} voice 0.5 freq={200,220} to=150 vowel=a rough=0.3 rate=16000\n"
+                              "say puff noise 1 band=1000 width=400 trem=2 loop\n"
+                              "sound other tone 0.1\n"
+                              "use FX_*_Grunt_0{1,2} *_grunt_{1,2}\nuse FX_*_Puff *_puff\nuse FX_* other\n",
+                              &list, &error))
+        << error;
+    const auto index = [&](const char* name) {
+        for (size_t i = 0; i < list.mSounds.size(); ++i)
+            if (list.mSounds[i].mName == name)
+                return static_cast<s32>(i);
+        return -1;
+    };
+    ASSERT_EQ(7u, list.mSounds.size());
+    const SynthSound& big = list.mSounds[index("big_grunt_1")];
+    const SynthSound& bot = list.mSounds[index("bot_grunt_2")];
+    EXPECT_EQ(100, big.mFreq);
+    EXPECT_EQ(75, big.mTo);
+    EXPECT_DOUBLE_EQ(0.7, big.mThroat);
+    EXPECT_DOUBLE_EQ(0.6, big.mRough);
+    EXPECT_EQ(330, bot.mFreq);
+    EXPECT_EQ(SynthSound::Square, bot.mWave);
+    EXPECT_EQ(50, bot.mTrem);
+    EXPECT_EQ(700, list.mSounds[index("big_puff")].mBand) << "a breath through a bigger throat";
+    EXPECT_EQ(1, list.mSounds[index("big_puff")].mTrem) << "and slower";
+    EXPECT_EQ(0, list.mSounds[index("bot_puff")].mDepth - 0.5) << "a robot's rattle is a voice's only";
+    // The define names the speaker; a define whose speaker says nothing passes to the next use.
+    EXPECT_EQ(index("big_grunt_1"), list.SoundFor("FX_BIG_Grunt_01"));
+    EXPECT_EQ(index("bot_grunt_2"), list.SoundFor("FX_BOT_Grunt_02"));
+    EXPECT_EQ(index("bot_puff"), list.SoundFor("FX_BOT_Puff"));
+    EXPECT_EQ(index("other"), list.SoundFor("FX_NOBODY_Grunt_01"));
+    EXPECT_EQ(index("other"), list.SoundFor("FX_BIG_Grunt_03"));
+    // Heard: the big one's grunt sits an octave lower with its formant lower, and no two speakers' takes are alike.
+    const std::vector<s16> low = RenderSynthSound(big), mid = RenderSynthSound(list.mSounds[index("bot_grunt_1")]);
+    EXPECT_NE(low, mid);
+    EXPECT_NE(RenderSynthSound(list.mSounds[index("big_grunt_2")]), low);
+    EXPECT_GT(Strength(low, 560, 16000), Strength(low, 1200, 16000)) << "ah's first formant at 0.7 of 800 Hz";
+
+    for (const char* bad : {"say x voice 0.1", "speaker Big", "speaker a pitch=0", "speaker a throat=4",
+                            "speaker a wave=sine", "speaker a\nspeaker a", "speaker a\nsay m mix 0.1 with=m",
+                            "speaker a\nsay x tone 0.1\nsound a_x tone 0.1", "sound x tone 0.1\nuse A *_x",
+                            "sound x tone 0.1\nuse A_* *_y", "speaker a pitch=3\nsay x tone 0.1 freq=3000"}) {
+        EXPECT_FALSE(ReadSynthList(bad, &list, &error)) << bad;
+        EXPECT_NE(std::string::npos, error.find("line ")) << bad << ": " << error;
+    }
+}
+
 } // namespace
