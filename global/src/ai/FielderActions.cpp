@@ -133,9 +133,10 @@ void Strafe(cFielder* f, int id)
     f->m_aActualMovementDirection = f->m_aDesiredMovementDirection;
 }
 
-void FromAnim(cFielder* f, int id, bool restartCyclic, float playback, bool movementToDesired)
+void FromAnim(cFielder* f, int id, bool restartCyclic, float playback, bool movementToDesired,
+              bool mirrorSwap = false)
 {
-    Play(f, id, true, 0.0f, restartCyclic, false);
+    Play(f, id, true, 0.0f, restartCyclic, mirrorSwap);
     f->InitMovementFromAnim(0, zkVector3{}, 1.0f, false);
     SetPlayback(f, playback);
     if (movementToDesired)
@@ -201,7 +202,10 @@ void cFielder::SetHardStopAnimState()
 
 void cFielder::SetHardStopTurnAnimState()
 {
-    FromAnim(this, m_pBall != nullptr ? ANIM_HARD_STOP_TURN_WB : ANIM_HARD_STOP_TURN, false, 1.33f, false);
+    // The clip turns round to the left; a fielder that wants to go back on its right turns round to the right.
+    const bool toTheRight = static_cast<s16>(m_aDesiredFacingDirection - m_aActualFacingDirection) < 0;
+    FromAnim(this, m_pBall != nullptr ? ANIM_HARD_STOP_TURN_WB : ANIM_HARD_STOP_TURN, false, 1.33f, false,
+             toTheRight);
 }
 
 void cFielder::SetHardStopRecoverAnimState()

@@ -187,6 +187,32 @@ TEST_F(cFielderLocomotion, AnIdleTurnEndsWithinADegree)
     }
 }
 
+// A hard stop's turn turns round the side the fielder wants to go: back over its left shoulder through its left,
+// back over its right through its right, and ends facing back either way.
+TEST_F(cFielderLocomotion, AHardStopTurnsRoundTheWayTheFielderWants)
+{
+    for (const int turn : {0x7000, -0x7000}) {
+        SCOPED_TRACE(turn);
+        AnimatedFielder a(1);
+        cFielder& f = *a.fielder;
+        f.SetFacingDirection(0x1000);
+        f.m_aDesiredFacingDirection = static_cast<u16>(0x1000 + turn);
+        f.SetHardStopTurnAnimState();
+        ASSERT_EQ(ANIM_HARD_STOP_TURN, f.m_eAnimID);
+        int halfWay = 0; // the turn when it is first more than a quarter round
+        for (int step = 0; step < 40 && f.m_pCurrentAnimController->GetTime() < 1.0f; ++step) {
+            f.cCharacter::Update(0.01f);
+            const int turned = Delta(f.m_aActualFacingDirection, 0x1000);
+            if (halfWay == 0 && std::abs(turned) > 0x4000)
+                halfWay = turned;
+        }
+        EXPECT_EQ(1.0f, f.m_pCurrentAnimController->GetTime());
+        EXPECT_NE(0, halfWay);
+        EXPECT_EQ(turn > 0, halfWay > 0) << "it turned the other way round";
+        EXPECT_GT(std::abs(Delta(f.m_aActualFacingDirection, 0x1000)), 0x7000) << "it ends facing back";
+    }
+}
+
 // A fielder facing one way and asked to move at right angles strafes on the strafe clip at the strafe speed;
 // asked to stop from above 3.1 it plays its strafe stop and settles to the idle strafe.
 TEST_F(cFielderLocomotion, AStrafeRunSettlesToIdleWhenAskedToStop)
