@@ -18,13 +18,13 @@ u32 ToARGB(const u8* p)
 
 } // namespace
 
-std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height, u32 left, u32 bottom)
 {
     std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glReadPixels(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     std::vector<u32> out(static_cast<size_t>(width) * height);
     for (u32 y = 0; y < height; ++y) {
         const u8* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;

@@ -1,6 +1,9 @@
 // The executor's texture copies: the EFB rectangle (2:1 box-filtered on request) is drawn into an image of its
 // own on the GPU; textures whose texels the copy wrote are converted from that image on the GPU; the GX bytes
-// (tiles of the copy format) are made from it, and written into memory, only when something reads them.
+// (tiles of the copy format) are made from it, and written into memory, only when something reads them. A small
+// copy is made on the processor instead, from the EFB's pixels read back: its bytes at once, and the textures on
+// its texels decoded from them. A software renderer ends its scene at every pass that samples the EFB; a frame's
+// small copies (the shadows) then cost one wait for the EFB, at the first of them, and no scene each.
 #include "platform/gx/gx_executor.h"
 
 #include "platform/gx/gxTexDecode.h"
@@ -17,6 +20,9 @@ namespace {
 constexpr size_t kMaxCopies = 64;
 // Neither side of a copy's destination can be larger than this.
 constexpr u32 kMaxCopySize = 1024;
+// Copies of up to this many pixels are made on the processor; larger ones are drawn on the GPU, where the
+// renderer's threads share them.
+constexpr u32 kMaxProcessorCopy = 128 * 128;
 
 const char* const kPassVertex = R"(#version 330 core
 void main()
@@ -470,10 +476,12 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             copy.m_source = TakeEfbColour();
         if (copy.m_source == 0) {
             DoPendingClear();
-            if (now)
-                RenderCopy(copy, m_efbColour);
-            else
+            if (width * height <= kMaxProcessorCopy)
+                MakeBytesFromEfb(copy);
+            if (!now)
                 RenderCopyAndConvert(at, copy);
+            else if (copy.m_bytes.empty())
+                RenderCopy(copy, m_efbColour);
         }
         if (now)
             WriteCopy(at, copy, at, at + size);
@@ -613,8 +621,8 @@ void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
 {
     // What the texture's next decoding would convert, done now: a copy that covers the whole texture, or one
     // into part of a texture decoded from its texels (whose bytes are checked then, as always). The first
-    // conversion that covers the copy is drawn in the copy's own pass.
-    bool drawn = false;
+    // conversion that covers the copy is drawn in the copy's own pass. A copy made on the processor needs no pass.
+    bool drawn = !copy.m_bytes.empty();
     for (auto& [key, entry] : m_textures) {
         if (reinterpret_cast<uintptr_t>(key.mpImage) != at || !CopyFits(copy, key))
             continue;
@@ -636,6 +644,43 @@ void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
     }
     if (!drawn)
         RenderCopy(copy, m_efbColour);
+}
+
+void gxExecutor::MakeBytesFromEfb(TexCopy& copy)
+{
+    // The source rectangle's pixels inside the EFB, rows from the top; those outside it are black with zero alpha.
+    const u32 left = copy.m_src[0], top = copy.m_src[1], srcW = copy.m_src[2], srcH = copy.m_src[3];
+    const u32 readW = left < m_width ? std::min(srcW, m_width - left) : 0;
+    const u32 readH = top < m_height ? std::min(srcH, m_height - top) : 0;
+    std::vector<u32> source;
+    if (readW > 0 && readH > 0)
+        source = gxReadFramebuffer(m_efbFbo, readW, readH, left, m_height - top - readH);
+    const auto at = [&](u32 x, u32 y) {
+        return x < readW && y < readH ? source[static_cast<size_t>(y) * readW + x] : 0u;
+    };
+    std::vector<u32> pixels(static_cast<size_t>(copy.m_width) * copy.m_height, 0);
+    for (u32 y = 0; y < copy.m_height; ++y) {
+        for (u32 x = 0; x < copy.m_width; ++x) {
+            u32 p = 0;
+            if (copy.mbBox && srcW > 0 && srcH > 0) {
+                // Each channel the rounded mean of a 2 x 2 block, the block held inside the source rectangle.
+                const u32 x0 = std::min(2 * x, srcW - 1), x1 = std::min(2 * x + 1, srcW - 1);
+                const u32 y0 = std::min(2 * y, srcH - 1), y1 = std::min(2 * y + 1, srcH - 1);
+                const u32 block[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
+                for (u32 shift = 0; shift < 32; shift += 8) {
+                    u32 sum = 2;
+                    for (u32 q : block)
+                        sum += (q >> shift) & 255;
+                    p |= sum / 4 << shift;
+                }
+            } else if (!copy.mbBox && x < srcW && y < srcH) {
+                p = at(x, y);
+            }
+            pixels[static_cast<size_t>(y) * copy.m_width + x] = p;
+        }
+    }
+    copy.m_bytes.resize(copy.m_memory.size());
+    WriteTiles(copy.m_bytes.data(), pixels, copy.m_width, copy.m_height, copy.m_format);
 }
 
 bool gxExecutor::ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole,
@@ -663,12 +708,28 @@ bool gxExecutor::ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexE
         entry.m_bytes = gxTexLevelSize(key.m_format, key.m_width, key.m_height);
         entry.mbStale = false;
     }
-    out = {entry.m_tex, width, height, FindPassFormat(copy.m_format)->m_encode, FindPassFormat(key.m_format)->m_decode};
+    out = {entry.m_tex, width, height, FindPassFormat(copy.m_format)->m_encode, FindPassFormat(key.m_format)->m_decode,
+           key.m_format};
     return true;
 }
 
 void gxExecutor::DrawConversion(TexCopy& copy, const Conversion& into)
 {
+    if (!copy.m_bytes.empty()) {
+        // The texels decoding the copy's bytes gives (its tiles hold the encoding of black past its edges).
+        m_decoded.assign(static_cast<size_t>(into.m_width) * into.m_height * 4, 0);
+        gxDecodeTexLevel(into.m_texFormat, copy.m_bytes.data(), copy.m_bytes.size(), into.m_width, into.m_height,
+                         nullptr, m_decoded.data());
+        glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);
+        glBindTexture(GL_TEXTURE_2D, into.m_tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(into.m_width), static_cast<GLsizei>(into.m_height),
+                        GL_RGBA, GL_UNSIGNED_BYTE, m_decoded.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        m_textureBytes += m_decoded.size();
+        return;
+    }
     MakeImage(copy);
     BeginPass(into.m_tex, into.m_width, into.m_height, m_convertProgram);
     glBindTexture(GL_TEXTURE_2D, copy.m_image);

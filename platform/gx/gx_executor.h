@@ -29,8 +29,9 @@ struct gxShaderKey {
 };
 // Compiles one shader stage; 0 (after an "Error: " line) when it does not compile.
 GLuint gxCompileShader(GLenum kind, const char* pSource);
-// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB.
-std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height);
+// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB: the width × height
+// rectangle whose bottom-left pixel is GL's (left, bottom).
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height, u32 left = 0, u32 bottom = 0);
 gxShaderKey gxMakeShaderKey();
 u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
@@ -128,7 +129,8 @@ private:
     // shows as a difference and wins.
     struct TexCopy {
         u32 m_format = 0, m_width = 0, m_height = 0;
-        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding
+        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding (not
+                                     // drawn for a copy made on the processor, whose bytes are made at once)
         GLuint m_source = 0;         // the EFB's colour as the copy found it, until the image is drawn from it
         u16 m_src[4] = {};           // the source rectangle
         bool mbBox = false;          // 2:1 box filter
@@ -272,10 +274,14 @@ private:
         GLuint m_tex = 0;
         u32 m_width = 0, m_height = 0;
         int m_encode = 0, m_decode = 0;
+        u32 m_texFormat = 0;
     };
     // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
     void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
+    // A small copy made on the processor, from the EFB's pixels read back: its GX bytes, as the copy pass and
+    // their readback would make them. The conversions of a copy whose bytes are made decode them.
+    void MakeBytesFromEfb(TexCopy& copy);
     std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
@@ -284,6 +290,7 @@ private:
     // The texels of `key` the copy's tiles cover; for `whole`, false unless they are all of a one-level texture,
     // which is then made ready to take them.
     bool ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole, Conversion& out);
+    // The conversion drawn from the copy's image, or decoded from its bytes once they are made.
     void DrawConversion(TexCopy& copy, const Conversion& into);
     // Draws a copy from the EFB and converts it into the cached textures on its texels at once: the texture's
     // next use then finds the conversion done and draws no pass in the middle of the scene.

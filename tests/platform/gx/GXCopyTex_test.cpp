@@ -81,7 +81,12 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        // Every pixel of the frame different, alpha on both sides of what RGB5A3 keeps opaque.
+        PokePattern();
+    }
+
+    // Every pixel of the frame's first columns different, alpha on both sides of what RGB5A3 keeps opaque.
+    static void PokePattern()
+    {
         for (u32 y = 0; y < kHeight; ++y) {
             for (u32 x = 0; x < 48; ++x) {
                 const u32 v = (x * 37 + y * 101) * 2654435761u;
@@ -153,7 +158,47 @@ const CopyCase kCopyCases[] = {
     {"RGB565 at the corner", GX_TF_RGB565, false, 630, 440, 16, 12, 16, 12},
     {"I8 halved at the corner", GX_TF_I8, true, 620, 436, 32, 16, 16, 8},
     {"RGBA8 larger than its source", GX_TF_RGBA8, false, 0, 0, 6, 5, 9, 7},
+    // Copies too large to be made on the processor, drawn on the GPU.
+    {"RGB565 halved, large, past the bottom", GX_TF_RGB565, true, 0, 200, 400, 300, 200, 150},
+    {"I8, large, past the right", GX_TF_I8, false, 600, 0, 140, 130, 140, 130},
 };
+
+// Copies into the texels of a texture the executor holds, in the texture's own format.
+struct TextureCopyCase {
+    const char* mpName;
+    u32 m_copyFmt, m_texFmt;
+    bool mbBox;
+    u32 m_texW, m_texH;  // the texture; the copy fills its first columns and rows
+    u32 m_dstW, m_dstH;
+};
+
+const TextureCopyCase kTextureCopyCases[] = {
+    {"RGBA8", GX_TF_RGBA8, GX_TF_RGBA8, false, 24, 12, 24, 12},
+    {"RGB565", GX_TF_RGB565, GX_TF_RGB565, true, 20, 8, 20, 8},
+    {"RGB5A3", GX_TF_RGB5A3, GX_TF_RGB5A3, false, 16, 16, 16, 16},
+    {"IA8", GX_TF_IA8, GX_TF_IA8, false, 12, 12, 12, 12},
+    {"RGB565 read as RGB5A3", GX_TF_RGB565, GX_TF_RGB5A3, false, 16, 8, 16, 8},
+    {"IA8 read as RGB565", GX_TF_IA8, GX_TF_RGB565, true, 16, 8, 16, 8},
+    {"I8", GX_TF_I8, GX_TF_I8, false, 32, 8, 32, 8},
+    {"R8 read as IA4", GX_CTF_R8, GX_TF_IA4, false, 16, 8, 16, 8},
+    // Like the shadow textures: a halved cell into the top rows, the rest of the texture as it was.
+    {"A8 into part of an I8 texture", GX_CTF_A8, GX_TF_I8, true, 24, 24, 23, 17},
+    {"RGBA8 narrower than its texture", GX_TF_RGBA8, GX_TF_RGBA8, false, 8, 8, 6, 5},
+};
+
+u32 TexelBytes(u32 fmt)
+{
+    return fmt == GX_TF_RGBA8 ? 4 : (fmt == GX_TF_I8 || fmt == GX_TF_IA4) ? 1 : 2;
+}
+
+// Texel bytes of a texture of the case, each different.
+std::vector<u8> PatternTexels(const TextureCopyCase& c)
+{
+    std::vector<u8> texels(static_cast<size_t>(c.m_texW) * c.m_texH * TexelBytes(c.m_texFmt));
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<u8>(i * 7 + 3);
+    return texels;
+}
 
 // A plain copy and a clearing copy (with every clear masked off) give the bytes the copy formats define: the
 // first at once, the second only when they are asked for. A processor's write since the copy wins.
@@ -202,31 +247,9 @@ TEST_F(GXCopyTexTest, BytesAreThoseOfTheFormatWhenAskedFor)
 // bytes differently), whole or in part, while the texels in memory wait until they are asked for.
 TEST_F(GXCopyTexTest, CopiedTextureShowsWhatItsBytesDecodeTo)
 {
-    const struct {
-        const char* mpName;
-        u32 m_copyFmt, m_texFmt;
-        bool mbBox;
-        u32 m_texW, m_texH;  // the texture; the copy fills its first columns and rows
-        u32 m_dstW, m_dstH;
-    } cases[] = {
-        {"RGBA8", GX_TF_RGBA8, GX_TF_RGBA8, false, 24, 12, 24, 12},
-        {"RGB565", GX_TF_RGB565, GX_TF_RGB565, true, 20, 8, 20, 8},
-        {"RGB5A3", GX_TF_RGB5A3, GX_TF_RGB5A3, false, 16, 16, 16, 16},
-        {"IA8", GX_TF_IA8, GX_TF_IA8, false, 12, 12, 12, 12},
-        {"RGB565 read as RGB5A3", GX_TF_RGB565, GX_TF_RGB5A3, false, 16, 8, 16, 8},
-        {"IA8 read as RGB565", GX_TF_IA8, GX_TF_RGB565, true, 16, 8, 16, 8},
-        {"I8", GX_TF_I8, GX_TF_I8, false, 32, 8, 32, 8},
-        {"R8 read as IA4", GX_CTF_R8, GX_TF_IA4, false, 16, 8, 16, 8},
-        // Like the shadow textures: a halved cell into the top rows, the rest of the texture as it was.
-        {"A8 into part of an I8 texture", GX_CTF_A8, GX_TF_I8, true, 24, 24, 23, 17},
-        {"RGBA8 narrower than its texture", GX_TF_RGBA8, GX_TF_RGBA8, false, 8, 8, 6, 5},
-    };
-    for (const auto& c : cases) {
+    for (const TextureCopyCase& c : kTextureCopyCases) {
         const u32 srcW = c.mbBox ? 2 * c.m_dstW : c.m_dstW, srcH = c.mbBox ? 2 * c.m_dstH : c.m_dstH;
-        const u32 bytes = GX_TF_RGBA8 == c.m_texFmt ? 4 : (c.m_texFmt == GX_TF_I8 || c.m_texFmt == GX_TF_IA4) ? 1 : 2;
-        std::vector<u8> texels(static_cast<size_t>(c.m_texW) * c.m_texH * bytes);
-        for (size_t i = 0; i < texels.size(); ++i)
-            texels[i] = static_cast<u8>(i * 7 + 3);
+        std::vector<u8> texels = PatternTexels(c);
         const std::vector<u8> before = texels;
         GXTexObj obj;
         GXInitTexObj(&obj, texels.data(), static_cast<u16>(c.m_texW), static_cast<u16>(c.m_texH), c.m_texFmt,
@@ -247,6 +270,40 @@ TEST_F(GXCopyTexTest, CopiedTextureShowsWhatItsBytesDecodeTo)
                      GX_CLAMP, GX_CLAMP, false);
         DrawTexture(fromBytes, 300, 300, c.m_texW, c.m_texH);
         EXPECT_EQ(PeekRect(300, 300, c.m_texW, c.m_texH), shown) << c.mpName;
+    }
+}
+
+// A small copy is made on the processor, a copy whose clear takes all the colour is drawn on the GPU from the
+// colour it kept: the two give the same texels in the textures on their destinations, texel for texel, and the
+// same bytes. The processor's copy draws no pass, nor does drawing with its texture.
+TEST_F(GXCopyTexTest, CopiesMadeOnTheProcessorMatchThoseDrawnOnTheGpu)
+{
+    for (const TextureCopyCase& c : kTextureCopyCases) {
+        PokePattern();
+        std::vector<u8> made = PatternTexels(c), drawn = made;
+        GXTexObj objs[2];
+        u8* const texels[2] = {made.data(), drawn.data()};
+        for (int i = 0; i < 2; ++i) {
+            GXInitTexObj(&objs[i], texels[i], static_cast<u16>(c.m_texW), static_cast<u16>(c.m_texH), c.m_texFmt,
+                         GX_CLAMP, GX_CLAMP, false);
+            DrawTexture(objs[i], 300 + 40 * i, 300, c.m_texW, c.m_texH);  // held by the executor, as shadows are
+        }
+        // Both from the whole frame (a clear that takes all the colour must cover it), into the top left.
+        GXSetTexCopySrc(0, 0, kWidth, kHeight);
+        GXSetTexCopyDst(static_cast<u16>(c.m_dstW), static_cast<u16>(c.m_dstH), c.m_copyFmt, c.mbBox);
+        const u64 passes = gxHostGetStats().m_passes;
+        GXCopyTex(made.data(), false);
+        DrawTexture(objs[0], 300, 300, c.m_texW, c.m_texH);
+        EXPECT_EQ(passes, gxHostGetStats().m_passes) << c.mpName << ": a pass for the processor's copy";
+        GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+        GXCopyTex(drawn.data(), true);
+        for (int i = 0; i < 2; ++i)
+            DrawTexture(objs[i], 300 + 40 * i, 300, c.m_texW, c.m_texH);
+        EXPECT_LT(passes, gxHostGetStats().m_passes) << c.mpName << ": the kept colour's copy was not drawn";
+        EXPECT_EQ(PeekRect(340, 300, c.m_texW, c.m_texH), PeekRect(300, 300, c.m_texW, c.m_texH)) << c.mpName;
+        gxHostTexelsNeeded(made.data(), made.size());
+        gxHostTexelsNeeded(drawn.data(), drawn.size());
+        EXPECT_EQ(drawn, made) << c.mpName;
     }
 }
 
