@@ -138,9 +138,9 @@ void gxExecutor::FillKeptColour(GLuint tex)
     if (it == m_clearedColours.end())
         return;
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, tex);
     ClearBound(GL_COLOR_BUFFER_BIT, it->second, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     m_gl.mbValid = false;
     m_clearedColours.erase(it);
@@ -164,7 +164,7 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     BindFramebuffer(GL_FRAMEBUFFER, xfb.m_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_tex, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, xfb.m_tex);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     xfb.m_width = width;
     xfb.m_height = height;
@@ -203,7 +203,7 @@ GLuint gxExecutor::TakeEfbColour()
         glActiveTexture(GL_TEXTURE0);
     }
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, m_efbColour);
     ++m_keptColours;
     return kept;
 }
@@ -242,10 +242,10 @@ void gxExecutor::MakeXfb(Xfb& xfb)
         return;
     FillKeptColour(xfb.m_source);
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, xfb.m_source);
     BlitXfb(xfb, m_passFbo);
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ReleaseColour(xfb.m_source);
     xfb.m_source = 0;

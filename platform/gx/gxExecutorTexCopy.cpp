@@ -342,7 +342,7 @@ void gxExecutor::DestroyCopyObjects()
 void gxExecutor::BeginPass(GLuint target, u32 width, u32 height, GLuint program)
 {
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, target);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -362,9 +362,9 @@ void gxExecutor::EndPass(bool second)
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     if (second) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT1, 0);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
     }
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
@@ -385,7 +385,7 @@ void gxExecutor::RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInt
     glUniform3i(u[1], static_cast<GLint>(m_width), static_cast<GLint>(m_height), static_cast<GLint>(copy.m_height));
     glUniform1i(u[2], copy.mbBox ? 1 : 0);
     if (pInto != nullptr) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, pInto->m_tex, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT1, pInto->m_tex);
         const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
         glDrawBuffers(2, both);
         glUniform2i(u[3], static_cast<GLint>(copy.m_width), static_cast<GLint>(copy.m_height));
@@ -523,9 +523,9 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
         MakeImage(copy);
         copy.m_bytes.resize(copy.m_memory.size());
         BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.m_image, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT0, copy.m_image);
         const std::vector<u32> pixels = gxReadFramebuffer(m_passFbo, copy.m_width, copy.m_height);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT0, 0);
         BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
         WriteTiles(copy.m_bytes.data(), pixels, copy.m_width, copy.m_height, copy.m_format);
     }

@@ -185,6 +185,8 @@ private:
     bool CreateContext(const gxHostDesc& desc);
     // Binds `fbo` to `target` (GL_FRAMEBUFFER or GL_DRAW_FRAMEBUFFER), counting the changes of the one drawn into.
     void BindFramebuffer(GLenum target, GLuint fbo);
+    // Attaches level 0 of `tex` (0: nothing) to `attachment` of the bound framebuffer, counting the change.
+    void AttachTexture(GLenum attachment, GLuint tex);
     // At GXDrawDone, once the previous frame's work is done: adds that frame's shaded fragments and starts
     // counting the next frame's while counting is on.
     void CountShadedPixels();
@@ -428,6 +430,7 @@ private:
     // flight (the one being drawn and the one whose count is read next), where the driver counts them.
     GLuint m_drawFbo = 0;
     u64 m_targetBinds = 0;
+    u64 m_attachments = 0;
     u64 m_passes = 0;
     bool mbCountPixels = false;
     bool mbHasPipelineStats = false;

@@ -291,15 +291,19 @@ TEST_F(GXCopyTexTest, CopiesMadeOnTheProcessorMatchThoseDrawnOnTheGpu)
         // Both from the whole frame (a clear that takes all the colour must cover it), into the top left.
         GXSetTexCopySrc(0, 0, kWidth, kHeight);
         GXSetTexCopyDst(static_cast<u16>(c.m_dstW), static_cast<u16>(c.m_dstH), c.m_copyFmt, c.mbBox);
-        const u64 passes = gxHostGetStats().m_passes;
+        const gxHostStats before = gxHostGetStats();
         GXCopyTex(made.data(), false);
         DrawTexture(objs[0], 300, 300, c.m_texW, c.m_texH);
-        EXPECT_EQ(passes, gxHostGetStats().m_passes) << c.mpName << ": a pass for the processor's copy";
+        const gxHostStats onProcessor = gxHostGetStats();
+        EXPECT_EQ(before.m_passes, onProcessor.m_passes) << c.mpName << ": a pass for the processor's copy";
+        EXPECT_EQ(before.m_attachments, onProcessor.m_attachments) << c.mpName;
         GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
         GXCopyTex(drawn.data(), true);
         for (int i = 0; i < 2; ++i)
             DrawTexture(objs[i], 300 + 40 * i, 300, c.m_texW, c.m_texH);
-        EXPECT_LT(passes, gxHostGetStats().m_passes) << c.mpName << ": the kept colour's copy was not drawn";
+        // The kept colour's copy drawn on the GPU: passes into targets attached for them.
+        EXPECT_LT(onProcessor.m_passes, gxHostGetStats().m_passes) << c.mpName;
+        EXPECT_LT(onProcessor.m_attachments, gxHostGetStats().m_attachments) << c.mpName;
         EXPECT_EQ(PeekRect(340, 300, c.m_texW, c.m_texH), PeekRect(300, 300, c.m_texW, c.m_texH)) << c.mpName;
         gxHostTexelsNeeded(made.data(), made.size());
         gxHostTexelsNeeded(drawn.data(), drawn.size());
