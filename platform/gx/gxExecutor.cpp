@@ -426,6 +426,7 @@ bool gxExecutor::PrepareDraw(bool behind)
 {
     UploadPokes();
     DoPendingClear(behind || g_gx.mbZCompare);
+    BeforeEfbColourChanges();
     RefreshTextures();  // first: converting a copied texture draws a pass of its own
     if (!ApplyProgram())
         return false;

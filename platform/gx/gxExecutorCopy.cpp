@@ -91,6 +91,7 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
     if (s.mbZUpdate)
         mbDepthAtFar = false;
     DoPendingClear();
+    BeforeEfbColourChanges();
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
               static_cast<GLsizei>(height));
@@ -124,6 +125,8 @@ void gxExecutor::DoPendingClear(bool depth)
     depth = depth && m_clear.mbDepth;
     if (!m_clear.mbColour && !depth)
         return;
+    if (m_clear.mbColour)
+        KeepColourForLiveCopies();
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u), m_clear.m_colour,
                m_clear.m_depth);
@@ -180,6 +183,7 @@ bool gxExecutor::ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) c
 GLuint gxExecutor::TakeEfbColour()
 {
     constexpr u32 kMaxKept = 8;  // past this many, copies are drawn at once
+    BeforeEfbColourChanges();  // a texture kept for a copy is its own
     if (m_keptColours >= kMaxKept)
         return 0;
     const GLuint kept = m_efbColour;
@@ -315,6 +319,8 @@ void gxExecutor::UploadPokes()
     if (!mbColourPoked && !mbDepthPoked)
         return;
     DoPendingClear();  // the poked buffer replaces it; the other one keeps it
+    if (mbColourPoked)
+        BeforeEfbColourChanges();
     // GL rows run up from the bottom.
     std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

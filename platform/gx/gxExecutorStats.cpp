@@ -14,9 +14,9 @@ void gxExecutor::BindFramebuffer(GLenum target, GLuint fbo)
     }
 }
 
-void gxExecutor::AttachTexture(GLenum attachment, GLuint tex)
+void gxExecutor::AttachTexture(GLenum attachment, GLuint tex, GLenum target)
 {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, tex, 0);
+    glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, tex, 0);
     ++m_attachments;
 }
 

@@ -1,9 +1,9 @@
 // The executor's texture copies: the EFB rectangle (2:1 box-filtered on request) is drawn into an image of its
 // own on the GPU; textures whose texels the copy wrote are converted from that image on the GPU; the GX bytes
 // (tiles of the copy format) are made from it, and written into memory, only when something reads them. A small
-// copy is made on the processor instead, from the EFB's pixels read back: its bytes at once, and the textures on
-// its texels decoded from them. A software renderer ends its scene at every pass that samples the EFB; a frame's
-// small copies (the shadows) then cost one wait for the EFB, at the first of them, and no scene each.
+// copy is made on the processor instead, from the EFB's pixels read back: its bytes, and the textures on its
+// texels decoded from them. A software renderer ends its scene at every pass that samples the EFB; a frame's
+// small copies (the shadows) cost no scene each, and one wait for the EFB, as late as their textures allow.
 #include "platform/gx/gx_executor.h"
 
 #include "platform/gx/gxTexDecode.h"
@@ -330,6 +330,9 @@ bool gxExecutor::CreateCopyObjects()
 
 void gxExecutor::DestroyCopyObjects()
 {
+    m_liveCopies.clear();
+    ReleaseColour(m_liveSource);
+    m_liveSource = 0;
     while (!m_copies.empty())
         EraseCopy(m_copies.begin());
     glDeleteProgram(m_copyProgram);
@@ -464,6 +467,7 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         copy.m_height = height;
         copy.m_serial = ++m_copySerial;
         copy.m_bytes.clear();
+        copy.mbLive = false;
         copy.m_memory.assign(static_cast<const u8*>(pDest), static_cast<const u8*>(pDest) + size);
         memcpy(copy.m_src, s.m_texSrc, sizeof(copy.m_src));
         copy.mbBox = s.mbTexMipmap;
@@ -476,12 +480,17 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             copy.m_source = TakeEfbColour();
         if (copy.m_source == 0) {
             DoPendingClear();
-            if (width * height <= kMaxProcessorCopy)
-                MakeBytesFromEfb(copy);
-            if (!now)
-                RenderCopyAndConvert(at, copy);
-            else if (copy.m_bytes.empty())
-                RenderCopy(copy, m_efbColour);
+            const bool small = width * height <= kMaxProcessorCopy;
+            if (small && !now) {
+                MakeLive(at, copy);
+            } else {
+                if (small)
+                    MakeBytesOnProcessor(copy, m_efbColour);
+                if (!now)
+                    RenderCopyAndConvert(at, copy);
+                else if (copy.m_bytes.empty())
+                    RenderCopy(copy, m_efbColour);
+            }
         }
         if (now)
             WriteCopy(at, copy, at, at + size);
@@ -515,6 +524,8 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
     hi = std::min(hi, at + copy.m_memory.size());
     if (lo >= hi)
         return true;
+    if (copy.mbLive)
+        MakeLiveCopies();
     const size_t from = lo - at, count = hi - lo;
     u8* pMemory = reinterpret_cast<u8*>(lo);
     if (memcmp(pMemory, copy.m_memory.data() + from, count) != 0)
@@ -581,6 +592,13 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         h = std::max(1u, h / 2);
     }
     const uintptr_t hi = lo + size;
+    for (uintptr_t at : m_liveCopies) {
+        const auto it = m_copies.find(at);
+        if (it != m_copies.end() && it->second.mbLive && Overlaps(lo, hi, at, it->second.m_memory.size())) {
+            MakeLiveCopies();
+            break;
+        }
+    }
     TexCopy* pFound = nullptr;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         TexCopy& copy = it->second;
@@ -646,17 +664,75 @@ void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
         RenderCopy(copy, m_efbColour);
 }
 
-void gxExecutor::MakeBytesFromEfb(TexCopy& copy)
+void gxExecutor::MakeLive(uintptr_t at, TexCopy& copy)
+{
+    if (m_liveSource != 0)
+        MakeLiveCopies();  // they read another colour than this one
+    copy.mbLive = true;
+    if (std::find(m_liveCopies.begin(), m_liveCopies.end(), at) == m_liveCopies.end())
+        m_liveCopies.push_back(at);
+}
+
+void gxExecutor::MakeLiveCopies()
+{
+    const GLuint source = m_liveSource != 0 ? m_liveSource : m_efbColour;
+    const std::vector<uintptr_t> live = std::move(m_liveCopies);
+    m_liveCopies.clear();
+    for (uintptr_t at : live) {
+        const auto it = m_copies.find(at);
+        if (it == m_copies.end() || !it->second.mbLive)
+            continue;  // forgotten, or replaced by a copy made otherwise
+        it->second.mbLive = false;
+        MakeBytesOnProcessor(it->second, source);
+        RenderCopyAndConvert(at, it->second);
+    }
+    ReleaseColour(m_liveSource);
+    m_liveSource = 0;
+}
+
+void gxExecutor::KeepColourForLiveCopies()
+{
+    if (m_liveCopies.empty() || m_liveSource != 0)
+        return;
+    // The live copies read the colour as it was before the pending clear: it is kept for them, and the clear
+    // goes to the colour that replaces it.
+    const std::vector<uintptr_t> live = std::move(m_liveCopies);
+    m_liveCopies.clear();
+    m_clear.mbColour = false;  // not a kept clear: the clear came after the copies
+    const GLuint kept = TakeEfbColour();
+    m_clear.mbColour = true;
+    m_liveCopies = live;
+    if (kept != 0)
+        m_liveSource = kept;
+    else
+        MakeLiveCopies();  // too many kept already
+}
+
+void gxExecutor::BeforeEfbColourChanges()
+{
+    if (!m_liveCopies.empty() && m_liveSource == 0)
+        MakeLiveCopies();
+}
+
+void gxExecutor::MakeBytesOnProcessor(TexCopy& copy, GLuint source)
 {
     // The source rectangle's pixels inside the EFB, rows from the top; those outside it are black with zero alpha.
     const u32 left = copy.m_src[0], top = copy.m_src[1], srcW = copy.m_src[2], srcH = copy.m_src[3];
     const u32 readW = left < m_width ? std::min(srcW, m_width - left) : 0;
     const u32 readH = top < m_height ? std::min(srcH, m_height - top) : 0;
-    std::vector<u32> source;
-    if (readW > 0 && readH > 0)
-        source = gxReadFramebuffer(m_efbFbo, readW, readH, left, m_height - top - readH);
+    std::vector<u32> read;
+    if (readW > 0 && readH > 0 && source == m_efbColour) {
+        read = gxReadFramebuffer(m_efbFbo, readW, readH, left, m_height - top - readH);
+    } else if (readW > 0 && readH > 0) {
+        // Read through the pass framebuffer, bound for reading only: the EFB stays the one drawn into.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
+        AttachTexture(GL_COLOR_ATTACHMENT0, source, GL_READ_FRAMEBUFFER);
+        read = gxReadFramebuffer(m_passFbo, readW, readH, left, m_height - top - readH);
+        AttachTexture(GL_COLOR_ATTACHMENT0, 0, GL_READ_FRAMEBUFFER);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
+    }
     const auto at = [&](u32 x, u32 y) {
-        return x < readW && y < readH ? source[static_cast<size_t>(y) * readW + x] : 0u;
+        return x < readW && y < readH ? read[static_cast<size_t>(y) * readW + x] : 0u;
     };
     std::vector<u32> pixels(static_cast<size_t>(copy.m_width) * copy.m_height, 0);
     for (u32 y = 0; y < copy.m_height; ++y) {

@@ -136,6 +136,7 @@ private:
         bool mbBox = false;          // 2:1 box filter
         std::vector<u8> m_memory;    // the destination's bytes as last seen (its size is the copy's)
         std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
+        bool mbLive = false;         // made on the processor when needed, from the colour the live copies read
         u64 m_serial = 0;            // the oldest is dropped when there are too many
     };
     // Vertices of one layout and primitive kind drawn from one buffer: a VAO that reads them and the range of
@@ -185,8 +186,9 @@ private:
     bool CreateContext(const gxHostDesc& desc);
     // Binds `fbo` to `target` (GL_FRAMEBUFFER or GL_DRAW_FRAMEBUFFER), counting the changes of the one drawn into.
     void BindFramebuffer(GLenum target, GLuint fbo);
-    // Attaches level 0 of `tex` (0: nothing) to `attachment` of the bound framebuffer, counting the change.
-    void AttachTexture(GLenum attachment, GLuint tex);
+    // Attaches level 0 of `tex` (0: nothing) to `attachment` of the framebuffer bound to `target`, counting the
+    // change.
+    void AttachTexture(GLenum attachment, GLuint tex, GLenum target = GL_FRAMEBUFFER);
     // At GXDrawDone, once the previous frame's work is done: adds that frame's shaded fragments and starts
     // counting the next frame's while counting is on.
     void CountShadedPixels();
@@ -281,9 +283,19 @@ private:
     // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
     void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
-    // A small copy made on the processor, from the EFB's pixels read back: its GX bytes, as the copy pass and
-    // their readback would make them. The conversions of a copy whose bytes are made decode them.
-    void MakeBytesFromEfb(TexCopy& copy);
+    // A small copy made on the processor, from the pixels of `source` (the EFB's colour, or one kept from it)
+    // read back: its GX bytes, as the copy pass and their readback would make them. The conversions of a copy
+    // whose bytes are made decode them.
+    void MakeBytesOnProcessor(TexCopy& copy, GLuint source);
+    // Live copies: small copies into textures' texels, made on the processor only when something needs them or
+    // is about to change the colour they read (the EFB's, or kept from it for them when a clear of all of it
+    // came first), so that reading it back waits as late as it can for the renderer. MakeLive adds one;
+    // MakeLiveCopies makes them all; KeepColourForLiveCopies, before a pending clear of all the colour is done,
+    // keeps the colour for them; BeforeEfbColourChanges makes them if they read the EFB's.
+    void MakeLive(uintptr_t at, TexCopy& copy);
+    void MakeLiveCopies();
+    void KeepColourForLiveCopies();
+    void BeforeEfbColourChanges();
     std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
@@ -415,6 +427,8 @@ private:
 
     // Texture copies by destination address, and what their passes draw with; memory copied into only to clear.
     std::map<uintptr_t, TexCopy> m_copies;
+    std::vector<uintptr_t> m_liveCopies;
+    GLuint m_liveSource = 0;  // the colour kept for the live copies; 0 while they read the EFB's
     std::vector<std::pair<uintptr_t, uintptr_t>> m_scratch;
     u64 m_copySerial = 0;
     GLuint m_copyProgram = 0;

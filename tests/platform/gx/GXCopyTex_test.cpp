@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,80 @@ TEST_F(GXCopyTexTest, CopiesMadeOnTheProcessorMatchThoseDrawnOnTheGpu)
         gxHostTexelsNeeded(made.data(), made.size());
         gxHostTexelsNeeded(drawn.data(), drawn.size());
         EXPECT_EQ(drawn, made) << c.mpName;
+    }
+}
+
+// A small copy into a texture's texels is made when something needs it: whatever changes the frame between the
+// copy and the texture's use, the texture and the bytes are those of the frame at the copy.
+TEST_F(GXCopyTexTest, CopiesMadeLaterShowTheFrameAtTheCopy)
+{
+    alignas(32) static u8 white[4 * 4 * 4];
+    std::fill(std::begin(white), std::end(white), 0xFF);
+    GXTexObj whiteObj;
+    GXInitTexObj(&whiteObj, white, 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    const auto coverSource = [&] { DrawTexture(whiteObj, 0, 0, 48, 36); };
+    alignas(32) static u8 scratch[32];
+    gxHostScratchTexels(scratch, sizeof(scratch));
+    alignas(32) static u8 xfb[32];
+    const auto clearAll = [&](u8* pDest) {
+        GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+        GXSetTexCopySrc(0, 0, kWidth, kHeight);
+        GXSetTexCopyDst(8, 4, GX_CTF_R8, false);
+        GXCopyTex(pDest, true);
+    };
+    const struct {
+        const char* mpName;
+        std::function<void()> m_between;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a draw over the source", coverSource},
+        {"a poke into the source", [] { GXPokeARGB(1, 1, 0xFF123456u); }},
+        {"a clear of part of the frame",
+         [] {
+             GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+             GXSetDispCopySrc(0, 0, 16, 8);
+             GXSetDispCopyYScale(1.0f);
+             GXCopyDisp(xfb, true);
+         }},
+        {"a clear of the whole frame put off, then a draw over the source",
+         [&] {
+             clearAll(scratch);
+             coverSource();
+         }},
+        {"a copy whose clear takes the whole frame, then a draw over the source",
+         [&] {
+             alignas(32) static u8 other[32];
+             clearAll(other);
+             coverSource();
+         }},
+    };
+    const TextureCopyCase& shadow = kTextureCopyCases[8];
+    ASSERT_EQ(std::string("A8 into part of an I8 texture"), shadow.mpName);
+    for (const auto& c : cases) {
+        PokePattern();
+        std::vector<u8> texels = PatternTexels(shadow);
+        GXTexObj obj;
+        GXInitTexObj(&obj, texels.data(), static_cast<u16>(shadow.m_texW), static_cast<u16>(shadow.m_texH),
+                     shadow.m_texFmt, GX_CLAMP, GX_CLAMP, false);
+        DrawTexture(obj, 300, 300, shadow.m_texW, shadow.m_texH);
+        const u32 srcW = 2 * shadow.m_dstW, srcH = 2 * shadow.m_dstH;
+        const std::vector<u8> want =
+            ExpectedBytes(shadow.m_copyFmt, true, 0, 0, srcW, srcH, shadow.m_dstW, shadow.m_dstH);
+        GXSetTexCopySrc(0, 0, static_cast<u16>(srcW), static_cast<u16>(srcH));
+        GXSetTexCopyDst(static_cast<u16>(shadow.m_dstW), static_cast<u16>(shadow.m_dstH), shadow.m_copyFmt, true);
+        GXCopyTex(texels.data(), false);
+        c.m_between();
+        DrawTexture(obj, 300, 300, shadow.m_texW, shadow.m_texH);
+        const std::vector<u32> shown = PeekRect(300, 300, shadow.m_texW, shadow.m_texH);
+        gxHostTexelsNeeded(texels.data(), texels.size());
+        EXPECT_EQ(want, std::vector<u8>(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(want.size())))
+            << c.mpName;
+        std::vector<u8> decoded = texels;
+        GXTexObj fromBytes;
+        GXInitTexObj(&fromBytes, decoded.data(), static_cast<u16>(shadow.m_texW), static_cast<u16>(shadow.m_texH),
+                     shadow.m_texFmt, GX_CLAMP, GX_CLAMP, false);
+        DrawTexture(fromBytes, 300, 300, shadow.m_texW, shadow.m_texH);
+        EXPECT_EQ(PeekRect(300, 300, shadow.m_texW, shadow.m_texH), shown) << c.mpName;
     }
 }
 
