@@ -4,7 +4,8 @@
 // with draw=false (every task, nothing drawn); the benchmark's time is a drawn frame, and it reports a frame with
 // draw=false, what drawing adds, and per drawn frame the framebuffer binds, changes of a framebuffer's attachments,
 // full-target passes, texture decodes (and their bytes: texels handed to OpenGL), textures found unchanged after
-// an invalidation, draw calls, shaded pixels and pixels that passed the depth test. It reports and asserts nothing: the disc's content changes what a frame holds.
+// an invalidation, draw calls, shaded pixels and pixels that passed the depth test. It reports and asserts
+// nothing: the disc's content changes what a frame holds.
 #include "tools/files/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
