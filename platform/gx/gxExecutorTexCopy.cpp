@@ -333,6 +333,8 @@ void gxExecutor::DestroyCopyObjects()
     m_liveCopies.clear();
     ReleaseColour(m_liveSource);
     m_liveSource = 0;
+    glDeleteSync(m_liveFence);
+    m_liveFence = nullptr;
     while (!m_copies.empty())
         EraseCopy(m_copies.begin());
     glDeleteProgram(m_copyProgram);
@@ -676,6 +678,12 @@ void gxExecutor::MakeLive(uintptr_t at, TexCopy& copy)
 void gxExecutor::MakeLiveCopies()
 {
     const GLuint source = m_liveSource != 0 ? m_liveSource : m_efbColour;
+    if (m_liveFence != nullptr) {
+        // Waiting for the kept colour alone: reading it back would also wait for what is drawn since.
+        glClientWaitSync(m_liveFence, 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(m_liveFence);
+        m_liveFence = nullptr;
+    }
     const std::vector<uintptr_t> live = std::move(m_liveCopies);
     m_liveCopies.clear();
     for (uintptr_t at : live) {
@@ -702,9 +710,10 @@ void gxExecutor::KeepColourForLiveCopies()
     const GLuint kept = TakeEfbColour();
     m_clear.mbColour = true;
     m_liveCopies = live;
-    if (kept != 0)
+    if (kept != 0) {
         m_liveSource = kept;
-    else
+        m_liveFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    } else
         MakeLiveCopies();  // too many kept already
 }
 

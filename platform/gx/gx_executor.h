@@ -429,6 +429,7 @@ private:
     std::map<uintptr_t, TexCopy> m_copies;
     std::vector<uintptr_t> m_liveCopies;
     GLuint m_liveSource = 0;  // the colour kept for the live copies; 0 while they read the EFB's
+    GLsync m_liveFence = nullptr;  // when the kept colour is drawn
     std::vector<std::pair<uintptr_t, uintptr_t>> m_scratch;
     u64 m_copySerial = 0;
     GLuint m_copyProgram = 0;
