@@ -487,7 +487,7 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
                 MakeLive(at, copy);
             } else {
                 if (small)
-                    MakeBytesOnProcessor(copy, m_efbColour);
+                    MakeBytesOnProcessor(copy, m_efbFbo);
                 if (!now)
                     RenderCopyAndConvert(at, copy);
                 else if (copy.m_bytes.empty())
@@ -686,13 +686,23 @@ void gxExecutor::MakeLiveCopies()
     }
     const std::vector<uintptr_t> live = std::move(m_liveCopies);
     m_liveCopies.clear();
+    if (source != m_efbColour) {
+        // Read through the pass framebuffer, bound for reading only: the EFB stays the one drawn into.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
+        AttachTexture(GL_COLOR_ATTACHMENT0, source, GL_READ_FRAMEBUFFER);
+    }
     for (uintptr_t at : live) {
         const auto it = m_copies.find(at);
         if (it == m_copies.end() || !it->second.mbLive)
             continue;  // forgotten, or replaced by a copy made otherwise
         it->second.mbLive = false;
-        MakeBytesOnProcessor(it->second, source);
+        MakeBytesOnProcessor(it->second, source != m_efbColour ? m_passFbo : m_efbFbo);
         RenderCopyAndConvert(at, it->second);
+    }
+    if (source != m_efbColour) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
+        AttachTexture(GL_COLOR_ATTACHMENT0, 0, GL_READ_FRAMEBUFFER);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
     }
     ReleaseColour(m_liveSource);
     m_liveSource = 0;
@@ -723,23 +733,15 @@ void gxExecutor::BeforeEfbColourChanges()
         MakeLiveCopies();
 }
 
-void gxExecutor::MakeBytesOnProcessor(TexCopy& copy, GLuint source)
+void gxExecutor::MakeBytesOnProcessor(TexCopy& copy, GLuint readFbo)
 {
     // The source rectangle's pixels inside the EFB, rows from the top; those outside it are black with zero alpha.
     const u32 left = copy.m_src[0], top = copy.m_src[1], srcW = copy.m_src[2], srcH = copy.m_src[3];
     const u32 readW = left < m_width ? std::min(srcW, m_width - left) : 0;
     const u32 readH = top < m_height ? std::min(srcH, m_height - top) : 0;
     std::vector<u32> read;
-    if (readW > 0 && readH > 0 && source == m_efbColour) {
-        read = gxReadFramebuffer(m_efbFbo, readW, readH, left, m_height - top - readH);
-    } else if (readW > 0 && readH > 0) {
-        // Read through the pass framebuffer, bound for reading only: the EFB stays the one drawn into.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
-        AttachTexture(GL_COLOR_ATTACHMENT0, source, GL_READ_FRAMEBUFFER);
-        read = gxReadFramebuffer(m_passFbo, readW, readH, left, m_height - top - readH);
-        AttachTexture(GL_COLOR_ATTACHMENT0, 0, GL_READ_FRAMEBUFFER);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
-    }
+    if (readW > 0 && readH > 0)
+        read = gxReadFramebuffer(readFbo, readW, readH, left, m_height - top - readH);
     const auto at = [&](u32 x, u32 y) {
         return x < readW && y < readH ? read[static_cast<size_t>(y) * readW + x] : 0u;
     };

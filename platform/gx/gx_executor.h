@@ -283,10 +283,10 @@ private:
     // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
     void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
-    // A small copy made on the processor, from the pixels of `source` (the EFB's colour, or one kept from it)
-    // read back: its GX bytes, as the copy pass and their readback would make them. The conversions of a copy
-    // whose bytes are made decode them.
-    void MakeBytesOnProcessor(TexCopy& copy, GLuint source);
+    // A small copy made on the processor, from the pixels of the EFB's colour, or one kept from it, read back
+    // through `readFbo`: its GX bytes, as the copy pass and their readback would make them. The conversions of a
+    // copy whose bytes are made decode them.
+    void MakeBytesOnProcessor(TexCopy& copy, GLuint readFbo);
     // Live copies: small copies into textures' texels, made on the processor only when something needs them or
     // is about to change the colour they read (the EFB's, or kept from it for them when a clear of all of it
     // came first), so that reading it back waits as late as it can for the renderer. MakeLive adds one;
