@@ -723,6 +723,7 @@ void gxExecutor::KeepColourForLiveCopies()
     if (kept != 0) {
         m_liveSource = kept;
         m_liveFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // the fence is on its way, so it is waited for without a flush of what is drawn meanwhile
     } else
         MakeLiveCopies();  // too many kept already
 }
