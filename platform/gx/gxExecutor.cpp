@@ -278,8 +278,8 @@ bool gxExecutor::CreateObjects()
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &m_efbFbo);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_efbDepth, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, m_efbColour);
+    AttachTexture(GL_DEPTH_ATTACHMENT, m_efbDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         OSReport("Error: the EFB framebuffer is incomplete\n");
         return false;
@@ -426,6 +426,7 @@ bool gxExecutor::PrepareDraw(bool behind)
 {
     UploadPokes();
     DoPendingClear(behind || g_gx.mbZCompare);
+    BeforeEfbColourChanges();
     RefreshTextures();  // first: converting a copied texture draws a pass of its own
     if (!ApplyProgram())
         return false;

@@ -18,13 +18,13 @@ u32 ToARGB(const u8* p)
 
 } // namespace
 
-std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height)
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height, u32 left, u32 bottom)
 {
     std::vector<u8> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glReadPixels(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     std::vector<u32> out(static_cast<size_t>(width) * height);
     for (u32 y = 0; y < height; ++y) {
         const u8* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
@@ -91,6 +91,7 @@ void gxExecutor::ClearRect(u32 left, u32 top, u32 width, u32 height)
     if (s.mbZUpdate)
         mbDepthAtFar = false;
     DoPendingClear();
+    BeforeEfbColourChanges();
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     glScissor(static_cast<GLint>(left), static_cast<GLint>(m_height - top - height), static_cast<GLsizei>(width),
               static_cast<GLsizei>(height));
@@ -124,6 +125,8 @@ void gxExecutor::DoPendingClear(bool depth)
     depth = depth && m_clear.mbDepth;
     if (!m_clear.mbColour && !depth)
         return;
+    if (m_clear.mbColour)
+        KeepColourForLiveCopies();
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ClearBound((m_clear.mbColour ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u), m_clear.m_colour,
                m_clear.m_depth);
@@ -138,9 +141,9 @@ void gxExecutor::FillKeptColour(GLuint tex)
     if (it == m_clearedColours.end())
         return;
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, tex);
     ClearBound(GL_COLOR_BUFFER_BIT, it->second, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     m_gl.mbValid = false;
     m_clearedColours.erase(it);
@@ -164,7 +167,7 @@ gxExecutor::Xfb& gxExecutor::GetXfb(const void* pXfb, u32 width, u32 height)
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     BindFramebuffer(GL_FRAMEBUFFER, xfb.m_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_tex, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, xfb.m_tex);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     xfb.m_width = width;
     xfb.m_height = height;
@@ -180,6 +183,7 @@ bool gxExecutor::ClearTakesAllColour(u32 left, u32 top, u32 width, u32 height) c
 GLuint gxExecutor::TakeEfbColour()
 {
     constexpr u32 kMaxKept = 8;  // past this many, copies are drawn at once
+    BeforeEfbColourChanges();  // a texture kept for a copy is its own
     if (m_keptColours >= kMaxKept)
         return 0;
     const GLuint kept = m_efbColour;
@@ -203,7 +207,7 @@ GLuint gxExecutor::TakeEfbColour()
         glActiveTexture(GL_TEXTURE0);
     }
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_efbColour, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, m_efbColour);
     ++m_keptColours;
     return kept;
 }
@@ -242,10 +246,10 @@ void gxExecutor::MakeXfb(Xfb& xfb)
         return;
     FillKeptColour(xfb.m_source);
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, xfb.m_source, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, xfb.m_source);
     BlitXfb(xfb, m_passFbo);
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
     ReleaseColour(xfb.m_source);
     xfb.m_source = 0;
@@ -315,6 +319,8 @@ void gxExecutor::UploadPokes()
     if (!mbColourPoked && !mbDepthPoked)
         return;
     DoPendingClear();  // the poked buffer replaces it; the other one keeps it
+    if (mbColourPoked)
+        BeforeEfbColourChanges();
     // GL rows run up from the bottom.
     std::vector<u32> rows(static_cast<size_t>(m_width) * m_height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

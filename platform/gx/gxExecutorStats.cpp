@@ -1,6 +1,6 @@
-// What the executor's frames cost: the counters behind gxHostGetStats, the framebuffer binds they count, and the
-// fragment-shader invocations (where the driver has pipeline statistics) and the pixels that passed the depth test,
-// counted a frame at a time.
+// What the executor's frames cost: the counters behind gxHostGetStats, the framebuffer binds and attachment changes
+// they count, and the fragment-shader invocations (where the driver has pipeline statistics) and the pixels that
+// passed the depth test, counted a frame at a time.
 #include "platform/gx/gx_executor.h"
 
 #include <cstring>
@@ -12,6 +12,12 @@ void gxExecutor::BindFramebuffer(GLenum target, GLuint fbo)
         m_drawFbo = fbo;
         ++m_targetBinds;
     }
+}
+
+void gxExecutor::AttachTexture(GLenum attachment, GLuint tex, GLenum target)
+{
+    glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, tex, 0);
+    ++m_attachments;
 }
 
 void gxExecutor::CountShadedPixels()
@@ -67,6 +73,7 @@ gxHostStats gxExecutor::GetStats() const
     stats.m_textureBytes = m_textureBytes;
     stats.m_textureChecks = m_textureChecks;
     stats.m_targetBinds = m_targetBinds;
+    stats.m_attachments = m_attachments;
     stats.m_passes = m_passes;
     stats.m_frames = m_frame;
     stats.m_shadedPixels = m_shadedPixels;

@@ -1,6 +1,9 @@
 // The executor's texture copies: the EFB rectangle (2:1 box-filtered on request) is drawn into an image of its
 // own on the GPU; textures whose texels the copy wrote are converted from that image on the GPU; the GX bytes
-// (tiles of the copy format) are made from it, and written into memory, only when something reads them.
+// (tiles of the copy format) are made from it, and written into memory, only when something reads them. A small
+// copy is made on the processor instead, from the EFB's pixels read back: its bytes, and the textures on its
+// texels decoded from them. A software renderer ends its scene at every pass that samples the EFB; a frame's
+// small copies (the shadows) cost no scene each, and one wait for the EFB, as late as their textures allow.
 #include "platform/gx/gx_executor.h"
 
 #include "platform/gx/gxTexDecode.h"
@@ -17,6 +20,9 @@ namespace {
 constexpr size_t kMaxCopies = 64;
 // Neither side of a copy's destination can be larger than this.
 constexpr u32 kMaxCopySize = 1024;
+// Copies of up to this many pixels are made on the processor; larger ones are drawn on the GPU, where the
+// renderer's threads share them.
+constexpr u32 kMaxProcessorCopy = 128 * 128;
 
 const char* const kPassVertex = R"(#version 330 core
 void main()
@@ -324,6 +330,11 @@ bool gxExecutor::CreateCopyObjects()
 
 void gxExecutor::DestroyCopyObjects()
 {
+    m_liveCopies.clear();
+    ReleaseColour(m_liveSource);
+    m_liveSource = 0;
+    glDeleteSync(m_liveFence);
+    m_liveFence = nullptr;
     while (!m_copies.empty())
         EraseCopy(m_copies.begin());
     glDeleteProgram(m_copyProgram);
@@ -336,7 +347,7 @@ void gxExecutor::DestroyCopyObjects()
 void gxExecutor::BeginPass(GLuint target, u32 width, u32 height, GLuint program)
 {
     BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, target);
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -356,9 +367,9 @@ void gxExecutor::EndPass(bool second)
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    AttachTexture(GL_COLOR_ATTACHMENT0, 0);
     if (second) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT1, 0);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
     }
     BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
@@ -379,7 +390,7 @@ void gxExecutor::RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInt
     glUniform3i(u[1], static_cast<GLint>(m_width), static_cast<GLint>(m_height), static_cast<GLint>(copy.m_height));
     glUniform1i(u[2], copy.mbBox ? 1 : 0);
     if (pInto != nullptr) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, pInto->m_tex, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT1, pInto->m_tex);
         const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
         glDrawBuffers(2, both);
         glUniform2i(u[3], static_cast<GLint>(copy.m_width), static_cast<GLint>(copy.m_height));
@@ -458,6 +469,7 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
         copy.m_height = height;
         copy.m_serial = ++m_copySerial;
         copy.m_bytes.clear();
+        copy.mbLive = false;
         copy.m_memory.assign(static_cast<const u8*>(pDest), static_cast<const u8*>(pDest) + size);
         memcpy(copy.m_src, s.m_texSrc, sizeof(copy.m_src));
         copy.mbBox = s.mbTexMipmap;
@@ -470,10 +482,17 @@ void gxExecutor::CopyTex(void* pDest, bool clear)
             copy.m_source = TakeEfbColour();
         if (copy.m_source == 0) {
             DoPendingClear();
-            if (now)
-                RenderCopy(copy, m_efbColour);
-            else
-                RenderCopyAndConvert(at, copy);
+            const bool small = width * height <= kMaxProcessorCopy;
+            if (small && !now) {
+                MakeLive(at, copy);
+            } else {
+                if (small)
+                    MakeBytesOnProcessor(copy, m_efbFbo);
+                if (!now)
+                    RenderCopyAndConvert(at, copy);
+                else if (copy.m_bytes.empty())
+                    RenderCopy(copy, m_efbColour);
+            }
         }
         if (now)
             WriteCopy(at, copy, at, at + size);
@@ -507,6 +526,8 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
     hi = std::min(hi, at + copy.m_memory.size());
     if (lo >= hi)
         return true;
+    if (copy.mbLive)
+        MakeLiveCopies();
     const size_t from = lo - at, count = hi - lo;
     u8* pMemory = reinterpret_cast<u8*>(lo);
     if (memcmp(pMemory, copy.m_memory.data() + from, count) != 0)
@@ -515,9 +536,9 @@ bool gxExecutor::WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t 
         MakeImage(copy);
         copy.m_bytes.resize(copy.m_memory.size());
         BindFramebuffer(GL_FRAMEBUFFER, m_passFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.m_image, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT0, copy.m_image);
         const std::vector<u32> pixels = gxReadFramebuffer(m_passFbo, copy.m_width, copy.m_height);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        AttachTexture(GL_COLOR_ATTACHMENT0, 0);
         BindFramebuffer(GL_FRAMEBUFFER, m_efbFbo);
         WriteTiles(copy.m_bytes.data(), pixels, copy.m_width, copy.m_height, copy.m_format);
     }
@@ -573,6 +594,13 @@ gxExecutor::TexCopy* gxExecutor::CopyForTexture(const gxTexKey& key)
         h = std::max(1u, h / 2);
     }
     const uintptr_t hi = lo + size;
+    for (uintptr_t at : m_liveCopies) {
+        const auto it = m_copies.find(at);
+        if (it != m_copies.end() && it->second.mbLive && Overlaps(lo, hi, at, it->second.m_memory.size())) {
+            MakeLiveCopies();
+            break;
+        }
+    }
     TexCopy* pFound = nullptr;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
         TexCopy& copy = it->second;
@@ -613,8 +641,8 @@ void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
 {
     // What the texture's next decoding would convert, done now: a copy that covers the whole texture, or one
     // into part of a texture decoded from its texels (whose bytes are checked then, as always). The first
-    // conversion that covers the copy is drawn in the copy's own pass.
-    bool drawn = false;
+    // conversion that covers the copy is drawn in the copy's own pass. A copy made on the processor needs no pass.
+    bool drawn = !copy.m_bytes.empty();
     for (auto& [key, entry] : m_textures) {
         if (reinterpret_cast<uintptr_t>(key.mpImage) != at || !CopyFits(copy, key))
             continue;
@@ -636,6 +664,111 @@ void gxExecutor::RenderCopyAndConvert(uintptr_t at, TexCopy& copy)
     }
     if (!drawn)
         RenderCopy(copy, m_efbColour);
+}
+
+void gxExecutor::MakeLive(uintptr_t at, TexCopy& copy)
+{
+    if (m_liveSource != 0)
+        MakeLiveCopies();  // they read another colour than this one
+    copy.mbLive = true;
+    if (std::find(m_liveCopies.begin(), m_liveCopies.end(), at) == m_liveCopies.end())
+        m_liveCopies.push_back(at);
+}
+
+void gxExecutor::MakeLiveCopies()
+{
+    const GLuint source = m_liveSource != 0 ? m_liveSource : m_efbColour;
+    if (m_liveFence != nullptr) {
+        // Waiting for the kept colour alone: reading it back would also wait for what is drawn since.
+        glClientWaitSync(m_liveFence, 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(m_liveFence);
+        m_liveFence = nullptr;
+    }
+    const std::vector<uintptr_t> live = std::move(m_liveCopies);
+    m_liveCopies.clear();
+    if (source != m_efbColour) {
+        // Read through the pass framebuffer, bound for reading only: the EFB stays the one drawn into.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
+        AttachTexture(GL_COLOR_ATTACHMENT0, source, GL_READ_FRAMEBUFFER);
+    }
+    for (uintptr_t at : live) {
+        const auto it = m_copies.find(at);
+        if (it == m_copies.end() || !it->second.mbLive)
+            continue;  // forgotten, or replaced by a copy made otherwise
+        it->second.mbLive = false;
+        MakeBytesOnProcessor(it->second, source != m_efbColour ? m_passFbo : m_efbFbo);
+        RenderCopyAndConvert(at, it->second);
+    }
+    if (source != m_efbColour) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_passFbo);
+        AttachTexture(GL_COLOR_ATTACHMENT0, 0, GL_READ_FRAMEBUFFER);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_efbFbo);
+    }
+    ReleaseColour(m_liveSource);
+    m_liveSource = 0;
+}
+
+void gxExecutor::KeepColourForLiveCopies()
+{
+    if (m_liveCopies.empty() || m_liveSource != 0)
+        return;
+    // The live copies read the colour as it was before the pending clear: it is kept for them, and the clear
+    // goes to the colour that replaces it.
+    const std::vector<uintptr_t> live = std::move(m_liveCopies);
+    m_liveCopies.clear();
+    m_clear.mbColour = false;  // not a kept clear: the clear came after the copies
+    const GLuint kept = TakeEfbColour();
+    m_clear.mbColour = true;
+    m_liveCopies = live;
+    if (kept != 0) {
+        m_liveSource = kept;
+        m_liveFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // the fence is on its way, so it is waited for without a flush of what is drawn meanwhile
+    } else
+        MakeLiveCopies();  // too many kept already
+}
+
+void gxExecutor::BeforeEfbColourChanges()
+{
+    if (!m_liveCopies.empty() && m_liveSource == 0)
+        MakeLiveCopies();
+}
+
+void gxExecutor::MakeBytesOnProcessor(TexCopy& copy, GLuint readFbo)
+{
+    // The source rectangle's pixels inside the EFB, rows from the top; those outside it are black with zero alpha.
+    const u32 left = copy.m_src[0], top = copy.m_src[1], srcW = copy.m_src[2], srcH = copy.m_src[3];
+    const u32 readW = left < m_width ? std::min(srcW, m_width - left) : 0;
+    const u32 readH = top < m_height ? std::min(srcH, m_height - top) : 0;
+    std::vector<u32> read;
+    if (readW > 0 && readH > 0)
+        read = gxReadFramebuffer(readFbo, readW, readH, left, m_height - top - readH);
+    const auto at = [&](u32 x, u32 y) {
+        return x < readW && y < readH ? read[static_cast<size_t>(y) * readW + x] : 0u;
+    };
+    std::vector<u32> pixels(static_cast<size_t>(copy.m_width) * copy.m_height, 0);
+    for (u32 y = 0; y < copy.m_height; ++y) {
+        for (u32 x = 0; x < copy.m_width; ++x) {
+            u32 p = 0;
+            if (copy.mbBox && srcW > 0 && srcH > 0) {
+                // Each channel the rounded mean of a 2 x 2 block, the block held inside the source rectangle.
+                const u32 x0 = std::min(2 * x, srcW - 1), x1 = std::min(2 * x + 1, srcW - 1);
+                const u32 y0 = std::min(2 * y, srcH - 1), y1 = std::min(2 * y + 1, srcH - 1);
+                const u32 block[4] = {at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1)};
+                for (u32 shift = 0; shift < 32; shift += 8) {
+                    u32 sum = 2;
+                    for (u32 q : block)
+                        sum += (q >> shift) & 255;
+                    p |= sum / 4 << shift;
+                }
+            } else if (!copy.mbBox && x < srcW && y < srcH) {
+                p = at(x, y);
+            }
+            pixels[static_cast<size_t>(y) * copy.m_width + x] = p;
+        }
+    }
+    copy.m_bytes.resize(copy.m_memory.size());
+    WriteTiles(copy.m_bytes.data(), pixels, copy.m_width, copy.m_height, copy.m_format);
 }
 
 bool gxExecutor::ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole,
@@ -663,12 +796,28 @@ bool gxExecutor::ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexE
         entry.m_bytes = gxTexLevelSize(key.m_format, key.m_width, key.m_height);
         entry.mbStale = false;
     }
-    out = {entry.m_tex, width, height, FindPassFormat(copy.m_format)->m_encode, FindPassFormat(key.m_format)->m_decode};
+    out = {entry.m_tex, width, height, FindPassFormat(copy.m_format)->m_encode, FindPassFormat(key.m_format)->m_decode,
+           key.m_format};
     return true;
 }
 
 void gxExecutor::DrawConversion(TexCopy& copy, const Conversion& into)
 {
+    if (!copy.m_bytes.empty()) {
+        // The texels decoding the copy's bytes gives (its tiles hold the encoding of black past its edges).
+        m_decoded.assign(static_cast<size_t>(into.m_width) * into.m_height * 4, 0);
+        gxDecodeTexLevel(into.m_texFormat, copy.m_bytes.data(), copy.m_bytes.size(), into.m_width, into.m_height,
+                         nullptr, m_decoded.data());
+        glActiveTexture(GL_TEXTURE0 + GX_MAX_TEXMAP);
+        glBindTexture(GL_TEXTURE_2D, into.m_tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(into.m_width), static_cast<GLsizei>(into.m_height),
+                        GL_RGBA, GL_UNSIGNED_BYTE, m_decoded.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        m_textureBytes += m_decoded.size();
+        return;
+    }
     MakeImage(copy);
     BeginPass(into.m_tex, into.m_width, into.m_height, m_convertProgram);
     glBindTexture(GL_TEXTURE_2D, copy.m_image);

@@ -92,6 +92,7 @@ struct gxHostStats {
     u64 m_textureBytes = 0;    // decoded texels handed to OpenGL (RGBA8)
     u64 m_textureChecks = 0;   // textures whose texels were hashed after an invalidation and found unchanged
     u64 m_targetBinds = 0;     // changes of the framebuffer drawn into
+    u64 m_attachments = 0;     // changes of a framebuffer's attachments (a pass's targets, the EFB's colour)
     u64 m_passes = 0;          // full-target passes of copies and conversions, and framebuffer blits
     u64 m_frames = 0;          // GXDrawDone calls
     // Counted only while gxHostCountShadedPixels is on: fragment-shader invocations (a software renderer may count

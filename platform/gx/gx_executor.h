@@ -29,8 +29,9 @@ struct gxShaderKey {
 };
 // Compiles one shader stage; 0 (after an "Error: " line) when it does not compile.
 GLuint gxCompileShader(GLenum kind, const char* pSource);
-// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB.
-std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height);
+// Reads a framebuffer's colour as rows from the top (GL's run up from the bottom), 0xAARRGGBB: the width × height
+// rectangle whose bottom-left pixel is GL's (left, bottom).
+std::vector<u32> gxReadFramebuffer(GLuint fbo, u32 width, u32 height, u32 left = 0, u32 bottom = 0);
 gxShaderKey gxMakeShaderKey();
 u64 gxHashShaderKey(const gxShaderKey& key);
 std::string gxVertexShaderSource(const gxShaderKey& key);
@@ -128,12 +129,14 @@ private:
     // shows as a difference and wins.
     struct TexCopy {
         u32 m_format = 0, m_width = 0, m_height = 0;
-        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding
+        GLuint m_image = 0;          // width × height RGBA8, rows from the top: the pixels before encoding (not
+                                     // drawn for a copy made on the processor, whose bytes are made at once)
         GLuint m_source = 0;         // the EFB's colour as the copy found it, until the image is drawn from it
         u16 m_src[4] = {};           // the source rectangle
         bool mbBox = false;          // 2:1 box filter
         std::vector<u8> m_memory;    // the destination's bytes as last seen (its size is the copy's)
         std::vector<u8> m_bytes;     // the GX bytes once made; empty until something needs them
+        bool mbLive = false;         // made on the processor when needed, from the colour the live copies read
         u64 m_serial = 0;            // the oldest is dropped when there are too many
     };
     // Vertices of one layout and primitive kind drawn from one buffer: a VAO that reads them and the range of
@@ -183,6 +186,9 @@ private:
     bool CreateContext(const gxHostDesc& desc);
     // Binds `fbo` to `target` (GL_FRAMEBUFFER or GL_DRAW_FRAMEBUFFER), counting the changes of the one drawn into.
     void BindFramebuffer(GLenum target, GLuint fbo);
+    // Attaches level 0 of `tex` (0: nothing) to `attachment` of the framebuffer bound to `target`, counting the
+    // change.
+    void AttachTexture(GLenum attachment, GLuint tex, GLenum target = GL_FRAMEBUFFER);
     // At GXDrawDone, once the previous frame's work is done: adds that frame's shaded fragments and starts
     // counting the next frame's while counting is on.
     void CountShadedPixels();
@@ -272,10 +278,24 @@ private:
         GLuint m_tex = 0;
         u32 m_width = 0, m_height = 0;
         int m_encode = 0, m_decode = 0;
+        u32 m_texFormat = 0;
     };
     // The copy's image drawn from `source`; with `pInto`, the conversion in the same pass.
     void RenderCopy(TexCopy& copy, GLuint source, const Conversion* pInto = nullptr);
     void MakeImage(TexCopy& copy);
+    // A small copy made on the processor, from the pixels of the EFB's colour, or one kept from it, read back
+    // through `readFbo`: its GX bytes, as the copy pass and their readback would make them. The conversions of a
+    // copy whose bytes are made decode them.
+    void MakeBytesOnProcessor(TexCopy& copy, GLuint readFbo);
+    // Live copies: small copies into textures' texels, made on the processor only when something needs them or
+    // is about to change the colour they read (the EFB's, or kept from it for them when a clear of all of it
+    // came first), so that reading it back waits as late as it can for the renderer. MakeLive adds one;
+    // MakeLiveCopies makes them all; KeepColourForLiveCopies, before a pending clear of all the colour is done,
+    // keeps the colour for them; BeforeEfbColourChanges makes them if they read the EFB's.
+    void MakeLive(uintptr_t at, TexCopy& copy);
+    void MakeLiveCopies();
+    void KeepColourForLiveCopies();
+    void BeforeEfbColourChanges();
     std::map<uintptr_t, TexCopy>::iterator EraseCopy(std::map<uintptr_t, TexCopy>::iterator it);
     bool WriteCopy(uintptr_t at, TexCopy& copy, uintptr_t lo, uintptr_t hi);
     void DropCopies(uintptr_t lo, uintptr_t hi);
@@ -284,6 +304,7 @@ private:
     // The texels of `key` the copy's tiles cover; for `whole`, false unless they are all of a one-level texture,
     // which is then made ready to take them.
     bool ConversionTarget(const TexCopy& copy, const gxTexKey& key, TexEntry& entry, bool whole, Conversion& out);
+    // The conversion drawn from the copy's image, or decoded from its bytes once they are made.
     void DrawConversion(TexCopy& copy, const Conversion& into);
     // Draws a copy from the EFB and converts it into the cached textures on its texels at once: the texture's
     // next use then finds the conversion done and draws no pass in the middle of the scene.
@@ -406,6 +427,9 @@ private:
 
     // Texture copies by destination address, and what their passes draw with; memory copied into only to clear.
     std::map<uintptr_t, TexCopy> m_copies;
+    std::vector<uintptr_t> m_liveCopies;
+    GLuint m_liveSource = 0;  // the colour kept for the live copies; 0 while they read the EFB's
+    GLsync m_liveFence = nullptr;  // when the kept colour is drawn
     std::vector<std::pair<uintptr_t, uintptr_t>> m_scratch;
     u64 m_copySerial = 0;
     GLuint m_copyProgram = 0;
@@ -421,6 +445,7 @@ private:
     // flight (the one being drawn and the one whose count is read next), where the driver counts them.
     GLuint m_drawFbo = 0;
     u64 m_targetBinds = 0;
+    u64 m_attachments = 0;
     u64 m_passes = 0;
     bool mbCountPixels = false;
     bool mbHasPipelineStats = false;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,12 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        // Every pixel of the frame different, alpha on both sides of what RGB5A3 keeps opaque.
+        PokePattern();
+    }
+
+    // Every pixel of the frame's first columns different, alpha on both sides of what RGB5A3 keeps opaque.
+    static void PokePattern()
+    {
         for (u32 y = 0; y < kHeight; ++y) {
             for (u32 x = 0; x < 48; ++x) {
                 const u32 v = (x * 37 + y * 101) * 2654435761u;
@@ -153,7 +160,47 @@ const CopyCase kCopyCases[] = {
     {"RGB565 at the corner", GX_TF_RGB565, false, 630, 440, 16, 12, 16, 12},
     {"I8 halved at the corner", GX_TF_I8, true, 620, 436, 32, 16, 16, 8},
     {"RGBA8 larger than its source", GX_TF_RGBA8, false, 0, 0, 6, 5, 9, 7},
+    // Copies too large to be made on the processor, drawn on the GPU.
+    {"RGB565 halved, large, past the bottom", GX_TF_RGB565, true, 0, 200, 400, 300, 200, 150},
+    {"I8, large, past the right", GX_TF_I8, false, 600, 0, 140, 130, 140, 130},
 };
+
+// Copies into the texels of a texture the executor holds, in the texture's own format.
+struct TextureCopyCase {
+    const char* mpName;
+    u32 m_copyFmt, m_texFmt;
+    bool mbBox;
+    u32 m_texW, m_texH;  // the texture; the copy fills its first columns and rows
+    u32 m_dstW, m_dstH;
+};
+
+const TextureCopyCase kTextureCopyCases[] = {
+    {"RGBA8", GX_TF_RGBA8, GX_TF_RGBA8, false, 24, 12, 24, 12},
+    {"RGB565", GX_TF_RGB565, GX_TF_RGB565, true, 20, 8, 20, 8},
+    {"RGB5A3", GX_TF_RGB5A3, GX_TF_RGB5A3, false, 16, 16, 16, 16},
+    {"IA8", GX_TF_IA8, GX_TF_IA8, false, 12, 12, 12, 12},
+    {"RGB565 read as RGB5A3", GX_TF_RGB565, GX_TF_RGB5A3, false, 16, 8, 16, 8},
+    {"IA8 read as RGB565", GX_TF_IA8, GX_TF_RGB565, true, 16, 8, 16, 8},
+    {"I8", GX_TF_I8, GX_TF_I8, false, 32, 8, 32, 8},
+    {"R8 read as IA4", GX_CTF_R8, GX_TF_IA4, false, 16, 8, 16, 8},
+    // Like the shadow textures: a halved cell into the top rows, the rest of the texture as it was.
+    {"A8 into part of an I8 texture", GX_CTF_A8, GX_TF_I8, true, 24, 24, 23, 17},
+    {"RGBA8 narrower than its texture", GX_TF_RGBA8, GX_TF_RGBA8, false, 8, 8, 6, 5},
+};
+
+u32 TexelBytes(u32 fmt)
+{
+    return fmt == GX_TF_RGBA8 ? 4 : (fmt == GX_TF_I8 || fmt == GX_TF_IA4) ? 1 : 2;
+}
+
+// Texel bytes of a texture of the case, each different.
+std::vector<u8> PatternTexels(const TextureCopyCase& c)
+{
+    std::vector<u8> texels(static_cast<size_t>(c.m_texW) * c.m_texH * TexelBytes(c.m_texFmt));
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<u8>(i * 7 + 3);
+    return texels;
+}
 
 // A plain copy and a clearing copy (with every clear masked off) give the bytes the copy formats define: the
 // first at once, the second only when they are asked for. A processor's write since the copy wins.
@@ -202,31 +249,9 @@ TEST_F(GXCopyTexTest, BytesAreThoseOfTheFormatWhenAskedFor)
 // bytes differently), whole or in part, while the texels in memory wait until they are asked for.
 TEST_F(GXCopyTexTest, CopiedTextureShowsWhatItsBytesDecodeTo)
 {
-    const struct {
-        const char* mpName;
-        u32 m_copyFmt, m_texFmt;
-        bool mbBox;
-        u32 m_texW, m_texH;  // the texture; the copy fills its first columns and rows
-        u32 m_dstW, m_dstH;
-    } cases[] = {
-        {"RGBA8", GX_TF_RGBA8, GX_TF_RGBA8, false, 24, 12, 24, 12},
-        {"RGB565", GX_TF_RGB565, GX_TF_RGB565, true, 20, 8, 20, 8},
-        {"RGB5A3", GX_TF_RGB5A3, GX_TF_RGB5A3, false, 16, 16, 16, 16},
-        {"IA8", GX_TF_IA8, GX_TF_IA8, false, 12, 12, 12, 12},
-        {"RGB565 read as RGB5A3", GX_TF_RGB565, GX_TF_RGB5A3, false, 16, 8, 16, 8},
-        {"IA8 read as RGB565", GX_TF_IA8, GX_TF_RGB565, true, 16, 8, 16, 8},
-        {"I8", GX_TF_I8, GX_TF_I8, false, 32, 8, 32, 8},
-        {"R8 read as IA4", GX_CTF_R8, GX_TF_IA4, false, 16, 8, 16, 8},
-        // Like the shadow textures: a halved cell into the top rows, the rest of the texture as it was.
-        {"A8 into part of an I8 texture", GX_CTF_A8, GX_TF_I8, true, 24, 24, 23, 17},
-        {"RGBA8 narrower than its texture", GX_TF_RGBA8, GX_TF_RGBA8, false, 8, 8, 6, 5},
-    };
-    for (const auto& c : cases) {
+    for (const TextureCopyCase& c : kTextureCopyCases) {
         const u32 srcW = c.mbBox ? 2 * c.m_dstW : c.m_dstW, srcH = c.mbBox ? 2 * c.m_dstH : c.m_dstH;
-        const u32 bytes = GX_TF_RGBA8 == c.m_texFmt ? 4 : (c.m_texFmt == GX_TF_I8 || c.m_texFmt == GX_TF_IA4) ? 1 : 2;
-        std::vector<u8> texels(static_cast<size_t>(c.m_texW) * c.m_texH * bytes);
-        for (size_t i = 0; i < texels.size(); ++i)
-            texels[i] = static_cast<u8>(i * 7 + 3);
+        std::vector<u8> texels = PatternTexels(c);
         const std::vector<u8> before = texels;
         GXTexObj obj;
         GXInitTexObj(&obj, texels.data(), static_cast<u16>(c.m_texW), static_cast<u16>(c.m_texH), c.m_texFmt,
@@ -247,6 +272,118 @@ TEST_F(GXCopyTexTest, CopiedTextureShowsWhatItsBytesDecodeTo)
                      GX_CLAMP, GX_CLAMP, false);
         DrawTexture(fromBytes, 300, 300, c.m_texW, c.m_texH);
         EXPECT_EQ(PeekRect(300, 300, c.m_texW, c.m_texH), shown) << c.mpName;
+    }
+}
+
+// A small copy is made on the processor, a copy whose clear takes all the colour is drawn on the GPU from the
+// colour it kept: the two give the same texels in the textures on their destinations, texel for texel, and the
+// same bytes. The processor's copy draws no pass, nor does drawing with its texture.
+TEST_F(GXCopyTexTest, CopiesMadeOnTheProcessorMatchThoseDrawnOnTheGpu)
+{
+    for (const TextureCopyCase& c : kTextureCopyCases) {
+        PokePattern();
+        std::vector<u8> made = PatternTexels(c), drawn = made;
+        GXTexObj objs[2];
+        u8* const texels[2] = {made.data(), drawn.data()};
+        for (int i = 0; i < 2; ++i) {
+            GXInitTexObj(&objs[i], texels[i], static_cast<u16>(c.m_texW), static_cast<u16>(c.m_texH), c.m_texFmt,
+                         GX_CLAMP, GX_CLAMP, false);
+            DrawTexture(objs[i], 300 + 40 * i, 300, c.m_texW, c.m_texH);  // held by the executor, as shadows are
+        }
+        // Both from the whole frame (a clear that takes all the colour must cover it), into the top left.
+        GXSetTexCopySrc(0, 0, kWidth, kHeight);
+        GXSetTexCopyDst(static_cast<u16>(c.m_dstW), static_cast<u16>(c.m_dstH), c.m_copyFmt, c.mbBox);
+        const gxHostStats before = gxHostGetStats();
+        GXCopyTex(made.data(), false);
+        DrawTexture(objs[0], 300, 300, c.m_texW, c.m_texH);
+        const gxHostStats onProcessor = gxHostGetStats();
+        EXPECT_EQ(before.m_passes, onProcessor.m_passes) << c.mpName << ": a pass for the processor's copy";
+        EXPECT_EQ(before.m_attachments, onProcessor.m_attachments) << c.mpName;
+        GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+        GXCopyTex(drawn.data(), true);
+        for (int i = 0; i < 2; ++i)
+            DrawTexture(objs[i], 300 + 40 * i, 300, c.m_texW, c.m_texH);
+        // The kept colour's copy drawn on the GPU: passes into targets attached for them.
+        EXPECT_LT(onProcessor.m_passes, gxHostGetStats().m_passes) << c.mpName;
+        EXPECT_LT(onProcessor.m_attachments, gxHostGetStats().m_attachments) << c.mpName;
+        EXPECT_EQ(PeekRect(340, 300, c.m_texW, c.m_texH), PeekRect(300, 300, c.m_texW, c.m_texH)) << c.mpName;
+        gxHostTexelsNeeded(made.data(), made.size());
+        gxHostTexelsNeeded(drawn.data(), drawn.size());
+        EXPECT_EQ(drawn, made) << c.mpName;
+    }
+}
+
+// A small copy into a texture's texels is made when something needs it: whatever changes the frame between the
+// copy and the texture's use, the texture and the bytes are those of the frame at the copy.
+TEST_F(GXCopyTexTest, CopiesMadeLaterShowTheFrameAtTheCopy)
+{
+    alignas(32) static u8 white[4 * 4 * 4];
+    std::fill(std::begin(white), std::end(white), 0xFF);
+    GXTexObj whiteObj;
+    GXInitTexObj(&whiteObj, white, 4, 4, GX_TF_RGBA8, GX_CLAMP, GX_CLAMP, false);
+    const auto coverSource = [&] { DrawTexture(whiteObj, 0, 0, 48, 36); };
+    alignas(32) static u8 scratch[32];
+    gxHostScratchTexels(scratch, sizeof(scratch));
+    alignas(32) static u8 xfb[32];
+    const auto clearAll = [&](u8* pDest) {
+        GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+        GXSetTexCopySrc(0, 0, kWidth, kHeight);
+        GXSetTexCopyDst(8, 4, GX_CTF_R8, false);
+        GXCopyTex(pDest, true);
+    };
+    const struct {
+        const char* mpName;
+        std::function<void()> m_between;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a draw over the source", coverSource},
+        {"a poke into the source", [] { GXPokeARGB(1, 1, 0xFF123456u); }},
+        {"a clear of part of the frame",
+         [] {
+             GXSetCopyClear(GXColor{1, 2, 3, 4}, 0xFFFFFF);
+             GXSetDispCopySrc(0, 0, 16, 8);
+             GXSetDispCopyYScale(1.0f);
+             GXCopyDisp(xfb, true);
+         }},
+        {"a clear of the whole frame put off, then a draw over the source",
+         [&] {
+             clearAll(scratch);
+             coverSource();
+         }},
+        {"a copy whose clear takes the whole frame, then a draw over the source",
+         [&] {
+             alignas(32) static u8 other[32];
+             clearAll(other);
+             coverSource();
+         }},
+    };
+    const TextureCopyCase& shadow = kTextureCopyCases[8];
+    ASSERT_EQ(std::string("A8 into part of an I8 texture"), shadow.mpName);
+    for (const auto& c : cases) {
+        PokePattern();
+        std::vector<u8> texels = PatternTexels(shadow);
+        GXTexObj obj;
+        GXInitTexObj(&obj, texels.data(), static_cast<u16>(shadow.m_texW), static_cast<u16>(shadow.m_texH),
+                     shadow.m_texFmt, GX_CLAMP, GX_CLAMP, false);
+        DrawTexture(obj, 300, 300, shadow.m_texW, shadow.m_texH);
+        const u32 srcW = 2 * shadow.m_dstW, srcH = 2 * shadow.m_dstH;
+        const std::vector<u8> want =
+            ExpectedBytes(shadow.m_copyFmt, true, 0, 0, srcW, srcH, shadow.m_dstW, shadow.m_dstH);
+        GXSetTexCopySrc(0, 0, static_cast<u16>(srcW), static_cast<u16>(srcH));
+        GXSetTexCopyDst(static_cast<u16>(shadow.m_dstW), static_cast<u16>(shadow.m_dstH), shadow.m_copyFmt, true);
+        GXCopyTex(texels.data(), false);
+        c.m_between();
+        DrawTexture(obj, 300, 300, shadow.m_texW, shadow.m_texH);
+        const std::vector<u32> shown = PeekRect(300, 300, shadow.m_texW, shadow.m_texH);
+        gxHostTexelsNeeded(texels.data(), texels.size());
+        EXPECT_EQ(want, std::vector<u8>(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(want.size())))
+            << c.mpName;
+        std::vector<u8> decoded = texels;
+        GXTexObj fromBytes;
+        GXInitTexObj(&fromBytes, decoded.data(), static_cast<u16>(shadow.m_texW), static_cast<u16>(shadow.m_texH),
+                     shadow.m_texFmt, GX_CLAMP, GX_CLAMP, false);
+        DrawTexture(fromBytes, 300, 300, shadow.m_texW, shadow.m_texH);
+        EXPECT_EQ(PeekRect(300, 300, shadow.m_texW, shadow.m_texH), shown) << c.mpName;
     }
 }
 

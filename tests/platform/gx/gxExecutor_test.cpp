@@ -1014,8 +1014,8 @@ TEST_F(gxExecutorTest, InvalidationDecodesOnlyTexturesWhoseTexelsChanged)
 TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
 {
     // An 8 x 8 texture whose top four rows copies write, frame after frame (as shadows are): its own texels are
-    // decoded once, each copy is converted into its rows, and the rows below keep the texels. Once the texture
-    // is cached, the conversion is drawn in the copy's own pass, and drawing with the texture draws none.
+    // decoded once, each copy is converted into its rows, and the rows below keep the texels. A copy this small is
+    // made on the processor: neither it nor drawing with the texture draws a pass.
     alignas(32) static u8 texels[256];
     std::fill(texels, texels + 256, 0xFF);  // opaque white
     GXTexObj obj;
@@ -1024,17 +1024,13 @@ TEST_F(gxExecutorTest, CopiesIntoPartOfATextureConvertOnlyTheirPart)
     const u32 want[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     const u64 decodes = gxHostGetStats().m_textureDecodes;
     for (size_t frame = 0; frame < std::size(colours); ++frame) {
-        const u64 before = gxHostGetStats().m_passes;
-        CopySquare(colours[frame], texels, 8, 4);
         const u64 passes = gxHostGetStats().m_passes;
+        CopySquare(colours[frame], texels, 8, 4);
         ShowTexture();
         GXLoadTexObj(&obj, GX_TEXMAP0);
         TexturedRect(100, 0, 116, 16, 0, 0, 1, 1);
         GXDrawDone();
-        if (frame > 0) {
-            EXPECT_EQ(before + 1, passes) << "frame " << frame;
-            EXPECT_EQ(passes, gxHostGetStats().m_passes) << "frame " << frame;
-        }
+        EXPECT_EQ(passes, gxHostGetStats().m_passes) << "frame " << frame;
         EXPECT_EQ(want[frame], Peek(108, 4)) << "frame " << frame;
         EXPECT_EQ(0xFFFFFFFFu, Peek(108, 12)) << "frame " << frame;
         GXInvalidateTexAll();

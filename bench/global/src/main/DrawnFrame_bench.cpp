@@ -2,9 +2,10 @@
 // through EGL): a seeded match straight from start-up (`skipfe`) and the front end, played in a child process
 // each, as `soccer headless=true` plays them. After a warm-up, a few hundred frames are timed drawn and again
 // with draw=false (every task, nothing drawn); the benchmark's time is a drawn frame, and it reports a frame with
-// draw=false, what drawing adds, and per drawn frame the framebuffer binds, full-target passes, texture decodes
-// (and their bytes), textures found unchanged after an invalidation, draw calls, shaded pixels and pixels that
-// passed the depth test. It reports and asserts nothing: the disc's content changes what a frame holds.
+// draw=false, what drawing adds, and per drawn frame the framebuffer binds, changes of a framebuffer's attachments,
+// full-target passes, texture decodes (and their bytes: texels handed to OpenGL), textures found unchanged after
+// an invalidation, draw calls, shaded pixels and pixels that passed the depth test. It reports and asserts
+// nothing: the disc's content changes what a frame holds.
 #include "tools/files/RunApart.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cGame.h"
@@ -65,6 +66,7 @@ FrameFigures PlayFrames(bool match, bool draw, const char* cardDir)
     const gxHostStats after = gxHostGetStats();
     f.mStats = after;
     f.mStats.m_targetBinds -= before.m_targetBinds;
+    f.mStats.m_attachments -= before.m_attachments;
     f.mStats.m_passes -= before.m_passes;
     f.mStats.m_textureDecodes -= before.m_textureDecodes;
     f.mStats.m_textureBytes -= before.m_textureBytes;
@@ -105,6 +107,7 @@ void MeasureDrawnFrames(benchmark::State& state, bool match)
     state.counters["undrawn_ms"] = 1000.0 * undrawn.mfSeconds / kTimedFrames;
     state.counters["drawing_ms"] = 1000.0 * (drawn.mfSeconds - undrawn.mfSeconds) / kTimedFrames;
     state.counters["binds"] = perFrame(s.m_targetBinds);
+    state.counters["attachments"] = perFrame(s.m_attachments);
     state.counters["passes"] = perFrame(s.m_passes);
     state.counters["tex_uploads"] = perFrame(s.m_textureDecodes);
     state.counters["tex_upload_KB"] = perFrame(s.m_textureBytes) / 1024.0;
