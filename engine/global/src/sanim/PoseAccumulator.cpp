@@ -145,35 +145,6 @@ void cPoseAccumulator::BlendVecIdentity(cVecAccum& a, const zkVector3& identity,
             (1.0f - f) * a.v.z + f * identity.z);
 }
 
-void cPoseAccumulator::BlendRot(s32 node, const zkQuaternion* pQ, f32 w, bool mirror)
-{
-    if (std::fabs(w) < kMinWeight)
-        return;
-    zkQuaternion x = *pQ;
-    if (mirror) {
-        const s32 pelvis = m_BaseSHierarchy->GetPelvisNodeIndex();
-        const s32 spine = m_BaseSHierarchy->GetSpineNodeIndex();
-        const zkQuaternion q = *pQ;
-        if (node == spine || node == pelvis) {
-            x.x = -q.w;
-            x.y = q.z;
-            x.z = q.y;
-            x.w = -q.x;
-        } else if (node < pelvis) {
-            x.x = -q.x;
-            x.z = -q.z;
-        } else {
-            x.x = -q.x;
-            x.y = -q.y;
-        }
-    }
-    cRotAccum& a = m_NodeRotAccum[node];
-    a.fQuatWeight += w;
-    const zkQuaternion from = a.q;
-    m_funcQuatInterpolate(a.q, from, x, w / a.fQuatWeight);
-    a.bEmpty = false;
-}
-
 void cPoseAccumulator::BlendRotAroundZ(s32 node, u16 angle, f32 w)
 {
     if (std::fabs(w) < kMinWeight)

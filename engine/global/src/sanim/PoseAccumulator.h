@@ -4,11 +4,12 @@
 #pragma once
 
 #include "engine/global/src/core/zkTypes.h"
+#include "engine/global/src/sanim/SHierarchy.h"
 #include "engine/qorra/src/platmath/platvmath.h"
 
+#include <cmath>
 #include <cstdint>
 
-class cSHierarchy;
 class cPoseNode;
 class cPoseAccumulator;
 
@@ -119,3 +120,33 @@ private:
     QuatInterpolateFn m_funcQuatInterpolate;
     f32 m_MorphWeights[kNumMorphWeights];
 };
+
+// Inline: a clip feeds every keyed node one or two of these per pose, the posing's most frequent call.
+inline void cPoseAccumulator::BlendRot(s32 node, const zkQuaternion* pQ, f32 w, bool mirror)
+{
+    if (std::fabs(w) < kMinWeight)
+        return;
+    zkQuaternion x = *pQ;
+    if (mirror) {
+        const s32 pelvis = m_BaseSHierarchy->GetPelvisNodeIndex();
+        const s32 spine = m_BaseSHierarchy->GetSpineNodeIndex();
+        const zkQuaternion q = *pQ;
+        if (node == spine || node == pelvis) {
+            x.x = -q.w;
+            x.y = q.z;
+            x.z = q.y;
+            x.w = -q.x;
+        } else if (node < pelvis) {
+            x.x = -q.x;
+            x.z = -q.z;
+        } else {
+            x.x = -q.x;
+            x.y = -q.y;
+        }
+    }
+    cRotAccum& a = m_NodeRotAccum[node];
+    a.fQuatWeight += w;
+    const zkQuaternion from = a.q;
+    m_funcQuatInterpolate(a.q, from, x, w / a.fQuatWeight);
+    a.bEmpty = false;
+}

@@ -223,34 +223,54 @@ u32 cSAnim::GetMorphID(s32 channel) const
 }
 
 template <typename Blend>
-bool cSAnim::Sample(s32 clipNode, eChannel channel, f32 t, f32 w, Blend blend) const
+bool cSAnim::Sample(s32 clipNode, eChannel channel, KeyPair keys, f32 w, Blend blend) const
 {
     if (clipNode < 0 || clipNode >= m_nNumNodes || m_pNodeKeys[clipNode].mpKeys[channel] == nullptr)
         return false;
     const u32 props = GetNodeProperties(clipNode);
-    const s32 count = (props & kConstBits[channel]) != 0 ? 1 : m_nNumKeys;
-    if (count <= 0)
+    const bool constant = (props & kConstBits[channel]) != 0;
+    if (!constant && m_nNumKeys <= 0)
         return false;
-    const u8* keys = m_pNodeKeys[clipNode].mpKeys[channel];
+    const u8* data = m_pNodeKeys[clipNode].mpKeys[channel];
+    const KeyPair k = constant ? KeyPair{0, 0.0f} : keys;
     // Between two keys both are fed; the accumulator's running mean does the interpolation.
-    const KeyPair k = Locate(t, count);
-    if (k.i == count - 1) {
-        blend(keys, props, k.i, w);
-    } else {
-        blend(keys, props, k.i, w - w * k.u);
-        blend(keys, props, k.i + 1, w * k.u);
-    }
+    const bool one = constant || k.i == m_nNumKeys - 1;
+    const f32 weights[2] = {one ? w : w - w * k.u, w * k.u};
+    for (s32 j = 0; j < (one ? 1 : 2); ++j)
+        blend(data, props, k.i + j, weights[j]);
     return true;
 }
 
 void cSAnim::BlendRot(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
 {
-    auto blend = [&](const u8* keys, u32 props, s32 i, f32 weight) {
+    BlendRotKeys(node, clipNode, KeysAt(t), w, pAccum, mirror);
+}
+
+void cSAnim::BlendTrans(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+{
+    BlendTransKeys(node, clipNode, KeysAt(t), w, pAccum, mirror);
+}
+
+void cSAnim::BlendScale(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+{
+    BlendScaleKeys(node, clipNode, KeysAt(t), w, pAccum, mirror);
+}
+
+void cSAnim::BlendNode(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+{
+    BlendRotKeys(node, clipNode, keys, w, pAccum, mirror);
+    BlendScaleKeys(node, clipNode, keys, w, pAccum, mirror);
+    BlendTransKeys(node, clipNode, keys, w, pAccum, mirror);
+}
+
+void cSAnim::BlendRotKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+{
+    auto blend = [&](const u8* data, u32 props, s32 i, f32 weight) {
         if ((props & PROP_ROT_Z) != 0) {
-            pAccum->BlendRotAroundZ(node, ReadBE16(keys + 2 * static_cast<size_t>(i)), weight);
+            pAccum->BlendRotAroundZ(node, ReadBE16(data + 2 * static_cast<size_t>(i)), weight);
             return;
         }
-        const u8* p = keys + 8 * static_cast<size_t>(i);
+        const u8* p = data + 8 * static_cast<size_t>(i);
         const f32 s = 1.0f / 16384.0f;
         zkQuaternion q;
         q.x = ReadBES16(p) * s;
@@ -259,32 +279,34 @@ void cSAnim::BlendRot(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pA
         q.w = ReadBES16(p + 6) * s;
         pAccum->BlendRot(node, &q, weight, mirror);
     };
-    if (!Sample(clipNode, CHANNEL_ROT, t, w, blend))
+    if (!Sample(clipNode, CHANNEL_ROT, keys, w, blend))
         pAccum->BlendRotIdentity(node, w);
 }
 
-void cSAnim::BlendTrans(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+void cSAnim::BlendTransKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum,
+                            bool mirror) const
 {
     if (pAccum->GetSkeleton()->PreserveBoneLength(node))
         return;
-    auto blend = [&](const u8* keys, u32, s32 i, f32 weight) {
-        const zkVector3 v = ReadVector(keys + 12 * static_cast<size_t>(i));
+    auto blend = [&](const u8* data, u32, s32 i, f32 weight) {
+        const zkVector3 v = ReadVector(data + 12 * static_cast<size_t>(i));
         pAccum->BlendTrans(node, &v, weight, mirror);
     };
-    if (!Sample(clipNode, CHANNEL_TRANS, t, w, blend))
+    if (!Sample(clipNode, CHANNEL_TRANS, keys, w, blend))
         pAccum->BlendTransIdentity(node, w);
 }
 
-void cSAnim::BlendScale(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const
+void cSAnim::BlendScaleKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum,
+                            bool mirror) const
 {
-    auto blend = [&](const u8* keys, u32, s32 i, f32 weight) {
-        const u8* p = keys + 6 * static_cast<size_t>(i);
+    auto blend = [&](const u8* data, u32, s32 i, f32 weight) {
+        const u8* p = data + 6 * static_cast<size_t>(i);
         const f32 s = 1.0f / 4096.0f;
         zkVector3 v;
         v.Set(ReadBES16(p) * s, ReadBES16(p + 2) * s, ReadBES16(p + 4) * s);
         pAccum->BlendScale(node, &v, weight, mirror);
     };
-    if (!Sample(clipNode, CHANNEL_SCALE, t, w, blend))
+    if (!Sample(clipNode, CHANNEL_SCALE, keys, w, blend))
         pAccum->BlendScaleIdentity(node, w);
 }
 

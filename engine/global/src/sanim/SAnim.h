@@ -48,6 +48,17 @@ public:
     void BlendTrans(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
     void BlendScale(s32 node, s32 clipNode, f32 t, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
 
+    // The keys (index and weight) that sample a channel of `count` keys: one or two.
+    struct KeyPair {
+        s32 i;
+        f32 u;  // weight of key i + 1; 0 when only key i is used
+    };
+    // The keys of a keyed channel at t, the same for every node: a whole pose finds them once.
+    KeyPair KeysAt(f32 t) const { return Locate(t, m_nNumKeys); }
+    // The three channels of clip node `clipNode` at the time `keys` came from (KeysAt), as BlendRot, BlendScale
+    // and BlendTrans at that time.
+    void BlendNode(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
+
     // Root heading (16-bit angle) and root position at time t; 0 and the origin without root keys.
     void GetRootRot(f32 t, u16* pOut) const;
     void GetRootTrans(f32 t, zkVector3* pOut) const;
@@ -77,16 +88,15 @@ private:
     struct NodeKeys {
         const u8* mpKeys[CHANNEL_COUNT];
     };
-    // The keys (index and weight) that sample a channel of `count` keys at t: one or two.
-    struct KeyPair {
-        s32 i;
-        f32 u;  // weight of key i + 1; 0 when only key i is used
-    };
     static KeyPair Locate(f32 t, s32 count);
-    // Calls blend(keys, index, weight) for the one or two keys of a channel at t; false (nothing called) when
-    // the node has no keys for the channel.
+    // The channels at the time `keys` came from; a node without keys for the channel feeds its identity.
+    void BlendRotKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
+    void BlendTransKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
+    void BlendScaleKeys(s32 node, s32 clipNode, KeyPair keys, f32 w, cPoseAccumulator* pAccum, bool mirror) const;
+    // Calls blend(keys, index, weight) for the one or two keys of a channel (`keys` of a keyed channel, key 0 of
+    // a constant one); false (nothing called) when the node has no keys for the channel.
     template <typename Blend>
-    bool Sample(s32 clipNode, eChannel channel, f32 t, f32 w, Blend blend) const;
+    bool Sample(s32 clipNode, eChannel channel, KeyPair keys, f32 w, Blend blend) const;
 
     const char* m_szName = "";
     u32 m_uHashID = 0;

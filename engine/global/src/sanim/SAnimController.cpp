@@ -151,8 +151,22 @@ s32 cPN_SAnimController::RemapNode(s32 node) const
 
 void cPN_SAnimController::Evaluate(s32 node, f32 w, cPoseAccumulator* pAccum) const
 {
+    if (m_pSAnim != nullptr)
+        EvaluateNode(node, m_pSAnim->KeysAt(m_fTime), w, pAccum);
+}
+
+void cPN_SAnimController::Evaluate(f32 w, cPoseAccumulator* pAccum) const
+{
+    m_fWeight = w;
     if (m_pSAnim == nullptr)
         return;
+    const cSAnim::KeyPair keys = m_pSAnim->KeysAt(m_fTime);
+    for (s32 i = 0; i < pAccum->GetNumNodes(); ++i)
+        EvaluateNode(i, keys, w, pAccum);
+}
+
+void cPN_SAnimController::EvaluateNode(s32 node, cSAnim::KeyPair keys, f32 w, cPoseAccumulator* pAccum) const
+{
     if (node == 0)
         for (s32 i = 0; i < m_pSAnim->GetNumMorphChannels(); ++i)
             pAccum->AddMorphWeight(i, w * m_pSAnim->GetMorphWeight(i, m_fTime));
@@ -170,16 +184,7 @@ void cPN_SAnimController::Evaluate(s32 node, f32 w, cPoseAccumulator* pAccum) co
         pAccum->SetTransValue(node, *skeleton->GetTranslationOffset(node));
         return;
     }
-    m_pSAnim->BlendRot(node, source, m_fTime, w, pAccum, m_bMirror);
-    m_pSAnim->BlendScale(node, source, m_fTime, w, pAccum, m_bMirror);
-    m_pSAnim->BlendTrans(node, source, m_fTime, w, pAccum, m_bMirror);
-}
-
-void cPN_SAnimController::Evaluate(f32 w, cPoseAccumulator* pAccum) const
-{
-    m_fWeight = w;
-    for (s32 i = 0; i < pAccum->GetNumNodes(); ++i)
-        Evaluate(i, w, pAccum);
+    m_pSAnim->BlendNode(node, source, keys, w, pAccum, m_bMirror);
 }
 
 s16 cPN_SAnimController::RootRotDelta() const

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/global/src/sanim/PoseNodes.h"
+#include "engine/global/src/sanim/SAnim.h"
 
-class cSAnim;
 struct AnimRetarget;
 
 enum ePlayMode { PM_CYCLIC = 0, PM_HOLD = 1 };
@@ -70,6 +70,8 @@ public:
     static BasicSlotPool<cPN_SAnimController> m_SAnimControllerSlotPool;
 
 private:
+    // One node at the clip time `keys` came from (the clip is set).
+    void EvaluateNode(s32 node, cSAnim::KeyPair keys, f32 w, cPoseAccumulator* pAccum) const;
     void FireCallbacks() const;
     // Root heading and translation deltas of the last step in the clip's own frame.
     s16 RootRotDelta() const;
