@@ -1,6 +1,7 @@
 // The loading screen and the versus screen: the statistics texts by mode and round, the portraits put in only
-// once all four images are ready, the end of each slide by type (the menus' screen asks for play, the match's
-// pops itself, one left untyped stays), and the versus screen's pops and push.
+// once all four images are ready, each outline sliding with its portrait, the end of each slide by type (the
+// menus' screen asks for play, the match's pops itself, one left untyped stays), and the versus screen's pops and
+// push.
 #include "global/src/fe/SuperLoadingScene.h"
 
 #include "engine/global/src/core/zkTaskManager.h"
@@ -15,6 +16,8 @@
 #include "tests/global/src/fe/BootScreenFixtures.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -145,6 +148,34 @@ TEST_F(SuperLoadingSceneTest, PortraitsGoInOnlyWhenAllFourImagesAreReady)
         EXPECT_EQ(glGetTexture(names[i]), loading->mTextureHandles[i]) << names[i];
         EXPECT_EQ(glGetTexture(names[i]), loading->mImageInstances[i]->m_pTextureResource->m_glTextureHandle)
             << names[i];
+    }
+}
+
+// Each outline lies under its portrait and moves with it, in and out: one left standing where the portrait was is
+// a big white figure on black over the match's opening.
+TEST_F(SuperLoadingSceneTest, EachOutlineSlidesWithItsPortrait)
+{
+    for (s32 type : {0, 1}) {
+        SCOPED_TRACE(type == 0 ? "appear" : "disappear");
+        SuperLoadingScene* loading = Loading(type);
+        TLImageInstance** images = loading->mImageInstances;
+        for (int i = 0; i < SuperLoadingScene::kNumPortraits; ++i)
+            ASSERT_NE(nullptr, images[i]) << i;
+        const float restX = images[0]->GetPosition()->x;
+        float travel = 0.0f;
+        for (int frame = 0; frame <= 50; frame += 5) {
+            for (int captain : {SuperLoadingScene::kHomeCaptain, SuperLoadingScene::kAwayCaptain}) {
+                const zkVector3* portrait = images[captain]->GetPosition();
+                const zkVector3* outline = images[captain + 1]->GetPosition();
+                EXPECT_FLOAT_EQ(portrait->x, outline->x) << "frame " << frame << ", captain " << captain;
+                EXPECT_FLOAT_EQ(portrait->y, outline->y) << "frame " << frame << ", captain " << captain;
+            }
+            travel = std::max(travel, std::fabs(images[0]->GetPosition()->x - restX));
+            Frames(5);
+        }
+        EXPECT_GT(travel, 100.0f) << "the portraits did not move";
+        mpMenus->PopEntireStack();
+        Drain();
     }
 }
 
