@@ -1,0 +1,2 @@
+#include "global/src/ai/Match.h"
+#include "global/src/physics/Body.h"

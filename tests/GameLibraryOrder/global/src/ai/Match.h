@@ -1,0 +1,2 @@
+#pragma once
+#include "global/src/db/Db.h"

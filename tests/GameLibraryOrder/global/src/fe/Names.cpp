@@ -1,0 +1,1 @@
+#include "global/src/fe/Names.h"

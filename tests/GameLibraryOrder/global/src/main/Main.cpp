@@ -1,0 +1,2 @@
+#include "global/src/main/Main.h"
+#include "global/src/fe/Menu.h"

@@ -1,0 +1,1 @@
+#include "global/src/render/Draw.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "global/src/ai/Match.h"
