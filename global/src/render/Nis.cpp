@@ -51,7 +51,7 @@ RenderSnapshot* DrawnSnapshot()
 } // namespace
 
 Nis::Nis(NisPlayer& player, NisHeader* header, u8* data, s32 size)
-    : mPlayer(player), mHeader(header), mTarget(header->target), mData(data), mSize(size)
+    : mPlayer(player), mHeader(header), mTarget(header->target), mData(data)
 {
     mMirrored = player.IsMirrored(mTarget, header->name);
     for (s32& id : mBallId)

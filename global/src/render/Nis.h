@@ -117,7 +117,6 @@ private:
     NisHeader* mHeader = nullptr;
     NisTarget mTarget = NIS_TARGET_NONE;
     u8* mData = nullptr;
-    s32 mSize = 0;
     s32 mBallId[NisPlayer::kNumCharacters];
     cPN_SAnimController* mCharacterControllers[NisPlayer::kNumCharacters] = {};
     cSAnim* mAnims[NisPlayer::kNumCharacters] = {};
