@@ -7,6 +7,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
@@ -15,7 +16,6 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -241,7 +241,7 @@ void cFielder::ActionOneTimer(float)
         m_pShotMeter->CalcOneTimerValue(this, UsePerfectPass());
         g_pBall->ClearPassTarget();
         ShootFirstTime(true);
-        if (FixedUpdateTask::mTimeScale < 1.0f)
+        if (MatchClock::mTimeScale < 1.0f)
             Audio::FadeFilterFromCurrentToZero();
     }
     if (BallActionEnds())
@@ -302,7 +302,7 @@ void cFielder::InitActionLooseBallPass(cPlayer* target, bool volley)
 
 void cFielder::DoCommonInitActionLooseBall(const zkVector3& looseBallTarget)
 {
-    const float tick = FixedUpdateTask::GetPhysicsUpdateTick();
+    const float tick = MatchClock::GetPhysicsUpdateTick();
     const LooseBallContactAnimInfo& guess = GetOneTimerLeadGroundContactAnims()[0];
     const float guessKeys = ClipKeys(this, guess.nAnimID);
     const float contactTime = guessKeys > 0.0f ? kLooseBallContactFactor * (guess.fAnimContactFrame / guessKeys) : 0.0f;

@@ -11,13 +11,13 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -263,7 +263,7 @@ void cFielder::ShouldIWave()
             return;
         SetPowerupAnimState(ANIM_WAVE);
         AIRandomState& state = GetAIRandomState();
-        const float now = FixedUpdateTask::mSimulationTime;
+        const float now = MatchClock::mSimulationTime;
         if (state.mfLastWaveVoiceTime < 0.0f || now < state.mfLastWaveVoiceTime ||
             now - state.mfLastWaveVoiceTime >= kWaveVoiceInterval) {
             state.mfLastWaveVoiceTime = now;

@@ -13,13 +13,13 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
 #include "global/src/ai/CharacterTweaks.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -150,7 +150,7 @@ private:
 // The predicted ball, one physics tick at a time from the first step after now.
 class BallPath {
 public:
-    BallPath() : mTick(FixedUpdateTask::GetPhysicsUpdateTick())
+    BallPath() : mTick(MatchClock::GetPhysicsUpdateTick())
     {
         FakeBallWorld::ResetBallIterator();
         mSteps = mTick > 0.0f ? static_cast<int>(kSearchSeconds / mTick + 0.5f) : 0;

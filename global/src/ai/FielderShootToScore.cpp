@@ -13,6 +13,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
@@ -22,8 +23,6 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/FixedUpdateTask.h"
-#include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/DrawableCharacter.h"
 #include "global/src/render/DrawableObject.h"
@@ -63,14 +62,14 @@ MatrixEffectCam* gpMatrixCam = nullptr;
 
 void SetTimeScales(float simulation, float particles)
 {
-    FixedUpdateTask::mTimeScale = simulation;
-    ParticleUpdateTask::SetTimeScale(particles);
+    MatchClock::mTimeScale = simulation;
+    MatchClock::sfParticleTimeScale = particles;
 }
 
 // Back to normal speed; the audio filter fades out when the game was slowed.
 void EndSlowMotion()
 {
-    if (FixedUpdateTask::mTimeScale < 1.0f)
+    if (MatchClock::mTimeScale < 1.0f)
         Audio::FadeFilterFromCurrentToZero();
     SetTimeScales(1.0f, 1.0f);
 }
@@ -202,7 +201,7 @@ void cFielder::InitActionShootToScore()
     }
     v.fCaptainYellowWidth = yellow;
     meter.TurnOnMeter(ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE1, yellow);
-    FixedUpdateTask::mTimeScale = SlowMotion(*this);
+    MatchClock::mTimeScale = SlowMotion(*this);
     Audio::FadeFilterToFullStrength();
     PostShotEvent(GE_SHOOT_TO_SCORE_BEGINS, this);
 }
@@ -244,7 +243,7 @@ void cFielder::ActionShootToScore(float)
                 if (v.fFrameButtonDownTime2 < 0.0f)
                     v.fFrameButtonDownTime2 = 0.0f;
             } else {
-                FixedUpdateTask::mTimeScale = SlowMotion(*this);
+                MatchClock::mTimeScale = SlowMotion(*this);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/LooseBallAnims.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cHeadTrack.h"
@@ -17,7 +18,6 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -215,9 +215,9 @@ void Goalie::CleanGoalieAction()
     case GOALIEACTION_STS:
         mbPosGoalieNetCheck = mbNegGoalieNetCheck = false;
         // A swat leaves its slow motion behind it however the state ends.
-        if (mpShooter != nullptr && FixedUpdateTask::mTimeScale < 1.0f) {
+        if (mpShooter != nullptr && MatchClock::mTimeScale < 1.0f) {
             Audio::FadeFilterFromCurrentToZero();
-            FixedUpdateTask::mTimeScale = 1.0f;
+            MatchClock::mTimeScale = 1.0f;
         }
         break;
     case GOALIEACTION_STS_RECOVER:

@@ -10,6 +10,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
@@ -19,7 +20,6 @@
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/WorldSFX.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -397,7 +397,7 @@ bool Goalie::CanInterceptPass()
         }
     }
     if (!found) {
-        mfTimeTilSave = g_pBall->m_tPassTargetTimer.GetSeconds() - 2.0f * FixedUpdateTask::GetPhysicsUpdateTick();
+        mfTimeTilSave = g_pBall->m_tPassTargetTimer.GetSeconds() - 2.0f * MatchClock::GetPhysicsUpdateTick();
         if (mfTimeTilSave > 0.05f) {
             zkVector3 pointVel = {};
             FakeBallWorld::GetPredictedBallPosition(mfTimeTilSave, mv3TargetPosition, pointVel);

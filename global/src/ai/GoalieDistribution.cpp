@@ -14,6 +14,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie_local.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cTeam.h"
@@ -22,7 +23,6 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/triggers/CharacterEffects.h"
 
 #include <algorithm>
@@ -420,7 +420,7 @@ void Goalie::ReturnBallToShooter(cBall& ball)
     EmitBallShot(shooter, BALL_EFFECT_S2S_SHOT, nullptr, false);
     ball.InitiateBallBlur(BALL_EFFECT_S2S_SHOT, shooter);
     SetNoPickUpTime(0.08f);
-    if (FixedUpdateTask::mTimeScale < 1.0f)
+    if (MatchClock::mTimeScale < 1.0f)
         Audio::FadeFilterFromCurrentToZero();
-    FixedUpdateTask::mTimeScale = 1.0f;
+    MatchClock::mTimeScale = 1.0f;
 }

@@ -13,13 +13,13 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie_local.h"
 #include "global/src/ai/LooseBallAnims.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/triggers/CharacterTriggerHandler.h"
@@ -304,7 +304,7 @@ void Goalie::HandleSTSContact(cBall* pBall)
         PickupBall(pBall);
         // Clearing the shot ends its effects and its slow motion: the swat's own slow motion comes after.
         pBall->ClearShotInProgress();
-        FixedUpdateTask::mTimeScale = 0.75f;
+        MatchClock::mTimeScale = 0.75f;
         Audio::FadeFilterToFullStrength();
         return;
     }

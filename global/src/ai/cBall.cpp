@@ -11,6 +11,7 @@
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Fielder.h"
@@ -19,7 +20,6 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -363,7 +363,7 @@ void cBall::SteerTowardDamageTarget()
 
 void cBall::RecoverOutOfBounds()
 {
-    const float now = FixedUpdateTask::mSimulationTime;
+    const float now = MatchClock::mSimulationTime;
     if (fLastValidPosTime <= 0.0f) {
         fLastValidPosTime = now;
         return;
@@ -426,12 +426,12 @@ void cBall::PostPassEvent(u32 id, cPlayer* passer, cPlayer* target)
 
 void cBall::ClearBallEffects()
 {
-    if (FixedUpdateTask::mTimeScale < 1.0f) {
+    if (MatchClock::mTimeScale < 1.0f) {
         if (mbIsPerfectPass)
             Audio::gStadGenSFX.Stop(WORLDSFX_FILTER_START);
         Audio::FadeFilterFromCurrentToZero();
     }
-    FixedUpdateTask::mTimeScale = 1.0f;
+    MatchClock::mTimeScale = 1.0f;
     if (m_pBlurHandler != nullptr) {
         m_pBlurHandler->Die(kEndedTrailFade);
         m_pBlurHandler = nullptr;

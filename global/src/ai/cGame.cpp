@@ -16,6 +16,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -28,7 +29,6 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
@@ -218,7 +218,7 @@ void cGame::Update(float dt)
     }
     g_pCurrentlyUpdatingCharacter = nullptr;
     g_pCurrentlyUpdatingTeam = nullptr;
-    FixedUpdateTask::sStepCosts.mfAI +=
+    MatchClock::sStepCosts.mfAI +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - aiStart).count();
 
     const float remaining = m_fGameDuration - GetGameTime();
@@ -479,7 +479,7 @@ void cGame::DoPerfectPassSlowDown()
     if (g_pBall == nullptr || !g_pBall->mbIsPerfectPass)
         return;
     const GameTweaks& t = *m_pGameTweaks;
-    FixedUpdateTask::mTimeScale = t.fPerfectPassSlowMo;
+    MatchClock::mTimeScale = t.fPerfectPassSlowMo;
     PostGameEvent(GE_SLOW_MOTION_STARTS);
     Audio::gWorldSFX.Play(WORLDSFX_FILTER_START, 100.0f, -1.0f, true, 100.0f);
     // The muffle comes in at once, then drops to its lowest frequency once the slow motion has set in.

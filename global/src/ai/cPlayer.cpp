@@ -12,6 +12,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SpaceSearch.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -24,7 +25,6 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -220,7 +220,7 @@ void cPlayer::HeadTrackCallback(uintptr_t player, uintptr_t, cPoseAccumulator* a
     GetHeadTrackLimits(p.m_eCharacterClass, spinMax, tiltMax);
     const bool keeper = p.m_eClassType == GOALIE;
     cHeadTrack& track = *p.m_pHeadTrack;
-    track.Update(head, FixedUpdateTask::mSimulationTime, g_aOOIConstraint, spinMax, tiltMax, keeper ? 80.0f : 200.0f);
+    track.Update(head, MatchClock::mSimulationTime, g_aOOIConstraint, spinMax, tiltMax, keeper ? 80.0f : 200.0f);
     if (keeper)
         CalcHeadTrackMatrix(static_cast<u16>(static_cast<s32>(track.m_fHeadSpin)),
                             static_cast<u16>(static_cast<s32>(track.m_fHeadTilt)), acc, node);
@@ -470,7 +470,7 @@ void cPlayer::DoRegularPassing(cPlayer* receiver, bool volley, bool allowLead)
 
     const float d = PlaneDistance(ball->m_v3Position, intercept);
     // At least one fixed step, so a ball at the point (or a pass without speed) never gets an infinite velocity.
-    const float step = FixedUpdateTask::GetPhysicsUpdateTick();
+    const float step = MatchClock::GetPhysicsUpdateTick();
     const float passTime = passSpeed > 0.0f ? std::max(d / passSpeed, step) : step;
     const u16 contactFacing = lead ? AngleOfXY(leadVelocity.x, leadVelocity.y)
                                    : AngleOfXY(ball->m_v3Position.x - receiver->m_v3Position.x,

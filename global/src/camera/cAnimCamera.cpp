@@ -8,8 +8,8 @@
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/loader/zkChunk.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/camera/CamFileFormat.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/world/ScreenEffects.h"
 
 #include <algorithm>
@@ -243,12 +243,12 @@ void cAnimCamera::Advance(float dt)
     const float duration = static_cast<float>(m_pActiveCameraData->m_uKeyCount - 1) / kCamKeysPerSecond;
     if (m_bUseSimulationTime && m_fLastSimulationTime < 0.0f) {
         m_fAnimationTime = 0.0f;
-        m_fLastSimulationTime = FixedUpdateTask::mSimulationTime;
+        m_fLastSimulationTime = MatchClock::mSimulationTime;
     } else {
         float step = dt;
         if (m_bUseSimulationTime) {
-            step = FixedUpdateTask::mSimulationTime - m_fLastSimulationTime;
-            m_fLastSimulationTime = FixedUpdateTask::mSimulationTime;
+            step = MatchClock::mSimulationTime - m_fLastSimulationTime;
+            m_fLastSimulationTime = MatchClock::mSimulationTime;
         }
         // A single key is a still shot: it is at its end at once.
         m_fAnimationTime = duration > 0.0f ? m_fAnimationTime + step * m_fAnimationSpeed / duration : 1.0f;

@@ -27,20 +27,14 @@
 #include <iterator>
 #include <memory>
 
-float g_fFixedUpdateTick = 0.02f;
-float g_fSimulationTick = g_fFixedUpdateTick;
 bool s_RunSimAndRenderInLockStep = false;
 
-float FixedUpdateTask::mTimeScale = 1.0f;
-float FixedUpdateTask::mAccumulatedDeltaT = 0.02f;
-float FixedUpdateTask::mSimulationTime = 0.0f;
 float FixedUpdateTask::mfFrameLockTime = 0.0f;
 RunningChecksum FixedUpdateTask::sMatchDigest;
 u32 FixedUpdateTask::suDigestSteps = 0;
 float FixedUpdateTask::sfDistanceRun[10] = {};
 static_assert(std::size(FixedUpdateTask::sfDistanceRun) == kNumCharacters);
 u32 FixedUpdateTask::suMostPlayTreesInAStep = 0;
-FixedUpdateTask::StepCosts FixedUpdateTask::sStepCosts;
 
 namespace {
 
@@ -81,8 +75,8 @@ int FixedUpdateTask::GetPoseThreadCount()
 FixedUpdateTask::FixedUpdateTask()
 {
     // A full accumulator makes the first frame in play simulate one step at once.
-    mAccumulatedDeltaT = g_fFixedUpdateTick;
-    mSimulationTime = 0.0f;
+    MatchClock::mAccumulatedDeltaT = g_fFixedUpdateTick;
+    MatchClock::mSimulationTime = 0.0f;
     mfFrameLockTime = 0.0f;
 }
 
@@ -98,9 +92,9 @@ void FixedUpdateTask::DecrementFrameLock(float dt)
 void FixedUpdateTask::Run(float dt)
 {
     if (zkTaskManager::m_pInstance->m_CurrState == GAMESTATE_PLAY) {
-        mAccumulatedDeltaT += dt * mTimeScale;
+        MatchClock::mAccumulatedDeltaT += dt * MatchClock::mTimeScale;
         // The task's step is clamped to 0.1 s, so at normal speed at most six steps run in one frame.
-        while (s_RunSimAndRenderInLockStep || mAccumulatedDeltaT >= g_fFixedUpdateTick) {
+        while (s_RunSimAndRenderInLockStep || MatchClock::mAccumulatedDeltaT >= g_fFixedUpdateTick) {
             RunOneStep();
             if (s_RunSimAndRenderInLockStep)
                 break;
@@ -148,10 +142,10 @@ void FixedUpdateTask::RunOneStep()
     FlickDetection::Update();
 
     if (s_RunSimAndRenderInLockStep)
-        mAccumulatedDeltaT = 0.0f;
+        MatchClock::mAccumulatedDeltaT = 0.0f;
     else
-        mAccumulatedDeltaT -= g_fFixedUpdateTick;
-    mSimulationTime += g_fSimulationTick;
+        MatchClock::mAccumulatedDeltaT -= g_fFixedUpdateTick;
+    MatchClock::mSimulationTime += g_fSimulationTick;
     const float step = g_fSimulationTick;
 
     using Clock = std::chrono::steady_clock;
@@ -172,7 +166,7 @@ void FixedUpdateTask::RunOneStep()
     if (BasicStadium* stadium = BasicStadium::GetCurrentStadium(); stadium != nullptr && stadium->mpNPCManager)
         stadium->mpNPCManager->UpdateAINPCs(step);
     const Clock::time_point prePhysicsStart = Clock::now();
-    sStepCosts.mfHazards += seconds(hazardsStart, prePhysicsStart);
+    MatchClock::sStepCosts.mfHazards += seconds(hazardsStart, prePhysicsStart);
     // Each pose is the character's own (see cCharacter::PrePhysicsPose); what they move in the physics world
     // follows in slot order.
     PosePool().Run(kNumCharacters, [step](int slot) {
@@ -184,7 +178,7 @@ void FixedUpdateTask::RunOneStep()
         if (character != nullptr)
             character->PrePhysicsPlace(step);
     const Clock::time_point physicsStart = Clock::now();
-    PhysicsUpdate(g_PhysicsWorld, step, &sStepCosts.mPhysicsParts);
+    PhysicsUpdate(g_PhysicsWorld, step, &MatchClock::sStepCosts.mPhysicsParts);
     const Clock::time_point postPhysicsStart = Clock::now();
     for (int slot = 0; slot < kNumCharacters; ++slot) {
         cCharacter* character = g_pCharacters[slot];
@@ -201,10 +195,10 @@ void FixedUpdateTask::RunOneStep()
             UpdateNets(step);
     }
     const Clock::time_point ballEnd = Clock::now();
-    sStepCosts.mfMatch += seconds(matchStart, prePhysicsStart);
-    sStepCosts.mfCharacters += seconds(prePhysicsStart, physicsStart) + seconds(postPhysicsStart, ballStart);
-    sStepCosts.mfPosing += seconds(prePhysicsStart, placeStart);
-    sStepCosts.mfPhysics += seconds(physicsStart, postPhysicsStart) + seconds(ballStart, ballEnd);
+    MatchClock::sStepCosts.mfMatch += seconds(matchStart, prePhysicsStart);
+    MatchClock::sStepCosts.mfCharacters += seconds(prePhysicsStart, physicsStart) + seconds(postPhysicsStart, ballStart);
+    MatchClock::sStepCosts.mfPosing += seconds(prePhysicsStart, placeStart);
+    MatchClock::sStepCosts.mfPhysics += seconds(physicsStart, postPhysicsStart) + seconds(ballStart, ballEnd);
     SidelineExplodableManager::Update(step);
     ReplayManager::Instance()->GrabSnapshot();
     if (g_pGame != nullptr) {

@@ -5,12 +5,8 @@
 
 #include "engine/global/src/core/zkMain.h"
 #include "engine/global/src/core/zkTaskManager.h"
-#include "global/src/physics/PhysicsLoader.h"
+#include "global/src/ai/MatchClock.h"
 
-// Length of one fixed step in seconds.
-extern float g_fFixedUpdateTick;
-// The step handed to the simulation (a copy of g_fFixedUpdateTick taken at load).
-extern float g_fSimulationTick;
 // Exactly one step per frame with the accumulator cleared; nothing sets it.
 extern bool s_RunSimAndRenderInLockStep;
 
@@ -22,16 +18,12 @@ public:
     void Run(float dt) override;
     const char* GetName() override { return "Game Fixed Update"; }
 
-    static float GetPhysicsUpdateTick() { return g_fSimulationTick; }
     // The threads that build the characters' poses each step, the main thread among them ("pose_workers").
     static int GetPoseThreadCount();
     // Counts the frame lock down by `dt`; once it passes 0, asks for play and clears it.
     static void DecrementFrameLock(float dt);
 
-    static float mTimeScale;         // slow-motion factor on the frame step (1 normal)
-    static float mAccumulatedDeltaT; // scaled time not yet simulated, seconds
-    static float mSimulationTime;    // total simulated time, seconds; grows across matches
-    static float mfFrameLockTime;    // frame-lock countdown, seconds
+    static float mfFrameLockTime; // frame-lock countdown, seconds
 
     // A checksum over the match's state after every step of the run, and the steps it covers: two runs with the
     // same data, seed and pad input give the same digest.
@@ -44,25 +36,6 @@ public:
     // The most play trees (the fielders' desire decisions) the match ran in one step of the run: the match's
     // thought budget allows one.
     static u32 suMostPlayTreesInAStep;
-
-    // The host time the run's steps spent in each part, in seconds (the match benchmark's breakdown; the host's
-    // monotonic clock, whatever the time base): the match's logic (the game with its teams, characters and ball,
-    // the stadium's characters), the characters' pre- and post-physics updates (their animation and bodies), and
-    // the physics step with the ball's and the nets' updates after it. mfAI is the part of mfMatch spent in the
-    // teams' and the characters' updates (the fielders', the keepers' and the team AI); mfHazards the part spent in
-    // the two field hazards' steps; mfPosing the part of mfCharacters spent building the poses (on the pose
-    // threads at once, the rest of mfCharacters is serial); mPhysicsParts the parts of the physics tick within
-    // mfPhysics.
-    struct StepCosts {
-        double mfMatch = 0.0;
-        double mfAI = 0.0;
-        double mfHazards = 0.0;
-        double mfCharacters = 0.0;
-        double mfPosing = 0.0;
-        double mfPhysics = 0.0;
-        PhysicsUpdateCosts mPhysicsParts;
-    };
-    static StepCosts sStepCosts;
 
 private:
     static void RunOneStep();

@@ -2,11 +2,10 @@
 #include "global/src/main/ParticleUpdateTask.h"
 
 #include "engine/global/src/effects/EmissionManager.h"
-
-float ParticleUpdateTask::sfTimeScale = 1.0f;
+#include "global/src/ai/MatchClock.h"
 
 void ParticleUpdateTask::Run(float dt)
 {
-    EmissionManager::Update(dt * sfTimeScale);
+    EmissionManager::Update(dt * MatchClock::sfParticleTimeScale);
     EmissionManager::Render();
 }

@@ -7,8 +7,4 @@ class ParticleUpdateTask : public zkTask {
 public:
     void Run(float dt) override;
     const char* GetName() override { return "Particle Update"; }
-
-    // The captain's special shot slows the particles with this and restores 1.
-    static void SetTimeScale(float scale) { sfTimeScale = scale; }
-    static float sfTimeScale;
 };

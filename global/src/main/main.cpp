@@ -481,8 +481,8 @@ void Restart()
     for (zkTask* task : tasks)
         task->next = task->prev = nullptr;
     fixedUpdateTask = FixedUpdateTask();
-    FixedUpdateTask::mTimeScale = 1.0f;
-    ParticleUpdateTask::sfTimeScale = 1.0f;
+    MatchClock::mTimeScale = 1.0f;
+    MatchClock::sfParticleTimeScale = 1.0f;
     ResetTask::ResetStatics();
     GameRenderTask::ResetStatics();
     TransitionTask::ResetStatics();

@@ -6,12 +6,12 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -325,7 +325,7 @@ void PhysicsAIBall::GoalPostSweep()
     if (Dot(v, v) < 1.0f) {
         // A slow ball would stay on the post: push it out toward the field.
         out.x += hitAt.x > 0.0f ? -kPostSlowPush : kPostSlowPush;
-        hitAt = Add(hitAt, Scale(out, kPostSlowPush * FixedUpdateTask::GetPhysicsUpdateTick()));
+        hitAt = Add(hitAt, Scale(out, kPostSlowPush * MatchClock::GetPhysicsUpdateTick()));
     }
     SetPosition(hitAt, WORLD_COORDINATES);
     SetLinearVelocity(out);

@@ -1,8 +1,8 @@
 // The ball's body: its surfaces, forces, speed caps and floor rebound.
 #include "global/src/physics/PhysicsBall.h"
 
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 
@@ -134,7 +134,7 @@ void PhysicsBall::PreUpdate()
         const float speed = std::sqrt(Dot(v, v));
         // A resistance never reverses the ball within a step: where it would take more speed than the ball has
         // (mass 1: the force is the deceleration), it stops the ball, rolling spin and all, instead.
-        if (speed > 0.01f && speed <= g_BallRollingResistance * FixedUpdateTask::GetPhysicsUpdateTick())
+        if (speed > 0.01f && speed <= g_BallRollingResistance * MatchClock::GetPhysicsUpdateTick())
             v = StopRolling();
         else if (speed > 0.01f)
             AddForceAtCentreOfMass(Scale(v, -g_BallRollingResistance / speed));
@@ -145,7 +145,7 @@ void PhysicsBall::PreUpdate()
         AddForceAtCentreOfMass(m_v3TiltForce);
 
     if (m_fSpinTimer > 0.0f) {
-        m_fSpinTimer -= FixedUpdateTask::GetPhysicsUpdateTick();
+        m_fSpinTimer -= MatchClock::GetPhysicsUpdateTick();
         if (m_fSpinTimer <= 0.0f)
             m_bUseAngularVel = true;
     }

@@ -4,9 +4,9 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cPlayer.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/physics/PhysicsWall.h"
@@ -35,12 +35,12 @@ using CacheEntry = FakeBallWorld::CacheEntry;
 
 float Now()
 {
-    return FixedUpdateTask::mSimulationTime;
+    return MatchClock::mSimulationTime;
 }
 
 float Tick()
 {
-    return FixedUpdateTask::GetPhysicsUpdateTick();
+    return MatchClock::GetPhysicsUpdateTick();
 }
 
 bool Finite(const zkVector3& v)

@@ -1,7 +1,7 @@
 // The ball-prediction world: a copy of the match ball in a private world that holds only the ground, stepped
 // ahead of the match, with the predicted states kept in a time-ordered cache that is reused from step to step
 // until the real ball's path changes. Times are the fixed step's simulated time ("now",
-// FixedUpdateTask::mSimulationTime); cache times grow by the same float addition, so an entry made k steps
+// MatchClock::mSimulationTime); cache times grow by the same float addition, so an entry made k steps
 // ahead equals "now" k steps later exactly.
 #pragma once
 

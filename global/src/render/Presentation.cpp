@@ -15,6 +15,7 @@
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
@@ -24,7 +25,6 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/NisPlayer.h"
@@ -70,7 +70,7 @@ void RequestState(u32 state)
 
 f32 SimulationTime()
 {
-    return FixedUpdateTask::mSimulationTime;
+    return MatchClock::mSimulationTime;
 }
 
 } // namespace

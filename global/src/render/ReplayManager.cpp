@@ -8,10 +8,10 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/TweakerTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
@@ -261,7 +261,7 @@ void ReplayManager::UpdateScrubbing(u32 state)
 void ReplayManager::RenderSnapshotAt(float dt)
 {
     zkCallTrace::Record("ReplayManager::RenderSnapshotAt", dt);
-    const float remainder = FixedUpdateTask::mAccumulatedDeltaT;
+    const float remainder = MatchClock::mAccumulatedDeltaT;
     for (float& b : mBlend)
         b = remainder / g_fFixedUpdateTick;
     mDeltaTime = remainder;

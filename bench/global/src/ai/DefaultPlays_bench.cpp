@@ -81,13 +81,13 @@ void BM_MatchLogicPerStepSeededMinute(benchmark::State& state)
     double matchSeconds = 0.0;
     u32 steps = 0;
     for (auto _ : state) {
-        const double before = FixedUpdateTask::sStepCosts.mfMatch;
+        const double before = MatchClock::sStepCosts.mfMatch;
         const u32 stepsBefore = FixedUpdateTask::suDigestSteps;
         if (!PlaySeededMinute({{"dont_set_sides_when_skipfe", "true"}}, [] {})) {
             state.SkipWithError("no folder for the memory card");
             return;
         }
-        matchSeconds = FixedUpdateTask::sStepCosts.mfMatch - before;
+        matchSeconds = MatchClock::sStepCosts.mfMatch - before;
         steps = FixedUpdateTask::suDigestSteps - stepsBefore;
     }
     state.counters["steps"] = static_cast<double>(steps);

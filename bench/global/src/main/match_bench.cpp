@@ -48,7 +48,7 @@ constexpr int kMaxTasks = 32;
 struct MatchFigures {
     double mfWall = 0.0;    // start-up, loading and the match
     double mfStartup = 0.0; // until play starts
-    FixedUpdateTask::StepCosts mCosts;
+    MatchClock::StepCosts mCosts;
     double mfAudio = 0.0;
     double mfRender = 0.0;
     GameRenderTask::Parts mRenderParts;
@@ -79,7 +79,7 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     if (poseThreads > 0)
         overrides.push_back({"pose_workers", std::to_string(poseThreads)});
     SetStartupOverrides(overrides);
-    FixedUpdateTask::sStepCosts = {};
+    MatchClock::sStepCosts = {};
     AudioUpdateTask::sfSeconds = 0.0;
     GameRenderTask::sfSeconds = 0.0;
     GameRenderTask::sParts = {};
@@ -99,7 +99,7 @@ MatchFigures PlayMatch(bool hazardsForced, int poseThreads, const char* cardDir)
     const auto end = std::chrono::steady_clock::now();
     m.mfWall = std::chrono::duration<double>(end - start).count();
     m.mfStartup = std::chrono::duration<double>(playStart - start).count();
-    m.mCosts = FixedUpdateTask::sStepCosts;
+    m.mCosts = MatchClock::sStepCosts;
     m.mfAudio = AudioUpdateTask::sfSeconds;
     m.mfRender = GameRenderTask::sfSeconds;
     m.mRenderParts = GameRenderTask::sParts;
@@ -152,7 +152,7 @@ void RunWholeMatch(benchmark::State& state, bool hazardsForced, int poseThreads)
     std::error_code ignored;
     std::filesystem::remove_all(cardDir, ignored);
     const double wall = m.mfWall;
-    const FixedUpdateTask::StepCosts& costs = m.mCosts;
+    const MatchClock::StepCosts& costs = m.mCosts;
     const double rest = wall - costs.mfMatch - costs.mfCharacters - costs.mfPhysics - m.mfAudio;
     const auto share = [wall](double seconds) { return wall > 0.0 ? 100.0 * seconds / wall : 0.0; };
     const auto ms = [](double seconds) { return 1000.0 * seconds; };

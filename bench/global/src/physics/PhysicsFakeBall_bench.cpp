@@ -27,7 +27,7 @@ public:
         CreateBall();
         mpBody = g_pBall->m_pPhysicsBall;
         FakeBallWorld::Init(g_pBall);
-        FixedUpdateTask::mSimulationTime = 10.0f;
+        MatchClock::mSimulationTime = 10.0f;
     }
     ~BallScene()
     {
@@ -51,8 +51,8 @@ public:
     // One fixed step of the match for the ball.
     void Step()
     {
-        FixedUpdateTask::mSimulationTime += FixedUpdateTask::GetPhysicsUpdateTick();
-        PhysicsUpdate(g_PhysicsWorld, FixedUpdateTask::GetPhysicsUpdateTick());
+        MatchClock::mSimulationTime += MatchClock::GetPhysicsUpdateTick();
+        PhysicsUpdate(g_PhysicsWorld, MatchClock::GetPhysicsUpdateTick());
         g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
         mpBody->GetPosition(&g_pBall->m_v3Position);
         mpBody->GetLinearVelocity(&g_pBall->m_v3Velocity);

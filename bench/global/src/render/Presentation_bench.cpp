@@ -48,7 +48,7 @@ void PresentationUpdateWithARunningEntry(benchmark::State& state)
     Presentation* director = Presentation::Instance();
     director->Detach();
     director->LoadByteCode(bytes.data(), static_cast<u32>(bytes.size()));
-    FixedUpdateTask::mSimulationTime = 100.0f;
+    MatchClock::mSimulationTime = 100.0f;
     director->Call("GameBegin", "");
     director->StartOverlay("goal", 0.0f, Presentation::kOverlayUntilStopped);
     for (auto _ : state) {

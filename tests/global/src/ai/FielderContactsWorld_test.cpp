@@ -74,7 +74,7 @@ protected:
     // `flingA`: A's velocity for the step, as if a blow carried it.
     void MatchStep(const zkVector3* flingA = nullptr)
     {
-        const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+        const float dt = MatchClock::GetPhysicsUpdateTick();
         g_pBall->Update(dt);
         for (AnimatedFielder* f : {&mA, &mB}) {
             f->Step(dt);

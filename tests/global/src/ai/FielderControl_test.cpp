@@ -3,13 +3,13 @@
 #include "global/src/ai/AIRandomState.h"
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
@@ -262,7 +262,7 @@ TEST_F(cFielderControl, TheWaveVoiceIsSharedAcrossFielders)
     F(0, 2).SetPosition(V(goalMouth.x - 5.0f, -2.0f));
     for (int i = 0; i < 4; ++i) // the opponents far behind, so the mates are open
         F(1, i).SetPosition(V(goalMouth.x > 0.0f ? -15.0f : 15.0f, 8.0f - 5.0f * i));
-    const float saved = FixedUpdateTask::mSimulationTime;
+    const float saved = MatchClock::mSimulationTime;
     const struct {
         int who;
         float time;
@@ -270,13 +270,13 @@ TEST_F(cFielderControl, TheWaveVoiceIsSharedAcrossFielders)
     } steps[] = {{1, 100.0f, 1}, {2, 101.0f, 0}, {1, 102.9f, 0}, {2, 103.0f, 1}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.time);
-        FixedUpdateTask::mSimulationTime = s.time;
+        MatchClock::mSimulationTime = s.time;
         F(0, s.who).m_nPowerupAnimID = -1;
         zkCallTrace::Clear();
         F(0, s.who).ShouldIWave();
         EXPECT_EQ(s.voices, zkCallTrace::CountOf("cCharacterSFX::PlayRandomCharDialogue"));
     }
-    FixedUpdateTask::mSimulationTime = saved;
+    MatchClock::mSimulationTime = saved;
     F(0, 0).ReleaseBall();
 }
 

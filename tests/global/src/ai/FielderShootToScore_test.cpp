@@ -2,9 +2,8 @@
 // cut-in, and the clean-up that puts the match back however the action ends.
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/FixedUpdateTask.h"
-#include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/render/DrawableCharacter.h"
 #include "global/src/world/ScreenEffects.h"
 #include "tests/global/src/ai/AnimatedFielder.h"
@@ -50,8 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        FixedUpdateTask::mTimeScale = 1.0f;
-        ParticleUpdateTask::SetTimeScale(1.0f);
+        MatchClock::mTimeScale = 1.0f;
+        MatchClock::sfParticleTimeScale = 1.0f;
         PlayerFixture::TearDown();
     }
     bool Posted(u32 id)
@@ -74,7 +73,7 @@ TEST_F(FielderShootToScoreTest, TheTwoPressesAreTakenOnlyInTheirWindowsAndSnapSt
     ASSERT_EQ(ACTION_SHOOT_TO_SCORE, f.m_eActionState);
     EXPECT_FALSE(f.mActionShootToScoreVars.isCaptainSts);
     EXPECT_TRUE(ShootToScoreMeter::instance.m_bMeterVisible);
-    EXPECT_LT(FixedUpdateTask::mTimeScale, 1.0f) << "slow motion from the start";
+    EXPECT_LT(MatchClock::mTimeScale, 1.0f) << "slow motion from the start";
     const auto& v = f.mActionShootToScoreVars;
     // Key 22: the meter at 0.1 (rising over keys 20-40), not above the perfect second value: no first press.
     At(f, 22.0f, true, pad);
@@ -96,7 +95,7 @@ TEST_F(FielderShootToScoreTest, TheTwoPressesAreTakenOnlyInTheirWindowsAndSnapSt
     // The kick at key 60: the ball leaves, normal speed, the meter hidden.
     At(f, 60.0f, false, pad);
     EXPECT_EQ(nullptr, f.m_pBall);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
     EXPECT_FALSE(ShootToScoreMeter::instance.m_bMeterVisible);
     Dispatch();
     EXPECT_TRUE(Posted(GE_SHOOT_TO_SCORE_BEGINS));
@@ -154,17 +153,17 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsMirroredOnTheFarSideAndEveryEarl
     EXPECT_TRUE(f.mActionShootToScoreVars.isCurrentlyInvincible);
     EXPECT_TRUE(mGame.mbCaptainShotToScoreOn);
     EXPECT_EQ(&f, DrawableCharacter::spRenderOnlyThisCharacter);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale) << "the cut-in ends the slow motion";
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale) << "the cut-in ends the slow motion";
     At(f, 70.0f, false, pad);
     EXPECT_TRUE(DrawableCharacter::sSTSLighting);
     // Hit (or reset, or the end of the game) before the kick: everything is put back.
-    FixedUpdateTask::mTimeScale = 0.4f;
-    ParticleUpdateTask::SetTimeScale(0.05f);
+    MatchClock::mTimeScale = 0.4f;
+    MatchClock::sfParticleTimeScale = 0.05f;
     f.EndAction();
     EXPECT_EQ(nullptr, f.mActionShootToScoreVars.captainStsCamera);
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
-    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::sfParticleTimeScale);
     EXPECT_EQ(0.0f, WorldDarkening::Instance()->mTo);
     EXPECT_EQ(nullptr, DrawableCharacter::spRenderOnlyThisCharacter);
     EXPECT_FALSE(DrawableCharacter::sSTSLighting);

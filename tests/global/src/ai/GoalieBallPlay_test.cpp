@@ -10,9 +10,9 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GoalieSave.h"
 #include "global/src/ai/LooseBallAnims.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cField.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "engine/global/src/triggers/BinaryTriggerFile.h"
 #include "global/src/triggers/CharacterTriggerHandler.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -60,7 +60,7 @@ protected:
         ThePhysicsLoader.StartLoad(nullptr);
         CreateBall();
         FakeBallWorld::Init(g_pBall);
-        FixedUpdateTask::mSimulationTime = 100.0f;
+        MatchClock::mSimulationTime = 100.0f;
         for (int side = 0; side < 2; ++side) {
             Goalie& g = mGoalies[side];
             g.m_pTweaks = DefaultGoalieTweaks();
@@ -78,11 +78,11 @@ protected:
         GoalieSave::InitData(mClips, *static_cast<GoalieTweaks*>(Home().m_pTweaks));
         LooseBallAnims::Init(mClips);
         ResetAIRandomState();
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
     }
     void TearDown() override
     {
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
         for (Goalie& g : mGoalies)
             g.ReleaseBall();
         LooseBallAnims::Destroy();
@@ -92,7 +92,7 @@ protected:
         FakeBallWorld::Destroy();
         DestroyBall();
         ThePhysicsLoader.DestroyPhysics();
-        FixedUpdateTask::mSimulationTime = 0.0f;
+        MatchClock::mSimulationTime = 0.0f;
         CreateBall();
         PlayerFixture::TearDown();
     }
@@ -375,11 +375,11 @@ TEST_F(GoalieBallPlayTest, TheSwatSlowsTheGameUntilTheBallIsFiredBackAtTheShoote
     k.mpShooter = &shooter;
     k.HandleSTSContact(g_pBall);
     EXPECT_EQ(&k, g_pBall->m_pOwner);
-    EXPECT_EQ(0.75f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(0.75f, MatchClock::mTimeScale);
     // The release: 10 m away, 25 m/s, aimed 0.5 m above the shooter 0.4 s later.
     k.DoPassRelease();
     EXPECT_EQ(nullptr, g_pBall->m_pOwner);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
     const zkVector3 v = g_pBall->m_v3Velocity;
     EXPECT_NEAR(25.0f, std::sqrt(v.x * v.x + v.y * v.y), 1.0f) << "22 m/s at 5 m, 28 at 15: 25 at 10";
     EXPECT_TRUE(g_pBall->mbCanDamage);
@@ -397,9 +397,9 @@ TEST_F(GoalieBallPlayTest, TheSwatSlowsTheGameUntilTheBallIsFiredBackAtTheShoote
     k.SetGoalieAction(GOALIEACTION_STS, 0);
     k.mpShooter = &shooter;
     k.HandleSTSContact(g_pBall);
-    ASSERT_EQ(0.75f, FixedUpdateTask::mTimeScale);
+    ASSERT_EQ(0.75f, MatchClock::mTimeScale);
     k.InitActionMove();
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
     // No touch without a shot in flight.
     k.ReleaseBall();
     Loose(-18.0f, 0.0f, -20.0f, 0.0f, 1.0f);
@@ -407,7 +407,7 @@ TEST_F(GoalieBallPlayTest, TheSwatSlowsTheGameUntilTheBallIsFiredBackAtTheShoote
     k.mpShooter = &shooter;
     k.HandleSTSContact(g_pBall);
     EXPECT_EQ(nullptr, g_pBall->m_pOwner);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
 }
 
 TEST_F(GoalieBallPlayTest, AStunLastsOneAndAHalfToThreeSecondsThenTheKeeperGetsUp)

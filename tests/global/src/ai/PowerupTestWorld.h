@@ -161,7 +161,7 @@ protected:
     {
         for (cFielder& f : mFielders)
             f.mbWasHitByPowerupThisFrame = false;
-        UpdatePowerups(FixedUpdateTask::GetPhysicsUpdateTick());
+        UpdatePowerups(MatchClock::GetPhysicsUpdateTick());
         Step();
     }
     // Delivers the events posted so far into fresh copies.

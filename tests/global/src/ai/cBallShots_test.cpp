@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         g_pGame = nullptr;
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
         zkDefaultSeed = 0x12345678u;
         BallTestWorld::TearDown();
         BlurManager::Shutdown();
@@ -269,7 +269,7 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
         mEvents = PostedEvents();
         mPasser.m_pController = c.human ? &mAIPad : nullptr;
         g_pBall->m_pPrevOwner = &mPasser;
-        FixedUpdateTask::mTimeScale = c.scale;
+        MatchClock::mTimeScale = c.scale;
         g_pBall->SetPerfectPass(c.perfect, true);
         g_pBall->mbIsVolleyPass = true;
         g_pBall->InitiateBallBlur(BALL_EFFECT_PERFECT_PASS, nullptr);
@@ -283,7 +283,7 @@ TEST_F(cBallShotTest, ClearingEffectsRestoresTimeAndEndsEverything)
         const bool filterStopped =
             stop >= 0 && zkCallTrace::Get(static_cast<u32>(stop)).mfValue == static_cast<float>(WORLDSFX_FILTER_START);
         EXPECT_EQ(c.scale < 1.0f && c.perfect, filterStopped);
-        EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
+        EXPECT_EQ(1.0f, MatchClock::mTimeScale);
         // The trail fades out over half a second.
         EXPECT_EQ(nullptr, g_pBall->m_pBlurHandler);
         EXPECT_TRUE(trail->m_bDying);

@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         g_pGame = nullptr;
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
         BallTestWorld::TearDown();
     }
     // A shot and a pass in flight, kicked just now, in slow motion.
@@ -46,14 +46,14 @@ protected:
         g_pBall->SetPassTarget(&mReceiver, V3(3.0f, 4.0f, 0.0f), false);
         g_pBall->SetPassTargetTimer(0.5f);
         g_pBall->mbIsPerfectPass = g_pBall->mbIsVolleyPass = true;
-        FixedUpdateTask::mTimeScale = 0.5f;
+        MatchClock::mTimeScale = 0.5f;
     }
     bool PassAndShotCleared() const
     {
         return g_pBall->m_pPassTarget == nullptr && g_pBall->m_tShotTimer.m_uPackedTime == 0 &&
                g_pBall->m_tPassTargetTimer.m_uPackedTime == 0 && !g_pBall->mbIsShootToScoreShot &&
                !g_pBall->mbIsPerfectShot && !g_pBall->mbIsPerfectPass && !g_pBall->mbIsVolleyPass &&
-               FixedUpdateTask::mTimeScale == 1.0f;
+               MatchClock::mTimeScale == 1.0f;
     }
 
     cGame mGame;
@@ -81,7 +81,7 @@ TEST_F(cBallTest, TimersRunDuringPlayAndOvertimeOnly)
             g_pBall->Update(0.02f);
         EXPECT_EQ(c.runs, g_pBall->m_tShotTimer.m_uPackedTime == 0);
         EXPECT_EQ(c.runs, !g_pBall->mbIsPerfectShot && !g_pBall->mbIsShootToScoreShot);
-        EXPECT_EQ(c.runs, FixedUpdateTask::mTimeScale == 1.0f);
+        EXPECT_EQ(c.runs, MatchClock::mTimeScale == 1.0f);
         g_pBall->ClearPassTarget();
         g_pBall->ClearShotInProgress();
     }
@@ -95,7 +95,7 @@ TEST_F(cBallTest, WallContactEndsPassAndShotOnlyAfterTheNoPickupTime)
     EXPECT_EQ(&mReceiver, g_pBall->m_pPassTarget);
     EXPECT_NE(0u, g_pBall->m_tShotTimer.m_uPackedTime);
     EXPECT_TRUE(g_pBall->mbIsPerfectPass && g_pBall->mbIsPerfectShot);
-    EXPECT_EQ(0.5f, FixedUpdateTask::mTimeScale);
+    EXPECT_EQ(0.5f, MatchClock::mTimeScale);
 
     for (int i = 0; i < 8; ++i)
         g_pBall->Update(0.02f);
@@ -152,17 +152,17 @@ TEST_F(cBallTest, BallOutForMoreThanFourSecondsIsPutBackAfterEveryStep)
                          Case{V3(1.0f, 2.0f, -0.5f), V3(1.0f, 2.0f, 0.0f)}}) {
         SCOPED_TRACE(c.out.x);
         g_pBall->fLastValidPosTime = 0.0f;
-        FixedUpdateTask::mSimulationTime = 100.0f;
+        MatchClock::mSimulationTime = 100.0f;
         // The first check only stamps the time, even for a ball out of bounds.
         Place(c.out, V3(5.0f, 0.0f, 0.0f));
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_EQ(100.0f, g_pBall->fLastValidPosTime);
-        FixedUpdateTask::mSimulationTime = 104.0f;
+        MatchClock::mSimulationTime = 104.0f;
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_TRUE(Same(c.out, g_pBall->m_v3Position));
         EXPECT_TRUE(Same(V3(5.0f, 0.0f, 0.0f), mpBody->GetLinearVelocity()));
 
-        FixedUpdateTask::mSimulationTime = 104.02f;
+        MatchClock::mSimulationTime = 104.02f;
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_TRUE(Same(c.back, g_pBall->m_v3Position));
         EXPECT_TRUE(Same(c.back, mpBody->GetPosition()));
@@ -172,12 +172,12 @@ TEST_F(cBallTest, BallOutForMoreThanFourSecondsIsPutBackAfterEveryStep)
 
         // Still out of bounds (it went out again): clamped again at once.
         Place(c.out, V3(1.0f, 0.0f, 0.0f));
-        FixedUpdateTask::mSimulationTime = 104.04f;
+        MatchClock::mSimulationTime = 104.04f;
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_TRUE(Same(c.back, g_pBall->m_v3Position));
 
         // Back in bounds: the time is stamped.
-        FixedUpdateTask::mSimulationTime = 104.06f;
+        MatchClock::mSimulationTime = 104.06f;
         Place(V3(0.0f, 0.0f, 0.18f), V3(0.0f, 0.0f, 0.0f));
         g_pBall->PostPhysicsUpdate(0.02f);
         EXPECT_EQ(104.06f, g_pBall->fLastValidPosTime);

@@ -3,6 +3,7 @@
 // the stand-in players and the ball's body in the real physics world.
 #include "global/src/ai/cGame.h"
 
+#include "global/src/ai/MatchClock.h"
 #include "tests/TestHelpers.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "engine/global/src/clock/zkClock.h"
@@ -17,7 +18,6 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/audio/SoundIDs.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
@@ -539,7 +539,7 @@ TEST_F(cGameTest, PerfectPassSlowMotionMufflesTheSound)
     GameTweaks& t = *mpGame->m_pGameTweaks;
     t.fPerfectPassSlowMo = 0.25f;
     t.fFadeFilterFreqMax = 5000.0f;
-    const float scale = FixedUpdateTask::mTimeScale;
+    const float scale = MatchClock::mTimeScale;
     ScopedCallTrace trace;
     g_pBall->mbIsPerfectPass = false;
     mpGame->DoPerfectPassSlowDown();
@@ -547,8 +547,8 @@ TEST_F(cGameTest, PerfectPassSlowMotionMufflesTheSound)
 
     g_pBall->mbIsPerfectPass = true;
     mpGame->DoPerfectPassSlowDown();
-    EXPECT_EQ(0.25f, FixedUpdateTask::mTimeScale);
-    FixedUpdateTask::mTimeScale = scale;
+    EXPECT_EQ(0.25f, MatchClock::mTimeScale);
+    MatchClock::mTimeScale = scale;
     EXPECT_EQ((std::vector<std::string>{"gWorldSFX.Play", "Audio::FadeFilterToFullStrength", "Audio::FadeFilter"}),
               TraceNamesOf({"gWorldSFX.Play", "Audio::FadeFilterToFullStrength", "Audio::FadeFilter"}));
     EXPECT_EQ(static_cast<float>(WORLDSFX_FILTER_START),

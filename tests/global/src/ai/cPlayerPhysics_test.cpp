@@ -26,7 +26,7 @@ protected:
     // One fixed step: the ball's timers, the players' updates, their pre-physics work, the physics step.
     void MatchStep()
     {
-        const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+        const float dt = MatchClock::GetPhysicsUpdateTick();
         g_pBall->Update(dt);
         for (cFielder* f : {&mA, &mB}) {
             f->PreUpdate(dt);
@@ -44,7 +44,7 @@ protected:
     // Moves f by v over one step.
     static void Move(cFielder& f, const zkVector3& v)
     {
-        const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+        const float dt = MatchClock::GetPhysicsUpdateTick();
         f.m_v3PrevPosition = f.m_v3Position;
         f.m_v3Position.x += v.x * dt;
         f.m_v3Position.y += v.y * dt;
@@ -106,7 +106,7 @@ TEST_F(cPlayerPhysicsTest, PickUpCarryLeadPassReceive)
     const zkVector3 run = mB.m_v3Velocity;
     for (int i = 0; i < 150 && mB.m_pBall == nullptr; ++i) {
         const float left = std::hypot(meet.x - mB.m_v3Position.x, meet.y - mB.m_v3Position.y);
-        const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+        const float dt = MatchClock::GetPhysicsUpdateTick();
         const float speed = std::hypot(run.x, run.y);
         const float k = speed * dt > left ? left / (speed * dt) : 1.0f;
         Move(mB, V3(run.x * k, run.y * k, 0.0f));

@@ -132,8 +132,8 @@ float HeadTurn(const cPlayer& p)
 
 TEST_F(cPlayerPoseTest, HeadTrackingFollowsTheClassLimitsAndTurnsOnlyAGoalkeepersHeadAtOnce)
 {
-    const float simulationTime = FixedUpdateTask::mSimulationTime;
-    FixedUpdateTask::mSimulationTime = 100000.0f; // a long time for the spring: the head reaches its target
+    const float simulationTime = MatchClock::mSimulationTime;
+    MatchClock::mSimulationTime = 100000.0f; // a long time for the spring: the head reaches its target
     const struct {
         eClassTypes mType;
         eCharacterClass mClass;
@@ -166,7 +166,7 @@ TEST_F(cPlayerPoseTest, HeadTrackingFollowsTheClassLimitsAndTurnsOnlyAGoalkeeper
         EXPECT_EQ(c.mfSpinLimit, track.m_fDesiredHeadSpin);
         EXPECT_NEAR(0.0f, HeadTurn(*p), 1e-6f);
     }
-    FixedUpdateTask::mSimulationTime = simulationTime;
+    MatchClock::mSimulationTime = simulationTime;
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/global/src/core/zkFile.h"
 #include "engine/global/src/core/zkString.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/camera/CamFileFormat.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/world/ScreenEffects.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
@@ -62,12 +62,12 @@ protected:
         CameraFixture::SetUp();
         cAnimCamera::FreeCameraAnimations();
         sEnds = 0;
-        FixedUpdateTask::mSimulationTime = 0.0f;
+        MatchClock::mSimulationTime = 0.0f;
     }
     void TearDown() override
     {
         cAnimCamera::FreeCameraAnimations();
-        FixedUpdateTask::mSimulationTime = 0.0f;
+        MatchClock::mSimulationTime = 0.0f;
         CameraFixture::TearDown();
     }
     // Loads the file made from `keys` under `name` through the whole-file reader.
@@ -227,12 +227,12 @@ TEST_F(cAnimCameraTest, OnTheSimulationClockASelectionRestartsAtTheNextAdvance)
     cAnimCamera camera;
     camera.m_bUseSimulationTime = true;
     camera.m_fAnimationTime = 0.7f;
-    FixedUpdateTask::mSimulationTime = 5.0f;
+    MatchClock::mSimulationTime = 5.0f;
     camera.SelectCameraAnimation("clock");
     EXPECT_EQ(0.7f, camera.m_fAnimationTime) << "selecting leaves the time";
     camera.Update(0.5f);
     EXPECT_EQ(0.0f, camera.m_fAnimationTime) << "restarted";
-    FixedUpdateTask::mSimulationTime = 5.25f;
+    MatchClock::mSimulationTime = 5.25f;
     camera.Update(1.0f); // the frame step does not count
     EXPECT_NEAR(0.25f, camera.m_fAnimationTime, 1e-5f);
 }

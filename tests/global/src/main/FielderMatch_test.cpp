@@ -379,8 +379,8 @@ TEST_F(FielderMatchTest, ACaptainsShootToScoreIsPlayedOutAndTheMatchRunsOnAtFull
     RunUntil([&] { return Find(GE_GOALIE_SAVE, nullptr) >= 0; }, 300);
     EXPECT_LT(kick, Find(GE_GOALIE_SAVE, nullptr)) << "the keeper's save is posted";
     RunUntil([] { return false; }, 60);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
-    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::sfParticleTimeScale);
     EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
 }
 
@@ -554,8 +554,8 @@ TEST_P(FielderMatchShootToScoreTest, TheKeeperPlaysTheResultTheMeterDecided)
     EXPECT_EQ(1, Count(GE_SHOOT_TO_SCORE_OVER));
     EXPECT_FALSE(World::sbIsHyperShootToScoreRenderingEnabled) << "the whole world is drawn again";
     RunUntil([] { return false; }, 30);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
-    EXPECT_EQ(1.0f, ParticleUpdateTask::sfTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
+    EXPECT_EQ(1.0f, MatchClock::sfParticleTimeScale);
     EXPECT_FALSE(g_pGame->mbCaptainShotToScoreOn);
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
     EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_MatrixEffect));

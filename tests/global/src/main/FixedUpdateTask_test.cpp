@@ -36,7 +36,7 @@ protected:
     {
         zkTaskManager::Startup(GAMESTATE_PLAY);
         FixedUpdateTask fresh; // the load state: one whole step accumulated
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
         s_RunSimAndRenderInLockStep = false;
         CreateGame();
         NetMesh::s_bAnimatedNetMeshEnabled = true; // both goals get their cloth
@@ -57,7 +57,7 @@ protected:
         WorldManager::DestroyWorld();
         zkTaskManager::Shutdown();
         OSSetTickOverride(nullptr);
-        FixedUpdateTask::mTimeScale = 1.0f;
+        MatchClock::mTimeScale = 1.0f;
         s_RunSimAndRenderInLockStep = false;
     }
     static void TheAILoader_StartLoad()
@@ -84,8 +84,8 @@ protected:
 TEST_F(FixedUpdateTaskTest, FirstPlayFrameRunsOneStepAtOnce)
 {
     EXPECT_EQ(1, Frame(0.001f));
-    EXPECT_FLOAT_EQ(0.02f, FixedUpdateTask::mSimulationTime);
-    EXPECT_NEAR(0.001f, FixedUpdateTask::mAccumulatedDeltaT, 1e-6f);
+    EXPECT_FLOAT_EQ(0.02f, MatchClock::mSimulationTime);
+    EXPECT_NEAR(0.001f, MatchClock::mAccumulatedDeltaT, 1e-6f);
 }
 
 TEST_F(FixedUpdateTaskTest, StepPatternsForFrameRatesAndSlowMotion)
@@ -104,8 +104,8 @@ TEST_F(FixedUpdateTaskTest, StepPatternsForFrameRatesAndSlowMotion)
     };
     for (const auto& c : cases) {
         // Each pattern starts from the load state's whole step, as the first frames in play after power-on do.
-        FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
-        FixedUpdateTask::mTimeScale = c.mfScale;
+        MatchClock::mAccumulatedDeltaT = g_fFixedUpdateTick;
+        MatchClock::mTimeScale = c.mfScale;
         std::vector<int> got;
         for (size_t i = 0; i < c.mWant.size(); ++i)
             got.push_back(Frame(c.mfDt));
@@ -131,7 +131,7 @@ TEST_F(FixedUpdateTaskTest, HalfSecondFrameIsClampedToFiveSteps)
         s_fakeTime += OSSecondsToTicks(0.5);
         zkTaskManager::RunAllTasks();
         EXPECT_EQ(5u, zkCallTrace::CountOf("ReplayManager::GrabSnapshot")) << frame;
-        EXPECT_LT(FixedUpdateTask::mAccumulatedDeltaT, g_fFixedUpdateTick);
+        EXPECT_LT(MatchClock::mAccumulatedDeltaT, g_fFixedUpdateTick);
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(FixedUpdateTaskTest, EachNetKnowsWhenItsOwnGoalkeeperIsBehindAGoalLine)
         homeKeeper->SetPosition({{{c.mfHomeKeeperX, 0.0f, 0.0f}}}); // the body carries it through the step
         awayKeeper->SetPosition({{{c.mfAwayKeeperX, 0.0f, 0.0f}}});
         NetMesh::s_bAnimatedNetMeshEnabled = c.mbEnabled;
-        FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick;
+        MatchClock::mAccumulatedDeltaT = g_fFixedUpdateTick;
         Frame(0.0f);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(c.mWant[i], nets[i]->m_numAffectedParticles)
@@ -270,9 +270,9 @@ TEST_F(FixedUpdateTaskTest, OutsidePlayOnlyThePerFramePadIsUpdated)
     for (u32 state : states) {
         zkCallTrace::Clear();
         zkTaskManager::m_pInstance->m_CurrState = state;
-        const float before = FixedUpdateTask::mAccumulatedDeltaT;
+        const float before = MatchClock::mAccumulatedDeltaT;
         EXPECT_EQ(0, Frame(0.05f)) << state;
-        EXPECT_EQ(before, FixedUpdateTask::mAccumulatedDeltaT) << state;
+        EXPECT_EQ(before, MatchClock::mAccumulatedDeltaT) << state;
         const std::vector<std::string> want = {"pad update (frame)", "FlickDetection::Update"};
         EXPECT_EQ(want, TraceNames()) << state;
         EXPECT_EQ(0.05f, zkCallTrace::Get(0).mfValue);
@@ -295,7 +295,7 @@ TEST_F(FixedUpdateTaskTest, LockStepRunsExactlyOneStepAndClearsTheAccumulator)
     const float dts[] = {0.0f, 0.001f, 0.1f};
     for (float dt : dts) {
         EXPECT_EQ(1, Frame(dt)) << dt;
-        EXPECT_EQ(0.0f, FixedUpdateTask::mAccumulatedDeltaT);
+        EXPECT_EQ(0.0f, MatchClock::mAccumulatedDeltaT);
     }
 }
 
@@ -318,6 +318,6 @@ TEST(FixedUpdateTask, FrameLockCountsDownThenAsksForPlay)
     FixedUpdateTask::DecrementFrameLock(0.04f);
     EXPECT_EQ(0.0f, FixedUpdateTask::mfFrameLockTime);
     EXPECT_EQ(GAMESTATE_PLAY, zkTaskManager::m_pInstance->m_PendingState);
-    EXPECT_EQ(g_fSimulationTick, FixedUpdateTask::GetPhysicsUpdateTick());
+    EXPECT_EQ(g_fSimulationTick, MatchClock::GetPhysicsUpdateTick());
     zkTaskManager::Shutdown();
 }

@@ -81,10 +81,10 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     RunUntil([this] { return In(cGame::GS_KICKOFF); });
     ASSERT_TRUE(In(cGame::GS_KICKOFF));
     EXPECT_EQ(g_pTeams[0]->GetCaptain(), g_pBall->m_pOwner) << "the home side kicks off first";
-    const float kickoff = FixedUpdateTask::mSimulationTime;
+    const float kickoff = MatchClock::mSimulationTime;
     RunUntil([this] { return In(cGame::GS_GAMEPLAY); });
     ASSERT_TRUE(In(cGame::GS_GAMEPLAY));
-    EXPECT_NEAR(2.0f, FixedUpdateTask::mSimulationTime - kickoff, 0.1f);
+    EXPECT_NEAR(2.0f, MatchClock::mSimulationTime - kickoff, 0.1f);
     ASSERT_EQ(1u, mEvents.Count(GE_KICKOFF_READY));
     EXPECT_EQ(1u, mEvents.Count(GE_PLAY_STARTS));
 
@@ -147,9 +147,9 @@ TEST_F(HeadlessMatchTest, KickOffGoalsOvertimeGoldenGoalAndRematch)
     RunUntil([this] { return !In(cGame::GS_OVERTIME); }, 100);
     ASSERT_TRUE(In(cGame::GS_END_GAME));
     EXPECT_EQ(2, g_pTeams[0]->m_nScore);
-    const float ended = FixedUpdateTask::mSimulationTime;
+    const float ended = MatchClock::mSimulationTime;
     RunUntil([this] { return mEvents.Count(GE_PRESENTATION_ENDED) > 0; }, 200);
-    EXPECT_LE(1.4f - 0.05f, FixedUpdateTask::mSimulationTime - ended);
+    EXPECT_LE(1.4f - 0.05f, MatchClock::mSimulationTime - ended);
     EXPECT_EQ(0, NisPlayer::Instance()->mWinnerSide);
     EXPECT_EQ(1u, mEvents.Count(GE_PRESENTATION_ENDED));
     EXPECT_TRUE(In(cGame::GS_END_GAME));

@@ -2,6 +2,7 @@
 #include "CallTraceHelpers.h"
 #include "FakePad.h"
 #include "global/src/pad/PadActions.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/fe/FrontEnd.h"
 #include "global/src/main/ParticleUpdateTask.h"
 #include "global/src/main/PlatPadUpdateTask.h"
@@ -55,9 +56,9 @@ TEST(ParticleUpdateTask, AdvancesByTheScaledStepThenDraws)
 {
     ParticleUpdateTask task;
     ScopedCallTrace trace;
-    ParticleUpdateTask::SetTimeScale(0.25f);
+    MatchClock::sfParticleTimeScale = 0.25f;
     task.Run(0.04f);
-    ParticleUpdateTask::SetTimeScale(1.0f);
+    MatchClock::sfParticleTimeScale = 1.0f;
     task.Run(0.04f);
     const std::vector<std::string> want = {"EmissionManager::Update", "EmissionManager::Render",
                                            "EmissionManager::Update", "EmissionManager::Render"};

@@ -145,15 +145,15 @@ TEST_F(MainStartTest, DebugLinkRunsOnlyOnADevelopmentConsole)
 TEST_F(MainStartTest, AResetRestartsTheProgramAfterThePass)
 {
     Start({{"skipfe", "true"}});
-    FixedUpdateTask::mTimeScale = 0.5f;
+    MatchClock::mTimeScale = 0.5f;
     ResetTask::s_ResetState = 1;
     MainPass();
     // Start-up ran again: the first state is pending and the shell's statics are back at their load values.
     EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_CurrState);
     EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_PendingState);
     EXPECT_EQ(0u, ResetTask::s_ResetState);
-    EXPECT_EQ(1.0f, FixedUpdateTask::mTimeScale);
-    EXPECT_EQ(g_fFixedUpdateTick, FixedUpdateTask::mAccumulatedDeltaT);
+    EXPECT_EQ(1.0f, MatchClock::mTimeScale);
+    EXPECT_EQ(g_fFixedUpdateTick, MatchClock::mAccumulatedDeltaT);
     MainPass();
     EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
     EXPECT_EQ(15u, Priorities().size());
@@ -162,7 +162,7 @@ TEST_F(MainStartTest, AResetRestartsTheProgramAfterThePass)
 TEST_F(MainStartTest, SkipFrontEndStartsInPlay)
 {
     ScopedCallTrace trace;
-    FixedUpdateTask::mAccumulatedDeltaT = g_fFixedUpdateTick; // as at load
+    MatchClock::mAccumulatedDeltaT = g_fFixedUpdateTick; // as at load
     Start({{"skipfe", "true"}});
     EXPECT_EQ(0x2u, zkTaskManager::m_pInstance->m_CurrState);
     EXPECT_EQ(0x10000u, zkTaskManager::m_pInstance->m_PrevState);

@@ -5,11 +5,11 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cTeam.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "global/src/gevent/GameEventDestinations.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/physics/PhysicsLoader.h"
@@ -84,7 +84,7 @@ protected:
         EventManager::SetSetupDestArray(SetupGameEventDestinations);
         EventManager::Create(128, 64);
         g_pEventManager->AddEventHandler(PostedEvents::Collect, &mEvents, 0xFFFFFFFFu);
-        FixedUpdateTask::mSimulationTime = 100.0f;
+        MatchClock::mSimulationTime = 100.0f;
     }
     void TearDown() override
     {
@@ -95,7 +95,7 @@ protected:
         DestroyTestTeams();
         cNet::SetNetDimensions(1.0f, 1.0f, 0.01f, 0.0f);
         PhysicsNet::sfPhysicsNetWidth = PhysicsNet::sfPhysicsNetHeight = PhysicsNet::sfPhysicsNetDepth = 0.0f;
-        FixedUpdateTask::mSimulationTime = 0.0f;
+        MatchClock::mSimulationTime = 0.0f;
     }
 
     // Puts the ball (body and gameplay state) at p with velocity v and spin w; forgets the prediction.
@@ -112,8 +112,8 @@ protected:
     // copying its body's state.
     void Step()
     {
-        FixedUpdateTask::mSimulationTime += FixedUpdateTask::GetPhysicsUpdateTick();
-        PhysicsUpdate(g_PhysicsWorld, FixedUpdateTask::GetPhysicsUpdateTick());
+        MatchClock::mSimulationTime += MatchClock::GetPhysicsUpdateTick();
+        PhysicsUpdate(g_PhysicsWorld, MatchClock::GetPhysicsUpdateTick());
         g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
         mpBody->GetPosition(&g_pBall->m_v3Position);
         mpBody->GetLinearVelocity(&g_pBall->m_v3Velocity);

@@ -83,7 +83,7 @@ protected:
         Step();
         for (NetMesh* net : {NetMesh::spPositiveXNetMesh, NetMesh::spNegativeXNetMesh})
             if (NetMesh::s_bAnimatedNetMeshEnabled && net != nullptr)
-                net->Update(FixedUpdateTask::GetPhysicsUpdateTick(), g_pBall->m_v3Position,
+                net->Update(MatchClock::GetPhysicsUpdateTick(), g_pBall->m_v3Position,
                             g_pBall->m_v3PrevPosition, false, mpBody);
         Dispatch();
     }

@@ -4,7 +4,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/PhysicsComposite.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
-#include "global/src/main/FixedUpdateTask.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/physics/PhysicsWall.h"
@@ -133,7 +133,7 @@ TEST_F(PhysicsBallTest, ForcesOfOneStepFollowHeightSpeedSpinAndFlags)
 TEST_F(PhysicsBallTest, ARolledBallComesToRestAndStays)
 {
     const float r = 0.18f;
-    const float dt = FixedUpdateTask::GetPhysicsUpdateTick();
+    const float dt = MatchClock::GetPhysicsUpdateTick();
     Set(V3(0, 0, r), V3(1, 0, 0), V3(0, 1.0f / r, 0));
     float last = 1.0f;
     int stopped = -1;

@@ -18,7 +18,7 @@ class FakeBallWorldTest : public BallTestWorld {
 protected:
     static u32 CacheCount() { return FakeBallWorld::mBallCacheList.Count(); }
     static float FirstTime() { return FakeBallWorld::mBallCacheList.GetStart()->entry->mfTime; }
-    static float Now() { return FixedUpdateTask::mSimulationTime; }
+    static float Now() { return MatchClock::mSimulationTime; }
     // Private-world steps taken by `query`.
     template <typename Query>
     static u32 StepsOf(Query query)
@@ -129,7 +129,7 @@ TEST_F(FakeBallWorldTest, CacheTimesStayExactlyNowOverTenThousandSteps)
     zkVector3 P, V;
     FakeBallWorld::GetPredictedBallPosition(0.1f, P, V);
     for (int i = 0; i < 10000; ++i) {
-        FixedUpdateTask::mSimulationTime += FixedUpdateTask::GetPhysicsUpdateTick();
+        MatchClock::mSimulationTime += MatchClock::GetPhysicsUpdateTick();
         // Never refilled (five steps or more): the cache's next entry is now, exactly.
         ASSERT_LE(StepsOf([&] { ASSERT_TRUE(FakeBallWorld::GetPredictedBallPosition(0.1f, P, V)); }), 2u) << i;
         ASSERT_EQ(Now(), FirstTime()) << i;
@@ -214,7 +214,7 @@ TEST_F(FakeBallWorldTest, DistanceTimesAndCodes)
     Place(V3(0, 0, 500), V3(0, 0, -1));
     EXPECT_EQ(-4.0f, FakeBallWorld::GetPredictedPosAtDistance(1000.0f, P, V));
     EXPECT_GE(FakeBallWorld::mfLastCacheTime, Now() + 6.0f);
-    EXPECT_LT(FakeBallWorld::mfLastCacheTime, Now() + 6.0f + FixedUpdateTask::GetPhysicsUpdateTick());
+    EXPECT_LT(FakeBallWorld::mfLastCacheTime, Now() + 6.0f + MatchClock::GetPhysicsUpdateTick());
     EXPECT_EQ(FakeBallWorld::mBallCacheList.m_Head->entry->mv3Position.z, P.z);
     EXPECT_LT(P.z, 400.0f);
 }
@@ -304,7 +304,7 @@ std::vector<zkVector3> ShotPath(bool predict)
     std::vector<zkVector3> path;
     const zkVector4 plane = {{{-1, 0, 0, -20}}};
     for (int i = 0; i < 100; ++i) {
-        FixedUpdateTask::mSimulationTime += FixedUpdateTask::GetPhysicsUpdateTick();
+        MatchClock::mSimulationTime += MatchClock::GetPhysicsUpdateTick();
         if (predict) {
             zkVector3 P, V;
             FakeBallWorld::GetPredictedBallPosition(1.0f, P, V);
@@ -312,7 +312,7 @@ std::vector<zkVector3> ShotPath(bool predict)
             if (i % 10 == 0)
                 FakeBallWorld::InvalidateBallCache();
         }
-        PhysicsUpdate(g_PhysicsWorld, FixedUpdateTask::GetPhysicsUpdateTick());
+        PhysicsUpdate(g_PhysicsWorld, MatchClock::GetPhysicsUpdateTick());
         g_pBall->m_v3PrevPosition = g_pBall->m_v3Position;
         body->GetPosition(&g_pBall->m_v3Position);
         body->GetLinearVelocity(&g_pBall->m_v3Velocity);
@@ -328,11 +328,11 @@ std::vector<zkVector3> ShotPath(bool predict)
 
 TEST(FakeBallWorld, PredictionsNeverChangeTheMatchWorld)
 {
-    FixedUpdateTask::mSimulationTime = 50.0f;
+    MatchClock::mSimulationTime = 50.0f;
     const std::vector<zkVector3> plain = ShotPath(false);
-    FixedUpdateTask::mSimulationTime = 50.0f;
+    MatchClock::mSimulationTime = 50.0f;
     const std::vector<zkVector3> asked = ShotPath(true);
-    FixedUpdateTask::mSimulationTime = 0.0f;
+    MatchClock::mSimulationTime = 0.0f;
     ASSERT_EQ(plain.size(), asked.size());
     for (size_t i = 0; i < plain.size(); ++i) {
         ASSERT_EQ(plain[i].x, asked[i].x) << i;

@@ -15,13 +15,13 @@
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/core/zkMemory.h"
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/NisPlayer.h"
@@ -182,7 +182,7 @@ protected:
             Overlays::s_pThis->visible.emplace_back(scene, visible);
         };
         g_presentationServices.SetHighlightNumber = [](s32 n) { Overlays::s_pThis->numbers.push_back(n); };
-        FixedUpdateTask::mSimulationTime = 100.0f;
+        MatchClock::mSimulationTime = 100.0f;
     }
     void TearDown() override
     {
@@ -234,7 +234,7 @@ protected:
     // The 2 s wait of the running entry passes.
     void PassWait()
     {
-        FixedUpdateTask::mSimulationTime += 2.5f;
+        MatchClock::mSimulationTime += 2.5f;
         Update(0.02f);
     }
     static void SetState(u32 state)
@@ -451,7 +451,7 @@ TEST_F(PresentationTest, WhilePausedTheScriptStopsButTheLetterBoxAndOverlaysRun)
     Wiper::Instance()->DoWipe("pause_fade");
     ASSERT_TRUE(Wiper::Instance()->WipeInProgress());
     SetState(GAMESTATE_INGAME_MENU);
-    FixedUpdateTask::mSimulationTime += 2.5f;
+    MatchClock::mSimulationTime += 2.5f;
     Update(0.2f);
     EXPECT_EQ("GoalSidekickCelebration", Current()) << "the script does not run";
     EXPECT_EQ(0.0f, wipes->m_fCurrentTime) << "the wipe stands still";

@@ -8,9 +8,9 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
@@ -203,10 +203,10 @@ TEST_F(RenderSnapshotTest, TheReplayManagerDrawsTheBlendOfTheLastTwoStepsByTheRe
     EXPECT_EQ(replay->mCurrent, replay->GetCurrentRenderSnapshot());
     mCharacters[2]->m_v3Position.x = 1.0f;
     replay->GrabSnapshot();
-    const float saved = FixedUpdateTask::mAccumulatedDeltaT;
-    FixedUpdateTask::mAccumulatedDeltaT = 0.25f * g_fFixedUpdateTick;
+    const float saved = MatchClock::mAccumulatedDeltaT;
+    MatchClock::mAccumulatedDeltaT = 0.25f * g_fFixedUpdateTick;
     replay->RenderSnapshotAt(1.0f / 60.0f);
-    FixedUpdateTask::mAccumulatedDeltaT = saved;
+    MatchClock::mAccumulatedDeltaT = saved;
     RenderSnapshot* drawn = replay->GetCurrentRenderSnapshot();
     ASSERT_EQ(&replay->mSnapshots[2], drawn);
     EXPECT_FLOAT_EQ(0.25f, drawn->mCharacters[2].mPosition.x);

@@ -6,9 +6,9 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
@@ -63,7 +63,7 @@ protected:
         mStadium->mpNPCManager = new NPCManager;
         mSavedPad = cPadManager::m_aPads[0];
         cPadManager::m_aPads[0] = &mPad;
-        mSavedRemainder = FixedUpdateTask::mAccumulatedDeltaT;
+        mSavedRemainder = MatchClock::mAccumulatedDeltaT;
         M().Initialize();
         M().InitializeSnapshots();
         M().ResetSnapshots();
@@ -77,7 +77,7 @@ protected:
         M().mEvents = 0;
         M().mDebugReplayEnabled = -1;
         cCameraManager::Remove(&M().mDebugCamera);
-        FixedUpdateTask::mAccumulatedDeltaT = mSavedRemainder;
+        MatchClock::mAccumulatedDeltaT = mSavedRemainder;
         cPadManager::m_aPads[0] = mSavedPad;
         for (cCharacter*& c : g_pCharacters)
             c = nullptr;
@@ -166,7 +166,7 @@ TEST_F(ReplayManagerTest, PlayDrawsTheBlendOfTheLastTwoStepsByTheRemainder)
         f32 blend;
     } cases[] = {{0.01f, 0.5f}, {0.0f, 0.0f}, {0.015f, 0.75f}};
     for (const auto& c : cases) {
-        FixedUpdateTask::mAccumulatedDeltaT = c.remainder;
+        MatchClock::mAccumulatedDeltaT = c.remainder;
         M().RenderSnapshotAt(1.0f / 60.0f);
         for (f32 b : M().mBlend)
             EXPECT_FLOAT_EQ(c.blend, b) << c.remainder;
@@ -174,7 +174,7 @@ TEST_F(ReplayManagerTest, PlayDrawsTheBlendOfTheLastTwoStepsByTheRemainder)
         EXPECT_FLOAT_EQ(c.blend, M().mRender->mCharacters[0].mPosition.x);
     }
     // In a cut-scene (or its menu) the latest step is drawn as it is.
-    FixedUpdateTask::mAccumulatedDeltaT = 0.01f;
+    MatchClock::mAccumulatedDeltaT = 0.01f;
     for (auto [state, prev] : {std::pair{GAMESTATE_CUTSCENE, GAMESTATE_PLAY}, {GAMESTATE_INGAME_MENU, GAMESTATE_CUTSCENE}}) {
         SetState(state, prev);
         M().RenderSnapshotAt(1.0f / 60.0f);
@@ -185,7 +185,7 @@ TEST_F(ReplayManagerTest, PlayDrawsTheBlendOfTheLastTwoStepsByTheRemainder)
 TEST_F(ReplayManagerTest, AReplayMovesAtItsSpeedWhichNeverDropsBelowATenth)
 {
     Steps(100);
-    FixedUpdateTask::mAccumulatedDeltaT = 0.0f;
+    MatchClock::mAccumulatedDeltaT = 0.0f;
     SetState(GAMESTATE_REPLAY_PRESENTATION);
     M().SetCurrentTime(0.5f);
     M().mSpeed = 0.5f;

@@ -8,10 +8,10 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/qorra/src/glPlat/glx.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
+#include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/glapp/glApp.h"
-#include "global/src/main/FixedUpdateTask.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/WorldManager.h"
@@ -136,10 +136,10 @@ TEST_F(SnapshotOnScreen, AFrameShowsTheCharactersTheBallAndTheNets)
     net.m_v3Position[1].y = net.m_v3Position[3].y = -6.0f;
     replay->GrabSnapshot();
     // The frame lies half way between the two steps.
-    const float saved = FixedUpdateTask::mAccumulatedDeltaT;
-    FixedUpdateTask::mAccumulatedDeltaT = 0.5f * g_fFixedUpdateTick;
+    const float saved = MatchClock::mAccumulatedDeltaT;
+    MatchClock::mAccumulatedDeltaT = 0.5f * g_fFixedUpdateTick;
     const std::vector<u32> picture = Frame();
-    FixedUpdateTask::mAccumulatedDeltaT = saved;
+    MatchClock::mAccumulatedDeltaT = saved;
 
     const struct {
         f32 x, y;
