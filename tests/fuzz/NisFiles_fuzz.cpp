@@ -4,7 +4,7 @@
 // crash, read outside its data, wait for ever or leak.
 #include "engine/global/src/core/zkMemory.h"
 #include "engine/global/src/core/zkTaskManager.h"
-#include "global/src/main/main.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/render/Nis.h"
 #include "global/src/render/RenderSnapshot.h"
 

@@ -3,9 +3,9 @@
 // frames through their natives, over a match without a stadium, audio or overlays. Nothing may crash or hang.
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/gevent/GameEventDestinations.h"
-#include "global/src/main/main.h"
 #include "global/src/render/Presentation.h"
 #include "global/src/render/ReplayChoreo.h"
 

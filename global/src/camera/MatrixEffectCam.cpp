@@ -1,8 +1,8 @@
 #include "global/src/camera/MatrixEffectCam.h"
 
 #include "engine/global/src/core/zkTaskManager.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/main.h"
 #include "global/src/render/ReplayManager.h"
 
 #include <cmath>

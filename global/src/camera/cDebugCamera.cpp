@@ -3,7 +3,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
-#include "global/src/main/main.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/pad/PadActions.h"
 #include "platform/pad/PAD.h"
 

@@ -3,12 +3,11 @@
 
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/main/TweakerTask.h"
-#include "global/src/main/main.h"
 #include "global/src/render/ReplayManager.h"
 #include "platform/pad/PAD.h"
 

@@ -9,6 +9,7 @@
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/gl/glStartup.h"
 #include "engine/qorra/src/glPlat/glxSwap.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/camera/cAnimCamera.h"
@@ -22,7 +23,6 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/main.h"
 
 eFEState FrontEnd::m_feStateCurrent = eFE_INVALID;
 eFEState FrontEnd::m_feStatePending = eFE_INVALID;

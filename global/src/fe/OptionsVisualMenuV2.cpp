@@ -3,7 +3,7 @@
 
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/fe/FEPresentation.h"
-#include "global/src/main/main.h"
+#include "global/src/ai/GameStates.h"
 
 namespace {
 

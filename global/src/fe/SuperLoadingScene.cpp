@@ -7,6 +7,7 @@
 #include "engine/global/src/fe/FEFinder.h"
 #include "engine/global/src/gl/glTexture.h"
 #include "engine/global/src/loader/zkBundleFile.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
@@ -17,7 +18,6 @@
 #include "global/src/fe/FESlideTime.h"
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/main.h"
 
 #include <cstdio>
 

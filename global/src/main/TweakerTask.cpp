@@ -4,8 +4,6 @@
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/pad/PadActions.h"
 
-bool g_bTweaking = false;
-
 void TweakerTask::Run(float)
 {
     // Controller 0, or 1 when 0 is not plugged in; its buttons are read only while tweaking.

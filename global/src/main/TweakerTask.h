@@ -2,8 +2,7 @@
 #pragma once
 
 #include "engine/global/src/core/zkTaskManager.h"
-
-extern bool g_bTweaking;
+#include "global/src/ai/GameStates.h" // g_bTweaking
 
 class TweakerTask : public zkTask {
 public:

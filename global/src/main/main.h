@@ -3,6 +3,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/fe/zkLocalization.h"
+#include "global/src/ai/GameStates.h" // eGameState, g_bProfiling
 #include "global/src/db/GameSettings.h" // g_kiosk_Build, the trade-show build
 
 #include <string>
@@ -12,25 +13,11 @@
 struct OSThread;
 class LoadingManager;
 
-// Game-state bits held by the task manager.
-enum eGameState : u32 {
-    GAMESTATE_INGAME_MENU = 0x1,
-    GAMESTATE_PLAY = 0x2,
-    GAMESTATE_FRONT_END = 0x4,
-    GAMESTATE_REPLAY_PRESENTATION = 0x10,
-    GAMESTATE_CUTSCENE = 0x100,
-    GAMESTATE_STARTUP = 0x10000,
-    GAMESTATE_DEBUG_REPLAY = 0x20000,
-    GAMESTATE_ALL = 0xFFFFFFFF
-};
-
 extern OSThread* g_MainThread;
 extern bool g_bFrameSmiler;
 extern zkLocalization::zkLanguage g_Language;
 extern LoadingManager* g_pTheLoadingManagerTask;
 extern bool g_DoStackWatermarkTests;
-// The profiling display is showing (never, in this build): development controls that share its buttons stand.
-extern bool g_bProfiling;
 extern const u8 g_StackWatermarkFiller;
 
 // KEY=VALUE settings from the command line; start-up applies them after the configuration files, like a

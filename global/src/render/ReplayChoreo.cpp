@@ -9,6 +9,7 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/replay/Replay.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cField.h"
@@ -16,7 +17,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/camera/cCameraManager.h"
-#include "global/src/main/main.h"
+#include "global/src/db/GameSettings.h"
 #include "global/src/render/ReplayManager.h"
 
 #include <cmath>

@@ -8,12 +8,11 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/TweakerTask.h"
-#include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
 
 #include <utility>

@@ -9,7 +9,7 @@
 #include "engine/global/src/physics/CharacterPhysicsData.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/qorra/src/glPlat/glxUserData.h"
-#include "global/src/main/main.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldAnimController.h"
 

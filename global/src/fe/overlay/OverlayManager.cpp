@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
@@ -13,7 +14,6 @@
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/main/main.h"
 #include "global/src/render/PresentationHandlers.h"
 
 void (*OverlayManager::s_pRequestConsoleReset)() = nullptr;

@@ -3,6 +3,7 @@
 
 #include "engine/global/src/fe/FEFinder.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/db/GameSettings.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/FENames.h"
@@ -11,7 +12,6 @@
 #include "global/src/fe/PauseMenuScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/fe/overlay/OverlayText.h"
-#include "global/src/main/main.h"
 
 const char* const SUMMARY_ROW_NAMES[6] = {"LINE_0", "LINE_1", "LINE_2", "LINE_3", "LINE_4", "LINE_5"};
 const char* const SUMMARY_COL_NAMES[4] = {"numeric_column_sm", "numeric_column_sm2", "numeric_column_sm3",

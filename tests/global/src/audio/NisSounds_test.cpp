@@ -5,9 +5,9 @@
 
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/qorra/src/plataudio/PlatAudio.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/audio/Audio.h"
 #include "engine/global/src/core/zkMemory.h"
-#include "global/src/main/main.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tools/world/WldWriter.h"

@@ -3,7 +3,7 @@
 #include "global/src/camera/MatrixEffectCam.h"
 
 #include "engine/global/src/core/zkTaskManager.h"
-#include "global/src/main/main.h"
+#include "global/src/ai/GameStates.h"
 #include "tests/global/src/camera/CameraFixture.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "global/src/camera/cDebugCamera.h"
 
 #include "engine/global/src/core/zkTaskManager.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/camera/TopDownCamera.h"
-#include "global/src/main/main.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/global/src/main/FakePad.h"
 

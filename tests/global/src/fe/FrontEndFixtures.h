@@ -7,6 +7,7 @@
 #include "engine/global/src/fe/FEInput.h"
 #include "engine/global/src/fe/FESceneManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/pad/PadActions.h"
@@ -101,7 +102,6 @@ protected:
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
-#include "global/src/main/main.h"
 #include "tests/global/src/main/FakePad.h"
 
 // A loaded match as the in-game front end sees it: the task manager in play, the event manager with the two

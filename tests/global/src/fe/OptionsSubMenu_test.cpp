@@ -5,11 +5,11 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/qorra/src/pad/PlatPad.h"
+#include "global/src/ai/GameStates.h"
 #include "global/src/fe/OptionsAudioMenuV2.h"
 #include "global/src/fe/OptionsCheatsMenu.h"
 #include "global/src/fe/OptionsGameplayMenuV2.h"
 #include "global/src/fe/OptionsVisualMenuV2.h"
-#include "global/src/main/main.h"
 
 namespace {
 

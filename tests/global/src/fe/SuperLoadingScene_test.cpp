@@ -6,10 +6,11 @@
 
 #include "engine/global/src/core/zkTaskManager.h"
 #include "engine/global/src/gl/glRasterState.h"
+#include "global/src/ai/GameStates.h"
+#include "global/src/db/GameSettings.h"
 #include "global/src/fe/FENames.h"
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
-#include "global/src/main/main.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
