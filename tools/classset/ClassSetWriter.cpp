@@ -5,9 +5,9 @@
 #include "tools/pose/PoseRig.h"
 
 #include "engine/global/src/core/zkString.h"
-#include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/AnimTables.h"
+#include "global/src/ai/CharacterTemplateTables.h"
 #include "global/src/ai/ContactAnimTables.h"
-#include "global/src/ai/cAnimInventory.h"
 #include "tools/bundle/BundleWriter.h"
 #include "tools/files/ToolFiles.h"
 #include "tools/gl/GlSource.h"

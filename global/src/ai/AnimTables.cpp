@@ -1,5 +1,5 @@
 // The two animation property tables, made from their lists (AnimTables.h).
-#include "global/src/ai/cAnimInventory.h"
+#include "global/src/ai/AnimTables.h"
 
 #define ZK_ANIM_ROW(id, clip, mode, blend, mirror, ball, phase, speed) \
     {#id, clip, mode, blend, mirror, ball, phase, speed},

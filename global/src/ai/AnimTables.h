@@ -315,3 +315,19 @@ X(GANIM_DEJECTED5, "dejected_05", PM_HOLD, 0.1f, false, BRM_ANIMATED, RIGHT_FOOT
 enum eGlobalAnimID { ZK_GLOBAL_ANIMS(ZK_ANIM_ID) NUM_GLOBAL_ANIMS };
 enum eGoalieAnimID { ZK_GOALIE_ANIMS(ZK_ANIM_ID) NUM_GOALIE_ANIMS };
 #undef ZK_ANIM_ID
+
+// One row of an animation property table.
+struct AnimProperties {
+    const char* enumName;  // the animation id's name
+    const char* animName;  // the clip's name in the bundle
+    ePlayMode playMode;
+    f32 blendAmount;       // cross-blend seconds when started with the default blend time
+    bool mirror;
+    eBallRotationMode ballRotationMode;
+    eFootPhase endPhase;
+    bool matchCharacterSpeed;
+};
+
+// The fielders' table (NUM_GLOBAL_ANIMS rows) and the goalkeepers' (NUM_GOALIE_ANIMS rows).
+extern const AnimProperties g_GlobalAnimProperties[NUM_GLOBAL_ANIMS];
+extern const AnimProperties g_GoalieAnimProperties[NUM_GOALIE_ANIMS];

@@ -1,10 +1,10 @@
 // The character template table, the goalkeepers' looks and the names built from them. They form a library of
 // their own (with the animation property tables) so the class-set generator can read them without the match.
-#include "global/src/ai/CharacterTemplates.h"
+#include "global/src/ai/CharacterTemplateTables.h"
 
 #include "engine/global/src/core/zkDebug.h"
 #include "artbuild/source/SoundPropTables.h"
-#include "global/src/ai/cAnimInventory.h"
+#include "global/src/ai/AnimTables.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -6,22 +6,6 @@
 #include "engine/global/src/sanim/SAnim.h"
 #include "global/src/ai/AnimTables.h"
 
-// One row of an animation property table.
-struct AnimProperties {
-    const char* enumName;  // the animation id's name
-    const char* animName;  // the clip's name in the bundle
-    ePlayMode playMode;
-    f32 blendAmount;       // cross-blend seconds when started with the default blend time
-    bool mirror;
-    eBallRotationMode ballRotationMode;
-    eFootPhase endPhase;
-    bool matchCharacterSpeed;
-};
-
-// The fielders' table (NUM_GLOBAL_ANIMS rows) and the goalkeepers' (NUM_GOALIE_ANIMS rows).
-extern const AnimProperties g_GlobalAnimProperties[NUM_GLOBAL_ANIMS];
-extern const AnimProperties g_GoalieAnimProperties[NUM_GOALIE_ANIMS];
-
 class cAnimInventory {
 public:
     // Rows of `table` (not owned). The first inventory made while no default clip inventory is set provides it.
