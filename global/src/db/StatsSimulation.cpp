@@ -2,8 +2,8 @@
 #include "global/src/db/StatsTracker.h"
 
 #include "engine/global/src/core/zkMath.h"
-#include "global/src/ai/GameEventData.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/gevent/GameEventData.h"
 
 namespace {
 

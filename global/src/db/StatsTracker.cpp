@@ -4,12 +4,12 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
-#include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
+#include "global/src/gevent/GameEventData.h"
 
 #include <algorithm>
 #include <initializer_list>
