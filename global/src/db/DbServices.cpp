@@ -1,6 +1,7 @@
 // Default upward services of the game database.
 #include "global/src/db/DbServices.h"
 
+#include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/fe/FENames.h"
@@ -54,11 +55,43 @@ void SetHubAutoSave(bool)
     zkPrintf("Error: the cup hub's auto-save set with no front end; ignored\n");
 }
 
+// Without the match there is no player and no goal.
+s32 TeamPlayerPad(s32 side, s32 player)
+{
+    zkCallTrace::Record("DbServices::TeamPlayerPad", static_cast<f32>(side * 5 + player));
+    return -1;
+}
+
+s32 SideScore(s32 side)
+{
+    zkCallTrace::Record("DbServices::SideScore", static_cast<f32>(side));
+    return 0;
+}
+
+s32 PlayerSide(const cPlayer*)
+{
+    zkCallTrace::Record("DbServices::PlayerSide");
+    return -1;
+}
+
+s32 PlayerIndex(const cPlayer*)
+{
+    zkCallTrace::Record("DbServices::PlayerIndex");
+    return -1;
+}
+
+const cPlayer* FielderPlayer(const cFielder*)
+{
+    zkCallTrace::Record("DbServices::FielderPlayer");
+    return nullptr;
+}
+
 constexpr DbServices kDefaults = {PadIsConnected,  ConvertToTeamID, ConvertToSidekickID,  GetStadiumFilename,
                                   TeamCharacterClass, SidekickCharacterClass, GetTeamName, GetSidekickName,
                                   SetVolume,       SetVolume,       SetVolume,            SetVolGroupVolume,
                                   OnMasterVolumeChange, ActivateDPL2, SetOutputMode, PushScene,
-                                  CreateMilestoneTrophyScene, SetHubAutoSave};
+                                  CreateMilestoneTrophyScene, SetHubAutoSave, TeamPlayerPad, SideScore,
+                                  PlayerSide, PlayerIndex, FielderPlayer};
 
 } // namespace
 

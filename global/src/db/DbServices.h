@@ -1,11 +1,14 @@
 // The calls the game database makes upward, into subsystems that read the database and so cannot be linked
 // from it: each owner installs its function at start-up. Until then the audio and world defaults do nothing (the
-// stadium has no name) and the front end's report an "Error: " line and do nothing;
-// IsConnected asks the pad manager, and the names are the front end's name tables (FENames.h, compiled into the
-// database).
+// stadium has no name), the front end's report an "Error: " line and do nothing, and the match's record their
+// call on zkCallTrace and answer "none" (no player, no goals); IsConnected asks the pad manager, and the names are
+// the front end's name tables (FENames.h, compiled into the database).
 #pragma once
 
 #include "global/src/db/GameIDs.h"
+
+class cFielder;
+class cPlayer;
 
 struct DbServices {
     // The controller 0-3 is connected and enabled (the front-end input's answer).
@@ -43,6 +46,16 @@ struct DbServices {
     void (*CreateMilestoneTrophyScene)(s32 trophy, s32 buttons, bool isNew);
     // Sets the auto-save flag of the cup hub just pushed: it saves the game once it is shown.
     void (*SetHubAutoSave)(bool on);
+
+    // The match, for the statistics: the controller (0-3) playing player `player` (0-4) of side `side` (0, 1), -1
+    // when no controller does or there is no such player; the goals of a side (0 without a match).
+    s32 (*TeamPlayerPad)(s32 side, s32 player);
+    s32 (*SideScore)(s32 side);
+    // The side (0, 1) and the number in its team (0-4) of a player an event record names, -1 when it has none; a
+    // fielder an event record names, as a player.
+    s32 (*PlayerSide)(const cPlayer* player);
+    s32 (*PlayerIndex)(const cPlayer* player);
+    const cPlayer* (*FielderPlayer)(const cFielder* fielder);
 };
 
 // The front end's scene numbers, screen movements and trophy-page buttons that the database uses.

@@ -3,10 +3,6 @@
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/eventman/zkEventManager.h"
-#include "engine/global/src/pad/GlobalPad.h"
-#include "global/src/ai/cCharacter.h"
-#include "global/src/ai/Fielder.h"
-#include "global/src/ai/cTeam.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
@@ -173,9 +169,7 @@ int StatsTracker::PlayerPad(int side, int player)
 {
     if (side < 0 || side > 1)
         return -1;
-    const cPlayer* p = g_pTeams[side] != nullptr ? g_pTeams[side]->GetPlayer(player) : nullptr;
-    const cGlobalPad* pad = p != nullptr ? p->GetGlobalPad() : nullptr;
-    return pad != nullptr ? pad->m_nPadNum : -1;
+    return g_dbServices.TeamPlayerPad(side, player);
 }
 
 void StatsTracker::Track(ePlayerStats stat, int side, int player, int a, int b, int c)
@@ -379,7 +373,7 @@ void StatsTracker::TrackWinner(int forfeitingSide)
         zkPrintf("Error: forfeiting side %d is not -1, 0 or 1; ignored\n", forfeitingSide);
         return;
     }
-    int score[2] = {g_pTeams[0] != nullptr ? g_pTeams[0]->m_nScore : 0, g_pTeams[1] != nullptr ? g_pTeams[1]->m_nScore : 0};
+    int score[2] = {g_dbServices.SideScore(0), g_dbServices.SideScore(1)};
     if (forfeitingSide >= 0) {
         const int other = 1 - forfeitingSide;
         score[forfeitingSide] = -5;
@@ -545,16 +539,29 @@ const T* Fetch(Event* event)
 
 int SideOf(const cPlayer* player)
 {
-    return player != nullptr && player->m_pTeam != nullptr ? player->m_pTeam->m_nSide : -1;
+    return player != nullptr ? g_dbServices.PlayerSide(player) : -1;
 }
 
 int IndexOf(const cPlayer* player)
 {
-    return player != nullptr ? player->m_ID : -1;
+    return player != nullptr ? g_dbServices.PlayerIndex(player) : -1;
 }
 
-void TrackPlayer(StatsTracker& stats, ePlayerStats stat, const cPlayer* player, int a = 0)
+// The records name players, or fielders where only a fielder can do the deed.
+const cPlayer* AsPlayer(const cPlayer* player)
 {
+    return player;
+}
+
+const cPlayer* AsPlayer(const cFielder* fielder)
+{
+    return fielder != nullptr ? g_dbServices.FielderPlayer(fielder) : nullptr;
+}
+
+template <typename Player>
+void TrackPlayer(StatsTracker& stats, ePlayerStats stat, const Player* named, int a = 0)
+{
+    const cPlayer* player = AsPlayer(named);
     stats.TrackStat(stat, SideOf(player), IndexOf(player), a);
 }
 

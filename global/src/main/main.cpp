@@ -27,6 +27,7 @@
 #include "engine/global/src/transitions/ModeledScreenTransition.h"
 #include "engine/global/src/transitions/TransitionSequence.h"
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/MatchDbServices.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
@@ -340,7 +341,8 @@ void Initialize()
     AudioLoader::gbDisableCrowd = config.Get<bool>("no_crowd", false);
     AudioLoader::gbDisableReverb = config.Get<bool>("no_reverb", true);
     CrowdMood::ReadConfig();
-    // The owners above audio install what it asks of them.
+    // The owners above audio install what it asks of them, and the match what the statistics ask of it.
+    InstallMatchDbServices();
     InstallCameraAudioServices();
     InstallVillainAudioServices();
     FEAudio::InstallAudioServices();

@@ -4,6 +4,7 @@
 #include "global/src/ai/cGame.h"
 
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchDbServices.h"
 #include "tests/TestHelpers.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
 #include "engine/global/src/clock/zkClock.h"
@@ -21,6 +22,7 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
+#include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/NisPlayer.h"
@@ -43,6 +45,7 @@ protected:
         zkTaskManager::Startup(kPlayState);
         GameInfoManager::CreateInstance();
         StatsTracker::CreateInstance();
+        InstallMatchDbServices();
         zkSetRandomSeed(1, &zkDefaultSeed);
         CreateGame();
         BallTestWorld::SetUp();
@@ -60,6 +63,7 @@ protected:
         DestroyCharacters();
         DestroyGame();
         BallTestWorld::TearDown();
+        ResetDbServices();
         StatsTracker::DestroyInstance();
         GameInfoManager::DestroyInstance();
         zkTaskManager::Shutdown();

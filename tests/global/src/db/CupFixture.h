@@ -1,19 +1,17 @@
 // Common ground of the cup, statistics and tournament tests: a game info manager, the statistics tracker, and
-// the two teams of a match with five players each, the players of controllers 0-3 as the test binds them; the
-// set-up of cups and tournaments as their screens do it and the user's matches played to a score. CupFixture
-// stands on the database tests' ground; CupFixtureOn<Base> puts the same on another fixture (the screens').
+// the match as the statistics see it through the database's match entries (FakeMatch: two sides of five players,
+// the players of controllers 0-3 as the test binds them, and the score); the set-up of cups and tournaments as
+// their screens do it and the user's matches played to a score. CupFixture stands on the database tests' ground;
+// CupFixtureOn<Base> puts the same on another fixture (the screens').
 #pragma once
 
 #include "DbTest.h"
-#include "global/src/ai/AIPadManager.h"
-#include "global/src/ai/cCharacter.h"
-#include "global/src/ai/Fielder.h"
-#include "global/src/ai/cTeam.h"
 #include "global/src/db/AdvanceTournamentToNextMatch.h"
+#include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "tests/global/src/ai/TestTeams.h"
-#include "tests/global/src/main/FakePad.h"
+
+#include <memory>
 
 namespace cupfixture {
 
@@ -24,6 +22,59 @@ inline constexpr eSidekickID kSidekicks[8] = {SK_PUFFET, SK_HOBBLE, SK_BOLTERS, 
 
 } // namespace cupfixture
 
+// The database's match entries over ten plain player slots, installed while it lives (the entries before are put
+// back). The event records' players and fielders are the slots' addresses, which only these entries read.
+class FakeMatch {
+public:
+    FakeMatch()
+    {
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < 5; ++i)
+                mSlots[side][i] = {side, i, -1};
+        mSaved = g_dbServices;
+        s_pInstance = this;
+        g_dbServices.TeamPlayerPad = [](s32 side, s32 player) {
+            const Slot* slot = s_pInstance->Find(side, player);
+            return slot != nullptr ? slot->mPad : -1;
+        };
+        g_dbServices.SideScore = [](s32 side) { return side == 0 || side == 1 ? s_pInstance->mScore[side] : 0; };
+        g_dbServices.PlayerSide = [](const cPlayer* player) { return player != nullptr ? Of(player).mSide : -1; };
+        g_dbServices.PlayerIndex = [](const cPlayer* player) { return player != nullptr ? Of(player).mIndex : -1; };
+        g_dbServices.FielderPlayer = [](const cFielder* fielder) { return reinterpret_cast<const cPlayer*>(fielder); };
+    }
+    ~FakeMatch()
+    {
+        g_dbServices = mSaved;
+        s_pInstance = nullptr;
+    }
+    FakeMatch(const FakeMatch&) = delete;
+    FakeMatch& operator=(const FakeMatch&) = delete;
+
+    cPlayer* Player(int side, int i) { return reinterpret_cast<cPlayer*>(&mSlots[side][i]); }
+    cFielder* Fielder(int side, int i) { return reinterpret_cast<cFielder*>(&mSlots[side][i]); }
+    // Controller `pad` plays player `player` of `side`; -1: the computer does.
+    void Bind(int pad, int side, int player) { mSlots[side][player].mPad = pad; }
+
+    int mScore[2] = {};
+
+private:
+    // Aligned as strictly as any player, so that its address round-trips through the player pointers.
+    struct alignas(64) Slot {
+        int mSide;
+        int mIndex;
+        int mPad;
+    };
+    const Slot* Find(s32 side, s32 player) const
+    {
+        return side >= 0 && side < 2 && player >= 0 && player < 5 ? &mSlots[side][player] : nullptr;
+    }
+    static const Slot& Of(const cPlayer* player) { return *reinterpret_cast<const Slot*>(player); }
+
+    Slot mSlots[2][5];
+    DbServices mSaved;
+    static inline FakeMatch* s_pInstance = nullptr;
+};
+
 template <typename Base>
 class CupFixtureOn : public Base {
 protected:
@@ -33,24 +84,11 @@ protected:
         mpInfo = GameInfoManager::CreateInstance();
         StatsTracker::CreateInstance();
         mpStats = StatsTracker::Instance();
-        CreateTestTeams();
-        for (int side = 0; side < 2; ++side) {
-            for (int i = 0; i < 5; ++i) {
-                cPlayer& p = mPlayers[side][i];
-                p.m_ID = i;
-                p.m_pTeam = g_pTeams[side];
-                p.m_pController = nullptr;
-                g_pTeams[side]->m_pPlayers[i] = &p;
-            }
-        }
-        for (int pad = 0; pad < 4; ++pad) {
-            mPads[pad].m_nPadNum = pad;
-            mAIPads[pad].m_pGlobalPad = &mPads[pad];
-        }
+        mpMatch = std::make_unique<FakeMatch>();
     }
     void TearDown() override
     {
-        DestroyTestTeams();
+        mpMatch.reset();
         StatsTracker::DestroyInstance();
         GameInfoManager::DestroyInstance();
         Base::TearDown();
@@ -96,14 +134,14 @@ protected:
         ASSERT_NE(nullptr, game);
         const int userSide = game->mTeamIndex[0] == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
         mpStats->SetBasicGameInfoPointer(game, true);
-        g_pTeams[userSide]->m_nScore = user;
-        g_pTeams[1 - userSide]->m_nScore = other;
+        mpMatch->mScore[userSide] = user;
+        mpMatch->mScore[1 - userSide] = other;
         mpStats->mIsOvertime = overtime;
         mpStats->TrackWinner(-1);
     }
 
     // Controller `pad` plays player `player` of `side`.
-    void Bind(int pad, int side, int player) { mPlayers[side][player].m_pController = &mAIPads[pad]; }
+    void Bind(int pad, int side, int player) { mpMatch->Bind(pad, side, player); }
 
     // The standings entry of `team` in the cup whose standings count; null when it has none.
     TeamStats* Entry(eTeamID team)
@@ -116,9 +154,7 @@ protected:
 
     GameInfoManager* mpInfo = nullptr;
     StatsTracker* mpStats = nullptr;
-    cFielder mPlayers[2][5];  // fielders, so they can stand in every record
-    FakePad mPads[4];
-    cAIPad mAIPads[4]; // controller slot n holds pad n
+    std::unique_ptr<FakeMatch> mpMatch;
 };
 
 using CupFixture = CupFixtureOn<DbTest>;

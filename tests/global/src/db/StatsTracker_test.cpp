@@ -2,7 +2,7 @@
 // milestones, the events it hears, the standings and player orders, simulated games and the debug files.
 #include "CupFixture.h"
 #include "engine/global/src/eventman/zkEventManager.h"
-#include "global/src/ai/GameEventData.h"
+#include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 
@@ -84,7 +84,7 @@ TEST_F(StatsTrackerTest, AOneTimerWithAnAssistAndAComputerGoal)
 
     // A goal by a computer player against a side no one plays credits no user.
     mpStats->SetBasicGameInfoPointer(&mGame, true);
-    mPlayers[1][1].m_pController = nullptr;
+    Bind(-1, 1, 1);
     StatsTracker::Track(STATS_GOALS_FOR, 0, 1, -1, NORMAL_SHOT, 1);
     for (int pad = 0; pad < 4; ++pad) {
         EXPECT_EQ(0, User(pad).mNumGoalsFor) << pad;
@@ -120,8 +120,8 @@ TEST_F(StatsTrackerTest, AForfeitGivesTheOtherSideThreeGoalsAndCountsNothingOfTh
     const eTeamID home = game->mTeamIndex[0];
     const eTeamID away = game->mTeamIndex[1];
     StatsTracker::Track(STATS_SHOTS_ON_GOAL, 0, 1);
-    g_pTeams[0]->m_nScore = 1;
-    g_pTeams[1]->m_nScore = 1;
+    mpMatch->mScore[0] = 1;
+    mpMatch->mScore[1] = 1;
     mpStats->TrackWinner(0);
     EXPECT_EQ(2, Player(1, 0).mNumGoalsFor) << "the away captain gets the missing goals";
     for (int p = 0; p < 5; ++p)
@@ -160,7 +160,7 @@ TEST_F(StatsTrackerTest, WithoutAMatchRecordCountingGoesOnAndNothingIsCompiled)
     StartTonicCup();
     mpStats->SetBasicGameInfoPointer(nullptr, true); // a cup before its walk
     StatsTracker::Track(STATS_GOALS_FOR, 1, 0, -1, NORMAL_SHOT, 1);
-    g_pTeams[1]->m_nScore = 1;
+    mpMatch->mScore[1] = 1;
     mpStats->TrackWinner(-1);
     EXPECT_EQ(1, Team(1).mNumGoalsFor);
     EXPECT_EQ(1, mpStats->mCurrentTeamStats[1].mNumWins);
@@ -172,12 +172,12 @@ TEST_F(StatsTrackerTest, WithoutAMatchRecordCountingGoesOnAndNothingIsCompiled)
 
 TEST_F(StatsTrackerTest, OutsideCupsTheWinnerCountsItsWins)
 {
-    g_pTeams[0]->m_nScore = 1;
-    g_pTeams[1]->m_nScore = 4;
+    mpMatch->mScore[0] = 1;
+    mpMatch->mScore[1] = 4;
     mpStats->TrackWinner(-1);
     mpStats->ResetCurrentStats();
-    g_pTeams[0]->m_nScore = 2;
-    g_pTeams[1]->m_nScore = 2; // level: home
+    mpMatch->mScore[0] = 2;
+    mpMatch->mScore[1] = 2; // level: home
     mpStats->TrackWinner(-1);
     EXPECT_EQ(1, mpStats->mNumGamesWon[0]);
     EXPECT_EQ(1, mpStats->mNumGamesWon[1]);
@@ -243,8 +243,8 @@ TEST_F(StatsTrackerTest, TheCupGoesToTheUserWhoMeetsTheRequirement)
     BasicGameInfo* game = StartTonicCup();
     mpInfo->mCupMatchRequirement = RESULT_USER_OT_LOSES;
     const int userSide = game->mTeamIndex[0] == TEAM_VESSA ? 0 : 1;
-    g_pTeams[userSide]->m_nScore = 2;
-    g_pTeams[1 - userSide]->m_nScore = 3;
+    mpMatch->mScore[userSide] = 2;
+    mpMatch->mScore[1 - userSide] = 3;
     mpStats->mIsOvertime = true;
     mpStats->TrackWinner(-1);
     EXPECT_TRUE(mpStats->mIsUserCupWinner);
@@ -285,13 +285,13 @@ protected:
 TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
 {
     Bind(0, 0, 1);
-    cFielder* home1 = &mPlayers[0][1];
-    cFielder* away2 = &mPlayers[1][2];
+    cPlayer* home1 = mpMatch->Player(0, 1);
+    cPlayer* away2 = mpMatch->Player(1, 2);
     GoalScoredData* goal = Post<GoalScoredData>(GE_GOAL_SCORED);
     goal->uTeamIndex = 0;
     goal->uNumGoalsScored = 1;
     goal->pScorer = home1;
-    goal->pAssister = &mPlayers[0][0];
+    goal->pAssister = mpMatch->Player(0, 0);
     Post<ReceiveBallData>(GE_BALL_RECEIVED)->pReceiver = away2;
     ReceiveBallData* interception = Post<ReceiveBallData>(GE_BALL_RECEIVED);
     interception->pReceiver = away2;
@@ -305,14 +305,14 @@ TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
     Post<ShotAtGoalData>(GE_SHOT)->pShooter = home1;
     PlayerAttackData* steal = Post<PlayerAttackData>(GE_BALL_STOLEN);
     steal->pAttacker = away2;
-    Post<PenaltyData>(GE_FOUL_OFF_BALL)->pFouler = away2;
+    Post<PenaltyData>(GE_FOUL_OFF_BALL)->pFouler = mpMatch->Fielder(1, 2);
     Post<ShotAtGoalData>(GE_SHOOT_TO_SCORE_KICK)->pShooter = home1;
     Post<ShotAtGoalData>(GE_SHOOT_TO_SCORE_OVER)->pShooter = home1; // not counted
     PassBallData* perfect = Post<PassBallData>(GE_PERFECT_PASS);
     perfect->pPasser = home1;
     perfect->mPasserControllerID = 0;
     CollisionPowerupStatsData* hit = Post<CollisionPowerupStatsData>(GE_POWERUP_STATS);
-    hit->pThrower = away2;
+    hit->pThrower = mpMatch->Fielder(1, 2);
     hit->nThrowerPadID = 2;
     g_pEventManager->DispatchEvents();
 
@@ -339,7 +339,7 @@ TEST_F(StatsTrackerEvents, EachEventCountsItsStatistic)
 
 TEST_F(StatsTrackerEvents, AMissingOrForeignRecordIsReportedAndIgnored)
 {
-    Post<PassBallData>(GE_SHOT)->pPasser = &mPlayers[0][0];
+    Post<PassBallData>(GE_SHOT)->pPasser = mpMatch->Player(0, 0);
     g_pEventManager->CreateValidEvent(GE_PASS, sizeof(Event));
     zkCapturePrints prints;
     g_pEventManager->DispatchEvents();

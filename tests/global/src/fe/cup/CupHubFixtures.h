@@ -23,8 +23,8 @@ protected:
 
     void SetUp() override
     {
-        Base::SetUp();
         ResetDbServices();
+        Base::SetUp();
         zkSetRandomSeed(1234, &zkDefaultSeed);
         SaveLoadScene::ResetState();
         mDisc.Write("art/fe/cup_standings_v2.fen",

@@ -1,5 +1,6 @@
 // The cup hub's league table: rows and centring by team count, the title of the super tonic cup, the counting of
 // changed cells with their sound, the rows' movement in frames, the overtime losses in "draws".
+#include "global/src/audio/SoundIDs.h"
 #include "tests/global/src/fe/cup/CupHubFixtures.h"
 
 #include <cmath>

@@ -103,8 +103,8 @@ protected:
         ASSERT_NE(nullptr, game);
         const int userSide = game->mTeamIndex[0] == mpInfo->GetUserSelectedCupTeam() ? 0 : 1;
         mpStats->SetBasicGameInfoPointer(game, true);
-        g_pTeams[userSide]->m_nScore = 2;
-        g_pTeams[1 - userSide]->m_nScore = 1;
+        mpMatch->mScore[userSide] = 2;
+        mpMatch->mScore[1 - userSide] = 1;
         mpStats->TrackWinner(-1);
         mpInfo->IncreaseRoundNumber();
         if (mpInfo->GetCurrentRoundNumber() != BaseCup::kRoundOver) {
