@@ -4,12 +4,12 @@
 #include "global/src/ai/FormationManager.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
+#include "global/src/ai/MatchOverlays.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/fe/overlay/HUDOverlay.h"
 
 cTeam* g_pTeams[2] = {nullptr, nullptr};
 
@@ -190,7 +190,7 @@ void cTeam::TogglePowerup(bool silent)
                               100.0f);
         s_toggleUp = !s_toggleUp;
     }
-    HUDOverlay::SwapPowerUps(m_nSide);
+    g_matchOverlays.SwapPowerUps(m_nSide);
     mbHasToggledPowerup = !IsEmpty(m_ePowerupList[1]) || bothEmpty;
 }
 

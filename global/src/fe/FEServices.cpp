@@ -8,6 +8,7 @@
 #include "global/src/fe/MilestoneTrophyScene.h"
 #include "global/src/fe/cup/CupHubScene.h"
 #include "global/src/fe/overlay/GoalOverlay.h"
+#include "global/src/fe/overlay/HUDOverlay.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/render/PresentationServices.h"
 
@@ -90,4 +91,5 @@ void InstallFrontEndServices()
     g_presentationServices.DoMatchEndOverlay = DoMatchEndOverlay;
     g_presentationServices.DoCupWinOverlay = DoCupWinOverlay;
     g_presentationServices.IsGameOver = IsGameOver;
+    HUDOverlay::InstallMatchOverlays();
 }

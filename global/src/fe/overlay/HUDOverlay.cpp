@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkConvert.h"
 #include "engine/global/src/core/zkString.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchOverlays.h"
 #include "global/src/ai/PowerupTypes.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
@@ -262,6 +263,11 @@ void HUDOverlay::SwapPowerUps(int side)
     zkCallTrace::Record("HUDOverlay::SwapPowerUps", static_cast<float>(side));
     if (auto* hud = dynamic_cast<HUDOverlay*>(OverlayManager::FindLoadedHandler(OVERLAY_HUD)))
         hud->OnSwapPowerUps(side);
+}
+
+void HUDOverlay::InstallMatchOverlays()
+{
+    g_matchOverlays.SwapPowerUps = SwapPowerUps;
 }
 
 void HUDOverlay::OnSwapPowerUps(int side)

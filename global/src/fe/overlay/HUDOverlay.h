@@ -41,6 +41,8 @@ public:
     // The seam the team code calls (it cannot reach the overlay stack): recorded on the call trace and passed
     // on to the live score display, if there is one.
     static void SwapPowerUps(int side);
+    // Installs SwapPowerUps as the match's overlay entry (start-up).
+    static void InstallMatchOverlays();
 
     TLImageInstance* m_pImagePowerUps[2][2][2] = {}; // [slide][side][slot]
     TLImageInstance* m_pImageFlares[2][2][2] = {};

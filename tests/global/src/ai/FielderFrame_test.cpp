@@ -327,7 +327,7 @@ TEST_F(cFielderFrame, APersonUsesAndTogglesPowerupsDuringAnAction)
         mPad.Press({c.press});
         zkCallTrace::Clear();
         f.UpdateDesireState(kStep);
-        EXPECT_EQ(c.press == PAD_TOGGLE_POWERUP && c.human ? 1u : 0u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
+        EXPECT_EQ(c.press == PAD_TOGGLE_POWERUP && c.human ? 1u : 0u, zkCallTrace::CountOf("MatchOverlays::SwapPowerUps"));
         EXPECT_EQ(c.held, f.m_ePowerup);
         EXPECT_EQ(c.first, team.m_ePowerupList[0].eType);
     }

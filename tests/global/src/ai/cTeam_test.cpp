@@ -124,8 +124,8 @@ TEST_F(cTeamTest, TogglingSoundsUpAndDownInTurnAndSwapsTheIconsOfItsSide)
     // Both slots empty: no sound, but the icons still swap.
     away.TogglePowerup(false);
     EXPECT_TRUE(played().empty());
-    EXPECT_EQ(1u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
-    EXPECT_EQ(1.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("HUDOverlay::SwapPowerUps"))).mfValue);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("MatchOverlays::SwapPowerUps"));
+    EXPECT_EQ(1.0f, zkCallTrace::Get(static_cast<u32>(zkCallTrace::Find("MatchOverlays::SwapPowerUps"))).mfValue);
 
     away.SetCurrentPowerUp(POWERUP_AEGIS, 1);
     away.TogglePowerup(false);
@@ -136,5 +136,5 @@ TEST_F(cTeamTest, TogglingSoundsUpAndDownInTurnAndSwapsTheIconsOfItsSide)
     const float up = static_cast<float>(WORLDSFX_HUD_TOGGLE_UP);
     const float down = static_cast<float>(WORLDSFX_HUD_TOGGLE_DOWN);
     EXPECT_TRUE((sounds[0] == up && sounds[1] == down) || (sounds[0] == down && sounds[1] == up));
-    EXPECT_EQ(4u, zkCallTrace::CountOf("HUDOverlay::SwapPowerUps"));
+    EXPECT_EQ(4u, zkCallTrace::CountOf("MatchOverlays::SwapPowerUps"));
 }

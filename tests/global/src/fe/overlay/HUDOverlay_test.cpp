@@ -4,6 +4,7 @@
 
 #include "OverlayFixtures.h"
 #include "engine/global/src/fe/FEFinder.h"
+#include "global/src/ai/MatchOverlays.h"
 #include "global/src/audio/SoundIDs.h"
 
 namespace {
@@ -14,6 +15,12 @@ protected:
     {
         OverlayTest::SetUp();
         Layout("hud");
+        HUDOverlay::InstallMatchOverlays(); // the team's swap reaches the HUD
+    }
+    void TearDown() override
+    {
+        ResetMatchOverlays();
+        OverlayTest::TearDown();
     }
     HUDOverlay* Push()
     {
