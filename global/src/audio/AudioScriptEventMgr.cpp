@@ -16,10 +16,10 @@
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
 #include "global/src/audio/Audio.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/audio/SoundEventScript.h"
 #include "global/src/db/GameSettings.h"
 #include "global/src/gevent/GameEventData.h"
-#include "global/src/render/NisPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -409,7 +409,7 @@ void AudioScriptEventMgr::AudioScriptEventHandler(Event* event, void*)
         // The record names its trigger by the offset of the name in the cut-scene's trigger script.
         if (NISData* d = Record<NISData>(event)) {
             AUDIO_EVENT_RECORD record;
-            if (LookupNisEvent(NisPlayer::Instance()->TriggerText(d->Type), record))
+            if (LookupNisEvent(g_audioServices.NisTriggerText(d->Type), record))
                 g_PendingEvents.push_back(record);
         }
         break;

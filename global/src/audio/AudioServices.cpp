@@ -48,9 +48,15 @@ void BuildFEAnimAudioEventLookup()
     zkCallTrace::Record("FEAudio::BuildAnimAudioEventLookup");
 }
 
+const char* NisTriggerText(u32 offset)
+{
+    zkCallTrace::Record("AudioServices::NisTriggerText", static_cast<f32>(offset));
+    return "";
+}
+
 constexpr AudioServices kDefaults{GetTopCameraPosition, GetTopCameraTarget,   GetTopCameraViewVector,
                                   GetTopCameraUpVector, GetVillainSFX,        PlayVillainSFX,
-                                  BuildFEAnimAudioEventLookup};
+                                  BuildFEAnimAudioEventLookup, NisTriggerText};
 
 } // namespace
 

@@ -344,6 +344,7 @@ void Initialize()
     // The owners above audio install what it asks of them, and the match what the statistics ask of it.
     InstallMatchDbServices();
     InstallCameraAudioServices();
+    InstallNisAudioServices();
     InstallVillainAudioServices();
     FEAudio::InstallAudioServices();
     AudioLoader::InstallDbServices();

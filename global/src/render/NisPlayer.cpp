@@ -15,6 +15,7 @@
 #include "global/src/ai/GameStates.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/cCharacter.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
@@ -521,4 +522,9 @@ u32 NisPlayer::FindTriggerText(const char* text) const
         if (std::memcmp(strings + at, text, length) == 0)
             return at;
     return kNoText;
+}
+
+void InstallNisAudioServices()
+{
+    g_audioServices.NisTriggerText = [](u32 offset) { return NisPlayer::Instance()->TriggerText(offset); };
 }

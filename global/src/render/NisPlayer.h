@@ -174,3 +174,7 @@ private:
     void* mTriggerImage = nullptr;   // the trigger script, kept for the run: trigger names point into it
     mutable char mFilter[64] = {};
 };
+
+// Installs the cut-scene player's entry of the audio layer's services: the trigger texts of cut-scene events
+// (start-up).
+void InstallNisAudioServices();

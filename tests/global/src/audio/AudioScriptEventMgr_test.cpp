@@ -5,11 +5,13 @@
 
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkConfig.h"
+#include "global/src/audio/AudioServices.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/ai/scripts/CommonScript.h"
 #include "tests/global/src/ai/MatchBuilder.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
+#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <string>
 
@@ -131,6 +133,25 @@ TEST_F(AudioScriptEventMgrTest, ARecordOfAnotherKindQueuesNothing)
     Dispatch();
     EXPECT_EQ("", Queued());
     EXPECT_NE(std::string::npos, prints.Take().find("Error: GetData() failed! Data types do not match!"));
+}
+
+TEST_F(AudioScriptEventMgrTest, ACutSceneEventRaisesWhatTheTriggerTextItNamesStandsFor)
+{
+    // The cut-scene player's trigger texts at their offsets; without the player every offset names nothing.
+    g_audioServices.NisTriggerText = [](u32 offset) {
+        return offset == 4 ? "EnterStadiumHome" : offset == 9 ? "EnterStadium" : "";
+    };
+    for (const u32 offset : {4u, 9u, 12u})
+        Post<NISData>(GE_NIS)->Type = offset;
+    Dispatch();
+    EXPECT_EQ("CrowdIntroHome", Queued()) << "a text that stands for no event raises nothing";
+    ResetAudioServices();
+    Restart({});
+    ScopedCallTrace trace;
+    Post<NISData>(GE_NIS)->Type = 4;
+    Dispatch();
+    EXPECT_EQ("", Queued());
+    EXPECT_EQ(1u, zkCallTrace::CountOf("AudioServices::NisTriggerText"));
 }
 
 TEST_F(AudioScriptEventMgrTest, WithTheCrowdOffTheQueueIsDroppedEveryUpdate)
