@@ -49,6 +49,7 @@ void SetCurrentTextOverlaySlide(s32 slide)
 }
 
 static_assert(kSlideNameTextReplay == SLIDE_NAME_TEXT_REPLAY);
+static_assert(kOverlayGoal == OVERLAY_GOAL && kOverlayText == OVERLAY_TEXT);
 
 GoalOverlay* LiveGoalOverlay()
 {

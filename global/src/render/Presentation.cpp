@@ -24,7 +24,6 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/NisPlayer.h"
@@ -287,7 +286,7 @@ void Presentation::StartOverlay(const char* name, f32 delay, f32 length)
     const bool goal = Is(name, "goal"), highlight = Is(name, "highlight"), end = Is(name, "end"), cup = Is(name, "cup");
     if (!goal && !highlight && !end && !cup)
         return;
-    mOverlayToDisplay = OVERLAY_GOAL;
+    mOverlayToDisplay = kOverlayGoal;
     mOverlayDelay = delay;
     mOverlayDisplayLength = length;
     mOverlayDisplayed = false;
@@ -424,11 +423,11 @@ void Presentation::DoFunctionCall(u32 func)
         RequestState(GAMESTATE_REPLAY_PRESENTATION);
         g_presentationServices.SetCurrentTextOverlaySlide(kSlideNameTextReplay);
         if (type == REPLAY_TYPE_HIGHLIGHT) {
-            g_presentationServices.SetOverlayVisible(OVERLAY_TEXT, false, false);
+            g_presentationServices.SetOverlayVisible(kOverlayText, false, false);
             StopOverlay();
             StartOverlay("highlight", 0.5f, 30.0f);
         } else {
-            g_presentationServices.SetOverlayVisible(OVERLAY_TEXT, true, false);
+            g_presentationServices.SetOverlayVisible(kOverlayText, true, false);
         }
         ReplayChoreo::Instance()->StartAutoReplay(type);
         break;

@@ -20,6 +20,9 @@ struct PresentationServices {
 
 // The text overlay's replay slide (SLIDE_NAME_TEXT_REPLAY).
 inline constexpr s32 kSlideNameTextReplay = 7;
+// The overlay scenes the presentation shows: the goal overlay (OVERLAY_GOAL) and the in-game text (OVERLAY_TEXT).
+inline constexpr s32 kOverlayGoal = 65;
+inline constexpr s32 kOverlayText = 61;
 
 // The installed services; the front end replaces single entries.
 extern PresentationServices g_presentationServices;

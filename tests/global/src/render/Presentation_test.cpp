@@ -20,7 +20,6 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/fe/GameSceneManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/pad/PadActions.h"
@@ -494,7 +493,7 @@ TEST_F(PresentationTest, AnOverlayShowsAfterItsDelayForItsLengthAndForeverAtMinu
     EXPECT_TRUE(mOverlays.visible.empty());
     Update(0.2f);
     ASSERT_EQ(1u, mOverlays.visible.size());
-    EXPECT_EQ(std::make_pair(static_cast<s32>(OVERLAY_GOAL), true), mOverlays.visible[0]);
+    EXPECT_EQ(std::make_pair(kOverlayGoal, true), mOverlays.visible[0]);
     Update(0.9f);
     EXPECT_EQ(1u, mOverlays.visible.size());
     Update(0.2f);
