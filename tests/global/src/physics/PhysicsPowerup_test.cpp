@@ -244,6 +244,46 @@ TEST_F(PhysicsPowerupTest, ALooseBallBouncesOffAStadiumCharacterAndStopsCurving)
     EXPECT_EQ(2u, s_npcTriggers.size());
 }
 
+// What the villain threw himself (no thrower) passes through him while its no-hit time runs, without setting him
+// off; a fielder's throw, a throw past that time, or the biter (or another character) in its way bounce it and set
+// the character off.
+TEST_F(PhysicsPowerupTest, TheVillainsOwnThrowPassesThroughHimWhileItsNoHitTimeRuns)
+{
+    FakeVillain villain;
+    FakeBiter biter;
+    enum Owner { kVillain, kBiter, kOther };
+    const struct {
+        Owner owner;
+        bool villainThrew;
+        bool noHitTime;
+        ContactType want;
+    } cases[] = {
+        {kVillain, true, true, NO_CONTACT},       {kVillain, true, false, TWO_WAY_CONTACT},
+        {kVillain, false, true, TWO_WAY_CONTACT}, {kBiter, true, true, TWO_WAY_CONTACT},
+        {kOther, true, true, TWO_WAY_CONTACT},
+    };
+    for (ePowerUpType kind : {POWERUP_GREEN_PUCK, POWERUP_SLICK})
+        for (const auto& c : cases) {
+            s_npcTriggers.clear();
+            PhysicsNPC npc(1.0f);
+            npc.mpVillain = c.owner == kVillain ? &villain : nullptr;
+            npc.mpBiter = c.owner == kBiter ? &biter : nullptr;
+            npc.SetCallbackFunction(RecordNPCTrigger);
+            PowerupBase* p = Make(kind, POWERUP_SIZE_SMALL, V3(0, 3, 1), V3(0, 0, 0), false,
+                                  c.villainThrew ? nullptr : &mFielders[0]);
+            ASSERT_NE(nullptr, p);
+            p->mtNoHitTimer.SetSeconds(c.noHitTime ? 1.0f : 0.0f);
+            PhysicsPowerupBody* body = BodyOf(p);
+            dContact k = ContactOf(body, &npc, V3(0, 3, 1), V3(1, 0, 0));
+            EXPECT_EQ(c.want, body->Contact(&npc, &k, 1)) << kind << c.owner << c.villainThrew << c.noHitTime;
+            dContact n = ContactOf(&npc, body, V3(0, 3, 1), V3(-1, 0, 0));
+            npc.Contact(body, &n, 1);
+            EXPECT_EQ(c.want == NO_CONTACT ? 0u : 1u, s_npcTriggers.size())
+                << kind << c.owner << c.villainThrew << c.noHitTime;
+            DestroyAllPowerups();
+        }
+}
+
 TEST_F(PhysicsPowerupTest, TheChainedBiterOnlyBitesTheTeamItChases)
 {
     FakeBiter biter;
