@@ -8,6 +8,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
@@ -17,7 +18,6 @@
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/ElectricFence.h"
 #include "global/src/world/SidelineExplodableManager.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,7 +354,7 @@ void AIEventHandler(Event* event, void*)
             if (d->pFielder == nullptr || d->pChain == nullptr)
                 break;
             d->pFielder->CollideWithChainCallback(d->pChain);
-            if (d->pChain->mpTarget == d->pFielder)
+            if (d->pChain->GetTarget() == d->pFielder)
                 d->pChain->FindTarget(d->pFielder->m_pTeam);
         }
         break;
@@ -363,7 +363,7 @@ void AIEventHandler(Event* event, void*)
             if (d->pFielder == nullptr || d->pVorgath == nullptr || d->pFielder->IsFallenDown(0.0f))
                 break;
             d->pFielder->CollideWithVorgathCallback(d->pVorgath);
-            if (d->pVorgath->mpTarget == d->pFielder)
+            if (d->pVorgath->GetTarget() == d->pFielder)
                 d->pVorgath->FindTarget();
             d->pVorgath->PlayRandomCharDialogue(CHAR_DIALOGUE_HIT, 100.0f);
         }

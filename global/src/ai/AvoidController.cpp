@@ -5,6 +5,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupBase.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cBall.h"
@@ -12,7 +13,6 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
-#include "global/src/world/BasicStadium.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,15 +241,13 @@ bool AvoidController::CalcPowerupRepulsionVector(zkVector3& out)
 bool AvoidController::CalcVorgathRepulsionVector(zkVector3& out)
 {
     out = {};
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    Vorgath* villain =
-        stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetVorgath() : nullptr;
-    if (villain == nullptr || villain->mState == VORGATH_STATE_HIDDEN)
+    const MatchVillain* villain = MatchHazards::Villain();
+    if (villain == nullptr || villain->GetState() == VORGATH_STATE_HIDDEN)
         return false;
     const Push push = {7.0f, 7.0f, 2.0f, 10.0f, 3.0f, 3.0f};
     const float factor = m_pFielder->m_pBall != nullptr ? 3.0f * OffAvoidance() : 1.0f;
-    return AddPush(out, m_pFielder, villain->mv3Position, villain->mv3Velocity, Radius() + villain->mfRadius, push,
-                   factor, 10.0f);
+    return AddPush(out, m_pFielder, villain->GetPosition(), villain->GetVelocity(), Radius() + villain->GetRadius(),
+                   push, factor, 10.0f);
 }
 
 void AvoidController::ApplyRepulsionVector(zkVector3 r)

@@ -14,6 +14,7 @@
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -30,9 +31,7 @@
 #include "global/src/audio/CharacterSFX.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/BasicStadium.h"
 #include "global/src/world/ShootToScoreMeter.h"
-#include "global/src/world/StadiumCharacters.h"
 #include "engine/global/src/pad/GlobalPad.h"
 
 #include <cmath>
@@ -253,11 +252,9 @@ bool SwitchAllowed(eFielderActionState action)
 }
 
 // The stadium's Snapjaw while it is out, else null.
-const Snapjaw* SnapjawOut()
+const MatchBiter* SnapjawOut()
 {
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    NPCManager* npcs = stadium != nullptr ? stadium->mpNPCManager : nullptr;
-    const Snapjaw* snapjaw = npcs != nullptr ? npcs->GetSnapjaw() : nullptr;
+    const MatchBiter* snapjaw = MatchHazards::Biter();
     return snapjaw != nullptr && !snapjaw->IsHidden() ? snapjaw : nullptr;
 }
 } // namespace
@@ -333,8 +330,8 @@ void cFielder::UpdateHeadTracking(float)
     }
     case ACTION_RUNNING:
     case ACTION_RUNNING_WB: {
-        const Snapjaw* snapjaw = SnapjawOut();
-        target = snapjaw != nullptr ? &snapjaw->mv3Position : m_eActionState == ACTION_RUNNING ? ball : nullptr;
+        const MatchBiter* snapjaw = SnapjawOut();
+        target = snapjaw != nullptr ? &snapjaw->GetPosition() : m_eActionState == ACTION_RUNNING ? ball : nullptr;
         break;
     }
     case ACTION_WAIT:

@@ -23,8 +23,8 @@ class AvoidController;
 class CharacterPhysicsData;
 class FielderTweaks;
 class ShotMeter;
-class Snapjaw;
-class Vorgath;
+class MatchBiter;
+class MatchVillain;
 class cAnimInventory;
 class cGlobalPad;
 class cSHierarchy;
@@ -300,8 +300,8 @@ public:
     void CollideWithWallCallback(const CollisionPlayerWallData* data) override;
     // Exactly one of two opponents invincible: the other one is knocked over.
     void TestCollisionForInvicibility(cFielder* other);
-    void CollideWithVorgathCallback(Vorgath* villain);
-    void CollideWithChainCallback(Snapjaw* biter);
+    void CollideWithVorgathCallback(MatchVillain* villain);
+    void CollideWithChainCallback(MatchBiter* biter);
     // The power-up and fragment contacts; true when the fielder reacted (false: down, after the whistle,
     // invincible, or already frozen, and nothing changed).
     bool CollideWithSlickCallback(const zkVector3& location);

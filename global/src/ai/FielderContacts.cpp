@@ -9,6 +9,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupBase.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cBall.h"
@@ -24,7 +25,6 @@
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -173,7 +173,7 @@ void cFielder::CollideWithWallCallback(const CollisionPlayerWallData* data)
 
 // Hazards
 
-void cFielder::CollideWithVorgathCallback(Vorgath* villain)
+void cFielder::CollideWithVorgathCallback(MatchVillain* villain)
 {
     if (villain == nullptr || mActionShootToScoreVars.isInUnbreakablePart)
         return;
@@ -181,33 +181,33 @@ void cFielder::CollideWithVorgathCallback(Vorgath* villain)
     if (m_pBall != nullptr && g_pBall != nullptr) {
         ReleaseBall();
         const zkVector3& ball = g_pBall->m_v3Position;
-        const zkVector3& from = villain->mv3Position;
+        const zkVector3& from = villain->GetPosition();
         const float up = kVorgathKnockUp + zkRandomf(kVorgathKnockUpRandom, &zkDefaultSeed);
         g_pBall->ShootRelease({{{2.0f * (ball.x - from.x), 2.0f * (ball.y - from.y), up}}}, SPINTYPE_NONE);
     }
     if (IsFallenDown(0.0f))
         return;
     PostGameEvent(GE_VORGATH_IMPACT);
-    InitActionBombHitReact(villain->mv3Position);
+    InitActionBombHitReact(villain->GetPosition());
 }
 
-void cFielder::CollideWithChainCallback(Snapjaw* biter)
+void cFielder::CollideWithChainCallback(MatchBiter* biter)
 {
     if (biter == nullptr || mActionShootToScoreVars.isInUnbreakablePart)
         return;
     ClearPassTargetIfAmThePassTarget();
     if (!IsFallenDown(0.0f))
-        PowerupBase::PlayPowerupSound(POWERUP_SNAPJAW, PWRUP_SOUND_HIT, biter->mpPhysObj, 100.0f);
+        PowerupBase::PlayPowerupSound(POWERUP_SNAPJAW, PWRUP_SOUND_HIT, biter->GetBody(), 100.0f);
     if (IsCharacterInAir()) {
         InitActionBombReact(m_v3Position, 0.0f);
         EmitTackleImpact(this);
     } else {
-        InitActionSquishReact(biter->mv3Velocity);
+        InitActionSquishReact(biter->GetVelocity());
         EmitChainBite(this);
     }
-    cFielder* thrower = biter->mpThrower;
+    cFielder* thrower = biter->GetThrower();
     if (thrower != nullptr && !IsOnSameTeam(thrower))
-        StatsTracker::Track(STATS_POWERUPS_HIT, thrower->Side(), thrower->m_ID, biter->mnThrowerPadID);
+        StatsTracker::Track(STATS_POWERUPS_HIT, thrower->Side(), thrower->m_ID, biter->GetThrowerPadID());
 }
 
 // Power-ups and fragments

@@ -5,14 +5,13 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/BasicStadium.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include "engine/global/src/sanim/PoseNodes.h"
 
@@ -113,9 +112,7 @@ void cFielder::ThrowPowerup()
         break;
     }
     case POWERUP_SNAPJAW: {
-        BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-        NPCManager* npcs = stadium != nullptr ? stadium->mpNPCManager : nullptr;
-        if (Snapjaw* biter = npcs != nullptr ? npcs->GetSnapjaw() : nullptr)
+        if (MatchBiter* biter = MatchHazards::Biter())
             biter->Fall(this, m_pPowerupTarget);
         break;
     }

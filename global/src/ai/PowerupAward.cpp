@@ -8,13 +8,13 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/world/BasicStadium.h"
 #include "global/src/world/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
 
@@ -105,13 +105,10 @@ bool BiterBlocked()
             for (const PowerUpTeamType& slot : team->m_ePowerupList)
                 if (slot.eType == POWERUP_SNAPJAW)
                     return true;
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    NPCManager* npcs = stadium != nullptr ? stadium->mpNPCManager : nullptr;
-    if (npcs == nullptr)
-        return false;
-    const Snapjaw* biter = npcs->GetSnapjaw();
-    const Vorgath* villain = npcs->GetVorgath();
-    return (biter != nullptr && !biter->IsHidden()) || (villain != nullptr && villain->mState != VORGATH_STATE_HIDDEN);
+    const MatchBiter* biter = MatchHazards::Biter();
+    const MatchVillain* villain = MatchHazards::Villain();
+    return (biter != nullptr && !biter->IsHidden()) ||
+           (villain != nullptr && villain->GetState() != VORGATH_STATE_HIDDEN);
 }
 
 // The score term: the own lead (negative when trailing) zeroed within the minimum, clamped to the maximum, squared

@@ -158,7 +158,7 @@ void PowerupBase::Destroy(bool silent)
     DestroyCommon(silent);
 }
 
-void PowerupBase::Init(cFielder* thrower, Vorgath* villain)
+void PowerupBase::Init(cFielder* thrower, MatchVillain* villain)
 {
     m_pDrawableObj = TakePowerupModel(m_eType);
     mRef = PowerupRegistry::Register(this, m_pDrawableObj != nullptr ? m_pDrawableObj->m_uHashID : 0);

@@ -21,7 +21,7 @@ class GameTweaks;
 class PhysicsObject;
 class PhysicsSphere;
 class RunningChecksum;
-class Vorgath;
+class MatchVillain;
 class cCharacter;
 class cFielder;
 class cTeam;
@@ -67,12 +67,12 @@ public:
     // event (clearing the field).
     virtual void Destroy(bool silent);
     // Puts the object and its body at the thrower's throwing hand (or in front of the villain), at rest.
-    virtual void PreThrow(cFielder* thrower, Vorgath* villain);
+    virtual void PreThrow(cFielder* thrower, MatchVillain* villain);
     // Launches the object at its target.
-    virtual void ThrowAt(cFielder* thrower, Vorgath* villain);
+    virtual void ThrowAt(cFielder* thrower, MatchVillain* villain);
     // Takes a model of the kind's pool row and a registry entry, then PreThrow; stores the thrower and its
     // controller number.
-    virtual void Init(cFielder* thrower, Vorgath* villain);
+    virtual void Init(cFielder* thrower, MatchVillain* villain);
     // One fixed step: the common steps (UpdateBody). A kind's Update adds its rules and then calls
     // EndStepIfFlagged, after which `this` may be gone.
     virtual void Update(float dt);

@@ -71,7 +71,7 @@ public:
     Fusebug(cFielder* target, float radius, ePowerupSize size, bool exploder, int index);
     ~Fusebug() override;
     void Destroy(bool silent) override;
-    void ThrowAt(cFielder* thrower, Vorgath* villain) override;
+    void ThrowAt(cFielder* thrower, MatchVillain* villain) override;
     void Update(float dt) override;
     // Memory from the kind's slot pool.
     static void* operator new(size_t size);

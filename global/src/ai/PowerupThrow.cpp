@@ -7,6 +7,7 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cBall.h"
@@ -17,7 +18,6 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/physics/PhysicsPowerup.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,7 @@ zkVector3 AheadOf(u16 facing, float speed)
 
 } // namespace
 
-cFielder* FindPowerupTarget(cFielder* thrower, Vorgath* villain)
+cFielder* FindPowerupTarget(cFielder* thrower, MatchVillain* villain)
 {
     cTeam* team = nullptr;
     zkVector3 from = {};
@@ -124,8 +124,8 @@ cFielder* FindPowerupTarget(cFielder* thrower, Vorgath* villain)
             aim = thrower->m_pController->GetMovementStickDirection();
     } else if (villain != nullptr) {
         team = g_pTeams[zkRandom(2, &zkDefaultSeed)];
-        from = villain->mv3Position;
-        aim = villain->maFacingDirection;
+        from = villain->GetPosition();
+        aim = villain->GetFacing();
     }
     if (team == nullptr)
         return nullptr;
@@ -234,7 +234,7 @@ void PowerupThrowPosition(int i, eThrowStyle style, PowerupBase* object, Powerup
     SetBodyVelocity(*object, velocity);
 }
 
-bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorgath* villain)
+bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, MatchVillain* villain)
 {
     const GameTweaks* tweaks = MatchTweaks();
     if (tweaks == nullptr || kind < POWERUP_GREEN_PUCK || kind > POWERUP_FUSEBUG)
@@ -293,7 +293,7 @@ bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorg
         target = AsFielder(thrower->m_pPowerupTarget);
         targetTeam = thrower->m_pTeam != nullptr ? thrower->m_pTeam->GetOtherTeam() : nullptr;
     } else if (villain != nullptr) {
-        target = villain->mpTarget;
+        target = villain->GetTarget();
         targetTeam = target != nullptr ? target->m_pTeam : nullptr;
         if (count <= 1 && size == POWERUP_SIZE_SMALL)
             size = POWERUP_SIZE_MEDIUM;
@@ -352,7 +352,7 @@ bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorg
     return true;
 }
 
-void PowerupBase::PreThrow(cFielder* thrower, Vorgath* villain)
+void PowerupBase::PreThrow(cFielder* thrower, MatchVillain* villain)
 {
     zkVector3 position = m_v3Position;
     if (thrower != nullptr) {
@@ -360,8 +360,9 @@ void PowerupBase::PreThrow(cFielder* thrower, Vorgath* villain)
         const bool left = anim == ANIM_THROW_POWERUP_LEFT || anim == ANIM_THROW_POWERUP_LEFT_BACK;
         position = thrower->GetJointPosition(left ? thrower->m_nLeftHandJointIndex : thrower->m_nRightHandJointIndex);
     } else if (villain != nullptr) {
-        const zkVector3 ahead = AheadOf(villain->maFacingDirection, 2.5f);
-        position.Set(villain->mv3Position.x + ahead.x, villain->mv3Position.y + ahead.y, 1.2f);
+        const zkVector3 ahead = AheadOf(villain->GetFacing(), 2.5f);
+        const zkVector3& at = villain->GetPosition();
+        position.Set(at.x + ahead.x, at.y + ahead.y, 1.2f);
     }
     m_v3Position = position;
     if (m_pPhysicsObject != nullptr)
@@ -369,7 +370,7 @@ void PowerupBase::PreThrow(cFielder* thrower, Vorgath* villain)
     SetBodyVelocity(*this, zkVector3{});
 }
 
-void PowerupBase::ThrowAt(cFielder* thrower, Vorgath* villain)
+void PowerupBase::ThrowAt(cFielder* thrower, MatchVillain* villain)
 {
     StopPowerupInEffectSound(m_uVoiceID);
     m_uVoiceID = kPowerupSoundNone;
@@ -395,12 +396,12 @@ void PowerupBase::ThrowAt(cFielder* thrower, Vorgath* villain)
                                             nullptr);
     else
         velocity = AheadOf(thrower != nullptr ? thrower->m_aActualFacingDirection
-                                              : villain != nullptr ? villain->maFacingDirection : 0,
+                                              : villain != nullptr ? villain->GetFacing() : 0,
                            speed);
     SetBodyVelocity(*this, velocity);
 }
 
-void Fusebug::ThrowAt(cFielder* thrower, Vorgath* villain)
+void Fusebug::ThrowAt(cFielder* thrower, MatchVillain* villain)
 {
     pMovementEmitter = PlayPowerupSound(POWERUP_FUSEBUG, PWRUP_SOUND_ACTIVATE, m_pPhysicsObject, 100.0f);
     const bool anticipating = gFusebugAnticipationVoiceID != kPowerupSoundError &&
@@ -425,7 +426,7 @@ void Fusebug::ThrowAt(cFielder* thrower, Vorgath* villain)
         velocity.z = t > 0.0f ? std::min(-0.5f * gravity * t, maxZ) : maxZ;
     } else {
         velocity = AheadOf(thrower != nullptr ? thrower->m_aActualFacingDirection
-                                              : villain != nullptr ? villain->maFacingDirection : 0,
+                                              : villain != nullptr ? villain->GetFacing() : 0,
                            speed);
         velocity.z = maxZ;
     }

@@ -8,7 +8,7 @@
 
 class GameTweaks;
 class PowerupBase;
-class Vorgath;
+class MatchVillain;
 class cFielder;
 
 // The layout of a group of two or more objects.
@@ -23,11 +23,11 @@ enum eThrowStyle : s32 {
 // The opposing fielder to aim at, for a fielder's throw (`thrower`) or the villain's (`villain`): the ball carrier
 // or the pass receiver first, else the best flash-light score along the aim of those not down or frozen, else the
 // team's striker. Null without a thrower, a villain or a team to aim at.
-cFielder* FindPowerupTarget(cFielder* thrower, Vorgath* villain);
+cFielder* FindPowerupTarget(cFielder* thrower, MatchVillain* villain);
 // Makes, places and launches `count` objects of a thrown kind (0 to 5) at the thrower's stored power-up target (or
 // the villain's target); an object that finds no free table slot is not made. A fielder's throw posts event 24.
 // Always true.
-bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, Vorgath* villain);
+bool PowerupCreateAndThrow(cFielder* thrower, ePowerUpType kind, int count, MatchVillain* villain);
 // Places and launches the i-th object (i >= 1) of a group relative to the group's first object.
 void PowerupThrowPosition(int i, eThrowStyle style, PowerupBase* object, PowerupBase* lead);
 

@@ -17,6 +17,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -31,9 +32,7 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,11 +139,11 @@ void cGame::InitGameState(eGameState state)
     case GS_END_GAME:
         m_pPostGameDoneClock->Start();
         m_pGameClock->Stop();
-        if (Vorgath* villain = StadiumVillain())
+        if (MatchVillain* villain = StadiumVillain())
             villain->ActionHide();
         ResetVorgath();
         mfCheatTilt = 0.0f;
-        if (Vorgath* villain = StadiumVillain())
+        if (MatchVillain* villain = StadiumVillain())
             villain->SetTiltParameters(0.0f);
         break;
     case GS_GAMEPLAY:
@@ -234,16 +233,16 @@ void cGame::Update(float dt)
     if (CheatTiltOn()) {
         const float target = std::clamp(2.0f * static_cast<float>(Score(0) - Score(1)), -6.0f, 6.0f);
         mfCheatTilt = cCharacter::SeekSpeedExponential(mfCheatTilt, target, 2.0f, dt);
-        if (Vorgath* villain = StadiumVillain())
+        if (MatchVillain* villain = StadiumVillain())
             villain->SetTiltParameters(mfCheatTilt);
     }
 
     if (mVorgathTimer.m_uPackedTime != 0 && m_eGameState != GS_END_GAME) {
-        const Snapjaw* biter = StadiumBiter();
+        const MatchBiter* biter = StadiumBiter();
         if (remaining < m_pGameTweaks->fVorgathEndTime) {
             mVorgathTimer.SetSeconds(0.0f);
         } else if ((biter == nullptr || biter->IsHidden()) && !TeamHoldsBiter() && mVorgathTimer.Countdown(dt, 0.0f)) {
-            if (Vorgath* villain = StadiumVillain())
+            if (MatchVillain* villain = StadiumVillain())
                 villain->ActionInit();
         }
     }
@@ -298,23 +297,25 @@ void cGame::AddToDigest(RunningChecksum& digest) const
         }
     AddPowerupsToDigest(digest);
     // The two hazards' states and places, and the field's tilt.
-    if (const Vorgath* villain = StadiumVillain()) {
-        digest.ChecksumInt(static_cast<u32>(villain->mState));
-        for (float f : {villain->mv3Position.x, villain->mv3Position.y, villain->mv3Position.z})
+    if (const MatchVillain* villain = StadiumVillain()) {
+        digest.ChecksumInt(static_cast<u32>(villain->GetState()));
+        const zkVector3& p = villain->GetPosition();
+        for (float f : {p.x, p.y, p.z})
             feed(f);
     }
-    if (const Snapjaw* biter = StadiumBiter()) {
-        digest.ChecksumInt(static_cast<u32>(biter->meSnapjawState));
-        for (float f : {biter->mv3Position.x, biter->mv3Position.y, biter->mv3Position.z})
+    if (const MatchBiter* biter = StadiumBiter()) {
+        digest.ChecksumInt(static_cast<u32>(biter->GetState()));
+        const zkVector3& p = biter->GetPosition();
+        for (float f : {p.x, p.y, p.z})
             feed(f);
     }
-    feed(Vorgath::GetTilt());
+    feed(MatchVillain::GetTilt());
 }
 
 void cGame::ThrowTestBiter()
 {
     mbTestBiterThrown = true;
-    Snapjaw* biter = StadiumBiter();
+    MatchBiter* biter = StadiumBiter();
     cFielder* thrower = g_pTeams[0] != nullptr ? g_pTeams[0]->GetFielder(0) : nullptr;
     if (biter == nullptr || thrower == nullptr || !biter->IsHidden())
         return;
@@ -448,20 +449,18 @@ void cGame::BlowUpPowerups(const zkVector3& centre, float radius)
 void cGame::DestroyThrownPowerups()
 {
     DestroyAllPowerups();
-    if (Snapjaw* biter = StadiumBiter())
+    if (MatchBiter* biter = StadiumBiter())
         biter->Hide();
 }
 
-Vorgath* cGame::StadiumVillain()
+MatchVillain* cGame::StadiumVillain()
 {
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    return stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetVorgath() : nullptr;
+    return MatchHazards::Villain();
 }
 
-Snapjaw* cGame::StadiumBiter()
+MatchBiter* cGame::StadiumBiter()
 {
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    return stadium != nullptr && stadium->mpNPCManager != nullptr ? stadium->mpNPCManager->GetSnapjaw() : nullptr;
+    return MatchHazards::Biter();
 }
 
 bool cGame::TeamHoldsBiter()

@@ -14,8 +14,8 @@
 class Clock;
 struct Event;
 class RunningChecksum;
-class Snapjaw;
-class Vorgath;
+class MatchBiter;
+class MatchVillain;
 class FuzzyTweaks;
 class GameTweaks;
 class cCharacter;
@@ -130,8 +130,8 @@ private:
     // Destroys every thrown power-up and hides the chained biter.
     static void DestroyThrownPowerups();
     // The stadium's villain and chained biter; null when the stadium has none.
-    static Vorgath* StadiumVillain();
-    static Snapjaw* StadiumBiter();
+    static MatchVillain* StadiumVillain();
+    static MatchBiter* StadiumBiter();
     // Whether either team holds a chained biter in a slot.
     static bool TeamHoldsBiter();
     // The test throw: the home captain calls the chained biter onto its power-up target, as the power-up does.

@@ -4,6 +4,7 @@
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/ai/FilteredRandom.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
@@ -14,7 +15,6 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/SidelineExplodableManager.h"
-#include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 
 #include <utility>
@@ -138,7 +138,7 @@ void cGame::ResetForKickOff()
     m_pAssister = nullptr;
     for (int side = 0; side < 2; ++side)
         m_pTeamTouch[side] = g_pTeams[side] != nullptr ? g_pTeams[side]->GetCaptain() : nullptr;
-    Vorgath* villain = StadiumVillain();
+    MatchVillain* villain = StadiumVillain();
     if (villain != nullptr)
         villain->SetTiltParameters(0.0f);
     EmptyThoughtQueue();

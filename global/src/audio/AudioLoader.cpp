@@ -14,7 +14,6 @@
 #include "global/src/audio/TrackManager.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameSettings.h"
-#include "global/src/world/StadiumCharacters.h"
 #include "platform/ar/AR.h"
 
 #include <cmath>
@@ -144,11 +143,11 @@ void AudioLoader::SetupPostPhysicsCameraLoad()
     AudioLoaderGroups::SetupCharStadiumSoundTable();
 }
 
-void AudioLoader::SetupVorgathStadiumSoundTable(Vorgath* villain)
+void AudioLoader::SetupVorgathStadiumSoundTable(Audio::cCharacterSFX* player)
 {
     zkCallTrace::Record("AudioLoader::SetupVorgathStadiumSoundTable");
-    if (villain != nullptr && villain->m_pCharacterSFX != nullptr)
-        AudioLoaderGroups::SetupVorgathStadiumSoundTable(*villain->m_pCharacterSFX);
+    if (player != nullptr)
+        AudioLoaderGroups::SetupVorgathStadiumSoundTable(*player);
 }
 
 void AudioLoader::InitCrowdFromStateTransition()

@@ -9,7 +9,9 @@
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/loader/zkLoadingManager.h"
 
-class Vorgath;
+namespace Audio {
+class cCharacterSFX;
+}
 
 class AudioLoader : public Loader {
 public:
@@ -46,9 +48,9 @@ public:
     // Match build and teardown.
     static void LoadInGame();
     static void SetupPostPhysicsCameraLoad();
-    // Binds the villain's sound player to his table on the current stadium's floor (nothing without a game, a
-    // player or a known stadium).
-    static void SetupVorgathStadiumSoundTable(Vorgath* villain);
+    // Binds the villain's sound player `player` to his table on the current stadium's floor (nothing without a
+    // player, a game or a known stadium).
+    static void SetupVorgathStadiumSoundTable(Audio::cCharacterSFX* player);
     static void InitCrowdFromStateTransition();
     static void StopStreaming();
     // The match audio's reset at the start of a rematch or of a new match.

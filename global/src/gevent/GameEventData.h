@@ -15,8 +15,8 @@ class cPlayer;
 class cFielder;
 class cBall;
 class Goalie;
-class Snapjaw;
-class Vorgath;
+class MatchBiter;
+class MatchVillain;
 class NetMesh;
 
 // Every record names its type number in kTypeID and returns it from GetID.
@@ -37,14 +37,14 @@ class CollisionChainPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(92)
     cFielder* pFielder = nullptr;
-    Snapjaw* pChain = nullptr;
+    MatchBiter* pChain = nullptr;
 };
 
 class CollisionVorgathPlayerData final : public EventData {
 public:
     ZK_GAME_EVENT_RECORD(101)
     cFielder* pFielder = nullptr;
-    Vorgath* pVorgath = nullptr;
+    MatchVillain* pVorgath = nullptr;
 };
 
 class CollisionPlayerWallData final : public EventData {

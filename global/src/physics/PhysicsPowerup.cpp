@@ -7,6 +7,7 @@
 #include "engine/global/src/physics/CollisionSpace.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/PowerupBase.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
@@ -18,7 +19,6 @@
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/physics/PhysicsNet.h"
-#include "global/src/world/StadiumCharacters.h"
 
 #include <cmath>
 
@@ -73,16 +73,6 @@ bool ShootToScoreInFlight(const cBall* ball)
 cBall* BallOf(PhysicsObject* other)
 {
     return static_cast<PhysicsAIBall*>(other)->m_pAIBall;
-}
-
-bool IsVillain(const SkinAnimatedNPC* npc)
-{
-    return npc != nullptr && npc->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_VORGATH;
-}
-
-const SkinAnimatedNPC* NPCOf(const PhysicsObject* other)
-{
-    return static_cast<const PhysicsNPC*>(other)->mpAINPC;
 }
 
 // The first body of a pair writes the default surface; then this body's bounce and friction go on top.
@@ -196,7 +186,8 @@ bool PhysicsPowerupBody::IgnoresHeldBall(const cBall* ball) const
 ContactType PhysicsPowerupBody::ContactNPC(PhysicsObject* other)
 {
     // The villain does not stop what it threw itself (no thrower) while the no-hit time runs.
-    if (NoHitTimeRuns() && m_pPowerupObject->m_pThrower == nullptr && IsVillain(NPCOf(other)))
+    if (NoHitTimeRuns() && m_pPowerupObject->m_pThrower == nullptr &&
+        static_cast<const PhysicsNPC*>(other)->mpVillain != nullptr)
         return NO_CONTACT;
     return TWO_WAY_CONTACT;
 }
@@ -453,10 +444,10 @@ bool PhysicsNPC::TriggersOn(const cPlayer* player) const
 {
     if (player == nullptr || player->m_eClassType != FIELDER)
         return false;
-    if (mpAINPC == nullptr || mpAINPC->GetSkinAnimatedNPC_Type() != SkinAnimatedNPC_SNAPJAW)
+    if (mpBiter == nullptr)
         return true;
     // The chained biter only bites the team it is chasing.
-    const cFielder* target = static_cast<const Snapjaw*>(mpAINPC)->mpTarget;
+    const cFielder* target = mpBiter->GetTarget();
     return target != nullptr && target->m_pTeam == player->m_pTeam;
 }
 
@@ -469,7 +460,7 @@ ContactType PhysicsNPC::Contact(PhysicsObject* other, dContact* contacts, int co
     case PHYSICS_SPHERE_BONE:
     case PHYSICS_CAPSULE_BONE: {
         cCharacter* c = CharacterOfBody(other);
-        const bool biter = mpAINPC != nullptr && mpAINPC->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_SNAPJAW;
+        const bool biter = mpBiter != nullptr;
         if (c != nullptr && c->m_eClassType == FIELDER && (!biter || TriggersOn(static_cast<cPlayer*>(c))))
             Trigger(other, contacts, count);
         return NO_CONTACT;
@@ -481,7 +472,7 @@ ContactType PhysicsNPC::Contact(PhysicsObject* other, dContact* contacts, int co
         ball->mbCanDamage = false;
         ball->mpDamageTarget = nullptr;
         if (ball->m_pOwner != nullptr) {
-            const bool biter = mpAINPC != nullptr && mpAINPC->GetSkinAnimatedNPC_Type() == SkinAnimatedNPC_SNAPJAW;
+            const bool biter = mpBiter != nullptr;
             if (biter && TriggersOn(ball->m_pOwner))
                 Trigger(other, contacts, count);
             return NO_CONTACT;
@@ -497,7 +488,7 @@ ContactType PhysicsNPC::Contact(PhysicsObject* other, dContact* contacts, int co
     case PHYSICS_PUCK:
     case PHYSICS_SLICK: {
         const PowerupBase* p = static_cast<const PhysicsPowerupBody*>(other)->m_pPowerupObject;
-        if (p != nullptr && Runs(p->mtNoHitTimer) && p->m_pThrower == nullptr && IsVillain(mpAINPC))
+        if (p != nullptr && Runs(p->mtNoHitTimer) && p->m_pThrower == nullptr && mpVillain != nullptr)
             return NO_CONTACT;
         Trigger(other, contacts, count);
         return NO_CONTACT;

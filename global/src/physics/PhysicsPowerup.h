@@ -7,6 +7,8 @@
 
 #include "engine/global/src/physics/PhysicsShapes.h"
 
+class MatchBiter;
+class MatchVillain;
 class PowerupBase;
 class SkinAnimatedNPC;
 class cBall;
@@ -105,7 +107,10 @@ public:
     void SetCallbackFunction(NPCTriggerCallback callback) { mpTriggerCallbackFunc = callback; }
 
     NPCTriggerCallback mpTriggerCallbackFunc = nullptr;
-    SkinAnimatedNPC* mpAINPC = nullptr; // the stadium character owning this body
+    SkinAnimatedNPC* mpAINPC = nullptr; // the stadium character owning this body (its callback's)
+    // The hazard that character is, as the match sees it; both null for any other character.
+    const MatchVillain* mpVillain = nullptr;
+    const MatchBiter* mpBiter = nullptr;
 
 private:
     // Calls the trigger callback with the first contact's position.

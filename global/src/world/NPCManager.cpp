@@ -12,6 +12,7 @@
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
@@ -93,6 +94,7 @@ NPCManager::~NPCManager()
 {
     while (!mNPCList.IsEmpty())
         delete mNPCList.RemoveStart();
+    MatchHazards::Unregister(mpVorgath, mpSnapjaw);
     delete mpVorgath;
     delete mpSnapjaw;
     delete mpInventorySHierarchy;
@@ -236,6 +238,7 @@ void NPCManager::CreateHazards()
         mpVorgath = new Vorgath(*skeleton, mNPCTemplate[NPC_TEMPLATE_VORGATH].modelID, *sphere, mpInventorySAnim);
         sphere->SetCallbackFunction(Vorgath::CollisionCallback);
     }
+    MatchHazards::Register(mpVorgath, mpSnapjaw);
 }
 
 void NPCManager::UpdateNPCs(float dt)

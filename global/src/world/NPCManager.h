@@ -50,7 +50,8 @@ public:
     // An empty manager: no rows loaded, no characters, no hazards (tests and the fuzzer build on it).
     struct Empty {};
     explicit NPCManager(Empty);
-    // The characters, the villain, the biter, then the skeletons and the clips with their file blocks.
+    // The characters, the villain, the biter (the match forgets both), then the skeletons and the clips with their
+    // file blocks.
     virtual ~NPCManager();
     NPCManager(const NPCManager&) = delete;
     NPCManager& operator=(const NPCManager&) = delete;
@@ -60,7 +61,8 @@ public:
     // Binds a row from its skeleton and clip files already in memory (zkMalloc blocks the inventories take over;
     // either may be null) and marks it loaded with `modelID`. A row already loaded frees the blocks.
     void BindNPCTemplate(int row, int modelID, void* pHierarchy, u32 hierarchySize, void* pAnims, u32 animSize);
-    // The biter on row 5 and the villain on row 6 (without his model in the lessons), with their spheres.
+    // The biter on row 5 and the villain on row 6 (without his model in the lessons), with their spheres; the
+    // match's registry of hazards then holds these two (null where absent).
     void CreateHazards();
 
     // A frame of the sideline characters, in list order.

@@ -69,6 +69,7 @@ Snapjaw::Snapjaw(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInvent
     : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
     sphere.mpAINPC = this;
+    sphere.mpBiter = this;
     mpIdleAnim = FindNPCClip(clips, kIdleClip);
     mpRecoverAnim = FindNPCClip(clips, kRecoverClip);
     mpDropAnim = FindNPCClip(clips, kDropClip);

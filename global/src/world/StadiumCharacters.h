@@ -6,6 +6,7 @@
 #include "engine/global/src/clock/zkTimer.h"
 #include "engine/global/src/loader/inventory.h"
 #include "engine/qorra/src/plataudio/PlatAudio.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/audio/SoundIDs.h"
 #include "global/src/world/SkinAnimatedNPC.h"
 
@@ -24,17 +25,6 @@ class PhysicsObject;
 namespace Audio {
 class cCharacterSFX;
 }
-
-enum eVorgathState : s32 {
-    VORGATH_STATE_HIDDEN = 0,
-    VORGATH_STATE_FALL = 1,
-    VORGATH_STATE_JUMP = 2,
-    VORGATH_STATE_IDLE = 3,
-    VORGATH_STATE_THROW = 4,
-    VORGATH_STATE_ROAR = 5,
-    VORGATH_STATE_ROLL = 6,
-    VORGATH_STATE_LEAVE = 7,
-};
 
 enum eVorgathAnim : s32 {
     VORGATH_ANIM_IDLE = 0,
@@ -55,8 +45,8 @@ enum eVorgathAttackType : s32 {
     NUM_VORGATH_ATTACKS = 4,
 };
 
-// The villain.
-class Vorgath : public SkinAnimatedMovableNPC {
+// The villain; the match sees him as its MatchVillain.
+class Vorgath : public SkinAnimatedMovableNPC, public MatchVillain {
 public:
     // Where he waits while hidden: far outside the field and below the ground.
     static const zkVector3 gv3VorgathHomePosition;
@@ -87,18 +77,25 @@ public:
     // Keeps his fire and landing effects on him as drawn.
     static void UpdateFireEmitter(EmissionController* effect);
 
+    // The match's view of him.
+    eVorgathState GetState() const override { return mState; }
+    const zkVector3& GetPosition() const override { return mv3Position; }
+    const zkVector3& GetVelocity() const override { return mv3Velocity; }
+    u16 GetFacing() const override { return maFacingDirection; }
+    float GetRadius() const override { return mfRadius; }
+    cFielder* GetTarget() const override { return mpTarget; }
     // Called by the match's timer: a new attack, or the next stomp of a stomp attack.
-    void ActionInit();
+    void ActionInit() override;
     // Puts him away at once.
-    void ActionHide();
+    void ActionHide() override;
     // Tilts the camera by `tilt` degrees and pushes the ball sideways.
-    void SetTiltParameters(float tilt);
+    void SetTiltParameters(float tilt) override;
     // His target: the ball's owner unless invincible, else a power-up target.
-    void FindTarget();
+    void FindTarget() override;
     // One of his sounds: a voice or -1.
     u32 PlaySFX(eCharSFX sound, PosUpdateMethod method, float delay);
     // A random line of a kind of his dialogue.
-    void PlayRandomCharDialogue(CharDialogueType type, float volume);
+    void PlayRandomCharDialogue(CharDialogueType type, float volume) override;
 
     // The actions that start each of his states (the state machine's own; tests start states with them).
     void ActionFall();
@@ -117,8 +114,6 @@ public:
     bool HasClips() const;
     // Clamps `p` inside the field where he may stand; true when it changed p.
     static bool ClampToField(zkVector3& p);
-    // The current tilt of the field.
-    static float GetTilt() { return mfYAxisTilt; }
 
     zkMatrix4 mLastHeadMatrix = {}; // the head joint's world matrix of the last drawing
     cHeadTrack* mpHeadTrack = nullptr; // owned
@@ -142,8 +137,6 @@ public:
     float mfRadius = 1.0f;          // his physics sphere's
 
 private:
-    static float mfYAxisTilt;
-
     void SetBodyClip(eVorgathAnim anim, float blend, ePlayMode mode);
     void ClearOverlay();
     void BlendOutOverlay();
@@ -182,8 +175,8 @@ private:
 // current stadium (start-up).
 void InstallVillainAudioServices();
 
-// The chained biter.
-class Snapjaw : public SkinAnimatedMovableNPC {
+// The chained biter; the match sees it as its MatchBiter.
+class Snapjaw : public SkinAnimatedMovableNPC, public MatchBiter {
 public:
     // Where it waits while hidden: below the field.
     static const zkVector3 gv3HomePosition;
@@ -194,14 +187,6 @@ public:
     static constexpr u32 kEffectTag = 0x534E504Au;
     // Seconds between barks.
     static constexpr float kBarkInterval = 0.7f;
-
-    enum eSnapjawState : s32 {
-        CHAIN_STATE_HIDDEN = 0,
-        CHAIN_STATE_FALL = 1,
-        CHAIN_STATE_RECOVER = 2,
-        CHAIN_STATE_CHASE = 3,
-        CHAIN_STATE_LEAVE = 4,
-    };
 
     // On its skeleton and model, taking over `sphere`; waits hidden at home. A missing clip is an "Error: ": it
     // then never comes out.
@@ -221,14 +206,21 @@ public:
     // Keeps its trail on it.
     static void UpdateChainEmitter(EmissionController* effect);
 
-    // True while it is not on the field.
-    bool IsHidden() const { return meSnapjawState == CHAIN_STATE_HIDDEN; }
+    // The match's view of it.
+    eSnapjawState GetState() const override { return meSnapjawState; }
+    bool IsHidden() const override { return meSnapjawState == CHAIN_STATE_HIDDEN; }
+    const zkVector3& GetPosition() const override { return mv3Position; }
+    const zkVector3& GetVelocity() const override { return mv3Velocity; }
+    PhysicsNPC* GetBody() const override { return mpPhysObj; }
+    cFielder* GetTarget() const override { return mpTarget; }
+    cFielder* GetThrower() const override { return mpThrower; }
+    int GetThrowerPadID() const override { return mnThrowerPadID; }
     // Ends any appearance at once.
-    void Hide();
+    void Hide() override;
     // Picks its next target in `team`; with nobody left there it runs off.
-    void FindTarget(cTeam* team);
+    void FindTarget(cTeam* team) override;
     // Drops in on `target`, called in by `thrower`. Nothing without a target fielder or without its clips.
-    void Fall(cFielder* thrower, cPlayer* target);
+    void Fall(cFielder* thrower, cPlayer* target) override;
 
     // The blob shadow's alpha and half size at height z.
     static int ShadowAlpha(float z);

@@ -42,7 +42,6 @@ const zkVector3 Vorgath::gv3VorgathHomePosition = {{{0.0f, 100.0f, -10.0f}}};
 const char* const Vorgath::kClipNames[NUM_VORGATH_ANIMS] = {
     "vorgath_idle", "vorgath_drop_and_land", "vorgath_exit", "vorgath_walk_fwd",
     "vorgath_throw", "vorgath_fire_up", "vorgath_roll"};
-float Vorgath::mfYAxisTilt = 0.0f;
 
 namespace {
 
@@ -109,6 +108,7 @@ Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInvent
     : SkinAnimatedMovableNPC(skeleton, modelID, sphere)
 {
     sphere.mpAINPC = this;
+    sphere.mpVillain = this;
     mfRadius = sphere.GetRadius();
     mpHeadTrack = new cHeadTrack;
     mnHeadJointIndex = skeleton.GetNodeIndexByID(zkStringLowerHash("bip01 head"));
@@ -132,7 +132,7 @@ Vorgath::Vorgath(cSHierarchy& skeleton, int modelID, PhysicsNPC& sphere, cInvent
     m_pCharacterSFX->mGroup = 8;
     m_pCharacterSFX->mpPhysObj = mpPhysObj;
     m_pCharacterSFX->SetSFX(gpVORGATHSoundPropAccessor);
-    AudioLoader::SetupVorgathStadiumSoundTable(this);
+    AudioLoader::SetupVorgathStadiumSoundTable(m_pCharacterSFX);
 }
 
 Vorgath::~Vorgath()

@@ -7,10 +7,13 @@
 #include "global/src/db/GameInfoManager.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,44 @@ protected:
 };
 
 } // namespace
+
+// A hazard's touch knocks its victim over; the hazard picks a new target only when it struck its own, and the
+// villain shouts at every standing victim.
+TEST_F(AIEventHandlerTest, AHazardThatStruckItsTargetPicksAnotherAndTheVillainShouts)
+{
+    const std::string shout = "PlayRandomCharDialogue " + std::to_string(CHAR_DIALOGUE_HIT);
+    const struct {
+        bool villain;
+        bool struckTarget;
+        std::vector<std::string> want;
+    } cases[] = {
+        {true, true, {"FindTarget", shout}},
+        {true, false, {shout}},
+        {false, true, {"FindTarget"}},
+        {false, false, {}},
+    };
+    int next = 0;
+    for (const auto& c : cases) {
+        FakeVillain villain;
+        FakeBiter biter;
+        cFielder& victim = mMatch.mFielders[1][next++];
+        cFielder* target = c.struckTarget ? &victim : &mMatch.mFielders[0][0];
+        villain.mpTarget = target;
+        biter.mpTarget = target;
+        if (c.villain) {
+            auto* d = PostGameEvent<CollisionVorgathPlayerData>(GE_COLLISION_VORGATH_PLAYER);
+            d->pFielder = &victim;
+            d->pVorgath = &villain;
+        } else {
+            auto* d = PostGameEvent<CollisionChainPlayerData>(GE_COLLISION_CHAIN_PLAYER);
+            d->pFielder = &victim;
+            d->pChain = &biter;
+        }
+        Dispatch();
+        EXPECT_EQ(c.want, c.villain ? villain.mCalls : biter.mCalls) << c.villain << c.struckTarget;
+        EXPECT_NE(ACTION_NEED_ACTION, victim.m_eActionState) << c.villain << c.struckTarget << " knocked over";
+    }
+}
 
 TEST_F(AIEventHandlerTest, AComputerKickerPassesToASidekickAndPlayStartsTheNextFrame)
 {

@@ -4,15 +4,13 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cField.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/world/StadiumCharacters.h"
 #include "tests/global/src/ai/AnimatedFielder.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/ai/MatchBuilder.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <algorithm>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -288,14 +286,13 @@ TEST_F(cFielderContacts, PowerupsAndHazardsSpareWhomTheyCannotHurt)
     EXPECT_EQ(ACTION_SQUISH_REACT, f.m_eActionState);
 
     // The villain on a fielder down: no reaction, but the pass is cleared and a held ball is knocked away.
-    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
-    Vorgath* villain = npcs->GetVorgath();
+    FakeVillain villain;
     set(DOWN);
     g_pBall->SetPosition(f.m_v3Position);
     f.PickupBall(g_pBall);
     g_pBall->m_pPassTarget = &f;
-    villain->mv3Position = V(-1, 0);
-    f.CollideWithVorgathCallback(villain);
+    villain.mv3Position = V(-1, 0);
+    f.CollideWithVorgathCallback(&villain);
     EXPECT_EQ(nullptr, g_pBall->m_pPassTarget);
     EXPECT_EQ(nullptr, g_pBall->m_pOwner);
     EXPECT_GE(g_pBall->m_v3Velocity.z, 3.0f);
@@ -304,12 +301,12 @@ TEST_F(cFielderContacts, PowerupsAndHazardsSpareWhomTheyCannotHurt)
     EXPECT_FALSE(Counts(GE_VORGATH_IMPACT));
     // Up, it is struck: the edge-of-blast reaction away from the villain.
     set(UP);
-    f.CollideWithVorgathCallback(villain);
+    f.CollideWithVorgathCallback(&villain);
     EXPECT_EQ(ACTION_HIT_REACT, f.m_eActionState);
     // Not during the unbreakable part of a shoot-to-score.
     set(UP);
     f.mActionShootToScoreVars.isInUnbreakablePart = true;
-    f.CollideWithVorgathCallback(villain);
+    f.CollideWithVorgathCallback(&villain);
     EXPECT_EQ(ACTION_NEED_ACTION, f.m_eActionState);
     f.mActionShootToScoreVars.isInUnbreakablePart = false;
 }

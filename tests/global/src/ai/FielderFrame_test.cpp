@@ -10,13 +10,12 @@
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/world/BasicStadium.h"
 #include "global/src/world/ShootToScoreMeter.h"
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/ai/PadStick.h"
 #include "tests/global/src/ai/PlayerFixture.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <memory>
 
@@ -420,9 +419,8 @@ TEST_F(cFielderFrame, AFrozenFielderIsHeldWhereItStood)
 // the whistle.
 TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
 {
-    BasicStadium stadium("Arena");
-    stadium.mpNPCManager = MakeTestNPCManager();
-    Snapjaw& snapjaw = *stadium.mpNPCManager->GetSnapjaw();
+    FakeHazards hazards;
+    FakeBiter& snapjaw = hazards.mBiter;
     snapjaw.mv3Position = V(5, 5);
     g_pBall->m_v3Position = V(1, 2);
     mGame.m_pScorer = &F(1, 2);
@@ -442,7 +440,7 @@ TEST_F(cFielderFrame, TheHeadTracksWhatTheActionLooksAt)
     };
     for (const auto& c : cases) {
         f.m_eActionState = c.action;
-        snapjaw.meSnapjawState = c.snapjawOut ? Snapjaw::CHAIN_STATE_CHASE : Snapjaw::CHAIN_STATE_HIDDEN;
+        snapjaw.meSnapjawState = c.snapjawOut ? MatchBiter::CHAIN_STATE_CHASE : MatchBiter::CHAIN_STATE_HIDDEN;
         mGame.m_pScorer = c.scorer ? &F(1, 2) : nullptr;
         f.m_pHeadTrack->m_v3OOI = V(-1, -1);
         f.UpdateHeadTracking(kStep);

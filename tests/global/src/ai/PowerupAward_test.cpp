@@ -18,9 +18,9 @@
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
 #include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +96,13 @@ protected:
     void LoadStadium(bool biterOut, bool villainOut)
     {
         WorldManager::s_World = &mWorld;
-        if (mWorld.mpNPCManager == nullptr)
-            mWorld.mpNPCManager = MakeTestNPCManager();
-        NPCManager* npcs = mWorld.mpNPCManager;
-        npcs->GetSnapjaw()->meSnapjawState = biterOut ? Snapjaw::CHAIN_STATE_CHASE : Snapjaw::CHAIN_STATE_HIDDEN;
-        npcs->GetVorgath()->mState = villainOut ? VORGATH_STATE_IDLE : VORGATH_STATE_HIDDEN;
+        if (mpHazards == nullptr)
+            mpHazards = std::make_unique<FakeHazards>();
+        mpHazards->mBiter.meSnapjawState = biterOut ? MatchBiter::CHAIN_STATE_CHASE : MatchBiter::CHAIN_STATE_HIDDEN;
+        mpHazards->mVillain.mState = villainOut ? VORGATH_STATE_IDLE : VORGATH_STATE_HIDDEN;
     }
     BasicStadium mWorld{"Arena"};
+    std::unique_ptr<FakeHazards> mpHazards;
 };
 
 } // namespace

@@ -10,13 +10,11 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/world/StadiumCharacters.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -292,8 +290,7 @@ TEST_F(PowerupThrowTest, AFullTableMakesNothingButStillPostsTheThrowEvent)
     EXPECT_EQ(1, std::count(mPowerupEvents.mIds.begin(), mPowerupEvents.mIds.end(), u32(GE_POWERUP_USED)));
     // The villain's throw posts nothing.
     DestroyAllPowerups();
-    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
-    Vorgath& villain = *npcs->GetVorgath();
+    FakeVillain villain;
     villain.mpTarget = &mFielders[3];
     villain.mv3Position = V3(0, -10, 0);
     PowerupCreateAndThrow(nullptr, POWERUP_RED_PUCK, 1, &villain);

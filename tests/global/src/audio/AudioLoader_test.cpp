@@ -16,12 +16,10 @@
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/GameSettings.h"
-#include "global/src/world/StadiumCharacters.h"
 #include "platform/dvd/DVD.h"
 #include "platform/snd/sndBank.h"
 #include "platform/snd/sndHost.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>
 
@@ -227,25 +225,25 @@ const SoundPropAccessor* BoundCharTable(const Audio::cCharacterSFX& player, cons
 
 TEST_F(AudioLoaderTest, TheVillainPlaysHisOwnTableOnEachStadiumsFloor)
 {
-    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
-    Vorgath* villain = npcs->GetVorgath();
-    ASSERT_NE(nullptr, villain);
-    AudioLoader::SetupVorgathStadiumSoundTable(nullptr); // no villain: nothing to bind
-    ASSERT_NE(nullptr, villain->m_pCharacterSFX) << "he makes his player";
+    // A player set up as the villain sets up his own.
+    Audio::cCharacterSFX villain;
+    villain.Init();
+    villain.mGroup = 8;
+    villain.SetSFX(gpVORGATHSoundPropAccessor);
+    AudioLoader::SetupVorgathStadiumSoundTable(nullptr); // no player: nothing to bind
     const SoundPropAccessor* byStadium[] = {gpVORGATHCONCRETESoundPropAccessor, gpVORGATHGRASSSoundPropAccessor,
                                             gpVORGATHWOODSoundPropAccessor,     gpVORGATHMETALSoundPropAccessor,
                                             gpVORGATHGRASSSoundPropAccessor,    gpVORGATHRUBBERSoundPropAccessor,
                                             gpVORGATHCONCRETESoundPropAccessor};
     for (s32 stadium = 0; stadium < static_cast<s32>(std::size(byStadium)); ++stadium) {
         GameInfoManager::Instance()->SetStadium(static_cast<eStadiumID>(stadium));
-        AudioLoader::SetupVorgathStadiumSoundTable(villain);
-        EXPECT_EQ(byStadium[stadium], BoundCharTable(*villain->m_pCharacterSFX, byStadium[stadium])) << stadium;
+        AudioLoader::SetupVorgathStadiumSoundTable(&villain);
+        EXPECT_EQ(byStadium[stadium], BoundCharTable(villain, byStadium[stadium])) << stadium;
     }
     // A stadium without a floor leaves the last table bound.
     GameInfoManager::Instance()->GetCurrentGameInfo()->mStadiumIndex = static_cast<eStadiumID>(7);
-    AudioLoader::SetupVorgathStadiumSoundTable(villain);
-    EXPECT_EQ(gpVORGATHCONCRETESoundPropAccessor,
-              BoundCharTable(*villain->m_pCharacterSFX, gpVORGATHCONCRETESoundPropAccessor));
+    AudioLoader::SetupVorgathStadiumSoundTable(&villain);
+    EXPECT_EQ(gpVORGATHCONCRETESoundPropAccessor, BoundCharTable(villain, gpVORGATHCONCRETESoundPropAccessor));
 }
 
 } // namespace

@@ -3,12 +3,10 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/physics/PhysicsPowerup.h"
 
-#include "global/src/world/StadiumCharacters.h"
+#include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/ai/PowerupTestWorld.h"
-#include "tests/global/src/world/TestNPCs.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -221,11 +219,13 @@ TEST_F(PhysicsPowerupTest, ASlickLandingPostsItsEventAndSlidesToAStop)
 TEST_F(PhysicsPowerupTest, ALooseBallBouncesOffAStadiumCharacterAndStopsCurving)
 {
     s_npcTriggers.clear();
-    for (SkinAnimatedNPC_Type type : {SkinAnimatedNPC_VORGATH, SkinAnimatedNPC_SNAPJAW}) {
-        std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
+    FakeVillain villain;
+    FakeBiter biter;
+    for (const bool isVillain : {true, false}) {
+        const char* type = isVillain ? "villain" : "biter";
         PhysicsNPC npc(1.0f);
-        npc.mpAINPC = type == SkinAnimatedNPC_VORGATH ? static_cast<SkinAnimatedNPC*>(npcs->GetVorgath())
-                                                      : npcs->GetSnapjaw();
+        npc.mpVillain = isVillain ? &villain : nullptr;
+        npc.mpBiter = isVillain ? nullptr : &biter;
         npc.SetCallbackFunction(RecordNPCTrigger);
         g_pBall->mbCanDamage = true;
         mpBody->m_bUseMagnusEffect = true;
@@ -244,16 +244,56 @@ TEST_F(PhysicsPowerupTest, ALooseBallBouncesOffAStadiumCharacterAndStopsCurving)
     EXPECT_EQ(2u, s_npcTriggers.size());
 }
 
+// What the villain threw himself (no thrower) passes through him while its no-hit time runs, without setting him
+// off; a fielder's throw, a throw past that time, or the biter (or another character) in its way bounce it and set
+// the character off.
+TEST_F(PhysicsPowerupTest, TheVillainsOwnThrowPassesThroughHimWhileItsNoHitTimeRuns)
+{
+    FakeVillain villain;
+    FakeBiter biter;
+    enum Owner { kVillain, kBiter, kOther };
+    const struct {
+        Owner owner;
+        bool villainThrew;
+        bool noHitTime;
+        ContactType want;
+    } cases[] = {
+        {kVillain, true, true, NO_CONTACT},       {kVillain, true, false, TWO_WAY_CONTACT},
+        {kVillain, false, true, TWO_WAY_CONTACT}, {kBiter, true, true, TWO_WAY_CONTACT},
+        {kOther, true, true, TWO_WAY_CONTACT},
+    };
+    for (ePowerUpType kind : {POWERUP_GREEN_PUCK, POWERUP_SLICK})
+        for (const auto& c : cases) {
+            s_npcTriggers.clear();
+            PhysicsNPC npc(1.0f);
+            npc.mpVillain = c.owner == kVillain ? &villain : nullptr;
+            npc.mpBiter = c.owner == kBiter ? &biter : nullptr;
+            npc.SetCallbackFunction(RecordNPCTrigger);
+            PowerupBase* p = Make(kind, POWERUP_SIZE_SMALL, V3(0, 3, 1), V3(0, 0, 0), false,
+                                  c.villainThrew ? nullptr : &mFielders[0]);
+            ASSERT_NE(nullptr, p);
+            p->mtNoHitTimer.SetSeconds(c.noHitTime ? 1.0f : 0.0f);
+            PhysicsPowerupBody* body = BodyOf(p);
+            dContact k = ContactOf(body, &npc, V3(0, 3, 1), V3(1, 0, 0));
+            EXPECT_EQ(c.want, body->Contact(&npc, &k, 1)) << kind << c.owner << c.villainThrew << c.noHitTime;
+            dContact n = ContactOf(&npc, body, V3(0, 3, 1), V3(-1, 0, 0));
+            npc.Contact(body, &n, 1);
+            EXPECT_EQ(c.want == NO_CONTACT ? 0u : 1u, s_npcTriggers.size())
+                << kind << c.owner << c.villainThrew << c.noHitTime;
+            DestroyAllPowerups();
+        }
+}
+
 TEST_F(PhysicsPowerupTest, TheChainedBiterOnlyBitesTheTeamItChases)
 {
-    std::unique_ptr<NPCManager> npcs(MakeTestNPCManager());
-    Snapjaw& biter = *npcs->GetSnapjaw();
+    FakeBiter biter;
     biter.mpTarget = &mFielders[2]; // chasing the away team
-    Vorgath* villain = npcs->GetVorgath();
-    for (SkinAnimatedNPC* owner : {static_cast<SkinAnimatedNPC*>(&biter), static_cast<SkinAnimatedNPC*>(villain)}) {
+    FakeVillain villain;
+    for (const bool isBiter : {true, false}) {
         s_npcTriggers.clear();
         PhysicsNPC npc(1.0f);
-        npc.mpAINPC = owner;
+        npc.mpVillain = isBiter ? nullptr : &villain;
+        npc.mpBiter = isBiter ? &biter : nullptr;
         npc.SetCallbackFunction(RecordNPCTrigger);
         for (PowerupTestBone* bone : mBones) {
             dContact c = ContactOf(&npc, bone, V3(0, 0, 0.5f), V3(1, 0, 0));
@@ -261,7 +301,7 @@ TEST_F(PhysicsPowerupTest, TheChainedBiterOnlyBitesTheTeamItChases)
         }
         dContact k = ContactOf(&npc, mpKeeperBone, V3(0, 0, 0.5f), V3(1, 0, 0));
         npc.Contact(mpKeeperBone, &k, 1); // goalkeepers never count
-        const std::vector<PhysicsObject*> want = owner == &biter
+        const std::vector<PhysicsObject*> want = isBiter
                                                      ? std::vector<PhysicsObject*>{mBones[2], mBones[3]}
                                                      : std::vector<PhysicsObject*>{mBones[0], mBones[1], mBones[2],
                                                                                    mBones[3]};
@@ -270,7 +310,7 @@ TEST_F(PhysicsPowerupTest, TheChainedBiterOnlyBitesTheTeamItChases)
 
     // A held ball sets the biter off only when its holder is on the chased team.
     PhysicsNPC npc(1.0f);
-    npc.mpAINPC = &biter;
+    npc.mpBiter = &biter;
     npc.SetCallbackFunction(RecordNPCTrigger);
     for (int holder : {0, 3}) {
         s_npcTriggers.clear();

@@ -9,6 +9,7 @@
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/MatchHazards.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/world/AnimatedModelExplodable.h"
@@ -95,6 +96,11 @@ TEST_F(NPCManagerTest, WithoutHelpersOnlyTheHazardsAreMadeHiddenAtHome)
         EXPECT_NE(nullptr, h->mpPhysObj->mpTriggerCallbackFunc);
         EXPECT_NE(nullptr, h->mpSkinMesh);
     }
+    // Their bodies name them as the match sees them.
+    EXPECT_EQ(npcs.GetVorgath(), npcs.GetVorgath()->mpPhysObj->mpVillain);
+    EXPECT_EQ(nullptr, npcs.GetVorgath()->mpPhysObj->mpBiter);
+    EXPECT_EQ(npcs.GetSnapjaw(), npcs.GetSnapjaw()->mpPhysObj->mpBiter);
+    EXPECT_EQ(nullptr, npcs.GetSnapjaw()->mpPhysObj->mpVillain);
     EXPECT_EQ(-10.0f, npcs.GetVorgath()->mv3Position.z);
     EXPECT_EQ(100.0f, npcs.GetVorgath()->mv3Position.y);
     EXPECT_EQ(-10.0f, npcs.GetSnapjaw()->mv3Position.z);
@@ -132,6 +138,46 @@ TEST_F(NPCManagerTest, WithoutHelpersOnlyTheHazardsAreMadeHiddenAtHome)
     const cSAnim* leap = npcs.FindClip("vorgath_exit");
     ASSERT_NE(nullptr, leap);
     EXPECT_GT(16.0f / static_cast<float>(leap->GetNumKeys()), 0.645833f);
+}
+
+// The match reaches the hazards of the newest manager that made them, until that manager is freed; an older
+// manager freed after it leaves them.
+TEST_F(NPCManagerTest, TheMatchSeesTheNewestManagersHazardsUntilItIsFreed)
+{
+    ASSERT_EQ(nullptr, MatchHazards::Villain());
+    ASSERT_EQ(nullptr, MatchHazards::Biter());
+    auto older = std::make_unique<NPCManager>(NPCManager::Empty{});
+    AddTestHazards(*older);
+    EXPECT_EQ(older->GetVorgath(), MatchHazards::Villain());
+    EXPECT_EQ(older->GetSnapjaw(), MatchHazards::Biter());
+    {
+        NPCManager newer(NPCManager::Empty{});
+        EXPECT_EQ(older->GetVorgath(), MatchHazards::Villain()) << "an empty manager makes none";
+        AddTestHazards(newer);
+        ASSERT_NE(older->GetVorgath(), newer.GetVorgath());
+        EXPECT_EQ(newer.GetVorgath(), MatchHazards::Villain());
+        EXPECT_EQ(newer.GetSnapjaw(), MatchHazards::Biter());
+        // The match's view is the same character: its state, place and target.
+        MatchVillain* villain = MatchHazards::Villain();
+        newer.GetVorgath()->mv3Position = {{{1.0f, 2.0f, 3.0f}}};
+        newer.GetVorgath()->mState = VORGATH_STATE_ROLL;
+        EXPECT_EQ(VORGATH_STATE_ROLL, villain->GetState());
+        EXPECT_EQ(2.0f, villain->GetPosition().y);
+        newer.GetSnapjaw()->mnThrowerPadID = 3;
+        EXPECT_EQ(3, MatchHazards::Biter()->GetThrowerPadID());
+        EXPECT_TRUE(MatchHazards::Biter()->IsHidden());
+    }
+    EXPECT_EQ(nullptr, MatchHazards::Villain()) << "the newer manager took its hazards with it";
+    EXPECT_EQ(nullptr, MatchHazards::Biter());
+    AddTestHazards(*older); // both made already: registers the same two again
+    EXPECT_EQ(older->GetVorgath(), MatchHazards::Villain());
+    auto newest = std::make_unique<NPCManager>(NPCManager::Empty{});
+    AddTestHazards(*newest);
+    older.reset();
+    EXPECT_EQ(newest->GetVorgath(), MatchHazards::Villain()) << "freeing an older manager keeps the newest's";
+    EXPECT_EQ(newest->GetSnapjaw(), MatchHazards::Biter());
+    newest.reset();
+    EXPECT_EQ(nullptr, MatchHazards::Villain());
 }
 
 TEST_F(NPCManagerTest, HelpersMakeTheirKindsOnceEachNewestFirst)

@@ -6,6 +6,7 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "global/src/ai/AIEnums.h"
 #include "global/src/ai/AnimTables.h"
+#include "global/src/audio/CharacterSFX.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/camera/cRumbleFilter.h"
 #include "global/src/db/GameInfoManager.h"
@@ -84,6 +85,14 @@ protected:
     std::unique_ptr<NPCManager> mpNPCs;
     Vorgath* v = nullptr;
 };
+
+// His sound player is his own, in the hazards' group, following his sphere (the audio binds it to his table).
+TEST_F(VorgathTest, HeMakesHisOwnSoundPlayerOnHisBody)
+{
+    ASSERT_NE(nullptr, v->m_pCharacterSFX);
+    EXPECT_EQ(8, v->m_pCharacterSFX->mGroup);
+    EXPECT_EQ(static_cast<PhysicsObject*>(v->mpPhysObj), v->m_pCharacterSFX->mpPhysObj);
+}
 
 TEST_F(VorgathTest, TheFieldClampKeepsHimThreeInsideTheBoxOrGoalLineAndTheSidelines)
 {
