@@ -29,8 +29,7 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/render/NisPlayer.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/ai/MatchPresentation.h"
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/StadiumCharacters.h"
@@ -254,8 +253,7 @@ void cGame::Update(float dt)
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
         SidelineExplodableManager::DestroyAllActiveFragments(false);
-        NisPlayer::Instance()->mWinnerSide = Score(1) > Score(0) ? 1 : 0;
-        Presentation::Instance()->Call("EndOfGame", 0);
+        g_matchPresentation.EndOfGame(Score(1) > Score(0) ? 1 : 0);
     }
 }
 

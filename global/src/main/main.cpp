@@ -27,6 +27,8 @@
 #include "engine/global/src/transitions/ModeledScreenTransition.h"
 #include "engine/global/src/transitions/TransitionSequence.h"
 #include "global/src/ai/AIPadManager.h"
+#include "global/src/ai/MatchPresentation.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
@@ -34,6 +36,7 @@
 #include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/camera/CameraMatchView.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/DiscMessages.h"
 #include "global/src/fe/FrontEnd.h"
@@ -62,6 +65,7 @@
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
+#include "global/src/render/ScenePresentation.h"
 #include "global/src/render/Wiper.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
@@ -249,6 +253,9 @@ void ShutdownForTests()
     zkTaskManager::Shutdown();
     // The sound stacks are emptied and the kit stopped: the groups' sample memory goes back.
     AudioLoader::Shutdown();
+    // The match sees no cameras and no presentation until the next start-up installs them.
+    ResetMatchView();
+    ResetMatchPresentation();
 }
 
 void SetStartupOverrides(const StartupOverrides& overrides)
@@ -345,6 +352,9 @@ void Initialize()
     InstallVillainAudioServices();
     FEAudio::InstallAudioServices();
     AudioLoader::InstallDbServices();
+    // The owners above the match install what it asks of them.
+    InstallCameraMatchView();
+    InstallScenePresentation();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());
