@@ -64,10 +64,20 @@ void NoCaptainCameraToRemove(cAnimCamera*) {}
 
 void NoShootToScoreCameraToRemove(MatrixEffectCam*) {}
 
-constexpr MatchView kRestingView{RestingRumble,         RestingJoystickRemap,    RestingUpVector,
-                                 NoActiveCameraPosition, NoSpinningCamera,       NoGoalCamera,
-                                 NoSpinningCamerasToRemove, NoGameplayCameraToHold, NoCaptainCamera,
-                                 NoShootToScoreCamera,  NoCaptainCameraToRemove, NoShootToScoreCameraToRemove};
+constexpr MatchView kRestingView{
+    RestingRumble,
+    RestingJoystickRemap,
+    RestingUpVector,
+    NoActiveCameraPosition,
+    NoSpinningCamera,
+    NoGoalCamera,
+    NoSpinningCamerasToRemove,
+    NoGameplayCameraToHold,
+    NoCaptainCamera,
+    NoShootToScoreCamera,
+    NoCaptainCameraToRemove,
+    NoShootToScoreCameraToRemove,
+};
 
 } // namespace
 
