@@ -2,7 +2,7 @@
 #include "global/src/ai/AIPadManager.h"
 
 #include "engine/global/src/pad/GlobalPad.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/pad/FlickDetection.h"
 #include "global/src/pad/PadActions.h"
 
@@ -13,7 +13,7 @@ cAIPad AIPadManager::mAIPads[4];
 namespace {
 u16 FieldDirection(u16 stickAngle)
 {
-    return static_cast<u16>(stickAngle + cCameraManager::m_aJoystickRemap - 0x4000);
+    return static_cast<u16>(stickAngle + g_matchView.JoystickRemap() - 0x4000);
 }
 
 float PastDeadZone(float radius, float deadZone)

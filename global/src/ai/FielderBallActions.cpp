@@ -15,7 +15,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -48,7 +48,7 @@ bool IsAirOneTimerClip(s32 anim)
 // The camera shake of a perfect shot.
 void PerfectShotShake()
 {
-    cCameraManager::FireCameraRumbleFilter(0.0f, 0.2f);
+    g_matchView.FireCameraRumble(0.0f, 0.2f);
 }
 
 // The keys of the clip `anim`, or 0 when the fielder has none.

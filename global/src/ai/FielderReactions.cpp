@@ -5,7 +5,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -41,7 +41,7 @@ int TruncatedQuadrant(s16 delta)
 
 void ShakeCamera()
 {
-    cCameraManager::FireCameraRumbleFilter(0.0f, 0.2f);
+    g_matchView.FireCameraRumble(0.0f, 0.2f);
 }
 } // namespace
 

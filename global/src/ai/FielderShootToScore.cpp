@@ -19,7 +19,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
@@ -43,20 +43,13 @@ constexpr float sfHyperStrikeFadeOutSpeed = 1.0f;
 constexpr bool sbDoMatrixCam = true;
 constexpr bool sbMatrixCamUseWorldDarkening = true;
 constexpr float sfMatrixCamDuration = 3.25f;
-constexpr float sfMatrixCamInitialDistanceFromTarget = 2.0f;
-constexpr float sfMatrixCamFinalDistanceFromTarget = 10.0f;
-constexpr float sfMatrixCamHeightAboveTarget = 6.0f;
-constexpr float sfMatrixCamNumRevolutions = -0.8f;
 constexpr float sfMatrixCamTimeScale = 0.025f;
 constexpr float sfMatrixCamParticleTimeScale = 0.05f;
-constexpr float sfMatrixCamFOV = 50.0f;
 constexpr float kStageFromGoalLine = 3.0f;
 // The ball's drawable is lit for the cut-in while this flag is set.
 constexpr u32 kBallCutInFlag = eOF_PARTICLE_VIEW;
 const char* const kWindupGroup = "ball_sts_windup";
 
-// The super shot's orbiting camera's shake.
-cRumbleFilter rumbleFilter;
 // The super shot's orbiting camera while it is on the stack; removed by the action's clean-up.
 MatrixEffectCam* gpMatrixCam = nullptr;
 
@@ -80,14 +73,6 @@ void SetBallCutInFlag(bool on)
         return;
     u32& flags = g_pBall->m_pDrawableBall->m_uObjectFlags;
     flags = on ? flags | kBallCutInFlag : flags & ~kBallCutInFlag;
-}
-
-void RemoveCamera(cBaseCamera* camera)
-{
-    if (camera == nullptr)
-        return;
-    cCameraManager::Remove(camera);
-    delete camera;
 }
 
 void PostShotEvent(u32 id, cFielder* f)
@@ -316,7 +301,7 @@ void cFielder::ActionShootToScore(float)
             StartCaptainStrike();
         if (v.captainStsCamera != nullptr && ClipPassesTime(tKick)) {
             cCharacter::m_ModelType = 0;
-            RemoveCamera(v.captainStsCamera);
+            g_matchView.RemoveCaptainCamera(v.captainStsCamera);
             v.captainStsCamera = nullptr;
             if (m_pCurrentAnimController != nullptr)
                 m_pCurrentAnimController->m_fPlaybackSpeedScale = v.preCaptainStsPlaybackSpeed;
@@ -332,7 +317,7 @@ void cFielder::ActionShootToScore(float)
         SetTimeScales(1.0f, 1.0f);
         if (g_pBall != nullptr)
             g_pBall->InitiateBallBlur(BALL_EFFECT_S2S_SHOT, this);
-        FireCameraRumbleFilter(0.0f, 0.2f);
+        g_matchView.FireCameraRumble(0.0f, 0.2f);
         v.isCurrentlyInvincible = false;
         v.isInUnbreakablePart = false;
         if (g_pGame != nullptr)
@@ -362,26 +347,12 @@ void cFielder::StartCaptainCutIn()
     SetBallCutInFlag(true);
     EndSlowMotion();
 
-    auto* camera = new cAnimCamera();
-    const std::string own = CaptainName(*this) + "_ShootToScoreCamera";
-    camera->SelectCameraAnimation(cAnimCamera::CameraAnimationExists(own.c_str()) ? own.c_str()
-                                                                                 : "ShootToScoreCamera");
-    camera->m_bCyclic = false;
     const float line = std::fabs(cField::GetGoalLineX(1u));
     zkVector3 stage = m_v3Position;
     stage.x = std::clamp(stage.x, -line + kStageFromGoalLine, line - kStageFromGoalLine);
     stage.z = 0.0f;
     SetPosition(stage);
-    camera->m_OffsetPos = stage;
-    if (stage.x >= 0.0f) {
-        camera->mFacingAngle = m_aActualFacingDirection;
-    } else {
-        camera->m_Mirror = {{{-1.0f, 1.0f, 1.0f}}};
-        camera->mFacingAngle = static_cast<u16>(m_aActualFacingDirection + 0x8000);
-    }
-    camera->m_bUseSimulationTime = true;
-    cCameraManager::PushCamera(camera);
-    v.captainStsCamera = camera;
+    v.captainStsCamera = g_matchView.PushCaptainCamera(CaptainName(*this).c_str(), stage, m_aActualFacingDirection);
     DrawableCharacter::RenderOnlyOneCharacter(*this);
     if (m_pCurrentAnimController != nullptr) {
         v.preCaptainStsPlaybackSpeed = m_pCurrentAnimController->m_fPlaybackSpeedScale;
@@ -403,28 +374,17 @@ void cFielder::StartCaptainStrike()
     if (!(super && sbDoMatrixCam))
         return;
     SetTimeScales(sfMatrixCamTimeScale, sfMatrixCamParticleTimeScale);
-    const cBaseCamera* top = cCameraManager::GetActiveCamera();
-    const zkVector3 start = top != nullptr ? top->GetCameraPosition() : m_v3Position;
+    zkVector3 start = m_v3Position;
+    g_matchView.GetActiveCameraPosition(&start);
     PhotoFlash::Flash();
     // The orbit shows the ball and the nets alone until the goal (or the shot's end) clears it.
     World::sbIsHyperShootToScoreRenderingEnabled = true;
-    RemoveCamera(gpMatrixCam);
-    auto* spin = new MatrixEffectCam();
-    spin->m_pFilter = &rumbleFilter;
-    spin->mfDuration = sfMatrixCamDuration;
-    spin->mfSpinRate = 360.0f * sfMatrixCamNumRevolutions / sfMatrixCamDuration;
-    if (v.captainStsCamera != nullptr && v.captainStsCamera->m_Mirror.x < 0.0f)
-        spin->mfSpinRate = -spin->mfSpinRate;
-    spin->mfDesiredDistanceFromTarget = sfMatrixCamFinalDistanceFromTarget;
-    spin->mfDesiredHeightAboveTarget = sfMatrixCamHeightAboveTarget;
-    spin->mfFOV = sfMatrixCamFOV;
+    g_matchView.RemoveShootToScoreCamera(gpMatrixCam);
     const cNet* net = m_pTeam != nullptr ? m_pTeam->GetOtherNet() : nullptr;
     const zkVector3 ball = g_pBall != nullptr ? g_pBall->m_v3Position : m_v3Position;
-    spin->Reset(start, ball, net != nullptr ? net->m_v3NetLocation : ball);
-    spin->SetInitialDistance(sfMatrixCamInitialDistanceFromTarget);
-    spin->mFinishedCallback = &MatrixCamFinishedCallback;
-    cCameraManager::PushCamera(spin);
-    gpMatrixCam = spin;
+    gpMatrixCam = g_matchView.PushShootToScoreCamera(v.captainStsCamera, start, ball,
+                                                     net != nullptr ? net->m_v3NetLocation : ball,
+                                                     sfMatrixCamDuration, &MatrixCamFinishedCallback);
     if (sbMatrixCamUseWorldDarkening)
         WorldDarkening::Instance()->Fade(-1.0f / sfMatrixCamDuration, 0.0f);
 }
@@ -447,8 +407,8 @@ void cFielder::CleanActionShootToScore()
         g_pGame->mbCaptainShotToScoreOn = false;
     SetBallCutInFlag(false);
     KillEffect((CaptainName(*this) + "_captain_sts_effect").c_str());
-    RemoveCamera(v.captainStsCamera);
+    g_matchView.RemoveCaptainCamera(v.captainStsCamera);
     v.captainStsCamera = nullptr;
-    RemoveCamera(gpMatrixCam);
+    g_matchView.RemoveShootToScoreCamera(gpMatrixCam);
     gpMatrixCam = nullptr;
 }

@@ -18,7 +18,7 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -285,9 +285,8 @@ void Goalie::HandleSTSContact(cBall* pBall)
             if ((type & kSaveTypeCatches) != 0)
                 MakeSaveEvent(true);
             PickupBall(pBall);
-            const cBaseCamera* top = cCameraManager::GetActiveCamera();
-            if (top != nullptr && top->GetType() == eCameraType_MatrixEffect)
-                FireCameraRumbleFilter(0.0f, 0.2f);
+            if (g_matchView.IsSpinningCameraOnTop())
+                g_matchView.FireCameraRumble(0.0f, 0.2f);
             if (m_eAnimID == GANIM_S2S_BLAST_NET) {
                 if (NetDirection() > 0.0f)
                     mbPosGoalieNetCheck = true;

@@ -13,7 +13,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsCharacter.h"
@@ -336,7 +336,7 @@ void PowerupBase::Explode()
         data->nThrowerPadID = m_nThrowerPadID;
         data->bIsFreezeBomb = m_eType == POWERUP_FREEZE_PUCK;
     }
-    FireCameraRumbleFilter(0.0f, 0.2f);
+    g_matchView.FireCameraRumble(0.0f, 0.2f);
 }
 
 void PowerupBase::CollisionCallback(PhysicsObject*, PhysicsObject* other, const zkVector3& contactPosition,

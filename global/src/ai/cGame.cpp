@@ -18,6 +18,7 @@
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/MatchPresentation.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -30,8 +31,6 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/render/NisPlayer.h"
-#include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/SidelineExplodableManager.h"
 
 #include <algorithm>
@@ -253,8 +252,7 @@ void cGame::Update(float dt)
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
         SidelineExplodableManager::DestroyAllActiveFragments(false);
-        NisPlayer::Instance()->mWinnerSide = Score(1) > Score(0) ? 1 : 0;
-        Presentation::Instance()->Call("EndOfGame", 0);
+        g_matchPresentation.EndOfGame(Score(1) > Score(0) ? 1 : 0);
     }
 }
 

@@ -11,9 +11,9 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/ai/MatchPresentation.h"
 #include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/WorldManager.h"
 
@@ -26,29 +26,6 @@ constexpr float kKickoffVillainSeconds = 6.0f; // the least time to the villain'
 int SideOf(const cPlayer* p)
 {
     return p->m_pTeam != nullptr ? p->m_pTeam->m_nSide : 0;
-}
-
-GameplayCamera* TheGameplayCamera()
-{
-    return cCameraManager::GetCamera<GameplayCamera>(eCameraType_Gameplay);
-}
-
-// The goal camera spins round the ball, unless it is already showing.
-void PushGoalCamera(int scorer, const zkVector3& ball)
-{
-    cBaseCamera* active = cCameraManager::GetActiveCamera();
-    if (active != nullptr && active->GetType() == eCameraType_MatrixEffect)
-        return;
-    MatrixEffectCam* camera = new MatrixEffectCam;
-    camera->mfFOV = cCameraManager::m_fFOV;
-    camera->mfDuration = 1.0f;
-    camera->mfZoomTime = 1.0f;
-    camera->mfDesiredDistanceFromTarget = 16.0f;
-    camera->mfDesiredHeightAboveTarget = 3.0f;
-    camera->mfSpinRate = scorer == 0 ? -25.0f : 25.0f;
-    camera->Reset(active != nullptr ? active->GetCameraPosition() : ball,
-                  active != nullptr ? active->GetTargetPosition() : ball, ball);
-    cCameraManager::PushCameraWithTransition(camera, 1.0f, eCT_EASE_IN, nullptr);
 }
 
 void TrackWinner()
@@ -113,8 +90,7 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
         if (c != nullptr)
             c->m_Dirt = 0.0f;
     SidelineExplodableManager::DestroyAllActiveFragments(true);
-    Presentation::Instance()->Reset();
-    ReplayChoreo::Instance()->FlushHighlights();
+    g_matchPresentation.Reset();
     if (rematch)
         AudioLoader::ResetForRematch();
     else
@@ -122,7 +98,7 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
     if (skipIntro)
         ChangeGameState(GS_KICKOFF);
     else
-        Presentation::Instance()->Call("GameBegin", 0);
+        g_matchPresentation.GameBegin();
 }
 
 void cGame::ResetForKickOff()
@@ -148,9 +124,8 @@ void cGame::ResetForKickOff()
         mVorgathTimer.SetSeconds(kKickoffVillainSeconds);
     m_pPostResetClock->Reset(0.0f, kPostResetSeconds, 1.0f);
     m_pPostResetClock->Start();
-    cCameraManager::Remove(eCameraType_MatrixEffect, true);
-    if (GameplayCamera* camera = TheGameplayCamera())
-        camera->m_ForceNeutralAndNearZoom = true;
+    g_matchView.RemoveSpinningCameras();
+    g_matchView.HoldGameplayCameraNear(true);
     SidelineExplodableManager::DestroyAllActiveFragments(false);
     // The side that conceded kicks off (the home side at the start): its captain takes the ball and runs with it.
     if (m_nLastTeamToScore == 0 || m_nLastTeamToScore == 1) {
@@ -167,8 +142,7 @@ void cGame::ResetForKickOff()
 void cGame::PostResetCallback(uintptr_t, uintptr_t)
 {
     PostGameEvent(GE_KICKOFF_READY);
-    if (GameplayCamera* camera = TheGameplayCamera())
-        camera->m_ForceNeutralAndNearZoom = false;
+    g_matchView.HoldGameplayCameraNear(false);
 }
 
 void cGame::SetPotentialScorer(cPlayer* player)
@@ -229,7 +203,8 @@ void cGame::CheckForGoal()
     ball.m_uGoalType = LOOSE_BALL;
     if (matchOver)
         TrackWinner();
-    PushGoalCamera(scorer, ball.m_v3Position);
+    // The goal camera spins round the ball, unless it is already showing.
+    g_matchView.PushGoalCamera(scorer, ball.m_v3Position);
     m_bBallInNet = true;
 }
 

@@ -28,6 +28,8 @@
 #include "engine/global/src/transitions/TransitionSequence.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/MatchDbServices.h"
+#include "global/src/ai/MatchPresentation.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
@@ -35,6 +37,7 @@
 #include "engine/qorra/src/card/MemCard.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/camera/cCameraManager.h"
+#include "global/src/camera/CameraMatchView.h"
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/DiscMessages.h"
 #include "global/src/fe/FrontEnd.h"
@@ -63,6 +66,7 @@
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
+#include "global/src/render/ScenePresentation.h"
 #include "global/src/render/Wiper.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/ScreenEffects.h"
@@ -250,6 +254,9 @@ void ShutdownForTests()
     zkTaskManager::Shutdown();
     // The sound stacks are emptied and the kit stopped: the groups' sample memory goes back.
     AudioLoader::Shutdown();
+    // The match sees no cameras and no presentation until the next start-up installs them.
+    ResetMatchView();
+    ResetMatchPresentation();
 }
 
 void SetStartupOverrides(const StartupOverrides& overrides)
@@ -348,6 +355,9 @@ void Initialize()
     InstallVillainAudioServices();
     FEAudio::InstallAudioServices();
     AudioLoader::InstallDbServices();
+    // The owners above the match install what it asks of them.
+    InstallCameraMatchView();
+    InstallScenePresentation();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());

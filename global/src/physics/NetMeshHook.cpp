@@ -4,7 +4,7 @@
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/cBall.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/world/WorldManager.h"
@@ -42,7 +42,7 @@ void GameNetMeshHook::HideNetDrawable(u32 drawableHash)
 
 zkVector3 GameNetMeshHook::GetUpVector()
 {
-    return cCameraManager::m_UpVectorStack[cCameraManager::m_UpVectorStackSize];
+    return g_matchView.UpVector();
 }
 
 bool GameNetMeshHook::IsBallOutsideNet(const zkVector3& position)

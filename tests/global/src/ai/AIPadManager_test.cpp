@@ -2,7 +2,7 @@
 // start-up filling the slots with the controllers' pads.
 #include "global/src/ai/AIPadManager.h"
 
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/pad/FlickDetection.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/global/src/main/FakePad.h"
@@ -10,6 +10,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The view's yaw the controller directions follow, as the camera stack would publish it.
+u16 sViewYaw = 0;
+u16 ViewYaw()
+{
+    return sViewYaw;
+}
 
 class TurboPad : public FakePad {
 public:
@@ -35,13 +42,13 @@ TEST(cAIPad, SticksReadPastTheirDeadZonesInFieldDirections)
         EXPECT_FLOAT_EQ(c.cstick, slot.GetCStickMovementStickMagnitude());
     }
     // Stick up (0x4000) is along the field's x with the camera unturned; the camera's yaw turns it.
-    const u16 savedRemap = cCameraManager::m_aJoystickRemap;
-    EXPECT_EQ(0, slot.GetMovementStickDirection());
-    cCameraManager::m_aJoystickRemap = 0x8000;
+    EXPECT_EQ(0, slot.GetMovementStickDirection()) << "the view at rest";
+    g_matchView.JoystickRemap = ViewYaw;
+    sViewYaw = 0x8000;
     EXPECT_EQ(0x8000, slot.GetMovementStickDirection());
     pad.polarAnalogRight = {0x2000, 1.0f};
     EXPECT_EQ(0x6000, slot.GetCStickMovementStickDirection());
-    cCameraManager::m_aJoystickRemap = savedRemap;
+    ResetMatchView();
     // The turbo trigger counts past a fifth of its travel.
     pad.mTurbo = 0.2f;
     EXPECT_FALSE(slot.IsTurboPressed());

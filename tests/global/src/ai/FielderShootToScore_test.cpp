@@ -3,7 +3,7 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/MatchClock.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/render/DrawableCharacter.h"
 #include "global/src/world/ScreenEffects.h"
 #include "tests/global/src/ai/AnimatedFielder.h"
@@ -11,10 +11,34 @@
 #include "tests/global/src/ai/PlayerFixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr float kKeys = 140.0f; // the class set's captain_shoot_to_score
+
+// The cut-in cameras the shooter asks the view for: where and facing which way, and how many are showing. The
+// camera handed back is a token the match only holds and hands back.
+struct CutInAsked {
+    zkVector3 stage = {};
+    u16 facing = 0;
+};
+std::vector<CutInAsked> sCutIns;
+int sCutInsShowing = 0;
+char sCutInToken;
+
+cAnimCamera* PushCutIn(const char*, const zkVector3& stage, u16 facing)
+{
+    sCutIns.push_back({stage, facing});
+    ++sCutInsShowing;
+    return reinterpret_cast<cAnimCamera*>(&sCutInToken);
+}
+
+void RemoveCutIn(cAnimCamera* camera)
+{
+    if (camera != nullptr)
+        --sCutInsShowing;
+}
 
 class FielderShootToScoreTest : public PlayerFixture {
 protected:
@@ -47,8 +71,17 @@ protected:
         f.ActionShootToScore(0.02f);
         pad.mJustPressed = 0;
     }
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        sCutIns.clear();
+        sCutInsShowing = 0;
+        g_matchView.PushCaptainCamera = PushCutIn;
+        g_matchView.RemoveCaptainCamera = RemoveCutIn;
+    }
     void TearDown() override
     {
+        ResetMatchView();
         MatchClock::mTimeScale = 1.0f;
         MatchClock::sfParticleTimeScale = 1.0f;
         PlayerFixture::TearDown();
@@ -132,7 +165,7 @@ TEST_F(FielderShootToScoreTest, ASnapNeedsThePressStrictlyInsideTheWindowAndMiss
     EXPECT_EQ(0.0f, f.mActionShootToScoreVars.fFrameButtonDownTime2);
 }
 
-TEST_F(FielderShootToScoreTest, ACaptainsCutInIsMirroredOnTheFarSideAndEveryEarlyExitPutsTheMatchBack)
+TEST_F(FielderShootToScoreTest, ACaptainsCutInIsStagedOffTheGoalLineAndEveryEarlyExitPutsTheMatchBack)
 {
     auto a = Shooter(QUELLA, -19.5f); // within 3 m of the goal line at -20.6
     cFielder& f = *a->fielder;
@@ -143,13 +176,13 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsMirroredOnTheFarSideAndEveryEarl
     At(f, 21.0f, false, pad);
     EXPECT_EQ(POWERUP_NONE, f.m_ePowerup) << "the aegis is used up by the jump";
     At(f, 61.0f, false, pad);
-    cAnimCamera* camera = f.mActionShootToScoreVars.captainStsCamera;
-    ASSERT_NE(nullptr, camera);
-    EXPECT_TRUE(cCameraManager::HasCamera(camera));
-    EXPECT_EQ(-1.0f, camera->m_Mirror.x);
-    EXPECT_EQ(static_cast<u16>(f.m_aActualFacingDirection + 0x8000), camera->mFacingAngle);
+    EXPECT_NE(nullptr, f.mActionShootToScoreVars.captainStsCamera);
+    ASSERT_EQ(1u, sCutIns.size());
+    EXPECT_EQ(1, sCutInsShowing);
+    EXPECT_EQ(f.m_aActualFacingDirection, sCutIns[0].facing) << "the view mirrors it on this side";
     EXPECT_NEAR(-20.602109f + 3.0f, f.m_v3Position.x, 1e-4f);
-    EXPECT_EQ(0.0f, camera->m_OffsetPos.z);
+    EXPECT_EQ(f.m_v3Position.x, sCutIns[0].stage.x);
+    EXPECT_EQ(0.0f, sCutIns[0].stage.z);
     EXPECT_TRUE(f.mActionShootToScoreVars.isCurrentlyInvincible);
     EXPECT_TRUE(mGame.mbCaptainShotToScoreOn);
     EXPECT_EQ(&f, DrawableCharacter::spRenderOnlyThisCharacter);
@@ -161,7 +194,7 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsMirroredOnTheFarSideAndEveryEarl
     MatchClock::sfParticleTimeScale = 0.05f;
     f.EndAction();
     EXPECT_EQ(nullptr, f.mActionShootToScoreVars.captainStsCamera);
-    EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
+    EXPECT_EQ(0, sCutInsShowing);
     EXPECT_EQ(1.0f, MatchClock::mTimeScale);
     EXPECT_EQ(1.0f, MatchClock::sfParticleTimeScale);
     EXPECT_EQ(0.0f, WorldDarkening::Instance()->mTo);
@@ -180,7 +213,7 @@ TEST_F(FielderShootToScoreTest, OnlyACaptainGetsTheCutInAndTheEndOfTheGameShoots
     f.InitActionShootToScore();
     for (float key = 1.0f; key <= 61.0f; key += 1.0f)
         At(f, key, false, mMatch.mPads[0]);
-    EXPECT_EQ(nullptr, cCameraManager::FindCamera(eCameraType_Animated));
+    EXPECT_TRUE(sCutIns.empty());
     EXPECT_EQ(nullptr, f.m_pBall) << "kicked at key 60 without a cut-in";
     f.EndAction();
     auto b = Shooter(FESSEL, 10.0f);

@@ -13,7 +13,7 @@
 #include "engine/global/src/core/zkTaskManager.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
-#include "global/src/camera/cCameraManager.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/world/WorldManager.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Fielder.h"
@@ -25,8 +25,7 @@
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/render/NisPlayer.h"
-#include "global/src/render/PresentationHandlers.h"
+#include "global/src/ai/MatchPresentation.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <cstring>
@@ -53,12 +52,11 @@ protected:
         g_pEventManager->AddEventHandler(AIEventHandler, nullptr, 0x1);
         mpGame = g_pGame;
         mpGame->m_fGameDuration = 60.0f;
-        Presentation::Instance()->Reset();
+        ResetMatchPresentation();
+        ResetMatchView();
     }
     void TearDown() override
     {
-        Presentation::Instance()->Reset();
-        cCameraManager::Shutdown(); // the goal cameras
         World::sbIsHyperShootToScoreRenderingEnabled = false;
         DestroyCharacters();
         DestroyGame();
@@ -126,17 +124,16 @@ TEST_F(cGameTest, DifferingScoresEndTheMatchAndTheClosingPresentationFollows)
     EXPECT_EQ(CLOCK_OFF, mpGame->m_pGameClock->m_clockState);
     EXPECT_EQ(1, StatsTracker::Instance()->mNumGamesWon[1]);
 
-    // 1.4 s of the post-game clock (70 frames), and "EndOfGame" once, telling the cut-scenes the away side won.
+    // 1.4 s of the post-game clock (70 frames), and the closing presentation once, for the away side's win.
     int framesToPresentation = 0;
     for (int frame = 1; frame <= 100; ++frame) {
         Frame();
-        if (framesToPresentation == 0 && zkCallTrace::CountOf("Presentation::Call") > 0)
+        if (framesToPresentation == 0 && zkCallTrace::CountOf("MatchPresentation::EndOfGame") > 0)
             framesToPresentation = frame;
     }
     EXPECT_NEAR(70, framesToPresentation, 1);
-    EXPECT_EQ(1u, zkCallTrace::CountOf("Presentation::Call"));
-    EXPECT_STREQ("EndOfGame", Presentation::Instance()->mCurrentFunction);
-    EXPECT_EQ(1, NisPlayer::Instance()->mWinnerSide);
+    EXPECT_EQ(1u, zkCallTrace::CountOf("MatchPresentation::EndOfGame"));
+    EXPECT_EQ(1.0f, zkCallTrace::Get(zkCallTrace::Find("MatchPresentation::EndOfGame")).mfValue) << "the winner";
     EXPECT_EQ(1, StatsTracker::Instance()->mNumGamesWon[1]) << "the winner is told once";
 }
 
@@ -351,6 +348,7 @@ TEST_F(cGameTest, GoalAttribution)
 
 TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
 {
+    ScopedCallTrace trace;
     mpGame->ChangeGameState(cGame::GS_GAMEPLAY);
     cPlayer* captain = Player(0, 0);
     mpGame->SetPotentialScorer(captain);
@@ -367,13 +365,9 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     ASSERT_EQ(1u, mGoals.size());
     EXPECT_EQ(2, mGoals[0].uNumGoalsScored);
     EXPECT_FALSE(World::sbIsHyperShootToScoreRenderingEnabled);
-    // One goal camera, spinning for the home side's goal.
-    const cBaseCamera* camera = cCameraManager::GetActiveCamera();
-    ASSERT_NE(nullptr, camera);
-    ASSERT_EQ(eCameraType_MatrixEffect, camera->GetType());
-    EXPECT_EQ(-25.0f, static_cast<const MatrixEffectCam*>(camera)->mfSpinRate);
-    EXPECT_EQ(eCT_EASE_IN, cCameraManager::m_transition) << "eased in over a second (50 simulation steps)";
-    EXPECT_EQ(1.0f, cCameraManager::m_fTransitionSpeed);
+    // One goal camera, for the home side's goal.
+    ASSERT_EQ(1u, zkCallTrace::CountOf("MatchView::PushGoalCamera"));
+    EXPECT_EQ(0.0f, zkCallTrace::Get(zkCallTrace::Find("MatchView::PushGoalCamera")).mfValue);
     EXPECT_EQ(captain, mGoals[0].pScorer);
     EXPECT_EQ(captain, mGoals[0].pLastTouch[0]);
 }
@@ -531,7 +525,8 @@ TEST_F(cGameTest, BeginningAMatchCleansTheCharactersAndResetsReplaysAndAudio)
         mpGame->BeginGame(rematch, true);
         for (const cCharacter* c : g_pCharacters)
             EXPECT_EQ(0.0f, c->m_Dirt);
-        EXPECT_EQ(1u, zkCallTrace::CountOf("ReplayChoreo::FlushHighlights"));
+        EXPECT_EQ(1u, zkCallTrace::CountOf("MatchPresentation::Reset")) << "the last match's highlights dropped";
+        EXPECT_EQ(0u, zkCallTrace::CountOf("MatchPresentation::GameBegin")) << "no opening presentation";
         EXPECT_EQ(rematch ? 1u : 0u, zkCallTrace::CountOf("AudioLoader::ResetForRematch"));
         EXPECT_EQ(rematch ? 0u : 1u, zkCallTrace::CountOf("AudioLoader::ResetForNewGame"));
         EXPECT_EQ(cGame::GS_KICKOFF, mpGame->m_eGameState);

@@ -4,7 +4,9 @@
 
 #include "engine/global/src/core/zkConfig.h"
 #include "global/src/ai/cField.h"
+#include "global/src/ai/MatchView.h"
 #include "global/src/audio/AudioServices.h"
+#include "global/src/camera/CameraMatchView.h"
 #include "global/src/physics/NetMeshHook.h"
 #include "global/src/render/DrawableObject.h"
 #include "global/src/world/WorldManager.h"
@@ -306,6 +308,7 @@ TEST_F(cCameraManagerTest, TiltTurnsTheCurrentUpVectorAndTheNetClothFollows)
     const struct {
         float a, b; // degrees
     } cases[] = {{0.0f, 0.0f}, {90.0f, 0.0f}, {0.0f, -90.0f}, {10.0f, 20.0f}, {-5.0f, 3.0f}};
+    InstallCameraMatchView(); // the net asks the match's view
     cCameraManager::PushUpVector();
     for (const auto& c : cases) {
         cCameraManager::SetUpVectorTilt(c.a, c.b);
@@ -319,6 +322,7 @@ TEST_F(cCameraManagerTest, TiltTurnsTheCurrentUpVectorAndTheNetClothFollows)
         EXPECT_EQ(up.x, net.x);
         EXPECT_EQ(up.y, net.y);
     }
+    ResetMatchView();
     EXPECT_EQ(1.0f, cCameraManager::m_UpVectorStack[0].z) << "the play entry is untouched";
 
     // The active camera gets the current entry every frame.

@@ -1,0 +1,5 @@
+// The camera stack's entries of the match's view (ai/MatchView.h).
+#pragma once
+
+// Installs them (start-up, before the first match is loaded).
+void InstallCameraMatchView();
