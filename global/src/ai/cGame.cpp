@@ -17,6 +17,7 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -32,7 +33,6 @@
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/BasicStadium.h"
-#include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/StadiumCharacters.h"
 
 #include <algorithm>
@@ -253,7 +253,7 @@ void cGame::Update(float dt)
 
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
-        SidelineExplodableManager::DestroyAllActiveFragments(false);
+        g_matchScene.DestroyExplosionFragments(false);
         NisPlayer::Instance()->mWinnerSide = Score(1) > Score(0) ? 1 : 0;
         Presentation::Instance()->Call("EndOfGame", 0);
     }

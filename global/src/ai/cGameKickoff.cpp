@@ -7,13 +7,13 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "global/src/world/SidelineExplodableManager.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 
@@ -112,7 +112,7 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
     for (cCharacter* c : g_pCharacters)
         if (c != nullptr)
             c->m_Dirt = 0.0f;
-    SidelineExplodableManager::DestroyAllActiveFragments(true);
+    g_matchScene.DestroyExplosionFragments(true);
     Presentation::Instance()->Reset();
     ReplayChoreo::Instance()->FlushHighlights();
     if (rematch)
@@ -151,7 +151,7 @@ void cGame::ResetForKickOff()
     cCameraManager::Remove(eCameraType_MatrixEffect, true);
     if (GameplayCamera* camera = TheGameplayCamera())
         camera->m_ForceNeutralAndNearZoom = true;
-    SidelineExplodableManager::DestroyAllActiveFragments(false);
+    g_matchScene.DestroyExplosionFragments(false);
     // The side that conceded kicks off (the home side at the start): its captain takes the ball and runs with it.
     if (m_nLastTeamToScore == 0 || m_nLastTeamToScore == 1) {
         const cTeam* kicking = g_pTeams[1 - m_nLastTeamToScore];

@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
@@ -16,7 +17,6 @@
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/render/EffectsTexturing.h"
-#include "global/src/world/ElectricFence.h"
 #include "global/src/render/ReplayManager.h"
 
 #include <cmath>
@@ -597,7 +597,7 @@ void CharacterElectrocutionEffect(cCharacter* c, const zkVector3& position, cons
         e->SetFinishedCallback(ElectrocutionFinishedCallback);
         e->SetUpdateCallback(ElectrocutionUpdateCallback);
     }
-    EmitElectricFenceCharacterEffect(position, direction, index);
+    g_matchScene.EmitFenceCharacterEffect(position, direction, index);
 }
 
 void ElectrocutionUpdateCallback(EmissionController* controller)
