@@ -15,7 +15,6 @@
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/StadiumCharacters.h"
-#include "global/src/world/WorldManager.h"
 
 #include <utility>
 
@@ -208,7 +207,7 @@ void cGame::CheckForGoal()
     const bool captainsShot = ball.m_uGoalType == CAPTAIN_SHOOT_TO_SCORE;
     const int points = captainsShot ? 2 : 1;
     if (captainsShot)
-        World::sbIsHyperShootToScoreRenderingEnabled = false;
+        g_matchScene.SetHyperShootToScoreRendering(false);
     if (g_pTeams[scorer] != nullptr)
         g_pTeams[scorer]->m_nScore += points;
 

@@ -11,7 +11,7 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/world/BasicStadium.h"
-#include "global/src/world/ShootToScoreMeter.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/PadStick.h"
