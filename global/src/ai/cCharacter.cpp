@@ -17,6 +17,7 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/AIUtil.h"
+#include "global/src/ai/Blinker.h"
 #include "global/src/ai/MatchScene.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/Fielder.h"
@@ -25,10 +26,8 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/physics/PhysicsCharacter.h"
-#include "global/src/render/EffectsTexturing.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
-#include "global/src/world/Blinker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -468,7 +467,7 @@ void cCharacter::SetElectrocutionTextureEnabled(bool on)
     zkCallTrace::Record(on ? "cCharacter::ElectrocutionTextureOn" : "cCharacter::ElectrocutionTextureOff",
                         static_cast<f32>(mIndex));
     if (on && !m_bIsUsingElectrocutionTexture)
-        m_pEffectsTexturing = fxGetTexturing(eFXTex_Electrocution);
+        m_pEffectsTexturing = g_matchScene.GetEffectsTexturing(eFXTex_Electrocution);
     else if (!on && m_bIsUsingElectrocutionTexture)
         m_pEffectsTexturing = nullptr;
     m_bIsUsingElectrocutionTexture = on;
