@@ -15,6 +15,7 @@
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/FlareHandler.h"
 #include "global/src/world/Jumbotron.h"
+#include "global/src/world/WorldMatchScene.h"
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 
@@ -26,6 +27,8 @@ bool StartStadiumView()
     if (!glStartup() || gxHostGetBackend() != gxBackendKind::Executor)
         return false;
     GLInventory::Create();
+    // A stadium's load sets up the match's power-up models in its world.
+    InstallWorldMatchScene();
     glAppStartup();
     glx_SetFog(-1); // a stadium before may have left its fog on
     return true;

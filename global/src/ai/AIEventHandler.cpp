@@ -9,6 +9,7 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
@@ -16,8 +17,6 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/ElectricFence.h"
-#include "global/src/world/SidelineExplodableManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +165,7 @@ void BombBlast(const CollisionFusebugData& d)
         }
         // After each team's fielders, so twice per blast: both calls are repeatable within the step.
         g_pGame->BlowUpPowerups(at, radius);
-        SidelineExplodableManager::TriggerExplosions(at, radius);
+        g_matchScene.TriggerExplosions(at, radius);
     }
 }
 
@@ -264,7 +263,7 @@ void AIEventHandler(Event* event, void*)
             if (d->bIsShot)
                 EmitBallWallHit(d->bIsPerfect ? "perfect_shot_catch" : "goalie_catch");
             d->pBall->CollideWithWallCallback();
-            EmitElectricFenceBallEffect(d->position, d->normal, kBallFenceOwner);
+            g_matchScene.EmitFenceBallEffect(d->position, d->normal, kBallFenceOwner);
         }
         break;
     case GE_COLLISION_POWERUP_WALL:
@@ -273,7 +272,7 @@ void AIEventHandler(Event* event, void*)
             // One bounce sound per fence spark: none while this power-up's spark still plays.
             if (!EmissionManager::IsPlaying(owner, fxGetGroup("electric_fence")))
                 PowerupBase::PlayPowerupSound(d->pPowerup.eType, PWRUP_SOUND_BOUNCE_WALL, d->position, 100.0f);
-            EmitElectricFenceBallEffect(d->position, d->normal, owner);
+            g_matchScene.EmitFenceBallEffect(d->position, d->normal, owner);
         }
         break;
     case GE_COLLISION_BALL_GROUND:

@@ -15,6 +15,7 @@
 #include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -31,7 +32,6 @@
 #include "global/src/audio/CharacterSFX.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/ShootToScoreMeter.h"
 #include "engine/global/src/pad/GlobalPad.h"
 
 #include <cmath>

@@ -14,6 +14,8 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchScene.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
@@ -24,11 +26,7 @@
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/render/DrawableCharacter.h"
-#include "global/src/render/DrawableObject.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/ScreenEffects.h"
-#include "global/src/world/WorldManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,8 +44,6 @@ constexpr float sfMatrixCamDuration = 3.25f;
 constexpr float sfMatrixCamTimeScale = 0.025f;
 constexpr float sfMatrixCamParticleTimeScale = 0.05f;
 constexpr float kStageFromGoalLine = 3.0f;
-// The ball's drawable is lit for the cut-in while this flag is set.
-constexpr u32 kBallCutInFlag = eOF_PARTICLE_VIEW;
 const char* const kWindupGroup = "ball_sts_windup";
 
 // The super shot's orbiting camera while it is on the stack; removed by the action's clean-up.
@@ -71,8 +67,7 @@ void SetBallCutInFlag(bool on)
 {
     if (g_pBall == nullptr || g_pBall->m_pDrawableBall == nullptr)
         return;
-    u32& flags = g_pBall->m_pDrawableBall->m_uObjectFlags;
-    flags = on ? flags | kBallCutInFlag : flags & ~kBallCutInFlag;
+    g_matchScene.SetBallCutIn(g_pBall->m_pDrawableBall, on);
 }
 
 void PostShotEvent(u32 id, cFielder* f)
@@ -295,7 +290,7 @@ void cFielder::ActionShootToScore(float)
             const std::string group = CaptainName(*this) + "_captain_sts_effect";
             if (fxGetGroup(group.c_str()) != nullptr)
                 EmitGeneric(this, group.c_str(), nullptr);
-            DrawableCharacter::sSTSLighting = true;
+            g_matchScene.SetShootToScoreLighting(true);
         }
         if (v.captainStsCamera != nullptr && ClipPassesKey(sfFirstKickFrame))
             StartCaptainStrike();
@@ -305,7 +300,7 @@ void cFielder::ActionShootToScore(float)
             v.captainStsCamera = nullptr;
             if (m_pCurrentAnimController != nullptr)
                 m_pCurrentAnimController->m_fPlaybackSpeedScale = v.preCaptainStsPlaybackSpeed;
-            DrawableCharacter::RenderAllCharacters();
+            g_matchScene.DrawOnlyCharacter(nullptr);
         }
     }
 
@@ -337,8 +332,8 @@ void cFielder::StartCaptainCutIn()
     EmissionManager::DestroyAll();
     if (meS2SResult == S2S_SUPER_SHOT)
         EmitShootToScoreHyperStrike(this);
-    WorldDarkening::Instance()->Fade(sfHyperStrikeFadeOutSpeed,
-                                     Config::Global().Get<float>("captain_sts/fade_to_dark_amount", 1.0f));
+    g_matchScene.FadeWorldDarkening(sfHyperStrikeFadeOutSpeed,
+                                    Config::Global().Get<float>("captain_sts/fade_to_dark_amount", 1.0f));
     ClearPowerupAnimState();
     v.isCurrentlyInvincible = true;
     ShootToScoreMeter::instance.m_bMeterVisible = false;
@@ -353,7 +348,7 @@ void cFielder::StartCaptainCutIn()
     stage.z = 0.0f;
     SetPosition(stage);
     v.captainStsCamera = g_matchView.PushCaptainCamera(CaptainName(*this).c_str(), stage, m_aActualFacingDirection);
-    DrawableCharacter::RenderOnlyOneCharacter(*this);
+    g_matchScene.DrawOnlyCharacter(this);
     if (m_pCurrentAnimController != nullptr) {
         v.preCaptainStsPlaybackSpeed = m_pCurrentAnimController->m_fPlaybackSpeedScale;
         m_pCurrentAnimController->m_fPlaybackSpeedScale = 1.0f;
@@ -365,20 +360,20 @@ void cFielder::StartCaptainStrike()
     auto& v = mActionShootToScoreVars;
     const bool super = meS2SResult == S2S_SUPER_SHOT;
     if (!(sbMatrixCamUseWorldDarkening && super))
-        WorldDarkening::Instance()->Fade(Config::Global().Get<float>("captain_sts/fade_from_dark_speed", 100.0f),
-                                         0.0f);
+        g_matchScene.FadeWorldDarkening(Config::Global().Get<float>("captain_sts/fade_from_dark_speed", 100.0f),
+                                        0.0f);
     v.isInUnbreakablePart = true;
     EmitBallShot(this, BALL_EFFECT_S2S_SHOT, nullptr, false);
-    DrawableCharacter::sSTSLighting = false;
+    g_matchScene.SetShootToScoreLighting(false);
     SetBallCutInFlag(false);
     if (!(super && sbDoMatrixCam))
         return;
     SetTimeScales(sfMatrixCamTimeScale, sfMatrixCamParticleTimeScale);
     zkVector3 start = m_v3Position;
     g_matchView.GetActiveCameraPosition(&start);
-    PhotoFlash::Flash();
+    g_matchScene.PhotoFlash();
     // The orbit shows the ball and the nets alone until the goal (or the shot's end) clears it.
-    World::sbIsHyperShootToScoreRenderingEnabled = true;
+    g_matchScene.SetHyperShootToScoreRendering(true);
     g_matchView.RemoveShootToScoreCamera(gpMatrixCam);
     const cNet* net = m_pTeam != nullptr ? m_pTeam->GetOtherNet() : nullptr;
     const zkVector3 ball = g_pBall != nullptr ? g_pBall->m_v3Position : m_v3Position;
@@ -386,7 +381,7 @@ void cFielder::StartCaptainStrike()
                                                      net != nullptr ? net->m_v3NetLocation : ball,
                                                      sfMatrixCamDuration, &MatrixCamFinishedCallback);
     if (sbMatrixCamUseWorldDarkening)
-        WorldDarkening::Instance()->Fade(-1.0f / sfMatrixCamDuration, 0.0f);
+        g_matchScene.FadeWorldDarkening(-1.0f / sfMatrixCamDuration, 0.0f);
 }
 
 void cFielder::CleanActionShootToScore()
@@ -397,12 +392,12 @@ void cFielder::CleanActionShootToScore()
         g_pEventManager->CreateValidEvent(GE_SHOOT_TO_SCORE_OVER, sizeof(Event));
     v.isCurrentlyInvincible = false;
     v.isInUnbreakablePart = false;
-    WorldDarkening::Instance()->Fade(100.0f, 0.0f);
+    g_matchScene.FadeWorldDarkening(100.0f, 0.0f);
     // A super shot that did not score leaves the whole world drawn again.
-    World::sbIsHyperShootToScoreRenderingEnabled = false;
+    g_matchScene.SetHyperShootToScoreRendering(false);
     ShootToScoreMeter::instance.m_bMeterVisible = false;
-    DrawableCharacter::RenderAllCharacters();
-    DrawableCharacter::sSTSLighting = false;
+    g_matchScene.DrawOnlyCharacter(nullptr);
+    g_matchScene.SetShootToScoreLighting(false);
     if (g_pGame != nullptr)
         g_pGame->mbCaptainShotToScoreOn = false;
     SetBallCutInFlag(false);

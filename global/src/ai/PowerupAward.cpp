@@ -9,14 +9,13 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
-#include "global/src/world/DrawableObject.h"
-#include "global/src/world/WorldManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,9 +75,9 @@ bool IsThrownKind(ePowerUpType kind)
 void ReleaseModels(PowerupModelPool& pool)
 {
     for (int i = 0; i < kNumPowerupModels; ++i) {
-        if (pool.mObjs[i] != nullptr && WorldManager::s_World != nullptr)
-            WorldManager::s_World->RemoveDrawableObject(pool.mObjs[i]->m_uHashID);
-        delete pool.mObjs[i];
+        if (pool.mObjs[i] != nullptr)
+            g_matchScene.RemoveDrawable(g_matchScene.DrawableHash(pool.mObjs[i]));
+        g_matchScene.DeleteDrawable(pool.mObjs[i]);
         pool.mObjs[i] = nullptr;
         pool.mFree[i] = 0;
     }
@@ -141,7 +140,7 @@ const FielderTweaks* PowerupTweaksOf(const cFielder* fielder)
 PowerupModelPool::~PowerupModelPool()
 {
     for (DrawableObject*& model : mObjs) {
-        delete model;
+        g_matchScene.DeleteDrawable(model);
         model = nullptr;
     }
 }
@@ -334,28 +333,19 @@ void PowerupBase::StopPowerupInEffectSound(PowerupSoundHandle handle)
 
 void InitializePowerups()
 {
-    World* world = WorldManager::s_World;
     ReleaseModels(powerupModelPool);
     for (ePowerUpType kind : kFillOrder) {
         const int row = kind * kNumPowerupModelsPerKind;
-        DrawableObject* master =
-            world != nullptr ? world->FindDrawableObject(zkStringLowerHash(kMasterModels[kind])) : nullptr;
+        DrawableObject* master = g_matchScene.FindDrawable(zkStringLowerHash(kMasterModels[kind]));
         if (master == nullptr) {
             zkPrintf("Error: InitializePowerups: no master model \"%s\" in the stadium; that power-up has no model\n",
                      kMasterModels[kind]);
             continue;
         }
-        master->m_uObjectFlags &= ~kDrawableVisible;
-        master->m_uObjectFlags |= kDrawablePowerupMaster;
         for (int i = 0; i < kNumPowerupModelsPerKind; ++i) {
-            DrawableObject* clone = master->Clone();
             char name[64];
             std::snprintf(name, sizeof(name), "powerup_generated_%d", powerupModelPool.mNum);
-            const u32 hash = zkStringLowerHash(name);
-            clone->m_uHashID = hash;
-            clone->m_uObjectFlags &= ~kDrawableVisible;
-            world->AddDrawableObject(hash, clone);
-            powerupModelPool.mObjs[row + i] = clone;
+            powerupModelPool.mObjs[row + i] = g_matchScene.AddPowerupModel(master, zkStringLowerHash(name));
             powerupModelPool.mFree[row + i] = 1;
             ++powerupModelPool.mNum;
         }
@@ -398,7 +388,7 @@ void ReturnPowerupModel(ePowerUpType kind, DrawableObject* model)
     const int row = kind * kNumPowerupModelsPerKind;
     for (int i = row; i < row + kNumPowerupModelsPerKind; ++i) {
         if (powerupModelPool.mObjs[i] == model) {
-            model->m_uObjectFlags &= ~kDrawableVisible;
+            g_matchScene.ShowDrawable(model, false);
             powerupModelPool.mFree[i] = 1;
             return;
         }

@@ -9,6 +9,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/Fielder.h"
@@ -19,8 +20,6 @@
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsPowerup.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/BlurManager.h"
-#include "global/src/world/DrawableObject.h"
 
 #include <cmath>
 #include <cstring>
@@ -161,7 +160,7 @@ void PowerupBase::Destroy(bool silent)
 void PowerupBase::Init(cFielder* thrower, MatchVillain* villain)
 {
     m_pDrawableObj = TakePowerupModel(m_eType);
-    mRef = PowerupRegistry::Register(this, m_pDrawableObj != nullptr ? m_pDrawableObj->m_uHashID : 0);
+    mRef = PowerupRegistry::Register(this, m_pDrawableObj != nullptr ? g_matchScene.DrawableHash(m_pDrawableObj) : 0);
     PreThrow(thrower, villain);
     m_pThrower = thrower;
     m_nThrowerPadID = PadNumberOf(thrower);
@@ -184,12 +183,12 @@ void PowerupBase::UpdateBody(float dt)
         m_pPhysicsObject->SetPosition(m_v3Position, WORLD_COORDINATES);
     }
     if (m_pBlurHandler != nullptr)
-        m_pBlurHandler->AddViewOrientedPoint(m_v3Position, m_v3Velocity);
+        g_matchScene.AddTrailPoint(m_pBlurHandler, m_v3Position, m_v3Velocity);
     mtActiveTimer.Countdown(dt, 0.0f);
     mtNoHitTimer.Countdown(dt, 0.0f);
     UpdateTransform();
     if (m_pBlurHandler != nullptr && GroundSpeed(m_v3Velocity) < kTrailMinSpeed) {
-        BlurManager::DestroyHandler(m_pBlurHandler, kTrailDieTime);
+        g_matchScene.DestroyTrail(m_pBlurHandler, kTrailDieTime);
         m_pBlurHandler = nullptr;
     }
 }
@@ -220,7 +219,7 @@ bool PowerupBase::EndStepIfFlagged()
     if (!m_bShouldDestroy)
         return false;
     if (m_pDrawableObj != nullptr)
-        m_pDrawableObj->m_uObjectFlags &= ~kDrawableVisible;
+        g_matchScene.ShowDrawable(m_pDrawableObj, false);
     Destroy(false);
     return true;
 }
@@ -252,10 +251,10 @@ void PowerupBase::UpdateTransform()
         m_pPhysicsObject->SetRadius(m_scale * base);
     }
     if (m_pBlurHandler != nullptr && m_scale <= 1.0f)
-        m_pBlurHandler->m_fLineWidth = m_scale * m_fBlurWidth;
+        g_matchScene.SetTrailWidth(m_pBlurHandler, m_scale * m_fBlurWidth);
 
     if (m_szStreakTexture != nullptr && m_pBlurHandler == nullptr)
-        m_pBlurHandler = BlurManager::GetNewHandler(m_szStreakTexture, m_scale * m_fBlurWidth, kTrailPoints, true);
+        m_pBlurHandler = g_matchScene.NewTrail(m_szStreakTexture, m_scale * m_fBlurWidth, kTrailPoints, true);
 }
 
 float PowerupBase::GetRadiusFor(ePowerUpType kind, ePowerupSize size)
@@ -308,7 +307,7 @@ void PowerupBase::DestroyCommon(bool silent)
         g_pPowerups[m_nIndex] = nullptr;
     m_pTarget = nullptr;
     if (m_pBlurHandler != nullptr) {
-        BlurManager::DestroyHandler(m_pBlurHandler, kTrailDieTime);
+        g_matchScene.DestroyTrail(m_pBlurHandler, kTrailDieTime);
         m_pBlurHandler = nullptr;
     }
     PowerupRegistry::Release(mRef);

@@ -12,6 +12,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Fielder.h"
@@ -23,8 +24,6 @@
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "global/src/world/BlurManager.h"
-#include "global/src/world/WorldManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +60,6 @@ constexpr u32 kGoalTypeLooseBall = 4;
 constexpr u32 kGoalTypeOwnGoal = 5;
 constexpr u32 kGoalTypeShootToScore = 2;
 constexpr u32 kGoalTypeCaptainShootToScore = 6;
-constexpr u32 kDrawableFlagVisible = 0x1;
-constexpr u32 kDrawableFlagsOfBall = 0x4 | 0x10;
 
 // The six effect groups a pass or shot may have started.
 constexpr const char* kBallShotGroups[] = {"ball_shot_perfect",      "ball_pass_perfect",   "ball_shot_perfect_glow",
@@ -156,10 +153,9 @@ cBall* g_pBall = nullptr;
 
 cBall::cBall()
 {
-    if (WorldManager::s_World != nullptr)
-        m_pDrawableBall = WorldManager::s_World->FindDrawableObject(zkStringHash("gameplay/ball"));
+    m_pDrawableBall = g_matchScene.FindDrawable(zkStringHash("gameplay/ball"));
     if (m_pDrawableBall != nullptr)
-        m_pDrawableBall->m_uObjectFlags |= kDrawableFlagsOfBall;
+        g_matchScene.MarkBallDrawable(m_pDrawableBall);
     m_pPhysicsBall = new PhysicsAIBall(kBallRadius);
     m_pPhysicsBall->m_pAIBall = this;
     m_pPhysicsBall->SetPosition(m_v3Position, WORLD_COORDINATES);
@@ -176,7 +172,7 @@ void cBall::KillBlurHandler()
 {
     if (m_pBlurHandler == nullptr)
         return;
-    BlurManager::DestroyHandler(m_pBlurHandler, 0.0f);
+    g_matchScene.DestroyTrail(m_pBlurHandler, 0.0f);
     m_pBlurHandler = nullptr;
 }
 
@@ -219,17 +215,14 @@ const zkVector3& cBall::GetAIVelocity() const
 
 const zkVector3& cBall::GetDrawablePosition() const
 {
-    return m_pDrawableBall != nullptr ? m_pDrawableBall->GetWorldMatrix().GetTranslation() : m_v3Position;
+    return m_pDrawableBall != nullptr ? g_matchScene.DrawablePosition(m_pDrawableBall) : m_v3Position;
 }
 
 void cBall::SetVisible(bool visible)
 {
     if (m_pDrawableBall == nullptr)
         return;
-    if (visible)
-        m_pDrawableBall->m_uObjectFlags |= kDrawableFlagVisible;
-    else
-        m_pDrawableBall->m_uObjectFlags &= ~kDrawableFlagVisible;
+    g_matchScene.ShowDrawable(m_pDrawableBall, visible);
 }
 
 bool cBall::GetInNet(int& team)
@@ -287,7 +280,7 @@ void cBall::PostPhysicsUpdate(float dt)
         SteerTowardDamageTarget();
     UpdateOrientation(dt);
     if (m_pBlurHandler != nullptr)
-        m_pBlurHandler->AddViewOrientedPoint(m_v3Position, m_v3Velocity);
+        g_matchScene.AddTrailPoint(m_pBlurHandler, m_v3Position, m_v3Velocity);
 }
 
 void cBall::UpdateOrientation(float dt)
@@ -433,7 +426,7 @@ void cBall::ClearBallEffects()
     }
     MatchClock::mTimeScale = 1.0f;
     if (m_pBlurHandler != nullptr) {
-        m_pBlurHandler->Die(kEndedTrailFade);
+        g_matchScene.DestroyTrail(m_pBlurHandler, kEndedTrailFade);
         m_pBlurHandler = nullptr;
     }
     for (const char* group : kBallShotGroups)
@@ -682,7 +675,7 @@ void cBall::SetPerfectPass(bool bFlag, bool bNoEvent)
 void cBall::InitiateBallBlur(eBallShotEffectType eNewBallEffect, cPlayer* pFielder)
 {
     if (m_pBlurHandler != nullptr) {
-        BlurManager::DestroyHandler(m_pBlurHandler, kReplacedTrailFade);
+        g_matchScene.DestroyTrail(m_pBlurHandler, kReplacedTrailFade);
         m_pBlurHandler = nullptr;
     }
     const char* texture = szRegBallBlurTexture;
@@ -705,7 +698,7 @@ void cBall::InitiateBallBlur(eBallShotEffectType eNewBallEffect, cPlayer* pField
     }
     char name[32];
     zkStrNCpy(name, texture, sizeof(name));
-    m_pBlurHandler = BlurManager::GetNewHandler(name, width, points, additive);
+    m_pBlurHandler = g_matchScene.NewTrail(name, width, points, additive);
 }
 
 void CreateBall()

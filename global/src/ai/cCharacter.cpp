@@ -17,6 +17,8 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "global/src/ai/AIUtil.h"
+#include "global/src/ai/Blinker.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
@@ -24,11 +26,8 @@
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/physics/PhysicsCharacter.h"
-#include "global/src/render/EffectsTexturing.h"
 #include "global/src/physics/PhysicsLoader.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
-#include "global/src/world/Blinker.h"
-#include "global/src/world/BlurManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -468,7 +467,7 @@ void cCharacter::SetElectrocutionTextureEnabled(bool on)
     zkCallTrace::Record(on ? "cCharacter::ElectrocutionTextureOn" : "cCharacter::ElectrocutionTextureOff",
                         static_cast<f32>(mIndex));
     if (on && !m_bIsUsingElectrocutionTexture)
-        m_pEffectsTexturing = fxGetTexturing(eFXTex_Electrocution);
+        m_pEffectsTexturing = g_matchScene.GetEffectsTexturing(eFXTex_Electrocution);
     else if (!on && m_bIsUsingElectrocutionTexture)
         m_pEffectsTexturing = nullptr;
     m_bIsUsingElectrocutionTexture = on;
@@ -477,7 +476,7 @@ void cCharacter::SetElectrocutionTextureEnabled(bool on)
 void cCharacter::InitBlur()
 {
     if (m_pBlurHandler != nullptr) {
-        BlurManager::DestroyHandler(m_pBlurHandler, 0.15f);
+        g_matchScene.DestroyTrail(m_pBlurHandler, 0.15f);
         m_pBlurHandler = nullptr;
     }
     if (m_eClassType != FIELDER)
@@ -491,14 +490,14 @@ void cCharacter::InitBlur()
         if (!glTextureLoad(glGetTexture(texture)))
             std::snprintf(texture, sizeof(texture), "%s", "global/tonicstreak");
     }
-    m_pBlurHandler = BlurManager::GetNewHandler(texture, 0.5f, 30, true);
+    m_pBlurHandler = g_matchScene.NewTrail(texture, 0.5f, 30, true);
 }
 
 void cCharacter::EndBlur()
 {
     if (m_pBlurHandler == nullptr)
         return;
-    m_pBlurHandler->Die(0.5f);
+    g_matchScene.DestroyTrail(m_pBlurHandler, 0.5f);
     m_pBlurHandler = nullptr;
 }
 
@@ -517,7 +516,7 @@ void cCharacter::SampleBlur()
     const zkVector3 point = GetJointPosition(node);
     const zkVector3& from = tonic ? m_v3PrevPosition : m_v3PrevTrailPoint;
     const zkVector3& to = tonic ? m_v3Position : point;
-    m_pBlurHandler->AddViewOrientedPoint(point, zkVector3{{{to.x - from.x, to.y - from.y, to.z - from.z}}});
+    g_matchScene.AddTrailPoint(m_pBlurHandler, point, zkVector3{{{to.x - from.x, to.y - from.y, to.z - from.z}}});
     m_v3PrevTrailPoint = point;
 }
 

@@ -19,6 +19,7 @@
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/MatchPresentation.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -31,7 +32,6 @@
 #include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-#include "global/src/world/SidelineExplodableManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -251,7 +251,7 @@ void cGame::Update(float dt)
 
     if (m_pPostGameDoneClock->m_clockState == CLOCK_DONE) {
         m_pPostGameDoneClock->Reset(0.0f, kPostGameSeconds, 1.0f);
-        SidelineExplodableManager::DestroyAllActiveFragments(false);
+        g_matchScene.DestroyExplosionFragments(false);
         g_matchPresentation.EndOfGame(Score(1) > Score(0) ? 1 : 0);
     }
 }

@@ -8,14 +8,13 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/ai/MatchPresentation.h"
-#include "global/src/world/SidelineExplodableManager.h"
-#include "global/src/world/WorldManager.h"
 
 #include <utility>
 
@@ -89,7 +88,7 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
     for (cCharacter* c : g_pCharacters)
         if (c != nullptr)
             c->m_Dirt = 0.0f;
-    SidelineExplodableManager::DestroyAllActiveFragments(true);
+    g_matchScene.DestroyExplosionFragments(true);
     g_matchPresentation.Reset();
     if (rematch)
         AudioLoader::ResetForRematch();
@@ -126,7 +125,7 @@ void cGame::ResetForKickOff()
     m_pPostResetClock->Start();
     g_matchView.RemoveSpinningCameras();
     g_matchView.HoldGameplayCameraNear(true);
-    SidelineExplodableManager::DestroyAllActiveFragments(false);
+    g_matchScene.DestroyExplosionFragments(false);
     // The side that conceded kicks off (the home side at the start): its captain takes the ball and runs with it.
     if (m_nLastTeamToScore == 0 || m_nLastTeamToScore == 1) {
         const cTeam* kicking = g_pTeams[1 - m_nLastTeamToScore];
@@ -182,7 +181,7 @@ void cGame::CheckForGoal()
     const bool captainsShot = ball.m_uGoalType == CAPTAIN_SHOOT_TO_SCORE;
     const int points = captainsShot ? 2 : 1;
     if (captainsShot)
-        World::sbIsHyperShootToScoreRenderingEnabled = false;
+        g_matchScene.SetHyperShootToScoreRendering(false);
     if (g_pTeams[scorer] != nullptr)
         g_pTeams[scorer]->m_nScore += points;
 

@@ -101,7 +101,7 @@ void AdvanceInventory(u32 state, u32 prevState, float dt)
         if (g_pGame == nullptr || !g_pGame->mbCaptainShotToScoreOn)
             UpdateAndRenderIndicators(dt);
         WorldDarkening::UpdateAndRender(dt);
-        ShootToScoreMeter::UpdateAndRender(dt);
+        ShootToScoreMeterDraw::UpdateAndRender(dt);
     } else if (state == GAMESTATE_CUTSCENE) {
         const u32 now = zkGetTicker();
         if (!s_cutsceneTickValid) {

@@ -75,6 +75,7 @@
 #include "platform/os/OS.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/world/WorldLoaders.h"
+#include "global/src/world/WorldMatchScene.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
 
@@ -413,6 +414,8 @@ void Initialize()
     DepthOfFieldManager::Instance()->Initialize();
     FlareHandler::Instance()->Initialize();
     g_dbServices.GetStadiumFilename = WorldLoader::GetStadiumFilename;
+    // The world installs what the match asks of its scene.
+    InstallWorldMatchScene();
     InstallFrontEndServices();
     // A trade-show demo ends with a console reset.
     OverlayManager::s_pRequestConsoleReset = [] {

@@ -3,20 +3,15 @@
 
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/physics/PhysicsAIBall.h"
-#include "global/src/world/WorldManager.h"
 
 namespace {
 
 GameNetMeshHook s_gameHook;
-
-DrawableObject* FindDrawable(u32 drawableHash)
-{
-    return WorldManager::s_World != nullptr ? WorldManager::s_World->FindDrawableObject(drawableHash) : nullptr;
-}
 
 } // namespace
 
@@ -27,17 +22,13 @@ void GameNetMeshHook::Install()
 
 const glModel* GameNetMeshHook::FindNetModel(u32 drawableHash, zkMatrix4* worldMatrix)
 {
-    const auto* drawable = dynamic_cast<const DrawableModel*>(FindDrawable(drawableHash));
-    if (drawable == nullptr)
-        return nullptr;
-    *worldMatrix = drawable->GetWorldMatrix();
-    return drawable->m_pModel;
+    return g_matchScene.FindModel(drawableHash, worldMatrix);
 }
 
 void GameNetMeshHook::HideNetDrawable(u32 drawableHash)
 {
-    if (DrawableObject* drawable = FindDrawable(drawableHash))
-        drawable->m_uObjectFlags &= ~kDrawableVisible;
+    if (DrawableObject* drawable = g_matchScene.FindDrawable(drawableHash))
+        g_matchScene.ShowDrawable(drawable, false);
 }
 
 zkVector3 GameNetMeshHook::GetUpVector()

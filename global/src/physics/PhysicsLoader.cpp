@@ -9,11 +9,11 @@
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsShapes.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/physics/NetMeshHook.h"
 #include "global/src/physics/PhysicsNet.h"
 #include "global/src/physics/PhysicsWall.h"
-#include "global/src/world/BasicStadium.h"
 
 #include <algorithm>
 #include <chrono>
@@ -101,15 +101,16 @@ bool PhysicsLoader::StartLoad(LoadingManager*)
     }
     PhysicsNet::StaticInit(g_CollisionSpace);
 
-    BasicStadium* stadium = BasicStadium::GetCurrentStadium();
-    if (NetMesh::s_bAnimatedNetMeshEnabled && stadium != nullptr) {
+    const char* base = nullptr;
+    const CharacterPhysicsData* physics = nullptr;
+    const bool stadium = g_matchScene.LoadedStadium(&base, &physics);
+    if (NetMesh::s_bAnimatedNetMeshEnabled && stadium) {
         GameNetMeshHook::Install();
-        const char* base = stadium->m_szBaseName;
         InitialiseNetMesh(NetMesh::spPositiveXNetMesh, base, "/NetMesh");
         InitialiseNetMesh(NetMesh::spNegativeXNetMesh, base, "/NetMesh01");
     }
-    if (stadium != nullptr)
-        ConstructStaticPhysicsPrimitives(stadium->m_pPhysicsData.get());
+    if (stadium)
+        ConstructStaticPhysicsPrimitives(physics);
     return true;
 }
 

@@ -5,17 +5,7 @@
 
 #include "engine/global/src/core/zkTypes.h"
 #include "engine/global/src/gl/glRasterState.h"
-
-// The underlying type is fixed, so that every int is a value of the type: fxGetTexturing turns a kind outside
-// the table into the nothing record.
-enum eEffectsTextureType : int {
-    eFXTex_Nothing = 0,
-    eFXTex_Freeze = 1,
-    eFXTex_Fire = 2,
-    eFXTex_Aegis = 3,
-    eFXTex_Electrocution = 4,
-    eFXTex_Num = 5
-};
+#include "global/src/ai/EffectsTextureType.h"
 
 struct EffectsTexturing {
     u32 m_uTexture;         // 0xFFFFFFFF for none

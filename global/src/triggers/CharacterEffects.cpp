@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
@@ -15,9 +16,6 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/physics/PhysicsAIBall.h"
 #include "global/src/physics/PhysicsCharacter.h"
-#include "global/src/render/EffectsTexturing.h"
-#include "global/src/world/ElectricFence.h"
-#include "global/src/render/ReplayManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,17 +35,6 @@ constexpr s32 ANIM_ONETIMER_AIR_RUN_1200 = 76;
 u32 s_numUpdatesUntilNextToggle = 0;
 bool s_isEffectOn = false;
 
-const RenderSnapshot* Snapshot()
-{
-    return ReplayManager::Instance()->GetCurrentRenderSnapshot();
-}
-
-// The snapshot's character at `index`, or null (no snapshot, or an index outside the match).
-const DrawableCharacter* SnapshotCharacter(u32 index)
-{
-    const RenderSnapshot* s = Snapshot();
-    return s != nullptr && index < static_cast<u32>(kNumCharacters) ? &s->mCharacters[index] : nullptr;
-}
 
 bool BallPerfectPass()
 {
@@ -156,48 +143,54 @@ void StopWindupSounds(cCharacter* c)
 
 void UpdateEmitterFromBall(EmissionController* controller)
 {
-    if (const RenderSnapshot* s = Snapshot()) {
-        controller->m_vPosition = s->mBall.mPosition;
-        controller->m_vVelocity = s->mBall.mVelocity;
+    zkVector3 position;
+    zkVector3 velocity;
+    if (g_matchScene.DrawnBall(&position, &velocity)) {
+        controller->m_vPosition = position;
+        controller->m_vVelocity = velocity;
     }
 }
 
 void UpdateEmitterPoseFromCharacter(EmissionController* controller)
 {
-    if (const DrawableCharacter* c = SnapshotCharacter(controller->m_uUserData)) {
-        controller->m_pPose = c->mPoseAccumulator;
-        controller->m_pAnimController = c->GetAnimController();
+    DrawnCharacter c;
+    if (g_matchScene.GetDrawnCharacter(controller->m_uUserData, &c)) {
+        controller->m_pPose = c.pose;
+        controller->m_pAnimController = c.animController;
     }
 }
 
 void UpdateEmitterFromCharacter(EmissionController* controller)
 {
-    if (const DrawableCharacter* c = SnapshotCharacter(controller->m_uUserData)) {
-        controller->m_vPosition = c->mPosition;
-        controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mPoseAccumulator;
-        controller->m_pAnimController = c->GetAnimController();
+    DrawnCharacter c;
+    if (g_matchScene.GetDrawnCharacter(controller->m_uUserData, &c)) {
+        controller->m_vPosition = c.position;
+        controller->m_vVelocity = c.velocity;
+        controller->m_pPose = c.pose;
+        controller->m_pAnimController = c.animController;
     }
 }
 
 void UpdateEmitterFromCharacterIdxWithCoordSys(EmissionController* controller, u32 index)
 {
-    if (const DrawableCharacter* c = SnapshotCharacter(index)) {
-        const f32 angle = static_cast<f32>(c->mFacingDirection) * (2.0f * 3.14159265358979f / 65536.0f);
+    DrawnCharacter c;
+    if (g_matchScene.GetDrawnCharacter(index, &c)) {
+        const f32 angle = static_cast<f32>(c.facing) * (2.0f * 3.14159265358979f / 65536.0f);
         controller->m_vDirection = {std::cos(angle), std::sin(angle), 0.0f};
-        controller->m_vPosition = c->mPosition;
-        controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mPoseAccumulator;
-        controller->m_pAnimController = c->GetAnimController();
+        controller->m_vPosition = c.position;
+        controller->m_vVelocity = c.velocity;
+        controller->m_pPose = c.pose;
+        controller->m_pAnimController = c.animController;
     }
 }
 
 void UpdateEmitterFromCharacterIdxWithoutAnimController(EmissionController* controller, u32 index)
 {
-    if (const DrawableCharacter* c = SnapshotCharacter(index)) {
-        controller->m_vPosition = c->mPosition;
-        controller->m_vVelocity = c->mVelocity;
-        controller->m_pPose = c->mPoseAccumulator;
+    DrawnCharacter c;
+    if (g_matchScene.GetDrawnCharacter(index, &c)) {
+        controller->m_vPosition = c.position;
+        controller->m_vVelocity = c.velocity;
+        controller->m_pPose = c.pose;
     }
 }
 
@@ -254,7 +247,7 @@ void EmitAegis(cFielder* f)
     Following(f, "aegis");
     PowerupBase::PlayPowerupSound(POWERUP_AEGIS, PWRUP_SOUND_ACTIVATE, f->m_pPhysicsCharacter, 100.0f);
     f->Play3DSFX(CHARSFX_PWRUP_AEGIS_IN_EFFECT, PHYSOBJ, 100.0f);
-    f->m_pEffectsTexturing = fxGetTexturing(eFXTex_Aegis);
+    f->m_pEffectsTexturing = g_matchScene.GetEffectsTexturing(eFXTex_Aegis);
 }
 
 void KillAegis(cFielder* f)
@@ -374,7 +367,7 @@ void EmitFreeze(cPlayer* p)
     p->Play3DSFX(CHARSFX_PUCK_FREEZE_HIT, VECTORS, 100.0f);
     Following(p, "freeze");
     Rumble(eRP_SHOT_CONTACT, p);
-    p->m_pEffectsTexturing = fxGetTexturing(eFXTex_Freeze);
+    p->m_pEffectsTexturing = g_matchScene.GetEffectsTexturing(eFXTex_Freeze);
 }
 
 void EmitUnFreeze(cPlayer* p)
@@ -597,7 +590,7 @@ void CharacterElectrocutionEffect(cCharacter* c, const zkVector3& position, cons
         e->SetFinishedCallback(ElectrocutionFinishedCallback);
         e->SetUpdateCallback(ElectrocutionUpdateCallback);
     }
-    EmitElectricFenceCharacterEffect(position, direction, index);
+    g_matchScene.EmitFenceCharacterEffect(position, direction, index);
 }
 
 void ElectrocutionUpdateCallback(EmissionController* controller)

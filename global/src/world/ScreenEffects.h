@@ -2,11 +2,12 @@
 // player indicators and photo flashes (each but the photo flash in its own header).
 #pragma once
 
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "global/src/world/BlurManager.h"
 #include "global/src/world/DepthOfField.h"
 #include "global/src/world/FlareHandler.h"
 #include "global/src/world/PlayerIndicators.h"
-#include "global/src/world/ShootToScoreMeter.h"
+#include "global/src/world/ShootToScoreMeterDraw.h"
 #include "global/src/world/WorldDarkening.h"
 
 // A full-screen white flash fading out over eight frames.

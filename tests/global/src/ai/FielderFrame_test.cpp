@@ -10,7 +10,7 @@
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/world/ShootToScoreMeter.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
 #include "tests/global/src/ai/FakeHazards.h"

@@ -11,7 +11,7 @@
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "engine/global/src/sanim/PoseAccumulator.h"
 #include "global/src/ai/Fielder.h"
-#include "global/src/world/Blinker.h"
+#include "global/src/ai/Blinker.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"

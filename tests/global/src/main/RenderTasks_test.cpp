@@ -27,7 +27,7 @@
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/render/ReplayManager.h"
-#include "global/src/world/Blinker.h"
+#include "global/src/ai/Blinker.h"
 #include "global/src/world/CrowdManager.h"
 #include "global/src/world/Jumbotron.h"
 #include "global/src/world/ScreenEffects.h"

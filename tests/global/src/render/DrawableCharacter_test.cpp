@@ -11,7 +11,7 @@
 #include "global/src/ai/cPlayer.h"
 #include "global/src/render/RenderSnapshot.h"
 #include "global/src/render/EffectsTexturing.h"
-#include "global/src/world/Blinker.h"
+#include "global/src/ai/Blinker.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
 #include "engine/global/src/gl/glAnim.h"
 #include "global/src/world/StadiumCharacters.h"

@@ -1,7 +1,7 @@
 // Eye blinking: the eyes material of each model's list, the eye textures by naming pattern, the refusals, the
 // open-half-closed-half cycle with its random intervals and double blinks, and the texture put on the eyes
 // packets of the model drawn.
-#include "global/src/world/Blinker.h"
+#include "global/src/ai/Blinker.h"
 
 #include "engine/global/src/effects/EffectsTemplate.h"
 #include "engine/global/src/gl/glAnim.h"

@@ -1,7 +1,8 @@
 // The shoot-to-score meter: the state TurnOnMeter and the setters leave, the shake, where the meter is placed
 // on screen, the regions, bars and trail it draws, and a meter drawn headless through the graphics processor's
 // executor.
-#include "global/src/world/ShootToScoreMeter.h"
+#include "global/src/ai/ShootToScoreMeter.h"
+#include "global/src/world/ShootToScoreMeterDraw.h"
 
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/core/zkString.h"
@@ -38,7 +39,7 @@ protected:
     static std::vector<const glModelPacket*> Frame(float dt)
     {
         gl_ViewStartup();
-        ShootToScoreMeter::UpdateAndRender(dt);
+        ShootToScoreMeterDraw::UpdateAndRender(dt);
         return ViewPackets(GLV_UnsortedOrtho);
     }
     // A packet's corner in screen units (the meter frame's translation added).

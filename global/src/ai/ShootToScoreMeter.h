@@ -1,7 +1,7 @@
 // The two-press timing meter of a shoot-to-score: a half circle over the shooter on which a white bar sweeps
-// across a green region flanked by yellow ones. The fielder's shoot-to-score action turns it on, moves the bars
-// and hides it; the meter keeps the state, shakes when asked and draws itself. Angles are degrees across the
-// half circle, 0 to 180.
+// across a green region flanked by yellow ones. The fielder's shoot-to-score action turns it on, moves the bars,
+// shakes it and hides it; the meter keeps that state, which the world draws (world/ShootToScoreMeterDraw.h).
+// Angles are degrees across the half circle, 0 to 180.
 #pragma once
 
 #include "engine/global/src/math/math.h"
@@ -22,13 +22,6 @@ public:
     void SetYellowRegionWidth(float f);
     // Shakes the meter harder, the lower the level (levels below 1 are ignored).
     void RumbleMeter(int level);
-    // Shakes and draws the visible meter.
-    static void UpdateAndRender(float dt);
-    void DrawMeter() const;
-    // A band of the half circle from angle `start` to `end` (degrees), shaded from colour `a` to colour `b`,
-    // drawn with the meter frame `frame`; `scale` turns the meter's fractional sizes into screen units.
-    static void DrawColouredRegion(float start, float end, const zkColour& a, const zkColour& b, u32 frame,
-                                   float scale);
 
     zkVector3 m_v3MeterPosition = {};         // where it is drawn, shake included
     zkVector3 m_v3OriginalMeterPosition = {}; // without shake
@@ -49,8 +42,4 @@ public:
     float m_fSavedYellowRegionWidth = 0.0f;
     float m_fGreenAndYellonRegionIntensity = 0.7f;
 
-private:
-    // The green and yellow regions of one attempt.
-    static void DrawRegions(float green, float greenWidth, float yellowWidth, u32 frame);
-    static void DrawBar(float angle, u8 alpha, u32 frame);
 };

@@ -1,5 +1,5 @@
-// The shoot-to-score meter.
-#include "global/src/world/ShootToScoreMeter.h"
+// Drawing the shoot-to-score meter.
+#include "global/src/world/ShootToScoreMeterDraw.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/core/zkMath.h"
@@ -9,7 +9,7 @@
 #include "engine/global/src/gl/glStateScope.h"
 #include "engine/global/src/gl/glView.h"
 #include "engine/qorra/src/glPlat/glx.h"
-#include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "global/src/ai/cGame.h"
 
 #include <algorithm>
@@ -78,56 +78,10 @@ u32 MeterFrame(const zkVector3& position)
 
 } // namespace
 
-ShootToScoreMeter ShootToScoreMeter::instance;
-
-void ShootToScoreMeter::TurnOnMeter(STSMeterType type, float yellowFraction)
-{
-    zkCallTrace::Record("ShootToScoreMeter::TurnOnMeter", yellowFraction);
-    const GameTweaks& g = GameTweaksOrDefaults();
-    m_bMeterVisible = true;
-    m_MeterType = type;
-    m_fWhiteBarAngle = m_fWhiteBarPreviousAngle = m_fSavedWhiteBarAngle = 0.0f;
-    mfRumbleTime = mfRumbleAmount = 0.0f;
-    m_fGreenBarAngle = m_fSavedGreenBarAngle = 180.0f * g.fShootToScorePerfectFirstButtonTime;
-    m_fGreenRegionWidth = m_fSavedGreenRegionWidth = 180.0f * 2.0f * g.fShootToScorePerfectDistanceTimeMin;
-    m_fYellowRegionWidth = m_fSavedYellowRegionWidth = 180.0f * 2.0f * yellowFraction;
-    mbShowSavedWhiteBar = false;
-}
-
-void ShootToScoreMeter::SetWhiteBarPosition(float f)
-{
-    m_fWhiteBarPreviousAngle = m_fWhiteBarAngle;
-    m_fWhiteBarAngle = 180.0f * f;
-}
-
-void ShootToScoreMeter::SetSavedWhiteBarPosition(float f)
-{
-    m_fSavedWhiteBarAngle = 180.0f * f;
-}
-
-void ShootToScoreMeter::SetGreenBarPosition(float f)
-{
-    m_fGreenBarAngle = 180.0f * f;
-}
-
-void ShootToScoreMeter::SetYellowRegionWidth(float f)
-{
-    m_fYellowRegionWidth = 180.0f * f;
-}
-
-void ShootToScoreMeter::RumbleMeter(int level)
-{
-    if (level <= 0)
-        return; // the amplitude step divides by the level
-    if (mfRumbleTime < 0.001f)
-        mfRumbleTime += 0.1f;
-    mfRumbleAmount += 0.015f / (0.75f * static_cast<float>(level));
-}
-
-void ShootToScoreMeter::UpdateAndRender(float dt)
+void ShootToScoreMeterDraw::UpdateAndRender(float dt)
 {
     zkCallTrace::Record("ShootToScoreMeter::UpdateAndRender", dt);
-    ShootToScoreMeter& m = instance;
+    ShootToScoreMeter& m = ShootToScoreMeter::instance;
     if (!m.m_bMeterVisible)
         return;
     m.mfRumbleTime -= dt;
@@ -142,10 +96,10 @@ void ShootToScoreMeter::UpdateAndRender(float dt)
     } else {
         m.mfRumbleTime = 0.0f;
     }
-    m.DrawMeter();
+    DrawMeter(m);
 }
 
-void ShootToScoreMeter::DrawMeter() const
+void ShootToScoreMeterDraw::DrawMeter(const ShootToScoreMeter& meter)
 {
     const glStateScope keep;
     glSetDefaultState(true);
@@ -154,7 +108,7 @@ void ShootToScoreMeter::DrawMeter() const
     glSetRasterState(GLS_DepthTest, 0);
     glSetRasterState(GLS_AlphaBlend, GLB_Standard);
     glSetCurrentRasterState(glHandleizeRasterState());
-    const u32 frame = MeterFrame(m_v3MeterPosition);
+    const u32 frame = MeterFrame(meter.m_v3MeterPosition);
     if (frame == GL_INVALID_MATRIX)
         return;
 
@@ -162,29 +116,29 @@ void ShootToScoreMeter::DrawMeter() const
     glPoly2 track;
     const float half = 0.5f * kMeterSize;
     track.SetupRectangle(-half, -half, kMeterSize, kMeterSize, 0.0f);
-    if (m_MeterType == REGULAR_SHOOT_TO_SCORE_PHASE1)
+    if (meter.m_MeterType == ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE1)
         track.SetTextureCorners(1.0f, 0.0f, 0.0f, 1.0f);
     track.SetColour(sWhiteBarColour);
     track.Attach(GLV_UnsortedOrtho, 1, &frame, 0xFFFFFFFFu);
 
     glSetCurrentTexture(glGetTexture(kBarTexture), GLTT_Diffuse);
-    DrawRegions(m_fGreenBarAngle, m_fGreenRegionWidth, m_fYellowRegionWidth, frame);
-    DrawBar(m_fWhiteBarAngle, 255, frame);
-    if (mbShowSavedWhiteBar) {
-        DrawRegions(m_fSavedGreenBarAngle, m_fSavedGreenRegionWidth, m_fSavedYellowRegionWidth, frame);
-        DrawBar(m_fSavedWhiteBarAngle, 255, frame);
+    DrawRegions(meter.m_fGreenBarAngle, meter.m_fGreenRegionWidth, meter.m_fYellowRegionWidth, frame);
+    DrawBar(meter.m_fWhiteBarAngle, 255, frame);
+    if (meter.mbShowSavedWhiteBar) {
+        DrawRegions(meter.m_fSavedGreenBarAngle, meter.m_fSavedGreenRegionWidth, meter.m_fSavedYellowRegionWidth, frame);
+        DrawBar(meter.m_fSavedWhiteBarAngle, 255, frame);
     }
     for (int k = 0; k < kNumBarsInTrail; ++k) {
-        const float angle = m_fWhiteBarAngle +
-                            kTrailLengthScale * static_cast<float>(k) * (m_fWhiteBarPreviousAngle - m_fWhiteBarAngle);
+        const float angle = meter.m_fWhiteBarAngle +
+                            kTrailLengthScale * static_cast<float>(k) * (meter.m_fWhiteBarPreviousAngle - meter.m_fWhiteBarAngle);
         const float fade = 1.0f - static_cast<float>(k) / static_cast<float>(kNumBarsInTrail);
         DrawBar(angle, static_cast<u8>(255.0f * kTrailIntensity * fade), frame);
     }
 }
 
-void ShootToScoreMeter::DrawRegions(float green, float greenWidth, float yellowWidth, u32 frame)
+void ShootToScoreMeterDraw::DrawRegions(float green, float greenWidth, float yellowWidth, u32 frame)
 {
-    const u8 alpha = static_cast<u8>(255.0f * instance.m_fGreenAndYellonRegionIntensity);
+    const u8 alpha = static_cast<u8>(255.0f * ShootToScoreMeter::instance.m_fGreenAndYellonRegionIntensity);
     zkColour yellow = kYellow;
     zkColour greenColour = kGreen;
     yellow.c[3] = greenColour.c[3] = alpha;
@@ -194,7 +148,7 @@ void ShootToScoreMeter::DrawRegions(float green, float greenWidth, float yellowW
                        kScreenWidth);
 }
 
-void ShootToScoreMeter::DrawBar(float angle, u8 alpha, u32 frame)
+void ShootToScoreMeterDraw::DrawBar(float angle, u8 alpha, u32 frame)
 {
     const zkVector2 d = Direction(angle);
     const float radius = kBarRadius * kMeterWidth * kScreenWidth;
@@ -212,8 +166,8 @@ void ShootToScoreMeter::DrawBar(float angle, u8 alpha, u32 frame)
     bar.Attach(GLV_UnsortedOrtho, 1, &frame, 0xFFFFFFFFu);
 }
 
-void ShootToScoreMeter::DrawColouredRegion(float start, float end, const zkColour& a, const zkColour& b, u32 frame,
-                                           float scale)
+void ShootToScoreMeterDraw::DrawColouredRegion(float start, float end, const zkColour& a, const zkColour& b,
+                                               u32 frame, float scale)
 {
     const float radius = kBarRadius * kMeterWidth * scale;
     const float halfLength = 0.5f * kBarLength * scale;

@@ -1,5 +1,5 @@
 // Eye blinking.
-#include "global/src/world/Blinker.h"
+#include "global/src/ai/Blinker.h"
 
 #include "engine/global/src/core/zkDebug.h"
 #include "engine/global/src/effects/EffectsTemplate.h"
