@@ -11,7 +11,6 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"

@@ -17,10 +17,10 @@
 #include "engine/qorra/src/glPlat/glxModel.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -294,7 +294,7 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
-    if (!AudioLoader::gbDisableAudio)
+    if (!g_matchSounds.IsAudioDisabled())
         p->SetSFX(info.pSFXPropAccessor);
     p->m_uNormalTextureID = GoalieTextureID(info.szTextureFilename);
     p->m_uSwapTextureID = GoalieTextureID(look.szTextureFilename);
@@ -329,7 +329,7 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
-    if (!AudioLoader::gbDisableAudio)
+    if (!g_matchSounds.IsAudioDisabled())
         p->SetSFX(info.pSFXPropAccessor);
     return p;
 }

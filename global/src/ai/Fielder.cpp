@@ -14,6 +14,7 @@
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/GameTweaks.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -24,7 +25,6 @@
 #include "global/src/ai/cTeam.h"
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
-#include "global/src/audio/WorldSFX.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/audio/CharacterSFX.h"
@@ -368,10 +368,10 @@ void cFielder::CleanUpAction()
         m_v3Velocity.z = 0.0f;
         break;
     case ACTION_HIT:
-        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
         break;
     case ACTION_SLIDE_ATTACK:
-        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
         KillSlideTackleTrail(this);
         StopSFX(CHARSFX_SLIDE);
         break;

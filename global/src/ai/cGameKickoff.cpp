@@ -4,12 +4,12 @@
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/ai/FilteredRandom.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
 #include "global/src/camera/cCameraManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/render/PresentationHandlers.h"
@@ -116,9 +116,9 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
     Presentation::Instance()->Reset();
     ReplayChoreo::Instance()->FlushHighlights();
     if (rematch)
-        AudioLoader::ResetForRematch();
+        g_matchSounds.ResetForRematch();
     else
-        AudioLoader::ResetForNewGame();
+        g_matchSounds.ResetForNewGame();
     if (skipIntro)
         ChangeGameState(GS_KICKOFF);
     else

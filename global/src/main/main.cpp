@@ -345,6 +345,7 @@ void Initialize()
     InstallVillainAudioServices();
     FEAudio::InstallAudioServices();
     AudioLoader::InstallDbServices();
+    Audio::InstallMatchSounds();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());
