@@ -6,6 +6,7 @@
 #include "engine/global/src/core/zkMath.h"
 #include "engine/global/src/effects/EffectsGroup.h"
 #include "engine/global/src/effects/EmissionManager.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/cBall.h"

@@ -15,6 +15,7 @@
 #include "engine/global/src/sanim/AnimRetarget.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchSounds.h"
@@ -390,7 +391,7 @@ void CreateCharacters()
                              : CreateSidekick(id, side, sidekick[side], captain[side], false);
             Place(p, side * 4 + id, team, false);
             if (p != nullptr)
-                p->m_pCharacterSFX->mGroup = side * 4 + id; // the fielders' running number, 0-7
+                p->m_pCharacterSFX->SetEmitterGroup(side * 4 + id); // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
         if (team != nullptr)

@@ -10,6 +10,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/ContactAnimTables.h"
@@ -27,7 +28,6 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/audio/CharacterSFX.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "global/src/world/BasicStadium.h"
@@ -135,7 +135,7 @@ void UpdateMovementSound(cFielder& f)
 {
     const eFielderActionState a = f.m_eActionState;
     const bool dribbling = a == ACTION_RUNNING_WB || a == ACTION_RUNNING_WB_TURBO || a == ACTION_RUNNING_WB_TURBO_TURN;
-    Audio::cCharacterSFX& sfx = *f.m_pCharacterSFX;
+    CharacterSounds& sfx = *f.m_pCharacterSFX;
     const bool started = sfx.IsMovementLoopStarted();
     if (dribbling && f.m_fActualSpeed >= 4.5f) {
         if (!(started && sfx.IsMovementLoopPlaying()))

@@ -2,8 +2,19 @@
 #include "global/src/ai/MatchSounds.h"
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/CharacterSounds.h"
 
 namespace {
+
+// A character's player before the audio layer is installed.
+constexpr SilentCharacterSounds::Records kSilentRecords{"CharacterSounds::SetSFX",
+                                                        "CharacterSounds::Play",
+                                                        "CharacterSounds::Stop",
+                                                        "CharacterSounds::StopPlayingAllTrackedSFX",
+                                                        "CharacterSounds::StopMovementLoop",
+                                                        "CharacterSounds::PlayRandomWalkFootstep",
+                                                        "CharacterSounds::PlayRandomCharDialogue",
+                                                        "CharacterSounds::StopPlayingRandomCharDialogue"};
 
 u32 Play(MatchSoundPlayer, const Audio::SoundAttributes& request)
 {
@@ -98,6 +109,11 @@ bool IsAudioDisabled()
     return false;
 }
 
+CharacterSounds* NewCharacterSounds()
+{
+    return new SilentCharacterSounds(kSilentRecords);
+}
+
 constexpr MatchSounds kDefaults{Play,
                                 PlayType,
                                 Stop,
@@ -114,7 +130,8 @@ constexpr MatchSounds kDefaults{Play,
                                 StopCharSFXbyStr,
                                 ResetForNewGame,
                                 ResetForRematch,
-                                IsAudioDisabled};
+                                IsAudioDisabled,
+                                NewCharacterSounds};
 
 } // namespace
 

@@ -1,11 +1,14 @@
 // The sounds the match asks for, which the audio layer above it plays: the audio layer installs its entries at
 // start-up (Audio::InstallMatchSounds), before the first match is loaded. Until then each default records its call
-// on zkCallTrace and answers "none": nothing plays (-1), no voice is playing and audio counts as on.
+// on zkCallTrace and answers "none": nothing plays (-1), no voice is playing, audio counts as on, and a character's
+// sound player is a silent one.
 #pragma once
 
 #include "engine/global/src/math/math.h"
 #include "global/src/audio/SoundAttributes.h"
 #include "global/src/audio/SoundIDs.h"
+
+class CharacterSounds;
 
 // The effect players of the sounds that are not a character's: the ball and the stadium, the crowd, the front end
 // and HUD, the power-ups.
@@ -43,6 +46,8 @@ struct MatchSounds {
     void (*ResetForRematch)();
     // Audio is switched off for the run ("no_audio"): characters bind no sound tables.
     bool (*IsAudioDisabled)();
+    // A new character's sound player, owned by the character (deleted through CharacterSounds).
+    CharacterSounds* (*NewCharacterSounds)();
 };
 
 // The installed entries; the audio layer replaces them.

@@ -1,5 +1,5 @@
 // The audio layer's entries of the match's sounds: the match's requests go to the effect players, the voices, the
-// slow motion's filter fades, the by-name players and the loader's match state.
+// slow motion's filter fades, the by-name players and the loader's match state; the characters' sound players.
 #include "global/src/ai/MatchSounds.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
@@ -57,6 +57,11 @@ bool IsAudioDisabled()
     return AudioLoader::gbDisableAudio;
 }
 
+CharacterSounds* NewCharacterSounds()
+{
+    return new Audio::cCharacterSFX;
+}
+
 } // namespace
 
 void Audio::InstallMatchSounds()
@@ -78,4 +83,5 @@ void Audio::InstallMatchSounds()
     g_matchSounds.ResetForNewGame = AudioLoader::ResetForNewGame;
     g_matchSounds.ResetForRematch = AudioLoader::ResetForRematch;
     g_matchSounds.IsAudioDisabled = IsAudioDisabled;
+    g_matchSounds.NewCharacterSounds = NewCharacterSounds;
 }

@@ -92,7 +92,8 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
         EXPECT_EQ(start[slot][1], p->m_v3Position.y) << slot;
         EXPECT_EQ(0.0f, p->m_v3Position.z) << slot;
         EXPECT_NE(nullptr, p->m_pBlinker) << slot; // every class's model names its eyes
-        EXPECT_EQ(slot < 8 ? slot : -1, p->m_pCharacterSFX->mGroup) << slot;
+        const auto* sounds = static_cast<const SilentCharacterSounds*>(p->m_pCharacterSFX); // the fake's
+        EXPECT_EQ(slot < 8 ? slot : -1, sounds->GetEmitterGroup()) << slot;
     }
     EXPECT_EQ(g_pCharacters[8], g_pTeams[0]->GetGoalie());
     EXPECT_EQ(g_pCharacters[9], g_pTeams[1]->GetGoalie());

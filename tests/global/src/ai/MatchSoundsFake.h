@@ -1,10 +1,11 @@
 // A fake of the match's sounds for the match's own tests, installed for the whole test program: every request is
 // recorded on zkCallTrace under the name and value the audio layer records it by (a player's "gStadGenSFX.Play"
-// with the type, "Audio::FadeFilter" with the start, ...) and nothing plays (-1), as with the audio layer before
-// its kit starts. Tests switch audio off with MatchSoundsFake::sbAudioOff.
+// with the type, "Audio::FadeFilter" with the start, a character's "cCharacterSFX::Play", ...) and nothing plays
+// (-1), as with the audio layer before its kit starts. Tests switch audio off with MatchSoundsFake::sbAudioOff.
 #pragma once
 
 #include "engine/global/src/core/zkCallTrace.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/MatchSounds.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ inline void RecordOn(const char* const (&records)[4], MatchSoundPlayer player, u
 {
     zkCallTrace::Record(records[static_cast<u32>(player)], static_cast<f32>(value));
 }
+
+// A character's player: the names and values the audio layer's player records, where it records.
+inline constexpr SilentCharacterSounds::Records kCharacterRecords{"cCharacterSFX::SetSFX",
+                                                                  "cCharacterSFX::Play",
+                                                                  "cCharacterSFX::Stop",
+                                                                  "cGameSFX::StopPlayingAllTrackedSFX",
+                                                                  "cCharacterSFX::StopMovementLoop",
+                                                                  "cCharacterSFX::PlayRandomWalkFootstep",
+                                                                  "cCharacterSFX::PlayRandomCharDialogue",
+                                                                  "cCharacterSFX::StopPlayingRandomCharDialogue"};
 
 inline void Install()
 {
@@ -65,6 +76,9 @@ inline void Install()
     g_matchSounds.ResetForNewGame = [] { zkCallTrace::Record("AudioLoader::ResetForNewGame"); };
     g_matchSounds.ResetForRematch = [] { zkCallTrace::Record("AudioLoader::ResetForRematch"); };
     g_matchSounds.IsAudioDisabled = [] { return sbAudioOff; };
+    g_matchSounds.NewCharacterSounds = []() -> CharacterSounds* {
+        return new SilentCharacterSounds(kCharacterRecords);
+    };
 }
 
 // Installs the fake before the first test of the program.
