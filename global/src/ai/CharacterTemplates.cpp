@@ -15,12 +15,13 @@
 #include "engine/global/src/sanim/AnimRetarget.h"
 #include "engine/global/src/sanim/SHierarchy.h"
 #include "engine/qorra/src/glPlat/glxModel.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
@@ -294,7 +295,7 @@ cPlayer* CreateGoalie(eCharacterClass characterClass, bool forViewer)
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
-    if (!AudioLoader::gbDisableAudio)
+    if (!g_matchSounds.IsAudioDisabled())
         p->SetSFX(info.pSFXPropAccessor);
     p->m_uNormalTextureID = GoalieTextureID(info.szTextureFilename);
     p->m_uSwapTextureID = GoalieTextureID(look.szTextureFilename);
@@ -329,7 +330,7 @@ cPlayer* CreateCharacter(int playerID, int side, eCharacterClass characterClass,
     p->m_eCharacterClass = characterClass;
     p->m_szEffectsName = info.szEffectsName;
     InitBlinker(p, info, *t);
-    if (!AudioLoader::gbDisableAudio)
+    if (!g_matchSounds.IsAudioDisabled())
         p->SetSFX(info.pSFXPropAccessor);
     return p;
 }
@@ -390,7 +391,7 @@ void CreateCharacters()
                              : CreateSidekick(id, side, sidekick[side], captain[side], false);
             Place(p, side * 4 + id, team, false);
             if (p != nullptr)
-                p->m_pCharacterSFX->mGroup = side * 4 + id; // the fielders' running number, 0-7
+                p->m_pCharacterSFX->SetEmitterGroup(side * 4 + id); // the fielders' running number, 0-7
         }
         Place(CreateGoalie(GoalieClassOfCaptain(captain[side]), false), 8 + side, team, true);
         if (team != nullptr)

@@ -10,12 +10,14 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/AvoidController.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/CommonDesireData.h"
 #include "global/src/ai/ContactAnimTables.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/ShootToScoreMeter.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -26,10 +28,8 @@
 #include "global/src/ai/cTeam.h"
 #include "engine/global/src/sanim/SAnim.h"
 #include "engine/global/src/sanim/SAnimController.h"
-#include "global/src/audio/WorldSFX.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/audio/CharacterSFX.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/triggers/CharacterEffects.h"
 #include "engine/global/src/pad/GlobalPad.h"
@@ -134,7 +134,7 @@ void UpdateMovementSound(cFielder& f)
 {
     const eFielderActionState a = f.m_eActionState;
     const bool dribbling = a == ACTION_RUNNING_WB || a == ACTION_RUNNING_WB_TURBO || a == ACTION_RUNNING_WB_TURBO_TURN;
-    Audio::cCharacterSFX& sfx = *f.m_pCharacterSFX;
+    CharacterSounds& sfx = *f.m_pCharacterSFX;
     const bool started = sfx.IsMovementLoopStarted();
     if (dribbling && f.m_fActualSpeed >= 4.5f) {
         if (!(started && sfx.IsMovementLoopPlaying()))
@@ -365,10 +365,10 @@ void cFielder::CleanUpAction()
         m_v3Velocity.z = 0.0f;
         break;
     case ACTION_HIT:
-        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
         break;
     case ACTION_SLIDE_ATTACK:
-        Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+        g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
         KillSlideTackleTrail(this);
         StopSFX(CHARSFX_SLIDE);
         break;

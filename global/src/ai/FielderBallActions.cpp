@@ -8,13 +8,13 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -242,7 +242,7 @@ void cFielder::ActionOneTimer(float)
         g_pBall->ClearPassTarget();
         ShootFirstTime(true);
         if (MatchClock::mTimeScale < 1.0f)
-            Audio::FadeFilterFromCurrentToZero();
+            g_matchSounds.FadeFilterFromCurrentToZero();
     }
     if (BallActionEnds())
         EndAction();

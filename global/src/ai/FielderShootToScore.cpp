@@ -16,11 +16,11 @@
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchScene.h"
 #include "global/src/ai/ShootToScoreMeter.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
@@ -59,7 +59,7 @@ void SetTimeScales(float simulation, float particles)
 void EndSlowMotion()
 {
     if (MatchClock::mTimeScale < 1.0f)
-        Audio::FadeFilterFromCurrentToZero();
+        g_matchSounds.FadeFilterFromCurrentToZero();
     SetTimeScales(1.0f, 1.0f);
 }
 
@@ -182,7 +182,7 @@ void cFielder::InitActionShootToScore()
     v.fCaptainYellowWidth = yellow;
     meter.TurnOnMeter(ShootToScoreMeter::REGULAR_SHOOT_TO_SCORE_PHASE1, yellow);
     MatchClock::mTimeScale = SlowMotion(*this);
-    Audio::FadeFilterToFullStrength();
+    g_matchSounds.FadeFilterToFullStrength();
     PostShotEvent(GE_SHOOT_TO_SCORE_BEGINS, this);
 }
 

@@ -12,6 +12,7 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/LooseBallAnims.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/cBall.h"
@@ -19,7 +20,6 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/CommonScript.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameIDs.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
@@ -86,7 +86,7 @@ void PlayKick(const cFielder* f)
     a.Init();
     a.SetSoundType(BALLSFX_KICK, true);
     a.UseStationaryPosVector(f->m_v3Position);
-    Audio::gStadGenSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Stadium, a);
 }
 } // namespace
 

@@ -11,13 +11,13 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cHeadTrack.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/triggers/CharacterEffects.h"
 
@@ -216,7 +216,7 @@ void Goalie::CleanGoalieAction()
         mbPosGoalieNetCheck = mbNegGoalieNetCheck = false;
         // A swat leaves its slow motion behind it however the state ends.
         if (mpShooter != nullptr && MatchClock::mTimeScale < 1.0f) {
-            Audio::FadeFilterFromCurrentToZero();
+            g_matchSounds.FadeFilterFromCurrentToZero();
             MatchClock::mTimeScale = 1.0f;
         }
         break;

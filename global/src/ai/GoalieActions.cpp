@@ -18,8 +18,6 @@
 #include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
-#include "global/src/audio/Audio.h"
-#include "global/src/audio/WorldSFX.h"
 #include "global/src/physics/PhysicsBall_local.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"

@@ -13,8 +13,6 @@
 #include "global/src/ai/Goalie_local.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
-#include "global/src/audio/Audio.h"
-#include "global/src/audio/WorldSFX.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"

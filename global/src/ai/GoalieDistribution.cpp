@@ -15,12 +15,12 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/Goalie_local.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptQuestions.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/triggers/CharacterEffects.h"
@@ -421,6 +421,6 @@ void Goalie::ReturnBallToShooter(cBall& ball)
     ball.InitiateBallBlur(BALL_EFFECT_S2S_SHOT, shooter);
     SetNoPickUpTime(0.08f);
     if (MatchClock::mTimeScale < 1.0f)
-        Audio::FadeFilterFromCurrentToZero();
+        g_matchSounds.FadeFilterFromCurrentToZero();
     MatchClock::mTimeScale = 1.0f;
 }

@@ -18,8 +18,6 @@
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
-#include "global/src/audio/WorldSFX.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"

@@ -14,10 +14,10 @@
 #include "global/src/ai/Goalie_local.h"
 #include "global/src/ai/LooseBallAnims.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsCharacter.h"
@@ -304,7 +304,7 @@ void Goalie::HandleSTSContact(cBall* pBall)
         // Clearing the shot ends its effects and its slow motion: the swat's own slow motion comes after.
         pBall->ClearShotInProgress();
         MatchClock::mTimeScale = 0.75f;
-        Audio::FadeFilterToFullStrength();
+        g_matchSounds.FadeFilterToFullStrength();
         return;
     }
     pBall->ClearShotInProgress();

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "global/src/ai/Fielder.h"
-#include "global/src/audio/Audio.h"
-#include "global/src/audio/WorldSFX.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/physics/PhysicsBall_local.h"
 
 #include <cmath>
@@ -37,7 +36,7 @@ inline void PlayReceiveSound(const cPlayer* at, float volume)
     a.UseStationaryPosVector(at->m_v3Position);
     if (volume > 0.0f)
         a.mf_Volume = volume;
-    Audio::gStadGenSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Stadium, a);
 }
 
 } // namespace GoalieLocal

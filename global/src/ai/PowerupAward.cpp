@@ -10,11 +10,11 @@
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/MatchScene.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 
 #include <algorithm>
@@ -304,8 +304,8 @@ PowerupSoundHandle PlaySound(ePowerUpType kind, ePowerupSound event, PhysicsObje
             request.UseStationaryPosVector(body->GetPosition());
     }
     request.mf_Volume = volume;
-    const u32 handle = gPowerupSFX.Play(request);
-    return handle == Audio::GetSndIDError() ? kPowerupSoundError : static_cast<PowerupSoundHandle>(handle);
+    const u32 handle = g_matchSounds.Play(MatchSoundPlayer::Powerup, request);
+    return handle == PlatAudio::GetSndIDError() ? kPowerupSoundError : static_cast<PowerupSoundHandle>(handle);
 }
 
 } // namespace
@@ -326,7 +326,7 @@ void PowerupBase::StopPowerupInEffectSound(PowerupSoundHandle handle)
 {
     if (handle == kPowerupSoundNone || handle == kPowerupSoundError)
         return;
-    Audio::StopSFX(static_cast<u32>(handle));
+    g_matchSounds.StopSFX(static_cast<u32>(handle));
 }
 
 // ---- Tables ----

@@ -6,7 +6,7 @@
 #include "engine/global/src/effects/EmissionController.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/Fielder.h"
-#include "global/src/audio/Audio.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/physics/PhysicsPowerup.h"
 
 #include <cmath>
@@ -78,7 +78,7 @@ void Slick::Destroy(bool silent)
 void Fusebug::Destroy(bool silent)
 {
     if (gFusebugAnticipationVoiceID != kPowerupSoundError) {
-        Audio::StopSFX(static_cast<u32>(gFusebugAnticipationVoiceID));
+        g_matchSounds.StopSFX(static_cast<u32>(gFusebugAnticipationVoiceID));
         gFusebugAnticipationVoiceID = kPowerupSoundError;
     }
     StopPowerupInEffectSound(pMovementEmitter);

@@ -8,13 +8,13 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupKinds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
 #include "global/src/physics/PhysicsPowerup.h"
@@ -64,8 +64,8 @@ zkVector3 GroundDirection(const zkVector3& v)
 void PlayThrowCrowdReaction(const cFielder* target)
 {
     const bool atSecondTeam = target != nullptr && target->m_pTeam != nullptr && target->m_pTeam == g_pTeams[1];
-    Audio::gCrowdSFX.PlayRandomReaction(atSecondTeam ? CROWD_REACTION_YEAH_SMALL : CROWD_REACTION_OH_SMALL, 100.0f,
-                                        -1.0f, 0, 0.0f);
+    g_matchSounds.PlayRandomReaction(atSecondTeam ? CROWD_REACTION_YEAH_SMALL : CROWD_REACTION_OH_SMALL, 100.0f,
+                                     -1.0f, 0, 0.0f);
 }
 
 float KindSpeed(ePowerUpType kind, const GameTweaks& g)
@@ -406,11 +406,12 @@ void Fusebug::ThrowAt(cFielder* thrower, MatchVillain* villain)
     pMovementEmitter = PlayPowerupSound(POWERUP_FUSEBUG, PWRUP_SOUND_ACTIVATE, m_pPhysicsObject, 100.0f);
     const bool anticipating = gFusebugAnticipationVoiceID != kPowerupSoundError &&
                               gFusebugAnticipationVoiceID != kPowerupSoundNone &&
-                              Audio::IsSFXPlaying(static_cast<u32>(gFusebugAnticipationVoiceID));
+                              g_matchSounds.IsSFXPlaying(static_cast<u32>(gFusebugAnticipationVoiceID));
     if (!anticipating) {
-        const u32 voice = Audio::gCrowdSFX.Play(CROWDSFX_EVENT_ANT_BIG, 100.0f, -1.0f, true, 100.0f);
+        const u32 voice =
+            g_matchSounds.PlayType(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_BIG, 100.0f, -1.0f, true, 100.0f);
         gFusebugAnticipationVoiceID =
-            voice == Audio::GetSndIDError() ? kPowerupSoundError : static_cast<PowerupSoundHandle>(voice);
+            voice == PlatAudio::GetSndIDError() ? kPowerupSoundError : static_cast<PowerupSoundHandle>(voice);
     }
     PlayThrowCrowdReaction(m_pTarget);
 

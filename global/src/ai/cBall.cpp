@@ -13,13 +13,13 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchScene.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/cField.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsFakeBall.h"
@@ -120,7 +120,7 @@ void PlayReceiveSound(const cPlayer* p)
     a.Init();
     a.SetSoundType(BALLSFX_PASS_RECEIVE, true);
     a.UseStationaryPosVector(p->m_v3Position);
-    Audio::gStadGenSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Stadium, a);
 }
 
 // Event 22: `attacker` took the ball from `carrier`.
@@ -421,8 +421,8 @@ void cBall::ClearBallEffects()
 {
     if (MatchClock::mTimeScale < 1.0f) {
         if (mbIsPerfectPass)
-            Audio::gStadGenSFX.Stop(WORLDSFX_FILTER_START);
-        Audio::FadeFilterFromCurrentToZero();
+            g_matchSounds.Stop(MatchSoundPlayer::Stadium, WORLDSFX_FILTER_START);
+        g_matchSounds.FadeFilterFromCurrentToZero();
     }
     MatchClock::mTimeScale = 1.0f;
     if (m_pBlurHandler != nullptr) {
@@ -452,7 +452,7 @@ void cBall::ClearPassTarget()
     m_v3PassIntercept = zkVector3{};
     m_tPassTargetTimer.SetSeconds(0.0f);
     if (m_uVoiceID != 0) {
-        Audio::StopSFX(static_cast<u32>(m_uVoiceID));
+        g_matchSounds.StopSFX(static_cast<u32>(m_uVoiceID));
         m_uVoiceID = 0;
     }
 }

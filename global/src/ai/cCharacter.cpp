@@ -19,8 +19,10 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/Blinker.h"
 #include "global/src/ai/MatchScene.h"
+#include "global/src/ai/CharacterSounds.h"
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/Fielder.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cHeadTrack.h"
@@ -95,7 +97,7 @@ cCharacter::cCharacter(eCharacterClass charClass, const u32* modelIDs, const cSH
         m_nPropJointIndex = skeleton->GetNodeIndexByID(zkStringLowerHash("prop01"));
     }
     m_pHeadTrack = new cHeadTrack;
-    m_pCharacterSFX = new Audio::cCharacterSFX;
+    m_pCharacterSFX = g_matchSounds.NewCharacterSounds();
     // Until a player builds its layers, the AI's animation is the whole pose tree.
     m_pAILayer = &m_pPoseTree;
 }
@@ -599,7 +601,7 @@ void cCharacter::StopPlayingAllTrackedSFX()
 
 bool cCharacter::IsTrackingSFX(eCharSFX sound) const
 {
-    return m_pCharacterSFX->IsKeepingTrackOf(sound, nullptr);
+    return m_pCharacterSFX->IsTrackingSound(sound);
 }
 
 void cCharacter::PlayRandomCharDialogue(CharDialogueType type, PosUpdateMethod method, float volume, float delay)
@@ -624,7 +626,7 @@ void cCharacter::PlayRandomWalkFootstep(float volume, bool avoidRepeat)
 
 void cCharacter::SetSFX(const SoundPropAccessor* accessor)
 {
-    m_pCharacterSFX->mpPhysObj = m_pPhysicsCharacter;
+    m_pCharacterSFX->SetBody(m_pPhysicsCharacter);
     m_pCharacterSFX->Init();
     m_pCharacterSFX->SetSFX(accessor);
 }

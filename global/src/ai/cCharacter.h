@@ -6,7 +6,7 @@
 
 #include "engine/global/src/math/math.h"
 #include "global/src/ai/AIEnums.h"
-#include "global/src/audio/Audio.h"
+#include "global/src/audio/SoundAttributes.h"
 #include "global/src/audio/SoundIDs.h"
 
 #include <cstdint>
@@ -15,6 +15,7 @@ class AnimRetargetList;
 class Blinker;
 class BlurHandler;
 class CharacterPhysicsData;
+class CharacterSounds;
 class EmissionController;
 struct EffectsTexturing;
 class GLSkinMesh;
@@ -190,7 +191,7 @@ public:
     const char* m_szEffectsName = nullptr; // not owned
     eClassTypes m_eClassType;
     bool m_bIsUsingElectrocutionTexture = false;
-    Audio::cCharacterSFX* m_pCharacterSFX = nullptr;
+    CharacterSounds* m_pCharacterSFX = nullptr; // owned; made by the audio layer (MatchSounds)
     const void* m_pPropModel = nullptr; // not owned
     u32 m_uNormalTextureID = 0;
     u32 m_uSwapTextureID = 0;

@@ -20,6 +20,7 @@
 #include "global/src/ai/MatchHazards.h"
 #include "global/src/ai/MatchPresentation.h"
 #include "global/src/ai/MatchScene.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/PowerupAward.h"
 #include "global/src/ai/PowerupThrow.h"
 #include "global/src/ai/cBall.h"
@@ -29,7 +30,6 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
 #include "global/src/ai/scripts/ScriptGlobals.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 
@@ -478,11 +478,11 @@ void cGame::DoPerfectPassSlowDown()
     const GameTweaks& t = *m_pGameTweaks;
     MatchClock::mTimeScale = t.fPerfectPassSlowMo;
     PostGameEvent(GE_SLOW_MOTION_STARTS);
-    Audio::gWorldSFX.Play(WORLDSFX_FILTER_START, 100.0f, -1.0f, true, 100.0f);
+    g_matchSounds.PlayType(MatchSoundPlayer::World, WORLDSFX_FILTER_START, 100.0f, -1.0f, true, 100.0f);
     // The muffle comes in at once, then drops to its lowest frequency once the slow motion has set in.
-    Audio::FadeFilterToFullStrength();
-    Audio::FadeFilter(t.fFadeFilterFreqMax, t.fFadeFilterFreqMin, t.fFadeFilterDropoffTime,
-                      t.fFadeFilterSlowMoInTime + t.fFadeFilterDropoffDelayTime);
+    g_matchSounds.FadeFilterToFullStrength();
+    g_matchSounds.FadeFilter(t.fFadeFilterFreqMax, t.fFadeFilterFreqMin, t.fFadeFilterDropoffTime,
+                             t.fFadeFilterSlowMoInTime + t.fFadeFilterDropoffDelayTime);
 }
 
 void CreateGame()

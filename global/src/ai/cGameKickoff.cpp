@@ -5,13 +5,13 @@
 #include "engine/global/src/core/zkDebug.h"
 #include "global/src/ai/FilteredRandom.h"
 #include "global/src/ai/MatchHazards.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cPlayer.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/AudioLoader.h"
 #include "global/src/ai/MatchView.h"
 #include "global/src/db/StatsTracker.h"
 #include "global/src/ai/MatchPresentation.h"
@@ -91,9 +91,9 @@ void cGame::BeginGame(bool rematch, bool skipIntro)
     g_matchScene.DestroyExplosionFragments(true);
     g_matchPresentation.Reset();
     if (rematch)
-        AudioLoader::ResetForRematch();
+        g_matchSounds.ResetForRematch();
     else
-        AudioLoader::ResetForNewGame();
+        g_matchSounds.ResetForNewGame();
     if (skipIntro)
         ChangeGameState(GS_KICKOFF);
     else

@@ -13,6 +13,7 @@
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/SpaceSearch.h"
 #include "global/src/ai/cAnimInventory.h"
@@ -839,7 +840,7 @@ zkVector3 cPlayer::GetAIOffNetLocation(const zkVector3* point) const
 
 void cPlayer::PlayAttackReactionSounds(float scale)
 {
-    Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+    g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
     if (IsTrackingSFX(CHARSFX_HIT_BODY))
         StopSFX(CHARSFX_HIT_BODY);
     else if (IsTrackingSFX(CHARSFX_HIT_BODY_BONE))

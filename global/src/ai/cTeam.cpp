@@ -5,10 +5,10 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/MatchAlloc.h"
 #include "global/src/ai/MatchOverlays.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/SkillTweaks.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 
 cTeam* g_pTeams[2] = {nullptr, nullptr};
@@ -186,8 +186,8 @@ void cTeam::TogglePowerup(bool silent)
     if (!silent && !bothEmpty) {
         // The toggle sounds up, then down, in turn for the whole run.
         static bool s_toggleUp = true;
-        Audio::gWorldSFX.Play(s_toggleUp ? WORLDSFX_HUD_TOGGLE_UP : WORLDSFX_HUD_TOGGLE_DOWN, 100.0f, -1.0f, true,
-                              100.0f);
+        g_matchSounds.PlayType(MatchSoundPlayer::World, s_toggleUp ? WORLDSFX_HUD_TOGGLE_UP : WORLDSFX_HUD_TOGGLE_DOWN,
+                               100.0f, -1.0f, true, 100.0f);
         s_toggleUp = !s_toggleUp;
     }
     g_matchOverlays.SwapPowerUps(m_nSide);

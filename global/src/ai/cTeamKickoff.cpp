@@ -6,10 +6,10 @@
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/CharacterTweaks.h"
 #include "global/src/ai/FormationManager.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cGame.h"
-#include "global/src/audio/Audio.h"
 #include "global/src/db/GameInfoManager.h"
 
 #include <algorithm>
@@ -182,9 +182,9 @@ void cTeam::StopGameplayEffectsAndSounds()
         p->StopPlayingAllTrackedSFX();
     }
     for (eWorldSFX sound : kLingeringWorldSounds)
-        Audio::gStadGenSFX.Stop(sound);
+        g_matchSounds.Stop(MatchSoundPlayer::Stadium, sound);
     for (eWorldSFX sound : kLingeringPowerupSounds)
-        gPowerupSFX.Stop(sound);
+        g_matchSounds.Stop(MatchSoundPlayer::Powerup, sound);
     for (u32 id = 0; id < kNumCharacters; ++id)
         EmissionManager::Destroy(id, nullptr);
 }

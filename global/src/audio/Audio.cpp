@@ -277,8 +277,8 @@ void Update(f32 dt)
     if (IsMatchRunning()) {
         for (cTeam* team : g_pTeams)
             for (int i = 0; i < 5; ++i)
-                if (cPlayer* p = team->GetPlayer(i); p != nullptr && p->m_pCharacterSFX != nullptr)
-                    p->m_pCharacterSFX->UpdateAllTrackedSFX(dt);
+                if (cCharacterSFX* sfx = cCharacterSFX::Of(team->GetPlayer(i)); sfx != nullptr)
+                    sfx->UpdateAllTrackedSFX(dt);
         if (cCharacterSFX* villain = g_audioServices.GetVillainSFX())
             villain->UpdateAllTrackedSFX(dt);
     }

@@ -36,6 +36,8 @@ bool IsPaused();
 f32 GetAudioTimer();
 // Whether a match runs (its characters play, the match clock dates delayed sounds).
 bool IsMatchRunning();
+// The layer's entries of the match's sounds (MatchSounds.h), installed at start-up before the first match.
+void InstallMatchSounds();
 
 // ---- Master volumes ---------------------------------------------------------------------------------------------
 namespace MasterVolume {

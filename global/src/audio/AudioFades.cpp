@@ -30,8 +30,8 @@ void ForEachPlayer(Fn fn)
         return;
     for (cTeam* team : g_pTeams)
         for (int i = 0; i < 5; ++i)
-            if (cPlayer* p = team->GetPlayer(i); p != nullptr && p->m_pCharacterSFX != nullptr)
-                fn(*p->m_pCharacterSFX);
+            if (cCharacterSFX* sfx = cCharacterSFX::Of(team->GetPlayer(i)); sfx != nullptr)
+                fn(*sfx);
 }
 
 u16 FilterValue(f32 strength)

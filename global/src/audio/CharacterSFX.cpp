@@ -85,6 +85,11 @@ void cCharacterSFX::Init()
     cGameSFX::Init();
 }
 
+cCharacterSFX* cCharacterSFX::Of(const cCharacter* pCharacter)
+{
+    return pCharacter != nullptr ? dynamic_cast<cCharacterSFX*>(pCharacter->m_pCharacterSFX) : nullptr;
+}
+
 void cCharacterSFX::SetSFX(const SoundPropAccessor* pAccessor)
 {
     zkCallTrace::Record("cCharacterSFX::SetSFX");
@@ -248,10 +253,10 @@ u32 cCharacterSFX::PlayNISRandomCharDialogue(CharDialogueType type, s32 nisClass
 {
     if (!Audio::IsInited() || !IsMatchRunning())
         return GetSndIDError();
-    cPlayer* character = GetCharacterFromNisCharClass(nisClass);
-    if (character == nullptr || character->m_pCharacterSFX == nullptr)
+    cCharacterSFX* pPlayer = Of(GetCharacterFromNisCharClass(nisClass));
+    if (pPlayer == nullptr)
         return GetSndIDError();
-    cCharacterSFX& player = *character->m_pCharacterSFX;
+    cCharacterSFX& player = *pPlayer;
     if (IsFootstep(type))
         return player.PlayFootstep(type == CHAR_FOOTSTEP_RUN, true, &s_lastNisFootstep);
     if (type > CHAR_CLAP)

@@ -359,6 +359,7 @@ void Initialize()
     // The owners above the match install what it asks of them.
     InstallCameraMatchView();
     InstallScenePresentation();
+    Audio::InstallMatchSounds();
     if (!AudioLoader::gbDisableAudio) {
         // A window plays on the sound device; a headless run records the kit's calls, stepped by the frames.
         PlatAudio::StartHost(!VIIsHeadless());

@@ -6,6 +6,7 @@
 #include "engine/global/src/effects/EmissionManager.h"
 #include "global/src/ai/GameEventData.h"
 #include "global/src/ai/MatchScene.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cCharacter.h"
 #include "global/src/ai/Goalie.h"
@@ -63,13 +64,13 @@ void Rumble(eRumbleActionPreset preset, const cCharacter* c)
     BeginRumbleAction(preset, pad);
 }
 
-void PlayWorld(Audio::cWorldSFX& set, eWorldSFX sound, const zkVector3& position)
+void PlayWorld(MatchSoundPlayer player, eWorldSFX sound, const zkVector3& position)
 {
     Audio::SoundAttributes a;
     a.Init();
     a.SetSoundType(sound, true);
     a.UseStationaryPosVector(position);
-    set.Play(a);
+    g_matchSounds.Play(player, a);
 }
 
 void PlayWorldOnBall(eWorldSFX sound)
@@ -78,7 +79,7 @@ void PlayWorldOnBall(eWorldSFX sound)
     a.Init();
     a.SetSoundType(sound, true);
     a.mp_PhysObj = BallPhysics();
-    Audio::gStadGenSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Stadium, a);
 }
 
 EmissionController* Placed(const char* name, const zkVector3& position)
@@ -315,7 +316,7 @@ void EmitGeneric(cCharacter* c, const char* name, const char* prefix)
 
 void EmitWindupAtCharacter(cCharacter* c, const char* name)
 {
-    Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_SMALL);
+    g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_SMALL);
     BoneAttached(c, name);
 }
 
@@ -331,7 +332,7 @@ void EmitShootToScoreWindup(cCharacter* c)
     Audio::SoundAttributes a;
     a.Init();
     a.SetSoundType(CROWDSFX_EVENT_ANT_BIG, true);
-    Audio::gCrowdSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Crowd, a);
 }
 
 void EmitShootToScoreJump(cCharacter* c)
@@ -423,7 +424,7 @@ void KillWindup(cCharacter* c, const char* name, bool stopSounds)
             StopWindupSounds(c);
     } else if (std::strcmp(name, "shoot_to_score_windup") == 0) {
         if (c->IsPlayingEffect(name)) {
-            Audio::gCrowdSFX.Stop(CROWDSFX_EVENT_ANT_BIG);
+            g_matchSounds.Stop(MatchSoundPlayer::Crowd, CROWDSFX_EVENT_ANT_BIG);
             c->StopSFX(CHARSFX_SUPER_KICK_WINDUP);
             StopWindupSounds(c);
             c->StopSFX(CHARSFX_GEN_STOS_JUMP);
@@ -448,10 +449,10 @@ void KillWindups(cCharacter* c)
 void KillBallShot(const char* name)
 {
     if (BallVolleyPass())
-        Audio::gStadGenSFX.Stop(BALLSFX_PASS_VOLLEY_FLY);
+        g_matchSounds.Stop(MatchSoundPlayer::Stadium, BALLSFX_PASS_VOLLEY_FLY);
     else if (BallPerfectPass())
-        Audio::gStadGenSFX.Stop(BALLSFX_PASS_PERFECT_FLY);
-    Audio::gStadGenSFX.Stop(BALLSFX_KICK_S2S_FLAME);
+        g_matchSounds.Stop(MatchSoundPlayer::Stadium, BALLSFX_PASS_PERFECT_FLY);
+    g_matchSounds.Stop(MatchSoundPlayer::Stadium, BALLSFX_KICK_S2S_FLAME);
     for (cCharacter* c : g_pCharacters) {
         if (c != nullptr && c->m_eClassType == FIELDER)
             c->EndEffect(name);
@@ -530,7 +531,7 @@ void EmitBallShot(cPlayer* p, eBallShotEffectType type, cPlayer*, bool silent)
             p->StopPlayingRandomCharDialogue(CHAR_DIALOGUE_EXERT);
             p->PlayRandomCharDialogue(CHAR_DIALOGUE_KICK, VECTORS, 100.0f, -1.0f);
         }
-        PlayWorld(Audio::gStadGenSFX, shot, BallPosition());
+        PlayWorld(MatchSoundPlayer::Stadium, shot, BallPosition());
         if (type == BALL_EFFECT_S2S_SUPER_SHOT || type == BALL_EFFECT_S2S_SHOT)
             PlayWorldOnBall(BALLSFX_KICK_S2S_FLAME);
     }
@@ -546,20 +547,20 @@ void EmitBallPass(cPlayer* p)
     if (EmissionController* e = BoneAttached(p, "ball_impact"))
         e->m_vPosition = BallPosition();
     if (BallVolleyPass()) {
-        PlayWorld(Audio::gStadGenSFX, BALLSFX_PASS_VOLLEY, p->m_v3Position);
+        PlayWorld(MatchSoundPlayer::Stadium, BALLSFX_PASS_VOLLEY, p->m_v3Position);
         PlayWorldOnBall(BALLSFX_PASS_VOLLEY_FLY);
     } else if (BallPerfectPass()) {
-        PlayWorld(Audio::gStadGenSFX, BALLSFX_PASS, p->m_v3Position);
+        PlayWorld(MatchSoundPlayer::Stadium, BALLSFX_PASS, p->m_v3Position);
         PlayWorldOnBall(BALLSFX_PASS_PERFECT_FLY);
     } else {
-        PlayWorld(Audio::gStadGenSFX, BALLSFX_PASS, p->m_v3Position);
+        PlayWorld(MatchSoundPlayer::Stadium, BALLSFX_PASS, p->m_v3Position);
     }
 }
 
 void EmitBallImpact(cPlayer* p, bool silent)
 {
     if (BallVolleyPass())
-        Audio::gStadGenSFX.Stop(BALLSFX_PASS_VOLLEY_FLY);
+        g_matchSounds.Stop(MatchSoundPlayer::Stadium, BALLSFX_PASS_VOLLEY_FLY);
     if (EmissionController* e = BoneAttached(p, "ball_impact")) {
         e->m_vPosition = BallPosition();
         e->m_vVelocity = g_pBall != nullptr ? g_pBall->m_v3Velocity : zkVector3{};
@@ -572,7 +573,7 @@ void EmitBallImpact(cPlayer* p, bool silent)
              (anim >= ANIM_PASS_RECEIVE_VOLLEY_RUN_1200 && anim <= ANIM_PASS_RECEIVE_VOLLEY_RUN_0900))
         sound = BALLSFX_CHEST;
     if (p->m_eClassType == FIELDER && !silent)
-        PlayWorld(Audio::gStadGenSFX, sound, p->m_v3Position);
+        PlayWorld(MatchSoundPlayer::Stadium, sound, p->m_v3Position);
     Rumble(eRP_SMALL_CONTACT, p);
 }
 

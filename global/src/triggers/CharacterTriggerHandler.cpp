@@ -6,6 +6,7 @@
 #include "engine/global/src/sanim/SAnimController.h"
 #include "engine/global/src/triggers/AnimTagScriptInterpreter.h"
 #include "global/src/ai/GameEventData.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/cCharacter.h"
@@ -63,7 +64,7 @@ void World(const cCharacter* c, eWorldSFX sound)
     a.Init();
     a.SetSoundType(sound, true);
     a.UseStationaryPosVector(c->m_v3Position);
-    Audio::gStadGenSFX.Play(a);
+    g_matchSounds.Play(MatchSoundPlayer::Stadium, a);
 }
 
 void Rumble(const cCharacter* c, eRumbleActionPreset preset)
@@ -191,7 +192,7 @@ void CharacterTriggerHandler(const AnimTriggerCallbackInfo* pInfo)
             World(c, BALLSFX_PASS);
         break;
     case 0x9f338b11u:
-        if (Audio::gStadGenSFX.IsInited())
+        if (g_matchSounds.IsInited(MatchSoundPlayer::Stadium))
             World(c, STADSFX_BALL_HITS_POST);
         break;
     case 0x00266a23u:

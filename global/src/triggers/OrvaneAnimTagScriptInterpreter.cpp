@@ -1,7 +1,7 @@
 // The match's animation-tag script machine.
 #include "global/src/triggers/OrvaneAnimTagScriptInterpreter.h"
 
-#include "global/src/audio/Audio.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/triggers/CharacterTriggerHandler.h"
 
 OrvaneAnimTagScriptInterpreter* g_pAnimScriptInterp = nullptr;
@@ -28,17 +28,17 @@ void OrvaneAnimTagScriptInterpreter::DoFunctionCall(u32 func)
     switch (func) {
     case 0:
     case 1:
-        Audio::PlayCharSFXbyStr(name, charClass, volume, -1.0f, false, nullptr, nullptr);
+        g_matchSounds.PlayCharSFXbyStr(name, charClass, volume, -1.0f, false, nullptr, nullptr);
         break;
     case 2:
     case 3:
-        Audio::PlayWorldSFXbyStr(name, volume, -1.0f, false, true, nullptr, nullptr);
+        g_matchSounds.PlayWorldSFXbyStr(name, volume, -1.0f, false, true, nullptr, nullptr);
         break;
     case 4:
-        Audio::StopCharSFXbyStr(name, charClass);
+        g_matchSounds.StopCharSFXbyStr(name, charClass);
         break;
     default:
-        Audio::StopWorldSFXbyStr(name);
+        g_matchSounds.StopWorldSFXbyStr(name);
         break;
     }
 }

@@ -18,6 +18,7 @@
 #include "global/src/ai/cBall.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/ai/cTeam.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/audio/SoundAttributes.h"
 #include "global/src/audio/WorldSFX.h"
 #include "global/src/camera/cCameraManager.h"

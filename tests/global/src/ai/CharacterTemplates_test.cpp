@@ -20,7 +20,6 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
 #include "global/src/audio/Audio.h"
-#include "global/src/audio/AudioLoader.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
@@ -29,6 +28,7 @@
 #include "tests/engine/global/src/gl/GlTestDisc.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/ai/ClassSetFixture.h"
+#include "tests/global/src/ai/MatchSoundsFake.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tools/classset/ClassSetWriter.h"
 
@@ -92,7 +92,8 @@ TEST_F(CreateCharactersTest, SidesFillTheirSlotsTeamsAndStartPositions)
         EXPECT_EQ(start[slot][1], p->m_v3Position.y) << slot;
         EXPECT_EQ(0.0f, p->m_v3Position.z) << slot;
         EXPECT_NE(nullptr, p->m_pBlinker) << slot; // every class's model names its eyes
-        EXPECT_EQ(slot < 8 ? slot : -1, p->m_pCharacterSFX->mGroup) << slot;
+        const auto* sounds = static_cast<const SilentCharacterSounds*>(p->m_pCharacterSFX); // the fake's
+        EXPECT_EQ(slot < 8 ? slot : -1, sounds->GetEmitterGroup()) << slot;
     }
     EXPECT_EQ(g_pCharacters[8], g_pTeams[0]->GetGoalie());
     EXPECT_EQ(g_pCharacters[9], g_pTeams[1]->GetGoalie());
@@ -217,14 +218,14 @@ TEST_F(CreateCharactersTest, CharactersGetTheirSoundTablesUnlessAudioIsOff)
     Choose(0, TEAM_BRUMM, SK_BOLTERS);
     Choose(1, TEAM_QUELLA, SK_FESSEL);
     for (bool off : {false, true}) {
-        AudioLoader::gbDisableAudio = off;
+        MatchSoundsFake::sbAudioOff = off;
         zkCallTrace::Clear();
         zkCallTrace::Enable(true);
         EXPECT_EQ("", Create());
         zkCallTrace::Enable(false);
         EXPECT_EQ(off ? 0u : 10u, zkCallTrace::CountOf("cCharacterSFX::SetSFX")) << off;
     }
-    AudioLoader::gbDisableAudio = false;
+    MatchSoundsFake::sbAudioOff = false;
     zkCallTrace::Clear();
 }
 

@@ -57,11 +57,11 @@ TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
         ScopedCallTrace trace;
         c.SetSFX(kit.Table({Row("CHARSFX_TURN", kFxLoop), Row("CHARSFX_THROW", kFxLoop)}));
         EXPECT_EQ(1u, zkCallTrace::CountOf("cCharacterSFX::SetSFX"));
-        EXPECT_EQ(static_cast<PhysicsObject*>(c.m_pPhysicsCharacter), c.m_pCharacterSFX->mpPhysObj);
+        EXPECT_EQ(static_cast<PhysicsObject*>(c.m_pPhysicsCharacter), Audio::cCharacterSFX::Of(&c)->mpPhysObj);
     }
 
     EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_TURN, VECTORS, 0.8f));
-    const SFXEmitter* e = AudioKit::EmitterOf(c.m_pCharacterSFX, CHARSFX_TURN);
+    const SFXEmitter* e = AudioKit::EmitterOf(Audio::cCharacterSFX::Of(&c), CHARSFX_TURN);
     ASSERT_NE(nullptr, e);
     EXPECT_EQ(VECTORS, e->posUpdateMethod); // held where the character stood
     ExpectNear(zkVector3{{{1.0f, 2.0f, 0.0f}}}, e->pos.vec, "position");
@@ -71,7 +71,7 @@ TEST(CharacterSoundTest, ThreeDSoundsArePlayedByTheCharactersOwnPlayer)
     const size_t from = AudioKit::LogSize();
     EXPECT_NE(Audio::GetSndIDError(), c.Play3DSFX(CHARSFX_THROW, PHYSOBJ, 1.0f));
     EXPECT_EQ(1u, AudioKit::CountSince(from, AudioKit::Start3D(kFxLoop)));
-    EXPECT_EQ(nullptr, AudioKit::EmitterOf(c.m_pCharacterSFX, CHARSFX_THROW));
+    EXPECT_EQ(nullptr, AudioKit::EmitterOf(Audio::cCharacterSFX::Of(&c), CHARSFX_THROW));
     EXPECT_FALSE(c.IsTrackingSFX(CHARSFX_THROW));
     kit.Stop();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/global/src/physics/PhysicsObject.h"
+#include "global/src/ai/MatchSounds.h"
 #include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioServices.h"
 #include "global/src/audio/SoundPropAccessor.h"
@@ -65,6 +66,9 @@ public:
     {
         mStarted = true;
         ResetAudioServices();
+        // The match's sounds are the audio layer's while the kit runs; Stop puts back what was installed.
+        mMatchSounds = g_matchSounds;
+        Audio::InstallMatchSounds();
         sndHostDesc desc;
         desc.mOutput = output;
         ASSERT_TRUE(sndHostStartup(desc));
@@ -95,6 +99,7 @@ public:
         Audio::Shutdown();
         sndHostShutdown();
         ResetAudioServices();
+        g_matchSounds = mMatchSounds;
     }
 
     // A table of these rows, living as long as the kit.
@@ -143,6 +148,7 @@ public:
 
 private:
     bool mStarted = false;
+    MatchSounds mMatchSounds{};
     SndBankFiles mBank;
     SndGroupData mGroups[2];
     AudioFileData mData;

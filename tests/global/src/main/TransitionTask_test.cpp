@@ -29,6 +29,8 @@
 #include "global/src/ai/cTeam.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
+#include "global/src/ai/MatchSounds.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/DbServices.h"
@@ -68,6 +70,7 @@ protected:
         zkLocalization::Initialize();
         TransitionTask::ResetStatics();
         InstallFrontEndServices(); // as the game's start-up: the database pushes its screens on the menus
+        Audio::InstallMatchSounds(); // and the characters play their sounds through the audio layer
         mTask.Initialize(mLoading);
         mHandlersAtStart = zkDLRingCountElements(g_pEventManager->m_handlerList);
     }
@@ -82,6 +85,7 @@ protected:
         Config::Global().Clear();
         TransitionTask::ResetStatics();
         ResetDbServices();
+        ResetMatchSounds();
         Presentation::Instance()->mLetterBoxEnabled = false;
         g_kiosk_Build = false;
     }

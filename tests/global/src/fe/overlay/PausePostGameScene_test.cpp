@@ -7,6 +7,8 @@
 #include "OverlayFixtures.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/fe/FEFinder.h"
+#include "global/src/ai/MatchSounds.h"
+#include "global/src/audio/Audio.h"
 #include "global/src/fe/FEStringIds.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "tests/TestHelpers.h"
@@ -21,6 +23,8 @@ protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
+        // A rematch resets the match's sounds through the audio layer.
+        Audio::InstallMatchSounds();
         Config::Global().Clear();
         Layout("post_game_menu_v2");
         Layout("player_awards_v3");
@@ -33,6 +37,7 @@ protected:
         while (Overlays()->mCurrentStackDepth > 0)
             Overlays()->Pop();
         Config::Global().Clear();
+        ResetMatchSounds();
         OverlayTest::TearDown();
     }
     // The series so far and the controllers' sides (-1 none), then the menu opened and bound.
