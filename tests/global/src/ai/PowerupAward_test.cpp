@@ -17,9 +17,9 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
 #include "tests/global/src/ai/TestTeams.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 namespace cupfixture {
 

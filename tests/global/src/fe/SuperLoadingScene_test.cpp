@@ -11,10 +11,10 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/main/main.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <algorithm>
 #include <cmath>
