@@ -17,7 +17,7 @@
 #include "global/src/gevent/GameEventDestinations.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/TestTeams.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <gtest/gtest.h>
 

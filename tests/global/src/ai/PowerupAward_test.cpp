@@ -17,10 +17,10 @@
 #include "global/src/world/BasicStadium.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/FakeHazards.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "engine/global/src/core/zkString.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/world/BlurManager.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 #include "tests/global/src/world/TrailTestHelpers.h"
 

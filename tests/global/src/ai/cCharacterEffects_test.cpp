@@ -14,11 +14,11 @@
 #include "global/src/ai/Blinker.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/world/BlurManager.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/CharacterTestData.h"
 #include "tests/global/src/ai/TestTeams.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/world/TrailTestHelpers.h"
 
 #include <gtest/gtest.h>

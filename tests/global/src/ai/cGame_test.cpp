@@ -6,7 +6,7 @@
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchDbServices.h"
 #include "tests/TestHelpers.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMath.h"

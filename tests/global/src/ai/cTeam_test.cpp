@@ -5,8 +5,8 @@
 #include "global/src/ai/Goalie.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/audio/SoundIDs.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/ai/TestTeams.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "global/src/audio/AudioLoader.h"
 #include "global/src/audio/CrowdMood.h"
 #include "platform/dvd/DVD.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <cmath>
 #include <cstdlib>

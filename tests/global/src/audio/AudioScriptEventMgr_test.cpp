@@ -11,7 +11,7 @@
 #include "tests/global/src/ai/MatchBuilder.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The world effect players: refusals, the crowd's random reactions and the power-ups' loops.
 #include "engine/global/src/core/zkMath.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <map>
 #include <set>

@@ -4,7 +4,7 @@
 
 #include "global/src/ai/cField.h"
 #include "tests/global/src/ai/PlayerFixture.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 namespace {
 

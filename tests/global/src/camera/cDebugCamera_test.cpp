@@ -5,7 +5,7 @@
 #include "global/src/ai/GameStates.h"
 #include "global/src/camera/TopDownCamera.h"
 #include "global/src/pad/PadActions.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <gtest/gtest.h>
 

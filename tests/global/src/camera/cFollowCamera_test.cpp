@@ -4,7 +4,7 @@
 
 #include "tests/global/src/ai/PlayerFixture.h"
 #include "tests/global/src/camera/CameraFixture.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/db/StatsTracker.h"
-
 #include <memory>
+#include "tests/global/src/pad/FakePad.h"
 
 namespace cupfixture {
 

@@ -4,7 +4,7 @@
 
 #include "DbTest.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <set>
 #include <string>

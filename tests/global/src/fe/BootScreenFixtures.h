@@ -13,7 +13,7 @@
 #include "global/src/fe/SaveLoadScene.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tools/fe/ResourceBundleWriter.h"
 #include "tools/fe/StringTableWriter.h"
 

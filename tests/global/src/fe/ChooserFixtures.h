@@ -15,8 +15,8 @@
 #include "tests/engine/global/src/fe/FEResourceFixtures.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <functional>
 #include <string>

@@ -12,10 +12,10 @@
 #include "global/src/audio/SoundTypeList.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 #include "tests/global/src/audio/AudioKitFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <cstring>
 #include <fstream>

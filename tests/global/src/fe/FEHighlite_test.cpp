@@ -4,8 +4,8 @@
 
 #include "engine/global/src/fe/FEFinder.h"
 #include "global/src/fe/FENameHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <cstring>
 

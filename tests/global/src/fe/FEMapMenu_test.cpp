@@ -3,9 +3,9 @@
 #include "global/src/fe/FEMapMenu.h"
 
 #include "engine/global/src/fe/FEFinder.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/FrontEndFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 namespace {
 

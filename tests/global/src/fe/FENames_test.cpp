@@ -8,8 +8,8 @@
 #include "global/src/fe/FEAudio.h"
 #include "global/src/fe/FENameHelpers.h"
 #include "global/src/fe/FEStringIds.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
 

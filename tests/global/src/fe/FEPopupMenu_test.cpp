@@ -15,8 +15,8 @@
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tools/fe/StringTableWriter.h"
 
 #include <string>

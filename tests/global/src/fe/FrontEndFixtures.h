@@ -13,8 +13,8 @@
 #include "global/src/pad/PadActions.h"
 #include "tests/engine/global/src/fe/FEPackageFixtures.h"
 
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <fstream>
 #include <functional>
@@ -102,7 +102,7 @@ protected:
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEventDestinations.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 // A loaded match as the in-game front end sees it: the task manager in play, the event manager with the two
 // front-end handlers, the game information, the overlay stack and four pads.

@@ -30,8 +30,8 @@
 #include "global/src/fe/overlay/InGameTextOverlay.h"
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/fe/overlay/WinnerOverlay.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 #include "tools/bundle/BundleWriter.h"
 
 #include <memory>

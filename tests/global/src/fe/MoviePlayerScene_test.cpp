@@ -17,10 +17,10 @@
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/RenderWorld.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tools/movie/MovieWriter.h"
 
 #include <memory>

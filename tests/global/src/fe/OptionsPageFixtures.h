@@ -11,8 +11,8 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/pad/PadActions.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <functional>
 #include <string>

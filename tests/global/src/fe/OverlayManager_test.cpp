@@ -9,9 +9,9 @@
 #include "global/src/fe/overlay/SummaryOverlay.h"
 #include "global/src/gevent/GameEventData.h"
 #include "global/src/gevent/GameEvents.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/ai/TestTeams.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 namespace {
 

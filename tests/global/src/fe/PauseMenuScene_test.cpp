@@ -22,7 +22,7 @@
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/fe/MessengerFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "tools/fe/StringTableWriter.h"
 
 #include <fstream>

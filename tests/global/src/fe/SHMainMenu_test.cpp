@@ -9,8 +9,8 @@
 #include "global/src/fe/FELocString.h"
 #include "global/src/fe/FEScrollText.h"
 #include "global/src/fe/FEStringIds.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <string>
 

@@ -12,10 +12,10 @@
 #include "global/src/fe/friendly/LoadingTransitionScene.h"
 #include "global/src/fe/overlay/OverlayManager.h"
 #include "engine/qorra/src/glPlat/glxTexture.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/fe/BootScreenFixtures.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,7 +21,7 @@
 #include "global/src/main/ResetTask.h"
 #include "global/src/pad/PadActions.h"
 #include "platform/dvd/DVD.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <algorithm>
 #include <random>

@@ -32,7 +32,7 @@
 #include "global/src/render/PresentationHandlers.h"
 #include "global/src/world/WorldManager.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // order, and the per-frame pad update in every state.
 #include "global/src/main/FixedUpdateTask.h"
 
-#include "CallTraceHelpers.h"
-#include "FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "engine/global/src/physics/NetMesh.h"
 #include "engine/global/src/physics/PhysicsWorld.h"
 #include "global/src/ai/cBall.h"

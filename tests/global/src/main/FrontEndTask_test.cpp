@@ -2,8 +2,8 @@
 // discarding of frames while scenes load.
 #include "global/src/main/FrontEndTask.h"
 
-#include "CallTraceHelpers.h"
-#include "FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "global/src/pad/PadActions.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/fe/FEResourceManager.h"

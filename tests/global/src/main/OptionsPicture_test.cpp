@@ -9,7 +9,7 @@
 #include "global/src/db/GameInfoManager.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/fe/OptionsScene.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <cstdlib>
 #include <string>

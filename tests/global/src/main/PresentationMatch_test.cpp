@@ -18,7 +18,7 @@
 #include "global/src/render/Wiper.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/global/src/main/DefaultDiscGame.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The render frame tasks: matrices and aspect per state, views without a matrix, skinning per setting, shader
 // constants from their keys, the stadium's extras in the pause menu, the inventory's time in replays, and the
 // order of the begin and end of a frame.
-#include "CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/effects/ParticleSystem.h"
 #include "engine/global/src/gl/GLInventory.h"

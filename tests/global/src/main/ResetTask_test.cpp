@@ -2,8 +2,8 @@
 // the bounded wait for a busy memory card.
 #include "global/src/main/ResetTask.h"
 
-#include "CallTraceHelpers.h"
-#include "FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "global/src/db/SaveLoad.h"
 #include "global/src/main/main.h"
 #include "platform/vi/VI.h"

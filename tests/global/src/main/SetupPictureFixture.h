@@ -13,7 +13,7 @@
 #include "global/src/fe/GameSceneManager.h"
 #include "global/src/pad/PadActions.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // the bounded scene waits.
 #include "global/src/main/TransitionTask.h"
 
-#include "CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkDLRing.h"
 #include "engine/global/src/effects/EmissionManager.h"

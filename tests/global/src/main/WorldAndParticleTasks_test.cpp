@@ -1,6 +1,6 @@
 // The world, particle, rumble and event-dispatch tasks.
-#include "CallTraceHelpers.h"
-#include "FakePad.h"
+#include "tests/CallTraceHelpers.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "global/src/pad/PadActions.h"
 #include "global/src/ai/MatchClock.h"
 #include "global/src/fe/FrontEnd.h"

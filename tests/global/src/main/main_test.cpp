@@ -16,7 +16,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/fe/GameSceneManager.h"
 #include "engine/qorra/src/com/ComListener.h"
-#include "CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "platform/gx/gxHost.h"
 #include "platform/os/OS.h"
 #include "platform/vi/VI.h"

@@ -10,7 +10,7 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/physics/PhysicsCharacter.h"
 #include "global/src/physics/PhysicsWall.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -16,10 +16,10 @@
 #include "engine/global/src/gl/glAnim.h"
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
 #include "tests/global/src/ai/CharacterTestData.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>

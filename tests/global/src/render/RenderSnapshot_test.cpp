@@ -16,7 +16,7 @@
 #include "global/src/world/SidelineExplodableManager.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/global/src/ai/CharacterTestData.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
 #include "tests/global/src/world/TestExplodables.h"
 

@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr f32 kStep = 0.1f;
+// The recorded steps are a tenth of a second apart here, five times the game's fixed step.
+constexpr f32 kRecordStep = 0.1f;
 
 // A recorded step: its number only.
 struct Step {
@@ -91,10 +92,10 @@ protected:
     // `seconds` more of recording; `events` on the step at `eventAt` seconds of recording time.
     void Record(f32 seconds, u32 events = 0, f32 eventAt = -1.0f)
     {
-        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        const int steps = static_cast<int>(std::lround(seconds / kRecordStep));
         for (int i = 0; i < steps; ++i) {
             Step s{mSteps++};
-            const f32 t = static_cast<f32>(mSteps) * kStep;
+            const f32 t = static_cast<f32>(mSteps) * kRecordStep;
             mReplay->Record(t, s, std::fabs(t - eventAt) < 0.001f ? events : 0u);
         }
     }
@@ -259,8 +260,8 @@ TEST_F(ReplayChoreoTest, ASaveKeepsThreeSecondsAGoalFourAndAFailedLockKeepsNothi
     const Replay::Reel& goal = mReplay->mReels[2];
     ASSERT_NE(nullptr, save.mBegin);
     ASSERT_NE(nullptr, goal.mBegin);
-    EXPECT_NEAR(3.0f, save.mLast->mTime - save.mBegin->mTime, kStep + 0.01f);
-    EXPECT_NEAR(4.0f, goal.mLast->mTime - goal.mBegin->mTime, kStep + 0.01f);
+    EXPECT_NEAR(3.0f, save.mLast->mTime - save.mBegin->mTime, kRecordStep + 0.01f);
+    EXPECT_NEAR(4.0f, goal.mLast->mTime - goal.mBegin->mTime, kRecordStep + 0.01f);
     EXPECT_EQ(1, mpChoreo->mHighlights[1].mSideOfInterest);
     EXPECT_EQ(3, mpChoreo->mHighlights[1].mGoalScoredData.uGoalType);
 

@@ -5,7 +5,7 @@
 #include "global/src/ai/MatchPresentation.h"
 #include "global/src/render/NisPlayer.h"
 #include "global/src/render/PresentationHandlers.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 
 #include <gtest/gtest.h>
 

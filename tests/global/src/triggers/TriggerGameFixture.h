@@ -5,6 +5,7 @@
 #include "engine/global/src/core/zkCallTrace.h"
 #include "engine/global/src/effects/EmissionManager.h"
 #include "tests/engine/global/src/effects/FxTestGroups.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "engine/global/src/eventman/zkEventManager.h"
 #include "engine/global/src/pad/GlobalPad.h"
 #include "global/src/ai/AIPadManager.h"
@@ -17,7 +18,6 @@
 #include "global/src/pad/PadActions.h"
 #include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"
-#include "tests/global/src/main/FakePad.h"
 
 #include "global/src/world/BlurManager.h"
 

@@ -17,10 +17,10 @@
 #include "global/src/world/StadiumCharacters.h"
 #include "global/src/world/WorldManager.h"
 #include "platform/dvd/DVD.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
 #include "tools/world/WldWriter.h"
 

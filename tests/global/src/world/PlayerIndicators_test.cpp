@@ -13,7 +13,7 @@
 #include "global/src/ai/cGame.h"
 #include "global/src/render/ReplayManager.h"
 #include "tests/TestHelpers.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tests/global/src/world/OverlayTestHelpers.h"
 #include "tests/global/src/world/ScreenTextures.h"
 

@@ -20,7 +20,7 @@
 #include "tests/TestHelpers.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
 #include "tests/engine/global/src/gl/ViewPackets.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/global/src/world/TestNPCs.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "engine/global/src/core/zkString.h"
 #include "engine/global/src/fe/FEResourceManager.h"
 #include "engine/global/src/fe/FESceneManager.h"
+#include "tests/CallTraceHelpers.h"
 #include "tests/engine/global/src/core/zkCapturePrints.h"
 #include "tests/engine/global/src/gl/GraphicsFixture.h"
-#include "tests/global/src/main/CallTraceHelpers.h"
 
 #include <functional>
 

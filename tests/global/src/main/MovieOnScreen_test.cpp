@@ -20,7 +20,7 @@
 #include "platform/gx/gxHost.h"
 #include "platform/vi/VI.h"
 #include "tests/engine/global/src/gl/GlTestDisc.h"
-#include "tests/global/src/main/FakePad.h"
+#include "tests/global/src/pad/FakePad.h"
 #include "tools/fe/PackageWriter.h"
 #include "tools/fe/ResourceBundleWriter.h"
 #include "tools/files/ToolFiles.h"
