@@ -5,13 +5,23 @@
 #include "engine/global/src/core/zkMath.h"
 #include "global/src/ai/cGame.h"
 #include "global/src/render/EffectsTexturing.h"
+#include "global/src/render/ReplayManager.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
 
 using namespace trigger_game_test;
 
 namespace {
-using CharacterEffectsTest = TriggerGameTest;
+// Played in the world's scene: the shown snapshot is the replay manager's, and the kicks start the world's trails.
+class CharacterEffectsTest : public TriggerGameTest {
+protected:
+    void TearDown() override
+    {
+        ReplayManager::Instance()->Uninitialize();
+        TriggerGameTest::TearDown();
+        BlurManager::Shutdown();
+    }
+};
 }
 
 TEST_F(CharacterEffectsTest, ComposedNamesFallBackToTheEmptyPrefix)
