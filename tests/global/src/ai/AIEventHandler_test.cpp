@@ -2,6 +2,7 @@
 // statistics event, fouls and awards, interceptions, the cut-scene's run to positions, the goal's release of the
 // controllers and bad records.
 #include "global/src/ai/AnimTables.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/cGame.h"
 
 #include "global/src/db/GameInfoManager.h"
@@ -183,7 +184,7 @@ TEST_F(AIEventHandlerTest, ABombSparesItsThrowerTheInvincibleAndTheDistantAndCou
     EXPECT_FLOAT_EQ(0.5f, F(0, 2).mfBombImpactRadius) << "the blast's radius over the tuned one";
     EXPECT_EQ(0.0f, F(0, 3).mfBombImpactRadius);
     // The power-ups and the sideline blow up after each team's fielders.
-    EXPECT_EQ(2u, zkCallTrace::CountOf("SidelineExplodableManager::TriggerExplosions"));
+    EXPECT_EQ(2u, zkCallTrace::CountOf("MatchScene::TriggerExplosions"));
     EXPECT_EQ((std::vector<cFielder*>{&F(0, 0), &F(0, 0)}), PowerupHits());
     EXPECT_EQ((std::vector<int>{2, 2}), mHitPads);
 
@@ -286,9 +287,24 @@ TEST_F(AIEventHandlerTest, OnlyLargePucksAndBarboPucksSoundTheirHit)
     }
 }
 
+// The scene's fence spark: it starts the fence's group for its owner unless that owner's spark still plays, as the
+// world's fence does.
+static void FenceSpark(const zkVector3& position, const zkVector3&, u32 owner)
+{
+    zkCallTrace::Record("MatchScene::EmitFenceBallEffect", static_cast<float>(owner));
+    const EffectsGroup* group = fxGetGroup("electric_fence");
+    if (group == nullptr || EmissionManager::IsPlaying(owner, group))
+        return;
+    if (EmissionController* e = EmissionManager::Create(group, 0)) {
+        e->SetPosition(position);
+        e->m_uUserData = owner;
+    }
+}
+
 TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
 {
-    ASSERT_TRUE(StartTestGraphics()); // each spark draws its fence patch as it starts
+    ASSERT_TRUE(StartTestGraphics());
+    g_matchScene.EmitFenceBallEffect = FenceSpark;
     fxDefineGroup("electric_fence");
     PowerupRef ref;
     ref.mSlot = 3;
@@ -302,11 +318,11 @@ TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
         return zkCallTrace::CountOf("gPowerupSFX.Play");
     };
     EXPECT_EQ(1u, bounce());
-    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("MatchScene::EmitFenceBallEffect"));
     ASSERT_TRUE(EmissionManager::IsPlaying(0x80000000u | (3u << 16) | 7u, fxGetGroup("electric_fence")));
     // While the spark of this power-up still plays, the next bounce only sparks.
     EXPECT_EQ(0u, bounce());
-    EXPECT_EQ(1u, zkCallTrace::CountOf("EmitElectricFenceBallEffect"));
+    EXPECT_EQ(1u, zkCallTrace::CountOf("MatchScene::EmitFenceBallEffect"));
     // Once it has ended (a group without play lines ends at its first update), the next bounce sounds again;
     // another power-up's spark does not silence it.
     EmissionManager::Update(0.02f);
@@ -314,6 +330,7 @@ TEST_F(AIEventHandlerTest, APowerupOffTheWallSoundsOncePerFenceSpark)
     spark->m_uUserData = 0x80000000u | (4u << 16) | 7u;
     EXPECT_EQ(1u, bounce());
     fxClearGroups();
+    ResetMatchScene();
 }
 
 TEST_F(AIEventHandlerTest, FoulsAndAwardsOfPositiveWorthFillTheMeter)

@@ -4,6 +4,7 @@
 #include "global/src/ai/AIUtil.h"
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/MatchClock.h"
+#include "global/src/ai/MatchScene.h"
 #include "global/src/ai/ShotMeter.h"
 #include "global/src/ai/scripts/CommonScript.h"
 #include "global/src/ai/scripts/ScriptCaching.h"
@@ -225,12 +226,16 @@ TEST_F(cFielderControl, AnAegisCountsOneUseAndATonicStartsTheTrail)
     f.CleanUpPowerupEffect();
     EXPECT_EQ(POWERUP_NONE, f.m_ePowerup);
 
+    // The scene hands out a trail (one the match only holds).
+    static char trail;
+    g_matchScene.NewTrail = [](const char*, float, int, bool) { return reinterpret_cast<BlurHandler*>(&trail); };
     f.SetPowerup(POWERUP_TONIC, 1, nullptr);
     EXPECT_EQ(0u, f.m_tPowerupEffectTime.m_uPackedTime) << "the tonic waits for its throw";
     f.ThrowPowerup();
     EXPECT_GT(f.m_tPowerupEffectTime.GetSeconds(), 0.0f);
     EXPECT_NE(nullptr, f.m_pBlurHandler) << "the speed trail";
     f.CleanUpPowerupEffect();
+    ResetMatchScene();
     StatsTracker::DestroyInstance();
 }
 

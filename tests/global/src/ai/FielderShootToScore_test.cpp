@@ -4,9 +4,9 @@
 #include "global/src/ai/AnimTables.h"
 #include "global/src/ai/MatchClock.h"
 #include "global/src/ai/MatchView.h"
-#include "global/src/render/DrawableCharacter.h"
-#include "global/src/world/ScreenEffects.h"
+#include "global/src/ai/ShootToScoreMeter.h"
 #include "tests/global/src/ai/AnimatedFielder.h"
+#include "tests/global/src/ai/FakeSceneEffects.h"
 #include "tests/global/src/ai/MatchBuilder.h"
 #include "tests/global/src/ai/PlayerFixture.h"
 
@@ -78,9 +78,11 @@ protected:
         sCutInsShowing = 0;
         g_matchView.PushCaptainCamera = PushCutIn;
         g_matchView.RemoveCaptainCamera = RemoveCutIn;
+        FakeSceneEffects::Install();
     }
     void TearDown() override
     {
+        ResetMatchScene();
         ResetMatchView();
         MatchClock::mTimeScale = 1.0f;
         MatchClock::sfParticleTimeScale = 1.0f;
@@ -185,10 +187,10 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsStagedOffTheGoalLineAndEveryEarl
     EXPECT_EQ(0.0f, sCutIns[0].stage.z);
     EXPECT_TRUE(f.mActionShootToScoreVars.isCurrentlyInvincible);
     EXPECT_TRUE(mGame.mbCaptainShotToScoreOn);
-    EXPECT_EQ(&f, DrawableCharacter::spRenderOnlyThisCharacter);
+    EXPECT_EQ(&f, FakeSceneEffects::drawnAlone);
     EXPECT_EQ(1.0f, MatchClock::mTimeScale) << "the cut-in ends the slow motion";
     At(f, 70.0f, false, pad);
-    EXPECT_TRUE(DrawableCharacter::sSTSLighting);
+    EXPECT_TRUE(FakeSceneEffects::cutInLighting);
     // Hit (or reset, or the end of the game) before the kick: everything is put back.
     MatchClock::mTimeScale = 0.4f;
     MatchClock::sfParticleTimeScale = 0.05f;
@@ -197,9 +199,9 @@ TEST_F(FielderShootToScoreTest, ACaptainsCutInIsStagedOffTheGoalLineAndEveryEarl
     EXPECT_EQ(0, sCutInsShowing);
     EXPECT_EQ(1.0f, MatchClock::mTimeScale);
     EXPECT_EQ(1.0f, MatchClock::sfParticleTimeScale);
-    EXPECT_EQ(0.0f, WorldDarkening::Instance()->mTo);
-    EXPECT_EQ(nullptr, DrawableCharacter::spRenderOnlyThisCharacter);
-    EXPECT_FALSE(DrawableCharacter::sSTSLighting);
+    EXPECT_EQ(0.0f, FakeSceneEffects::darkeningTo);
+    EXPECT_EQ(nullptr, FakeSceneEffects::drawnAlone);
+    EXPECT_FALSE(FakeSceneEffects::cutInLighting);
     EXPECT_FALSE(mGame.mbCaptainShotToScoreOn);
     EXPECT_FALSE(f.mActionShootToScoreVars.isCurrentlyInvincible);
     Dispatch();

@@ -7,6 +7,7 @@
 #include "global/src/ai/MatchDbServices.h"
 #include "tests/TestHelpers.h"
 #include "tests/CallTraceHelpers.h"
+#include "tests/global/src/ai/FakeSceneEffects.h"
 #include "engine/global/src/clock/zkClock.h"
 #include "engine/global/src/core/zkConfig.h"
 #include "engine/global/src/core/zkMath.h"
@@ -14,7 +15,6 @@
 #include "global/src/ai/AIPadManager.h"
 #include "global/src/ai/GameTweaks.h"
 #include "global/src/ai/MatchView.h"
-#include "global/src/world/WorldManager.h"
 #include "global/src/ai/CharacterTemplates.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cPlayer.h"
@@ -54,10 +54,11 @@ protected:
         mpGame->m_fGameDuration = 60.0f;
         ResetMatchPresentation();
         ResetMatchView();
+        FakeSceneEffects::Install();
     }
     void TearDown() override
     {
-        World::sbIsHyperShootToScoreRenderingEnabled = false;
+        ResetMatchScene();
         DestroyCharacters();
         DestroyGame();
         BallTestWorld::TearDown();
@@ -354,7 +355,7 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     mpGame->SetPotentialScorer(captain);
     g_pBall->m_pLastTouch = captain;
     g_pBall->m_uGoalType = CAPTAIN_SHOOT_TO_SCORE;
-    World::sbIsHyperShootToScoreRenderingEnabled = true;
+    FakeSceneEffects::hyperRendering = true; // the super shot's orbit drew the ball and the nets alone
     BallInAwayNet();
     mpGame->CheckForGoal();
     mpGame->InitGameState(cGame::GS_GAMEPLAY); // even back in play, the same ball does not score again
@@ -364,7 +365,7 @@ TEST_F(cGameTest, CaptainsShootToScoreCountsTwiceAndABallInTheNetScoresOnce)
     EXPECT_EQ(2, g_pTeams[0]->m_nScore);
     ASSERT_EQ(1u, mGoals.size());
     EXPECT_EQ(2, mGoals[0].uNumGoalsScored);
-    EXPECT_FALSE(World::sbIsHyperShootToScoreRenderingEnabled);
+    EXPECT_FALSE(FakeSceneEffects::hyperRendering);
     // One goal camera, for the home side's goal.
     ASSERT_EQ(1u, zkCallTrace::CountOf("MatchView::PushGoalCamera"));
     EXPECT_EQ(0.0f, zkCallTrace::Get(zkCallTrace::Find("MatchView::PushGoalCamera")).mfValue);

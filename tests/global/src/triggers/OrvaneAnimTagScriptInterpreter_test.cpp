@@ -166,9 +166,11 @@ TEST_F(OrvaneAnimTagScriptInterpreterTest, PlayingAClipGivesTheOrderedRecord)
     const std::vector<std::string> want = {
         "3 cCharacterSFX::PlayRandomWalkFootstep 100",
         "3 Audio::PlayCharSFXbyStr 100",
+        "9 MatchScene::GetDrawnCharacter 0", // the effect asks where its character is drawn: nothing is drawn here
         "9 StartRumble 0",
         "9 effects 1",
         "15 event 1",
+        "24 MatchScene::GetDrawnCharacter 0",
         "24 gStadGenSFX.Play " + std::to_string(BALLSFX_PASS_RECEIVE),
         "24 StartRumble 0",
         "24 effects 2",

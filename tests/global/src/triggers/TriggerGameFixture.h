@@ -16,10 +16,7 @@
 #include "global/src/ai/Fielder.h"
 #include "global/src/gevent/GameEventDestinations.h"
 #include "global/src/pad/PadActions.h"
-#include "global/src/render/ReplayManager.h"
 #include "global/src/triggers/CharacterEffects.h"
-
-#include "global/src/world/BlurManager.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +57,10 @@ protected:
         cPadManager::m_aPads[0] = mSavedPad;
         rumbleActionState[0] = {};
         g_pCurrentlyUpdatingCharacter = nullptr;
-        ReplayManager::Instance()->Uninitialize();
         EmissionManager::Shutdown();
         fxClearGroups();
         EventManager::Destroy();
         DestroyBall();
-        BlurManager::Shutdown(); // the trails the kicks started
         DestroyCharacters();
     }
 

@@ -1,2 +1,0 @@
-// This executable's match tests run in the real world's scene.
-#include "tests/global/src/world/WorldMatchSceneEnvironment.h"
