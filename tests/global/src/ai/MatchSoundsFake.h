@@ -81,6 +81,19 @@ inline void Install()
     };
 }
 
+// Installs the fake for one fixture's life and puts back what was installed before: a test program above the match
+// takes it as its fixture's first base, so the fake is in place before the fixture makes its characters.
+class Scoped {
+public:
+    Scoped() : mSaved(g_matchSounds) { Install(); }
+    ~Scoped() { g_matchSounds = mSaved; }
+    Scoped(const Scoped&) = delete;
+    Scoped& operator=(const Scoped&) = delete;
+
+private:
+    MatchSounds mSaved;
+};
+
 // Installs the fake before the first test of the program.
 class Environment : public ::testing::Environment {
 public:

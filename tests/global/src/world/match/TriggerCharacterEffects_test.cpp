@@ -8,12 +8,13 @@
 #include "global/src/render/ReplayManager.h"
 #include "global/src/world/BlurManager.h"
 #include "tests/global/src/triggers/TriggerGameFixture.h"
+#include "tests/global/src/ai/MatchSoundsFake.h"
 
 using namespace trigger_game_test;
 
 namespace {
 // Played in the world's scene: the shown snapshot is the replay manager's, and the kicks start the world's trails.
-class CharacterEffectsInWorldTest : public TriggerGameTest {
+class CharacterEffectsInWorldTest : private MatchSoundsFake::Scoped, public TriggerGameTest {
 protected:
     void TearDown() override
     {

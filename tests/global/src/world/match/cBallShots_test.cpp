@@ -18,6 +18,7 @@
 #include "tests/global/src/pad/FakePad.h"
 #include "tests/global/src/physics/BallTestWorld.h"
 #include "tests/global/src/world/TrailTestHelpers.h"
+#include "tests/global/src/ai/MatchSoundsFake.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,7 +32,7 @@ zkVector3 Spin(const PhysicsAIBall* body)
     return w;
 }
 
-class cBallShotTest : public BallTestWorld {
+class cBallShotTest : private MatchSoundsFake::Scoped, public BallTestWorld {
 protected:
     void SetUp() override
     {
