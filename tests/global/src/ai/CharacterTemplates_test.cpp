@@ -19,7 +19,6 @@
 #include "global/src/ai/cAnimInventory.h"
 #include "global/src/ai/Fielder.h"
 #include "global/src/ai/cTeam.h"
-#include "global/src/audio/Audio.h"
 #include "engine/global/src/core/zkCallTrace.h"
 #include "global/src/db/DbServices.h"
 #include "global/src/db/GameInfoManager.h"
